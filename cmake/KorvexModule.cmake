@@ -1,0 +1,77 @@
+# Per-interpreter build: the extension korvex/html<EXT_SUFFIX>, the stand-in
+# siblings, and the launcher bin/python<V>.
+
+set(KORVEX_RUNTIME_SOURCES
+  callback_tables.cpp
+  clr_host.cpp
+  error_bridge.cpp
+  errors.cpp
+  identifiers.cpp
+  module_helpers.cpp
+  object_callbacks.cpp
+  pyinstaller_hooks.cpp
+  root_module.cpp
+  siblings.cpp
+  startup.cpp
+  string_marshal.cpp
+  version_type.cpp
+)
+list(TRANSFORM KORVEX_RUNTIME_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/runtime/")
+
+set(KORVEX_STANDIN_DIR "${CMAKE_BINARY_DIR}/standin")
+set(KORVEX_LAUNCHER_PRELOAD "")
+if(KORVEX_SANITIZE)
+  # The interpreter links neither the sanitizer runtime nor libstdc++: both
+  # are preloaded, so that the runtime comes first and its interceptors find
+  # the C++ runtime's exception functions.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+                  OUTPUT_VARIABLE _asan OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so
+                  OUTPUT_VARIABLE _stdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(KORVEX_LAUNCHER_PRELOAD "${_asan}:${_stdcxx}")
+endif()
+
+function(korvex_add_python_build V)
+  string(REPLACE "." "" tag "${V}")
+  set(pkg "${CMAKE_BINARY_DIR}/py${V}")
+  set(include "${KORVEX_PY_${V}_INCLUDE}")
+  set(suffix "${KORVEX_PY_${V}_SUFFIX}")
+
+  # The runtime once per interpreter, shared by the module and the test probe.
+  add_library(korvex_runtime_py${tag} OBJECT ${KORVEX_RUNTIME_SOURCES})
+  set_target_properties(korvex_runtime_py${tag} PROPERTIES CXX_VISIBILITY_PRESET default)
+  target_include_directories(korvex_runtime_py${tag} PUBLIC "${include}"
+                                                            "${CMAKE_SOURCE_DIR}/runtime")
+  target_link_libraries(korvex_runtime_py${tag} PUBLIC korvex_host)
+
+  add_library(html_py${tag} MODULE)
+  set_target_properties(html_py${tag} PROPERTIES
+    PREFIX "" SUFFIX "${suffix}" OUTPUT_NAME html
+    LIBRARY_OUTPUT_DIRECTORY "${pkg}/korvex")
+  target_link_libraries(html_py${tag} PRIVATE korvex_runtime_py${tag})
+
+  # Test-only: exposes runtime helpers that have no Python surface.
+  add_library(runtime_probe_py${tag} MODULE "${CMAKE_SOURCE_DIR}/tests/probe/runtime_probe.cpp")
+  set_target_properties(runtime_probe_py${tag} PROPERTIES
+    PREFIX "" SUFFIX "${suffix}" OUTPUT_NAME _korvex_runtime_probe
+    LIBRARY_OUTPUT_DIRECTORY "${pkg}"
+    CXX_VISIBILITY_PRESET hidden)
+  target_link_libraries(runtime_probe_py${tag} PRIVATE korvex_runtime_py${tag})
+
+  korvex_add_siblings(${V} "${include}" "${suffix}" "${pkg}")
+
+  add_custom_target(py${tag} ALL DEPENDS html_py${tag} runtime_probe_py${tag} velheap_py${tag}
+                                         velpaint_py${tag}
+                                         velmeta_py${tag} velbase_py${tag} korvex_standin)
+
+  set(KORVEX_LAUNCHER_PYTHON "${KORVEX_PY_${V}_EXE}")
+  set(KORVEX_LAUNCHER_PKG "${pkg}")
+  configure_file("${CMAKE_SOURCE_DIR}/cmake/launcher.sh.in" "${CMAKE_BINARY_DIR}/bin/python${V}"
+                 @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                 GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  if(V STREQUAL KORVEX_PY_NEWEST)
+    configure_file("${CMAKE_SOURCE_DIR}/cmake/launcher.sh.in" "${CMAKE_BINARY_DIR}/bin/python"
+                   @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                   GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
+endfunction()

@@ -1,0 +1,73 @@
+// The one place where the interpreter versions differ.
+//
+// Everything that depends on PY_VERSION_HEX lives here, so that the rest of
+// the runtime and all generated code read the same on every build.
+#pragma once
+
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+#include <structmember.h>
+
+namespace korvex::compat {
+
+// A zeroed static type object with its header set, for the type records
+// that the runtime fills field by field.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+inline PyTypeObject blank_type() {
+    PyTypeObject type = {PyVarObject_HEAD_INIT(nullptr, 0)};
+    return type;
+}
+#pragma GCC diagnostic pop
+
+// The pending exception as (type, value, traceback), normalised; the
+// interpreter holds none afterwards. Any of the three may be null.
+inline void fetch_normalized(PyObject** type, PyObject** value, PyObject** traceback) {
+#if PY_VERSION_HEX >= 0x030C0000
+    PyObject* exc = PyErr_GetRaisedException();
+    if (exc == nullptr) {
+        *type = *value = *traceback = nullptr;
+        return;
+    }
+    *type = Py_NewRef(reinterpret_cast<PyObject*>(Py_TYPE(exc)));
+    *traceback = PyException_GetTraceback(exc);
+    *value = exc;
+#else
+    PyErr_Fetch(type, value, traceback);
+    if (*type != nullptr) PyErr_NormalizeException(type, value, traceback);
+#endif
+}
+
+// Makes (type, value, traceback) pending again; steals the three references.
+inline void restore(PyObject* type, PyObject* value, PyObject* traceback) {
+#if PY_VERSION_HEX >= 0x030C0000
+    if (value != nullptr && traceback != nullptr) PyException_SetTraceback(value, traceback);
+    Py_XDECREF(traceback);
+    Py_XDECREF(type);
+    PyErr_SetRaisedException(value);
+#else
+    PyErr_Restore(type, value, traceback);
+#endif
+}
+
+// Strings of the legacy representation must be made ready before their
+// storage is read; later interpreters have only ready strings.
+inline bool unicode_needs_ready(PyObject* str) {
+#if PY_VERSION_HEX < 0x030C0000
+    return !PyUnicode_IS_READY(str);
+#else
+    (void)str;
+    return false;
+#endif
+}
+
+inline int unicode_make_ready(PyObject* str) {
+#if PY_VERSION_HEX < 0x030C0000
+    return _PyUnicode_Ready(str);
+#else
+    (void)str;
+    return 0;
+#endif
+}
+
+}  // namespace korvex::compat

@@ -1,0 +1,54 @@
+// The module's entry point: builds, in a fixed order, everything the module
+// relies on. The first step that fails stops the import with an ImportError
+// naming the step's code.
+#include "clr_host.h"
+#include "errors.h"
+#include "identifiers.h"
+#include "module_helpers.h"
+#include "py_ref.h"
+#include "root_module.h"
+#include "siblings.h"
+#include "version_type.h"
+
+using korvex::PyRef;
+
+namespace {
+
+constexpr const char kModuleName[] = "korvex.html";
+
+PyObject* fail(int code) {
+    PyShlErr_ModulePyInitError(kModuleName, code);
+    return nullptr;
+}
+
+// Adds a version attribute; the module takes the reference only on success.
+bool add_version(PyObject* module, const char* name, int major, int minor, int patch, int sub,
+                 const char* text) {
+    PyRef version(PyShVersionAttr_Create(major, minor, patch, sub, text));
+    if (!version || PyModule_AddObject(module, name, version.get()) < 0) return false;
+    version.release();
+    return true;
+}
+
+}  // namespace
+
+PyMODINIT_FUNC PyInit_html() {
+    if (fn_intern_identifiers() < 0) return nullptr;
+    if (bndPyl_ciap_C56BC385_html() < 0) return fail(korvex::kInitVelpaintVelmeta);
+    if (bndPyl_ciap_velheap() < 0) return fail(korvex::kInitVelheap);
+    if (initialize_clr_host("BndInterop.Korvex.Html", "korvex") < 0)
+        return fail(korvex::kInitClrHost);
+
+    PyRef module(bndPy_mlit_C56BC385_html());
+    if (!module) return fail(korvex::kInitRootModule);
+    PyRef quibex(bndPye_mlit_FFFFFFFF_common_wrappers(module.get()));
+    if (!quibex) return fail(korvex::kInitCommonWrappers);
+    if (PyShModule_AddType(module.get(), &bndPye_tyds_FFFFFFFF_ModuleVersion,
+                           "_ModuleVersionType") < 0)
+        return fail(korvex::kInitAddVersionType);
+    if (!add_version(module.get(), "VERSION", 26, 8, 0, 0, "26.8.0.0"))
+        return fail(korvex::kInitAddVersion);
+    if (!add_version(module.get(), "_BACKWARD_COMPATIBILITY_THRESHOLD", 22, 6, 0, 0, "22.6.0.0"))
+        return fail(korvex::kInitAddThreshold);
+    return module.release();
+}

@@ -1,0 +1,26 @@
+// Entry points of the stand-in interop assembly "BndInterop.Korvex.Html".
+//
+// Each translation unit registers its static methods by (class, method)
+// name; the runtime resolves bindings through kxs_assembly_lookup.
+#pragma once
+
+#include "kxs_runtime.h"
+
+namespace kxs::assembly {
+
+void register_entry(const char* class_name, const char* method_name, void* function);
+
+struct Registrar {
+    Registrar(const char* class_name, const char* method_name, void* function) {
+        register_entry(class_name, method_name, function);
+    }
+};
+
+}  // namespace kxs::assembly
+
+#define KXS_CAT2(a, b) a##b
+#define KXS_CAT(a, b) KXS_CAT2(a, b)
+// Registers `function` as the static method `method_name` of `class_name`.
+#define KXS_ENTRY(class_name, method_name, function)                                  \
+    static const ::kxs::assembly::Registrar KXS_CAT(kxs_registrar_, __COUNTER__)(     \
+        class_name, method_name, reinterpret_cast<void*>(&function))

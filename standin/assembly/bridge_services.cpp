@@ -1,0 +1,206 @@
+// The bridge classes Korvex.Quibex.Interop.ExchangeHost and ObjectHost.
+#include <cstring>
+
+#include "assembly.h"
+
+namespace kxs {
+namespace {
+
+constexpr const char* kExchange = "Korvex.Quibex.Interop.ExchangeHost";
+constexpr const char* kObjectHost = "Korvex.Quibex.Interop.ObjectHost";
+
+template <typename T>
+void store(T& slot, void* fn, const char* setter) {
+    slot = reinterpret_cast<T>(fn);
+    note_callback(setter);
+}
+
+// ExchangeHost
+
+void* GetTypeName(void* handle) {
+    return guarded(kExchange, "GetTypeName", [&]() -> void* {
+        const std::u16string name = utf8_to_u16(deref(handle).type_name());
+        return callbacks().u16_builder(name.data(), static_cast<std::int32_t>(name.size()));
+    });
+}
+
+#define KXS_SETTER(name, field)                                                       \
+    void name(void* fn) {                                                             \
+        guarded(kExchange, #name, [&] { store(callbacks().field, fn, #name); });     \
+    }
+KXS_SETTER(SetExceptionCallback, on_exception)
+KXS_SETTER(SetCatchAndClearErrorCallback, catch_and_clear)
+KXS_SETTER(SetU16StrBuilderCallback, u16_builder)
+KXS_SETTER(SetPyStrBuilderCallback, str_builder)
+KXS_SETTER(SetPyUnraisableStrBuilderCallback, unraisable_builder)
+KXS_SETTER(SetPyBytesBuilderCallback, bytes_builder)
+#undef KXS_SETTER
+
+void SetPyObjApiCallbacks(void** table) {
+    guarded(kExchange, "SetPyObjApiCallbacks", [&] {
+        callbacks().obj_api = table;
+        note_callback("SetPyObjApiCallbacks");
+    });
+}
+
+void SetPyStaticCallbacks(void*** tables) {
+    guarded(kExchange, "SetPyStaticCallbacks", [&] {
+        callbacks().static_tables = tables;
+        note_callback("SetPyStaticCallbacks");
+    });
+}
+
+void SetPyGenericCallbacks(void*** tables) {
+    guarded(kExchange, "SetPyGenericCallbacks", [&] {
+        callbacks().generic_tables = tables;
+        note_callback("SetPyGenericCallbacks");
+    });
+}
+
+void FreePendingArgs(korvex::VariantArg* args, int count) {
+    guarded(kExchange, "FreePendingArgs", [&] {
+        for (int i = 0; i < count; ++i)
+            if ((args[i].kind == korvex::kVariantRefObject ||
+                 args[i].kind == korvex::kVariantValueObject) &&
+                args[i].value != nullptr) {
+                free_handle(args[i].value);
+                args[i].value = nullptr;
+            }
+    });
+}
+
+void FreeInstance(void* handle) {
+    guarded(kExchange, "FreeInstance", [&] { free_handle(handle); });
+}
+
+void InitServices() {
+    guarded(kExchange, "InitServices", [&] {
+        Callbacks& cb = callbacks();
+        if (!cb.on_exception || !cb.catch_and_clear || !cb.u16_builder || !cb.str_builder ||
+            !cb.unraisable_builder || !cb.bytes_builder || !cb.obj_api || !cb.static_tables ||
+            !cb.generic_tables)
+            throw_dotnet("System.InvalidOperationException",
+                         u"InitServices called before every callback was set");
+        cb.services_initialized = true;
+    });
+}
+
+void* BoxStcTarget(void* handle) {
+    return guarded(kExchange, "BoxStcTarget", [&]() -> void* {
+        Handle* source = static_cast<Handle*>(handle);
+        deref(handle);
+        return new_handle(source->object, false);
+    });
+}
+
+KXS_ENTRY(kExchange, "GetTypeName", GetTypeName);
+KXS_ENTRY(kExchange, "SetExceptionCallback", SetExceptionCallback);
+KXS_ENTRY(kExchange, "SetCatchAndClearErrorCallback", SetCatchAndClearErrorCallback);
+KXS_ENTRY(kExchange, "SetU16StrBuilderCallback", SetU16StrBuilderCallback);
+KXS_ENTRY(kExchange, "SetPyStrBuilderCallback", SetPyStrBuilderCallback);
+KXS_ENTRY(kExchange, "SetPyUnraisableStrBuilderCallback", SetPyUnraisableStrBuilderCallback);
+KXS_ENTRY(kExchange, "SetPyBytesBuilderCallback", SetPyBytesBuilderCallback);
+KXS_ENTRY(kExchange, "SetPyObjApiCallbacks", SetPyObjApiCallbacks);
+KXS_ENTRY(kExchange, "SetPyStaticCallbacks", SetPyStaticCallbacks);
+KXS_ENTRY(kExchange, "SetPyGenericCallbacks", SetPyGenericCallbacks);
+KXS_ENTRY(kExchange, "FreePendingArgs", FreePendingArgs);
+KXS_ENTRY(kExchange, "FreeInstance", FreeInstance);
+KXS_ENTRY(kExchange, "InitServices", InitServices);
+KXS_ENTRY(kExchange, "BoxStcTarget", BoxStcTarget);
+
+// ObjectHost
+
+Object* other_object(const korvex::VariantArg* other) {
+    if (other == nullptr || other->value == nullptr) return nullptr;
+    if (other->kind != korvex::kVariantRefObject && other->kind != korvex::kVariantValueObject)
+        return nullptr;
+    return &deref(other->value);
+}
+
+int ToStringOf(const char* method, void* handle, void** out) {
+    return guarded(kObjectHost, method, [&]() -> int {
+        *out = make_py_str(deref(handle).to_string());
+        return 1;
+    });
+}
+int ToStringOfObj(void* handle, void** out) { return ToStringOf("ToStringOfObj", handle, out); }
+int ToStringOfStc(void* handle, void** out) { return ToStringOf("ToStringOfStc", handle, out); }
+
+std::int32_t GetHashOfObj(void* handle) {
+    return guarded(kObjectHost, "GetHashOfObj", [&] { return deref(handle).hash_code(); });
+}
+std::int32_t GetHashOfStc(void* handle) {
+    return guarded(kObjectHost, "GetHashOfStc", [&] { return deref(handle).hash_code(); });
+}
+
+bool IsEqualsOf(const char* method, void* handle, korvex::VariantArg* other) {
+    return guarded(kObjectHost, method, [&] {
+        const Object* o = other_object(other);
+        return o != nullptr && deref(handle).equals(*o);
+    });
+}
+bool IsEqualsOfObj(void* handle, korvex::VariantArg* other) {
+    return IsEqualsOf("IsEqualsOfObj", handle, other);
+}
+bool IsEqualsOfStc(void* handle, korvex::VariantArg* other) {
+    return IsEqualsOf("IsEqualsOfStc", handle, other);
+}
+
+int IsTypeOf(void* handle, korvex::VariantArg* type) {
+    return guarded(kObjectHost, "IsTypeOf", [&] {
+        const Object* t = other_object(type);
+        return t != nullptr && t->type_name() == deref(handle).type_name() ? 1 : 0;
+    });
+}
+
+int ObjectGetTypeName(korvex::VariantArg* object, void** out) {
+    return guarded(kObjectHost, "GetTypeName", [&]() -> int {
+        const Object* o = other_object(object);
+        if (o == nullptr) return 0;
+        *out = make_py_str(utf8_to_u16(o->type_name()));
+        return 1;
+    });
+}
+
+// System.Type of an object.
+class TypeObject : public Object {
+public:
+    explicit TypeObject(std::string name) : name_(std::move(name)) {}
+    std::string type_name() const override { return "System.RuntimeType"; }
+    std::u16string to_string() const override { return utf8_to_u16(name_); }
+    bool equals(const Object& other) const override {
+        const auto* t = dynamic_cast<const TypeObject*>(&other);
+        return t != nullptr && t->name_ == name_;
+    }
+
+private:
+    std::string name_;
+};
+
+int GetTypeOf(const char* method, void* handle, void** out) {
+    return guarded(kObjectHost, method, [&]() -> int {
+        *out = new_handle(std::make_shared<TypeObject>(deref(handle).type_name()));
+        return 1;
+    });
+}
+int GetObjType(void* handle, void** out) { return GetTypeOf("GetObjType", handle, out); }
+int GetStcType(void* handle, void** out) { return GetTypeOf("GetStcType", handle, out); }
+
+void Dispose(void* handle) {
+    guarded(kObjectHost, "Dispose", [&] { deref(handle).dispose(); });
+}
+
+KXS_ENTRY(kObjectHost, "ToStringOfObj", ToStringOfObj);
+KXS_ENTRY(kObjectHost, "ToStringOfStc", ToStringOfStc);
+KXS_ENTRY(kObjectHost, "GetHashOfObj", GetHashOfObj);
+KXS_ENTRY(kObjectHost, "GetHashOfStc", GetHashOfStc);
+KXS_ENTRY(kObjectHost, "IsEqualsOfObj", IsEqualsOfObj);
+KXS_ENTRY(kObjectHost, "IsEqualsOfStc", IsEqualsOfStc);
+KXS_ENTRY(kObjectHost, "IsTypeOf", IsTypeOf);
+KXS_ENTRY(kObjectHost, "GetTypeName", ObjectGetTypeName);
+KXS_ENTRY(kObjectHost, "GetObjType", GetObjType);
+KXS_ENTRY(kObjectHost, "GetStcType", GetStcType);
+KXS_ENTRY(kObjectHost, "Dispose", Dispose);
+
+}  // namespace
+}  // namespace kxs

@@ -1,0 +1,229 @@
+// Strings, exceptions, Python objects and handles of the stand-in runtime.
+#include <cstring>
+#include <functional>
+
+#include "kxs_control.h"
+#include "kxs_runtime.h"
+#include "runtime_state.h"
+
+namespace kxs {
+
+std::u16string utf8_to_u16(const std::string& text) {
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        char32_t cp;
+        std::size_t n;
+        if (c < 0x80) {
+            cp = c;
+            n = 1;
+        } else if ((c >> 5) == 0x6) {
+            cp = c & 0x1F;
+            n = 2;
+        } else if ((c >> 4) == 0xE) {
+            cp = c & 0x0F;
+            n = 3;
+        } else {
+            cp = c & 0x07;
+            n = 4;
+        }
+        for (std::size_t k = 1; k < n && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += n;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+std::string u16_to_utf8(const std::u16string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::u16string read_string_arg(const korvex::PyStringArg& arg) {
+    std::u16string out;
+    if (arg.length <= 0) return out;
+    switch (arg.char_size) {
+        case 1: {
+            const auto* p = static_cast<const unsigned char*>(arg.data);
+            out.assign(p, p + arg.length);
+            break;
+        }
+        case 2: {
+            const auto* p = static_cast<const char16_t*>(arg.data);
+            out.assign(p, p + arg.length);
+            break;
+        }
+        case 4: {
+            const auto* p = static_cast<const char32_t*>(arg.data);
+            for (std::int32_t i = 0; i < arg.length; ++i) {
+                char32_t cp = p[i];
+                if (cp >= 0x10000) {
+                    cp -= 0x10000;
+                    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+                    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+                } else {
+                    out.push_back(static_cast<char16_t>(cp));
+                }
+            }
+            break;
+        }
+        default:
+            throw_dotnet("System.ArgumentException", u"bad character size");
+    }
+    return out;
+}
+
+void throw_dotnet(std::string type, std::u16string message) {
+    throw DotNetException{std::move(type), std::move(message)};
+}
+
+void report_exception(const DotNetException& e) {
+    const Callbacks& cb = callbacks();
+    if (cb.on_exception == nullptr || cb.str_builder == nullptr) return;
+    const std::u16string type = utf8_to_u16(e.type);
+    PyObj first = cb.str_builder(type.data(), static_cast<std::int32_t>(type.size()));
+    PyObj second = cb.str_builder(e.message.data(), static_cast<std::int32_t>(e.message.size()));
+    cb.on_exception(first, second);
+}
+
+void rethrow_python_error() {
+    const Callbacks& cb = callbacks();
+    std::u16string text = u"<no text>";
+    PyObj kept = nullptr;
+    korvex::PyStringArg view{0, 0, nullptr};
+    if (cb.catch_and_clear != nullptr && cb.catch_and_clear(&kept, &view) == 0) {
+        text = read_string_arg(view);
+        py_decref(kept);
+    }
+    throw_dotnet("System.Exception", text);
+}
+
+PyObj py_none() {
+    const Callbacks& cb = callbacks();
+    return cb.obj_api ? reinterpret_cast<PyObj (*)()>(cb.obj_api[0])() : nullptr;
+}
+
+void py_incref(PyObj object) {
+    const Callbacks& cb = callbacks();
+    if (cb.obj_api) reinterpret_cast<void (*)(PyObj)>(cb.obj_api[1])(object);
+}
+
+void py_decref(PyObj object) {
+    const Callbacks& cb = callbacks();
+    if (cb.obj_api) reinterpret_cast<void (*)(PyObj)>(cb.obj_api[2])(object);
+}
+
+PyObj make_py_str(const std::u16string& text) {
+    PyObj s = callbacks().str_builder(text.data(), static_cast<std::int32_t>(text.size()));
+    if (s == nullptr) rethrow_python_error();
+    return s;
+}
+
+std::int32_t Object::hash_code() const {
+    const auto bits = reinterpret_cast<std::uintptr_t>(this);
+    return static_cast<std::int32_t>(bits ^ (bits >> 32));
+}
+
+void* new_handle(std::shared_ptr<Object> object, bool is_struct) {
+    ++state().live_handles;
+    return new Handle{std::move(object), is_struct};
+}
+
+Object& deref(void* handle) {
+    if (handle == nullptr)
+        throw_dotnet("System.NullReferenceException",
+                     u"Object reference not set to an instance of an object.");
+    return *static_cast<Handle*>(handle)->object;
+}
+
+void free_handle(void* handle) {
+    if (handle == nullptr) return;
+    --state().live_handles;
+    delete static_cast<Handle*>(handle);
+}
+
+}  // namespace kxs
+
+#define KXS_EXPORT extern "C" __attribute__((visibility("default")))
+
+KXS_EXPORT int64_t kxs_live_handles(void) { return kxs::state().live_handles; }
+
+KXS_EXPORT void kxs_raise_now(const char* exception_type, const char* message) {
+    const kxs::Callbacks& cb = kxs::callbacks();
+    if (cb.on_exception == nullptr) return;
+    auto build = [&](const char* text) -> kxs::PyObj {
+        if (text == nullptr) return nullptr;
+        const std::u16string u = kxs::utf8_to_u16(text);
+        return cb.str_builder(u.data(), static_cast<std::int32_t>(u.size()));
+    };
+    cb.on_exception(build(exception_type), build(message));
+}
+
+KXS_EXPORT void* kxs_build_string(const uint16_t* units, int32_t length) {
+    return kxs::guarded("Kxs.Control", "BuildString", [&]() -> void* {
+        const kxs::Callbacks& cb = kxs::callbacks();
+        void* s = cb.str_builder(reinterpret_cast<const char16_t*>(units), length);
+        if (s == nullptr) kxs::rethrow_python_error();
+        return s;
+    });
+}
+
+KXS_EXPORT void* kxs_build_unraisable_string(const uint16_t* units, int32_t length) {
+    return kxs::callbacks().unraisable_builder(reinterpret_cast<const char16_t*>(units), length);
+}
+
+KXS_EXPORT void* kxs_build_bytes(const uint8_t* data, int32_t length) {
+    return kxs::callbacks().bytes_builder(data, length);
+}
+
+KXS_EXPORT const char* kxs_u16_roundtrip(const char* utf8) {
+    const std::u16string u = kxs::utf8_to_u16(utf8);
+    auto* copy = static_cast<std::u16string*>(
+        kxs::callbacks().u16_builder(u.data(), static_cast<std::int32_t>(u.size())));
+    kxs::state().returned_text = kxs::u16_to_utf8(*copy);
+    delete copy;
+    return kxs::state().returned_text.c_str();
+}
+
+KXS_EXPORT void* kxs_py_none(void) { return kxs::py_none(); }
+KXS_EXPORT void kxs_py_incref(void* object) { kxs::py_incref(object); }
+KXS_EXPORT void kxs_py_decref(void* object) { kxs::py_decref(object); }
+
+// Used by the stand-in sibling modules, whose wrappers own .NET handles.
+KXS_EXPORT void kxs_release_handle(void* handle) { kxs::free_handle(handle); }
+
+KXS_EXPORT const char* kxs_handle_type_name(void* handle) {
+    if (handle == nullptr) return "null";
+    kxs::state().returned_text = static_cast<kxs::Handle*>(handle)->object->type_name();
+    return kxs::state().returned_text.c_str();
+}

@@ -1,0 +1,114 @@
+// The stand-in .NET runtime as the stand-in assemblies see it.
+//
+// The runtime knows Python only through the callbacks the module hands over
+// at start-up: Python objects are opaque pointers (`PyObj`), strings are
+// built and read through the builder callbacks, and a .NET exception reaches
+// Python through the exception callback.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "interop_records.h"
+
+// The runtime's API is exported to the assemblies that link against it.
+#pragma GCC visibility push(default)
+
+namespace kxs {
+
+using PyObj = void*;
+
+// The callbacks the module hands over through ExchangeHost.
+struct Callbacks {
+    void (*on_exception)(PyObj first, PyObj second) = nullptr;
+    int (*catch_and_clear)(PyObj* kept, korvex::PyStringArg* text) = nullptr;
+    void* (*u16_builder)(const char16_t* data, std::int32_t length) = nullptr;
+    PyObj (*str_builder)(const char16_t* data, std::int32_t length) = nullptr;
+    PyObj (*unraisable_builder)(const char16_t* data, std::int32_t length) = nullptr;
+    PyObj (*bytes_builder)(const void* data, std::int32_t length) = nullptr;
+    void** obj_api = nullptr;         // None, increment, decrement
+    void*** static_tables = nullptr;  // the nine static callback tables
+    void*** generic_tables = nullptr;
+    bool services_initialized = false;
+};
+Callbacks& callbacks();
+void note_callback(const char* setter);
+
+// A .NET exception on its way out of an entry point.
+struct DotNetException {
+    std::string type;
+    std::u16string message;
+};
+[[noreturn]] void throw_dotnet(std::string type, std::u16string message);
+
+// Reports an exception to Python through the exception callback.
+void report_exception(const DotNetException& e);
+
+// When a callback into Python failed, .NET takes the pending Python error as
+// text and raises its own exception with it.
+[[noreturn]] void rethrow_python_error();
+
+// Python objects through the object callbacks.
+PyObj py_none();
+void py_incref(PyObj object);
+void py_decref(PyObj object);
+
+// Strings.
+std::u16string utf8_to_u16(const std::string& text);
+std::string u16_to_utf8(const std::u16string& text);
+std::u16string read_string_arg(const korvex::PyStringArg& arg);
+PyObj make_py_str(const std::u16string& text);  // a new str; throws on failure
+
+// Entry points: every call is logged and may be scripted to raise.
+void enter(const char* class_name, const char* method_name);
+
+template <typename R>
+R default_result() {
+    if constexpr (std::is_void_v<R>)
+        return;
+    else
+        return R{};
+}
+
+// Runs the body of an entry point: logs the call, raises a scripted fault and
+// turns a .NET exception into the exception callback and a default result.
+template <typename F>
+auto guarded(const char* class_name, const char* method_name, F&& body) -> decltype(body()) {
+    using R = decltype(body());
+    try {
+        enter(class_name, method_name);
+        return body();
+    } catch (const DotNetException& e) {
+        report_exception(e);
+        return default_result<R>();
+    }
+}
+
+// Objects and handles.
+class Object {
+public:
+    virtual ~Object() = default;
+    virtual std::string type_name() const = 0;
+    virtual std::u16string to_string() const { return utf8_to_u16(type_name()); }
+    virtual std::int32_t hash_code() const;
+    virtual bool equals(const Object& other) const { return this == &other; }
+    virtual void dispose() {}
+};
+
+// A handle is a pointer to one of these; each issue is released once.
+struct Handle {
+    std::shared_ptr<Object> object;
+    bool is_struct;
+};
+void* new_handle(std::shared_ptr<Object> object, bool is_struct = false);
+Object& deref(void* handle);  // raises System.NullReferenceException for null
+void free_handle(void* handle);
+
+// Registration of the entry points of an assembly.
+using EntryLookup = void* (*)(const char* class_name, const char* method_name);
+
+}  // namespace kxs
+
+#pragma GCC visibility pop

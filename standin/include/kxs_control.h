@@ -1,0 +1,80 @@
+/* Control interface of the stand-in .NET platform.
+ *
+ * Plain C functions exported by the stand-in runtime (libcoreclr.so) that
+ * tests call, through ctypes or directly, to inspect and steer what the
+ * ".NET side" does. Strings returned are owned by the runtime and stay valid
+ * until the next call of the same function.
+ */
+#ifndef KXS_CONTROL_H
+#define KXS_CONTROL_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Forgets the call log, every scripted fault and every refused binding. */
+void kxs_reset(void);
+
+/* Entry points called since the last reset, one "Class.Method" per line. */
+const char* kxs_call_log(void);
+void kxs_clear_call_log(void);
+
+/* The next calls of the entry point raise a .NET exception of that type with
+ * that message (until kxs_reset). */
+void kxs_raise_on(const char* class_name, const char* method_name, const char* exception_type,
+                  const char* message);
+
+/* Binding the method fails from now on (until kxs_reset). */
+void kxs_refuse_binding(const char* class_name, const char* method_name);
+
+/* Handles issued and not yet released. */
+int64_t kxs_live_handles(void);
+/* Releases a handle, as ExchangeHost.FreeInstance does; the .NET type name of
+ * the object behind a handle. */
+void kxs_release_handle(void* handle);
+const char* kxs_handle_type_name(void* handle);
+
+/* State of the runtime: 1 once the application domain exists. */
+int kxs_domain_initialized(void);
+/* 1 once InitServices ran (after every callback was handed over). */
+int kxs_services_initialized(void);
+/* Number of callbacks handed over through ExchangeHost, in order of arrival,
+ * as a comma-separated list of the setter names. */
+const char* kxs_callbacks_received(void);
+/* The value of one application-domain property given at creation, or NULL. */
+const char* kxs_domain_property(const char* key);
+
+/* Simulates a .NET entry point raising an exception: calls the module's
+ * exception callback. Either text may be NULL (not handed over). */
+void kxs_raise_now(const char* exception_type, const char* message);
+
+/* Builds a Python str through the module's string builder from UTF-16 code
+ * units. When the builder fails, .NET takes the Python error as text through
+ * the catch-and-clear callback and raises "System.Exception" with it, as it
+ * does for every failed callback. Returns a new reference, or NULL with the
+ * Python exception set. */
+void* kxs_build_string(const uint16_t* units, int32_t length);
+
+/* Builds a string through the unraisable-string builder (NULL on failure,
+ * nothing left pending). */
+void* kxs_build_unraisable_string(const uint16_t* units, int32_t length);
+
+/* Builds a bytearray through the module's bytes builder. */
+void* kxs_build_bytes(const uint8_t* data, int32_t length);
+
+/* Copies UTF-16 code units through the module's UTF-16 buffer builder and
+ * reads them back as UTF-8 (a round trip of the native string object). */
+const char* kxs_u16_roundtrip(const char* utf8);
+
+/* Object callbacks handed over at start-up: None, increment, decrement. */
+void* kxs_py_none(void);
+void kxs_py_incref(void* object);
+void kxs_py_decref(void* object);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,179 @@
+"""Helpers shared by the Python suites: the stand-in's control interface and
+subprocesses that import the module under a chosen environment."""
+
+import ctypes
+import json
+import os
+import subprocess
+import sys
+import textwrap
+
+STANDIN_DIR = os.environ.get("KORVEX_STANDIN_DIR", "")
+RUNTIME_ROOT = os.path.join(STANDIN_DIR, "runtime")
+RUNTIME_DIR = os.path.join(RUNTIME_ROOT, "netcore8.0")
+ASSEMBLY_ROOT = os.path.join(STANDIN_DIR, "assemblies")
+VELHOST = os.path.join(RUNTIME_DIR, "libkorvex.embed.velhost.so")
+CORECLR = os.path.join(RUNTIME_DIR, "libcoreclr.so")
+FAULTS_DIR = os.path.join(STANDIN_DIR, "faults")
+
+# Variables through which the stand-in's faults are switched on.
+STANDIN_VARIABLES = (
+    "KORVEX_STANDIN_LOAD_FAIL",
+    "KORVEX_STANDIN_INIT_RC",
+    "KORVEX_STANDIN_REFUSE",
+    "KORVEX_STANDIN_REPORT_SHUTDOWN",
+    "KORVEX_STANDIN_SIBLING_velheap",
+    "KORVEX_STANDIN_SIBLING_velpaint",
+    "KORVEX_STANDIN_SIBLING_velmeta",
+    "KORVEX_STANDIN_SIBLING_velbase",
+    "COREHOST_TRACE",
+)
+
+
+def _declare(lib, name, restype, *argtypes):
+    fn = getattr(lib, name)
+    fn.restype = restype
+    fn.argtypes = list(argtypes)
+
+
+class Standin:
+    """The control interface of the stand-in runtime (already loaded by the
+    module's import). Calls keep the GIL, so callbacks into Python work and
+    a Python error left pending by the stand-in is raised on return."""
+
+    def __init__(self):
+        lib = ctypes.PyDLL(CORECLR)
+        p, s, i32, i64 = ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int32, ctypes.c_int64
+        _declare(lib, "kxs_reset", None)
+        _declare(lib, "kxs_call_log", s)
+        _declare(lib, "kxs_clear_call_log", None)
+        _declare(lib, "kxs_raise_on", None, s, s, s, s)
+        _declare(lib, "kxs_refuse_binding", None, s, s)
+        _declare(lib, "kxs_live_handles", i64)
+        _declare(lib, "kxs_domain_initialized", ctypes.c_int)
+        _declare(lib, "kxs_services_initialized", ctypes.c_int)
+        _declare(lib, "kxs_callbacks_received", s)
+        _declare(lib, "kxs_domain_property", s, s)
+        _declare(lib, "kxs_raise_now", None, s, s)
+        _declare(lib, "kxs_build_string", ctypes.py_object, ctypes.POINTER(ctypes.c_uint16), i32)
+        _declare(lib, "kxs_build_unraisable_string", p, ctypes.POINTER(ctypes.c_uint16), i32)
+        _declare(lib, "kxs_build_bytes", ctypes.py_object, ctypes.c_char_p, i32)
+        _declare(lib, "kxs_u16_roundtrip", s, s)
+        _declare(lib, "kxs_py_none", ctypes.py_object)
+        self.lib = lib
+
+    def call_log(self):
+        return self.lib.kxs_call_log().decode().splitlines()
+
+    @staticmethod
+    def utf16_units(text_or_units):
+        if isinstance(text_or_units, str):
+            data = text_or_units.encode("utf-16-le", "surrogatepass")
+            units = [int.from_bytes(data[k:k + 2], "little") for k in range(0, len(data), 2)]
+        else:
+            units = list(text_or_units)
+        return (ctypes.c_uint16 * max(len(units), 1))(*units), len(units)
+
+    def build_string(self, text_or_units):
+        array, n = self.utf16_units(text_or_units)
+        return self.lib.kxs_build_string(array, n)
+
+    def build_unraisable_string(self, text_or_units):
+        array, n = self.utf16_units(text_or_units)
+        return self.lib.kxs_build_unraisable_string(array, n)
+
+
+_standin = None
+
+
+def standin():
+    global _standin
+    if _standin is None:
+        import korvex.html  # noqa: F401  (starts the stand-in runtime)
+        _standin = Standin()
+    return _standin
+
+
+# A script run in a subprocess: imports the module and reports, as JSON on
+# the last line of its output, the outcome, the exception chain and what of
+# the platform was touched.
+_IMPORT_PROBE = r'''
+import ctypes, json, os, sys
+result = {}
+def platform_state():
+    state = {}
+    try:
+        velhost = ctypes.CDLL(os.environ["KORVEX_PROBE_VELHOST"], mode=os.RTLD_NOLOAD | os.RTLD_NOW)
+        velhost.kxs_velhost_calls.restype = ctypes.c_char_p
+        state["velhost_calls"] = velhost.kxs_velhost_calls().decode()
+    except OSError:
+        state["velhost_calls"] = None
+    try:
+        clr = ctypes.CDLL(os.environ["KORVEX_PROBE_CORECLR"], mode=os.RTLD_NOLOAD | os.RTLD_NOW)
+        clr.kxs_callbacks_received.restype = ctypes.c_char_p
+        state["callbacks"] = clr.kxs_callbacks_received().decode()
+        state["services_initialized"] = bool(clr.kxs_services_initialized())
+    except OSError:
+        state["callbacks"] = None
+        state["services_initialized"] = False
+    state["modules"] = sorted(m for m in sys.modules if m.startswith("korvex") and sys.modules[m] is not None)
+    return state
+def chain(e):
+    out = []
+    while e is not None:
+        out.append([type(e).__name__, str(e), e.__context__ is e.__cause__])
+        e = e.__cause__
+    return out
+%(prelude)s
+attempts = []
+for _ in range(%(attempts)d):
+    try:
+        import korvex.html
+        attempts.append({"ok": True, "version": str(korvex.html.VERSION)})
+    except ImportError as e:
+        attempts.append({"ok": False, "chain": chain(e)})
+result["attempts"] = attempts
+result.update(platform_state())
+print("KORVEX-PROBE " + json.dumps(result))
+'''
+
+
+def clean_environment(**changes):
+    env = dict(os.environ)
+    for name in STANDIN_VARIABLES:
+        env.pop(name, None)
+    for name, value in changes.items():
+        if value is None:
+            env.pop(name, None)
+        else:
+            env[name] = str(value)
+    env["KORVEX_PROBE_VELHOST"] = VELHOST
+    env["KORVEX_PROBE_CORECLR"] = CORECLR
+    return env
+
+
+def run_python(code, env=None, timeout=120, text=True):
+    return subprocess.run([sys.executable, "-c", code], env=env or clean_environment(),
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          universal_newlines=text, timeout=timeout)
+
+
+def probe_import(env=None, prelude="", attempts=1):
+    """Imports korvex.html in a fresh interpreter; returns (result, process)."""
+    code = _IMPORT_PROBE % {"prelude": textwrap.dedent(prelude), "attempts": attempts}
+    proc = run_python(code, env=env)
+    lines = [l for l in proc.stdout.splitlines() if l.startswith("KORVEX-PROBE ")]
+    if proc.returncode != 0 or not lines:
+        raise AssertionError("probe failed (rc=%d)\nstdout:\n%s\nstderr:\n%s"
+                             % (proc.returncode, proc.stdout, proc.stderr))
+    return json.loads(lines[-1][len("KORVEX-PROBE "):]), proc
+
+
+class Outer:
+    """A nested type fixture for the type-import helpers."""
+
+    class Inner:
+        class Deep:
+            pass
+
+    not_a_type = 1
