@@ -2,9 +2,6 @@
 
 namespace korvex::host {
 
-constexpr std::int32_t DateTimeArgBuilder::m_days_to_month365[13];
-constexpr std::int32_t DateTimeArgBuilder::m_days_to_month366[13];
-
 namespace {
 constexpr std::int64_t kDaysPer400Years = 146097;
 constexpr std::int64_t kDaysPer100Years = 36524;
