@@ -3,10 +3,16 @@
 
 set(KORVEX_RUNTIME_SOURCES
   callback_tables.cpp
+  cast_builtins.cpp
   clr_host.cpp
+  clr_object.cpp
+  descriptors.cpp
+  disposable.cpp
   error_bridge.cpp
   errors.cpp
+  host_proxy.cpp
   identifiers.cpp
+  markers.cpp
   module_helpers.cpp
   object_callbacks.cpp
   pyinstaller_hooks.cpp
@@ -14,6 +20,7 @@ set(KORVEX_RUNTIME_SOURCES
   siblings.cpp
   startup.cpp
   string_marshal.cpp
+  type_registry.cpp
   version_type.cpp
 )
 list(TRANSFORM KORVEX_RUNTIME_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/runtime/")
@@ -50,13 +57,18 @@ function(korvex_add_python_build V)
     LIBRARY_OUTPUT_DIRECTORY "${pkg}/korvex")
   target_link_libraries(html_py${tag} PRIVATE korvex_runtime_py${tag})
 
-  # Test-only: exposes runtime helpers that have no Python surface.
+  # Test-only: exposes runtime helpers that have no Python surface. It links
+  # against the module itself, so both share one runtime.
   add_library(runtime_probe_py${tag} MODULE "${CMAKE_SOURCE_DIR}/tests/probe/runtime_probe.cpp")
   set_target_properties(runtime_probe_py${tag} PROPERTIES
     PREFIX "" SUFFIX "${suffix}" OUTPUT_NAME _korvex_runtime_probe
     LIBRARY_OUTPUT_DIRECTORY "${pkg}"
     CXX_VISIBILITY_PRESET hidden)
-  target_link_libraries(runtime_probe_py${tag} PRIVATE korvex_runtime_py${tag})
+  target_include_directories(runtime_probe_py${tag} PRIVATE "${include}"
+                             "${CMAKE_SOURCE_DIR}/runtime" "${CMAKE_SOURCE_DIR}/host")
+  target_link_options(runtime_probe_py${tag} PRIVATE -Wl,--no-as-needed
+                      "$<TARGET_FILE:html_py${tag}>")
+  add_dependencies(runtime_probe_py${tag} html_py${tag})
 
   korvex_add_siblings(${V} "${include}" "${suffix}" "${pkg}")
 

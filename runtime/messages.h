@@ -44,6 +44,34 @@ inline constexpr const char kSiblingIncompatible[] =
     "('%i.%i.%i.%i'). The installed version of the module is not compatible with the module "
     "versions < '%U'. Update dendend module '%s' to a latest version.";
 
+// Wrappers and the type registry.
+inline constexpr const char kNoConstructor[] = "type has no available constructor";
+inline constexpr const char kUnknownWrapperType[] = "unknown wrapper type";
+inline constexpr const char kObjectAt[] = "<%s object at %p>";
+
+// Validity and the cast built-ins.
+inline constexpr const char kReferencedTypeInvalid[] =
+    "one or more refereced type is not initialized";
+inline constexpr const char kCannotConvert[] = "cannot convert from  '%.100s' to '%.100s'";
+inline constexpr const char kReinterpretExpectsObject[] =
+    "_reinterpret_obj() expects a .Net Object argument, got a %.100s object";
+inline constexpr const char kCastFromExpectsType[] =
+    "_cast_from() expects a .Net Type argument, got a %.100s object";
+inline constexpr const char kCantBuildValue[] = "can't build %s value from '%s'";
+
+// Descriptors and method objects.
+inline constexpr const char kDescrNeedsType[] = "descriptor '%s' needs a type, not '%s', as arg 2";
+inline constexpr const char kDescrDoesNotApply[] =
+    "descriptor '%s' for '%.100s' objects doesn't apply to a '%.100s' object";
+inline constexpr const char kAttributeRepr[] = "<attribute '%s' of '%s' objects>";
+inline constexpr const char kMethodRepr[] = "<method '%s' of '%s' objects>";
+inline constexpr const char kMethodObjectRepr[] = "<extension method %s of %s object at %p>";
+inline constexpr const char kMethodObjectUnboundRepr[] = "<extension method %s of '%s' objects>";
+inline constexpr const char kTakesNoArguments[] = "%.200s() takes no arguments (%zd given)";
+inline constexpr const char kTakesNoKeywords[] = "%.200s() takes no keyword arguments";
+inline constexpr const char kTakesOneArgument[] = "%.200s() takes exactly one argument (%zd given)";
+inline constexpr const char kUnboundNeedsSelf[] = "unbound method %.200s() needs a 'self' argument";
+
 // Version objects.
 inline constexpr const char kVersionRepr[] = "<%s: %U>";
 

@@ -3,7 +3,11 @@
 // modules.
 #include "root_module.h"
 
+#include "descriptors.h"
+#include "disposable.h"
 #include "errors.h"
+#include "markers.h"
+#include "module_helpers.h"
 #include "messages.h"
 #include "py_ref.h"
 #include "pyinstaller_hooks.h"
@@ -73,6 +77,17 @@ int set_package_attributes(PyObject* module, const char* package, bool is_packag
     return 0;
 }
 
+// The built-in wrapper types of _interop with their host markers.
+int add_interop_types(PyObject* interop) {
+    PyTypeObject* type = &bndPye_tyds_IDisposableWrapper;
+    if (PyShModule_AddType(interop, type, "_IDisposableWrapper") < 0) return -1;
+    if (!fn_set_obj_type_host_markattr(type)) {
+        PyShlErr_TypeInitializationInternalError(korvex::kInitMarkHost, type->tp_name);
+        return -1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 PyModuleDef bndPy_mlds_C56BC385_html =
@@ -81,6 +96,9 @@ PyModuleDef bndPy_mlds_C56BC385_html =
 PyObject* bndPy_mlit_C56BC385_html() {
     PyRef module = create_module(&bndPy_mlds_C56BC385_html);
     if (!module) return nullptr;
+    if (PyShModule_AddType(module.get(), &bndPye_tyds_FieldDescr, "_FieldDescrType") < 0 ||
+        PyShModule_AddType(module.get(), &bndPye_tyds_MixMethodDescr, "_MixMethodDescrType") < 0)
+        return nullptr;
     if (set_package_attributes(module.get(), "korvex.html", true) < 0) return nullptr;
     return module.release();
 }
@@ -91,6 +109,7 @@ PyObject* bndPye_mlit_FFFFFFFF_common_wrappers(PyObject* module) {
         return nullptr;
     PyRef interop = create_module(&interop_def);
     if (!interop || set_package_attributes(interop.get(), "korvex.html._quibex", false) < 0 ||
+        add_interop_types(interop.get()) < 0 ||
         add_child(quibex.get(), std::move(interop), "_interop") < 0)
         return nullptr;
     PyRef generic = create_module(&generic_def);

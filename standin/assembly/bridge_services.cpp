@@ -110,16 +110,13 @@ KXS_ENTRY(kExchange, "BoxStcTarget", BoxStcTarget);
 
 // ObjectHost
 
-Object* other_object(const korvex::VariantArg* other) {
-    if (other == nullptr || other->value == nullptr) return nullptr;
-    if (other->kind != korvex::kVariantRefObject && other->kind != korvex::kVariantValueObject)
-        return nullptr;
-    return &deref(other->value);
-}
+Object* other_object(const korvex::VariantArg* other) { return variant_object(other); }
 
 int ToStringOf(const char* method, void* handle, void** out) {
     return guarded(kObjectHost, method, [&]() -> int {
-        *out = make_py_str(deref(handle).to_string());
+        const std::optional<std::u16string> text = deref(handle).to_string();
+        if (!text) return 0;
+        *out = make_py_str(*text);
         return 1;
     });
 }
@@ -162,24 +159,9 @@ int ObjectGetTypeName(korvex::VariantArg* object, void** out) {
     });
 }
 
-// System.Type of an object.
-class TypeObject : public Object {
-public:
-    explicit TypeObject(std::string name) : name_(std::move(name)) {}
-    std::string type_name() const override { return "System.RuntimeType"; }
-    std::u16string to_string() const override { return utf8_to_u16(name_); }
-    bool equals(const Object& other) const override {
-        const auto* t = dynamic_cast<const TypeObject*>(&other);
-        return t != nullptr && t->name_ == name_;
-    }
-
-private:
-    std::string name_;
-};
-
 int GetTypeOf(const char* method, void* handle, void** out) {
     return guarded(kObjectHost, method, [&]() -> int {
-        *out = new_handle(std::make_shared<TypeObject>(deref(handle).type_name()));
+        *out = new_type_handle(deref(handle).type_name());
         return 1;
     });
 }

@@ -159,6 +159,18 @@ void* new_handle(std::shared_ptr<Object> object, bool is_struct) {
     return new Handle{std::move(object), is_struct};
 }
 
+std::shared_ptr<Object> shared(void* handle) {
+    deref(handle);
+    return static_cast<Handle*>(handle)->object;
+}
+
+Object* variant_object(const korvex::VariantArg* arg) {
+    if (arg == nullptr || arg->value == nullptr) return nullptr;
+    if (arg->kind != korvex::kVariantRefObject && arg->kind != korvex::kVariantValueObject)
+        throw_dotnet("System.ArgumentException", u"not a handle");
+    return &deref(arg->value);
+}
+
 Object& deref(void* handle) {
     if (handle == nullptr)
         throw_dotnet("System.NullReferenceException",

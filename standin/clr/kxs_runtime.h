@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "interop_records.h"
 
@@ -86,15 +88,33 @@ auto guarded(const char* class_name, const char* method_name, F&& body) -> declt
     }
 }
 
+// The .NET types the stand-in knows: a name, an id, a base, interfaces.
+struct TypeInfo {
+    std::string name;
+    std::int64_t id;
+    std::string base;
+    std::vector<std::string> interfaces;
+    bool value_type;
+};
+// Defines (or redefines) a type; an undefined name is a reference type
+// deriving from System.Object.
+const TypeInfo& define_type(const std::string& name, const std::string& base,
+                            const std::vector<std::string>& interfaces, bool value_type);
+const TypeInfo& type_info(const std::string& name);
+// Whether an object of type `name` can be used as `target`.
+bool is_assignable_to(const std::string& name, const std::string& target);
+
 // Objects and handles.
 class Object {
 public:
     virtual ~Object() = default;
     virtual std::string type_name() const = 0;
-    virtual std::u16string to_string() const { return utf8_to_u16(type_name()); }
+    // The text of ToString(); none when .NET gives no string.
+    virtual std::optional<std::u16string> to_string() const { return utf8_to_u16(type_name()); }
     virtual std::int32_t hash_code() const;
     virtual bool equals(const Object& other) const { return this == &other; }
     virtual void dispose() {}
+    std::int64_t type_id() const { return type_info(type_name()).id; }
 };
 
 // A handle is a pointer to one of these; each issue is released once.
@@ -104,7 +124,20 @@ struct Handle {
 };
 void* new_handle(std::shared_ptr<Object> object, bool is_struct = false);
 Object& deref(void* handle);  // raises System.NullReferenceException for null
+std::shared_ptr<Object> shared(void* handle);
 void free_handle(void* handle);
+// The object behind a VariantArg of the handle form; null for a null value.
+Object* variant_object(const korvex::VariantArg* arg);
+
+// A status scripted for the next call of an entry point (see kxs_script_status).
+struct ScriptedStatus {
+    std::int64_t status;
+    bool null_out;
+};
+std::optional<ScriptedStatus> take_scripted(const char* class_name, const char* method_name);
+
+// System.Type of a named type.
+void* new_type_handle(const std::string& name);
 
 // Registration of the entry points of an assembly.
 using EntryLookup = void* (*)(const char* class_name, const char* method_name);

@@ -74,6 +74,14 @@ void enter(const char* class_name, const char* method_name) {
     if (fault != s.faults.end()) throw fault->second;
 }
 
+std::optional<ScriptedStatus> take_scripted(const char* class_name, const char* method_name) {
+    auto it = state().scripted.find(std::string(class_name) + "." + method_name);
+    if (it == state().scripted.end() || it->second.empty()) return std::nullopt;
+    ScriptedStatus next = it->second.front();
+    it->second.erase(it->second.begin());
+    return next;
+}
+
 void note_callback(const char* setter) {
     std::string& list = state().callbacks_received;
     if (!list.empty()) list += ',';
@@ -113,8 +121,11 @@ extern "C" __attribute__((visibility("default"))) int kxs_runtime_shutdown() {
 extern "C" __attribute__((visibility("default"))) int kxs_runtime_create_delegate(
     const char* assembly, const char* class_name, const char* method_name, void** out) {
     kxs::RuntimeState& s = state();
+    const std::string key = std::string(class_name) + "." + method_name;
+    s.binding_log += key;
+    s.binding_log += '\n';
     if (!s.domain_initialized) return kxs::kErrNotInitialized;
-    if (kxs::refused(std::string(class_name) + "." + method_name)) return kxs::kErrMissingMethod;
+    if (kxs::refused(key)) return kxs::kErrMissingMethod;
     kxs::EntryLookup lookup = kxs::find_assembly(assembly);
     if (lookup == nullptr) return kxs::kErrFileNotFound;
     void* fn = lookup(class_name, method_name);
@@ -131,6 +142,19 @@ KXS_EXPORT void kxs_reset(void) {
     s.call_log.clear();
     s.faults.clear();
     s.refused.clear();
+    s.scripted.clear();
+}
+
+KXS_EXPORT const char* kxs_binding_log(void) {
+    kxs::RuntimeState& s = state();
+    s.returned_text = s.binding_log;
+    return s.returned_text.c_str();
+}
+
+KXS_EXPORT void kxs_script_status(const char* class_name, const char* method_name,
+                                  int64_t status, int null_out) {
+    state().scripted[std::string(class_name) + "." + method_name].push_back(
+        kxs::ScriptedStatus{status, null_out != 0});
 }
 
 KXS_EXPORT const char* kxs_call_log(void) {

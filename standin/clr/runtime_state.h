@@ -24,6 +24,10 @@ struct RuntimeState {
     std::map<std::string, DotNetException> faults;  // "Class.Method" -> exception
     std::set<std::string> refused;                   // "Class.Method"
     std::int64_t live_handles = 0;
+    std::map<std::string, TypeInfo> types;
+    std::int64_t next_type_id = 1001;
+    std::map<std::string, std::vector<ScriptedStatus>> scripted;  // "Class.Method"
+    std::string binding_log;
 
     std::string returned_text;  // storage behind strings handed to the control interface
 };

@@ -36,6 +36,32 @@ int64_t kxs_live_handles(void);
 void kxs_release_handle(void* handle);
 const char* kxs_handle_type_name(void* handle);
 
+/* Bindings asked for since start, one "Class.Method" per line, refused
+ * ones included. */
+const char* kxs_binding_log(void);
+
+/* The next call of the entry point returns `status`; with null_out set it
+ * leaves its out handle null, else it hands out a new handle of its source
+ * (cast entry points). Queued per entry point, consumed in order. */
+void kxs_script_status(const char* class_name, const char* method_name, int64_t status,
+                       int null_out);
+
+/* Types and test objects. An undefined type name is a reference type that
+ * derives from System.Object. */
+int64_t kxs_define_type(const char* name, const char* base, const char* interfaces_csv,
+                        int value_type);
+int64_t kxs_type_id(const char* name);
+/* A new handle of a test object: its hash code, its ToString() text (NULL:
+ * no string) and an equality key (objects with the same non-zero key are
+ * equal). kxs_new_struct makes a value-type handle. */
+void* kxs_new_object(const char* type_name, int32_t hash, const char* text, int64_t equality_key);
+void* kxs_new_struct(const char* type_name, int32_t hash, const char* text, int64_t equality_key);
+/* A second handle of the same object. */
+void* kxs_share_handle(void* handle);
+/* How often Dispose() ran on a test object. */
+int kxs_disposed_count(void* handle);
+int kxs_handle_is_struct(void* handle);
+
 /* State of the runtime: 1 once the application domain exists. */
 int kxs_domain_initialized(void);
 /* 1 once InitServices ran (after every callback was handed over). */

@@ -60,7 +60,52 @@ class Standin:
         _declare(lib, "kxs_build_bytes", ctypes.py_object, ctypes.c_char_p, i32)
         _declare(lib, "kxs_u16_roundtrip", s, s)
         _declare(lib, "kxs_py_none", ctypes.py_object)
+        _declare(lib, "kxs_binding_log", s)
+        _declare(lib, "kxs_script_status", None, s, s, i64, ctypes.c_int)
+        _declare(lib, "kxs_define_type", i64, s, s, s, ctypes.c_int)
+        _declare(lib, "kxs_type_id", i64, s)
+        _declare(lib, "kxs_new_object", p, s, i32, s, i64)
+        _declare(lib, "kxs_new_struct", p, s, i32, s, i64)
+        _declare(lib, "kxs_share_handle", p, p)
+        _declare(lib, "kxs_release_handle", None, p)
+        _declare(lib, "kxs_disposed_count", ctypes.c_int, p)
+        _declare(lib, "kxs_handle_is_struct", ctypes.c_int, p)
         self.lib = lib
+
+    def reset(self):
+        self.lib.kxs_reset()
+
+    def live_handles(self):
+        return self.lib.kxs_live_handles()
+
+    def calls(self, fragment=None):
+        """The call log since the last clear, optionally only the entries
+        that contain `fragment`."""
+        return [c for c in self.call_log() if fragment is None or fragment in c]
+
+    def clear_calls(self):
+        self.lib.kxs_clear_call_log()
+
+    def new_object(self, type_name, hash_code=0, text=None, key=0):
+        return self.lib.kxs_new_object(type_name.encode(), hash_code,
+                                       None if text is None else text.encode(), key)
+
+    def new_struct(self, type_name, hash_code=0, text=None, key=0):
+        return self.lib.kxs_new_struct(type_name.encode(), hash_code,
+                                       None if text is None else text.encode(), key)
+
+    def define_type(self, name, base="System.Object", interfaces=(), value_type=False):
+        return self.lib.kxs_define_type(name.encode(), base.encode(),
+                                        ",".join(interfaces).encode(), int(value_type))
+
+    def type_id(self, name):
+        return self.lib.kxs_type_id(name.encode())
+
+    def raise_on(self, cls, method, kind, message):
+        self.lib.kxs_raise_on(cls.encode(), method.encode(), kind.encode(), message.encode())
+
+    def script_status(self, cls, method, status, null_out=False):
+        self.lib.kxs_script_status(cls.encode(), method.encode(), status, int(null_out))
 
     def call_log(self):
         return self.lib.kxs_call_log().decode().splitlines()

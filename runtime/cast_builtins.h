@@ -1,0 +1,83 @@
+// The built-in methods of wrapper types: _type_of, _cast_to, _cast_as,
+// _cast_from, _is_assignable and _reinterpret_obj.
+//
+// One set of functions per wrapper type, instantiated from a CastSpec that
+// names the type, its proxy, its validity check, the positions of its "btp_"
+// entry points in the proxy's binding order and the argument forms its family
+// passes:
+//
+//     const CastSpec kCasts = {&type, &proxy_instance<kProxy>, &invalidate<kValidity>,
+//                              CastFamily::kInterface, {0, 1, 2, 3, kNoEntry, kNoEntry}};
+//     {"_cast_to", cast_to<kCasts>, METH_O | METH_STATIC, nullptr}, ...
+#pragma once
+
+#include <cstdint>
+
+#include "clr_object.h"
+#include "host_proxy.h"
+#include "py_compat.h"
+
+namespace korvex {
+
+enum class CastFamily : std::uint8_t {
+    kInterface,     // interface wrappers: VariantArg sources throughout
+    kBuiltinClass,  // built-in class wrappers: VariantArg for CastAs, handle for IsAssignable
+    kClass,         // generated classes and value types: handle sources
+};
+
+inline constexpr int kNoEntry = -1;
+
+// Positions of the "btp_" entry points in the proxy's binding order.
+struct CastEntries {
+    int type_of;
+    int cast_to;
+    int cast_as;
+    int is_assignable;
+    int reinterpret_obj;  // class wrappers only
+    int cast_from;        // only on types that declare a conversion operator
+};
+
+struct CastSpec {
+    PyTypeObject* type;
+    HostProxy& (*proxy)();
+    bool (*invalidate)();
+    CastFamily family;
+    CastEntries entries;
+    // How a cast result handle becomes a Python object; null: a wrapper of
+    // `type` itself (None for a null handle).
+    PyObject* (*wrap)(void* handle);
+};
+
+// Shared bodies.
+PyObject* cast_type_of(const CastSpec& spec);
+PyObject* cast_to_impl(const CastSpec& spec, PyObject* arg);
+PyObject* cast_as_impl(const CastSpec& spec, PyObject* arg);
+PyObject* cast_is_assignable(const CastSpec& spec, PyObject* arg);
+PyObject* cast_reinterpret(const CastSpec& spec, PyObject* arg);
+PyObject* cast_from_impl(const CastSpec& spec, PyObject* self, PyObject* arg);
+// The empty cast result (0, no object).
+PyObject* empty_cast_result();
+
+// The method functions (static ones receive a null self).
+template <const CastSpec& S>
+PyObject* type_of(PyObject*, PyObject*) { return cast_type_of(S); }
+template <const CastSpec& S>
+PyObject* cast_to(PyObject*, PyObject* arg) { return cast_to_impl(S, arg); }
+template <const CastSpec& S>
+PyObject* cast_as(PyObject*, PyObject* arg) { return cast_as_impl(S, arg); }
+template <const CastSpec& S>
+PyObject* is_assignable(PyObject*, PyObject* arg) { return cast_is_assignable(S, arg); }
+template <const CastSpec& S>
+PyObject* reinterpret_obj(PyObject*, PyObject* arg) { return cast_reinterpret(S, arg); }
+template <const CastSpec& S>
+PyObject* cast_from(PyObject* self, PyObject* arg) { return cast_from_impl(S, self, arg); }
+
+// __enter__ and __exit__ of disposable wrappers.
+PyObject* disposable_enter(PyObject* self, PyObject*);
+PyObject* disposable_exit(PyObject* self, PyObject* args);
+
+// The "btp_IsAssignable" step of converters: true when .NET accepts the
+// object for the type; false with an exception set when .NET raised.
+bool is_assignable_step(const CastSpec& spec, PyObject* object, bool& assignable);
+
+}  // namespace korvex
