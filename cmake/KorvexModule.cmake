@@ -6,8 +6,13 @@ set(KORVEX_RUNTIME_SOURCES
   cast_builtins.cpp
   clr_host.cpp
   clr_object.cpp
+  datetime_convert.cpp
+  decimal_convert.cpp
   descriptors.cpp
   disposable.cpp
+  gen_engine.cpp
+  gen_kinds.cpp
+  gen_module.cpp
   error_bridge.cpp
   errors.cpp
   host_proxy.cpp
@@ -17,10 +22,13 @@ set(KORVEX_RUNTIME_SOURCES
   object_callbacks.cpp
   pyinstaller_hooks.cpp
   root_module.cpp
+  scalar_convert.cpp
   siblings.cpp
   startup.cpp
   string_marshal.cpp
   type_registry.cpp
+  value_tables.cpp
+  variant_convert.cpp
   version_type.cpp
 )
 list(TRANSFORM KORVEX_RUNTIME_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/runtime/")
@@ -45,10 +53,11 @@ function(korvex_add_python_build V)
   set(suffix "${KORVEX_PY_${V}_SUFFIX}")
 
   # The runtime once per interpreter, shared by the module and the test probe.
-  add_library(korvex_runtime_py${tag} OBJECT ${KORVEX_RUNTIME_SOURCES})
+  add_library(korvex_runtime_py${tag} OBJECT ${KORVEX_RUNTIME_SOURCES} ${KORVEX_GEN_MODULE_SOURCES})
   set_target_properties(korvex_runtime_py${tag} PROPERTIES CXX_VISIBILITY_PRESET default)
   target_include_directories(korvex_runtime_py${tag} PUBLIC "${include}"
-                                                            "${CMAKE_SOURCE_DIR}/runtime")
+                             "${CMAKE_SOURCE_DIR}/runtime" "${KORVEX_GEN_DIR}/module")
+  add_dependencies(korvex_runtime_py${tag} korvex_generated)
   target_link_libraries(korvex_runtime_py${tag} PUBLIC korvex_host)
 
   add_library(html_py${tag} MODULE)
@@ -70,9 +79,22 @@ function(korvex_add_python_build V)
                       "$<TARGET_FILE:html_py${tag}>")
   add_dependencies(runtime_probe_py${tag} html_py${tag})
 
+  # Test-only: the generated types of tests/api.
+  add_library(gentest_py${tag} MODULE "${CMAKE_SOURCE_DIR}/tests/probe/gentest_module.cpp"
+                                      ${KORVEX_GEN_TEST_SOURCES})
+  set_target_properties(gentest_py${tag} PROPERTIES
+    PREFIX "" SUFFIX "${suffix}" OUTPUT_NAME _korvex_gentest
+    LIBRARY_OUTPUT_DIRECTORY "${pkg}"
+    CXX_VISIBILITY_PRESET hidden)
+  target_include_directories(gentest_py${tag} PRIVATE "${include}" "${CMAKE_SOURCE_DIR}/runtime"
+                             "${CMAKE_SOURCE_DIR}/host" "${KORVEX_GEN_DIR}/module")
+  target_link_options(gentest_py${tag} PRIVATE -Wl,--no-as-needed "$<TARGET_FILE:html_py${tag}>")
+  add_dependencies(gentest_py${tag} html_py${tag} korvex_generated)
+
   korvex_add_siblings(${V} "${include}" "${suffix}" "${pkg}")
 
-  add_custom_target(py${tag} ALL DEPENDS html_py${tag} runtime_probe_py${tag} velheap_py${tag}
+  add_custom_target(py${tag} ALL DEPENDS html_py${tag} runtime_probe_py${tag} gentest_py${tag}
+                                         velheap_py${tag}
                                          velpaint_py${tag}
                                          velmeta_py${tag} velbase_py${tag} korvex_standin)
 

@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
+// The value tables (read, write, buffer) are defined in value_tables.cpp.
+#include "value_tables.h"
+
 // The entries are filled in by the wrappers that own them; until a wrapper
 // provides its callbacks, its positions hold null.
-void* m_py_read_callbacks[11] = {};
-void* m_py_write_callbacks[14] = {};
-void* m_py_buffer_callbacks[4] = {};
 void* m_py_tpo_api_callbacks[1] = {};
 void* m_py_iter_callbacks[1] = {};
 void* m_py_ucol_callbacks[11] = {};

@@ -30,20 +30,32 @@ PyObject* finish_cast(const CastSpec& spec, int status, void* out,
     return cast_result(status, wrapped.get());
 }
 
-PyObject* cast_with(const CastSpec& spec, int entry, PyObject* arg, bool variant_source) {
+// The source of CastTo / CastAs in the family's form; false when the
+// argument is not a wrapper the family accepts (an empty cast, no .NET call).
+enum class Source { kVariantOrNone, kVariant, kHandle };
+
+PyObject* cast_with(const CastSpec& spec, int entry, PyObject* arg, Source form) {
     if (spec.invalidate()) return nullptr;
     void* out = nullptr;
     int status;
-    if (variant_source) {
-        VariantArg source{kClrRefObject, nullptr};
-        if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source)) return empty_cast_result();
-        status = spec.proxy().get<CastVariantFn>(entry)(&source, &out);
-    } else {
+    if (form == Source::kHandle) {
         void* source = nullptr;
         if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &source)) return empty_cast_result();
         status = spec.proxy().get<CastHandleFn>(entry)(source, &out);
+    } else {
+        VariantArg source{kClrRefObject, nullptr};
+        const bool converted = form == Source::kVariantOrNone
+                                   ? fn_conv_py_obj_to_clr_gen_handle(arg, &source)
+                                   : fn_conv_py_obj_to_clr_gen_not_null_handle(arg, &source);
+        if (!converted) return empty_cast_result();
+        status = spec.proxy().get<CastVariantFn>(entry)(&source, &out);
     }
     return finish_cast(spec, status, out, spec.wrap);
+}
+
+bool interface_like(CastFamily family) {
+    return family == CastFamily::kBuiltinInterface || family == CastFamily::kInterface ||
+           family == CastFamily::kStatic;
 }
 
 }  // namespace
@@ -59,17 +71,31 @@ PyObject* cast_type_of(const CastSpec& spec) {
 }
 
 PyObject* cast_to_impl(const CastSpec& spec, PyObject* arg) {
-    return cast_with(spec, spec.entries.cast_to, arg, true);
+    if (spec.family == CastFamily::kStatic) return empty_cast_result();
+    return cast_with(spec, spec.entries.cast_to, arg, Source::kVariantOrNone);
 }
 
 PyObject* cast_as_impl(const CastSpec& spec, PyObject* arg) {
-    return cast_with(spec, spec.entries.cast_as, arg, spec.family != CastFamily::kClass);
+    switch (spec.family) {
+        case CastFamily::kStatic:
+            return empty_cast_result();
+        case CastFamily::kBuiltinInterface:
+        case CastFamily::kBuiltinClass:
+            return cast_with(spec, spec.entries.cast_as, arg, Source::kVariantOrNone);
+        case CastFamily::kClass:
+            return cast_with(spec, spec.entries.cast_as, arg, Source::kHandle);
+        case CastFamily::kInterface:
+        case CastFamily::kValue:
+            break;
+    }
+    return cast_with(spec, spec.entries.cast_as, arg, Source::kVariant);
 }
 
 bool is_assignable_step(const CastSpec& spec, PyObject* object, bool& assignable) {
     assignable = false;
     int status;
-    if (spec.family == CastFamily::kInterface) {
+    if (spec.family == CastFamily::kBuiltinInterface || spec.family == CastFamily::kInterface ||
+        spec.family == CastFamily::kValue) {
         VariantArg source{kClrRefObject, nullptr};
         if (!fn_conv_py_obj_to_clr_gen_not_null_handle(object, &source)) return true;
         status = spec.proxy().get<AssignVariantFn>(spec.entries.is_assignable)(&source);
@@ -84,6 +110,7 @@ bool is_assignable_step(const CastSpec& spec, PyObject* object, bool& assignable
 }
 
 PyObject* cast_is_assignable(const CastSpec& spec, PyObject* arg) {
+    if (spec.family == CastFamily::kStatic) Py_RETURN_FALSE;
     if (spec.invalidate()) return nullptr;
     bool assignable;
     if (!is_assignable_step(spec, arg, assignable)) return nullptr;
@@ -91,7 +118,7 @@ PyObject* cast_is_assignable(const CastSpec& spec, PyObject* arg) {
 }
 
 PyObject* cast_reinterpret(const CastSpec& spec, PyObject* arg) {
-    if (spec.family == CastFamily::kInterface || spec.entries.reinterpret_obj == kNoEntry) {
+    if (interface_like(spec.family) || spec.entries.reinterpret_obj == kNoEntry) {
         PyErr_Format(PyExc_TypeError, msg::kCannotConvert, Py_TYPE(arg)->tp_name,
                      spec.type->tp_name);
         return nullptr;

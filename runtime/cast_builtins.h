@@ -19,10 +19,16 @@
 
 namespace korvex {
 
+// The argument forms of a family's cast entry points and which built-ins it
+// answers without .NET.
 enum class CastFamily : std::uint8_t {
-    kInterface,     // interface wrappers: VariantArg sources throughout
-    kBuiltinClass,  // built-in class wrappers: VariantArg for CastAs, handle for IsAssignable
-    kClass,         // generated classes and value types: handle sources
+    kBuiltinInterface,  // runtime interface wrappers: VariantArg sources, None allowed for casts
+    kBuiltinClass,      // runtime class wrappers: VariantArg for CastAs, handle for IsAssignable
+    kClass,             // generated reference classes: handle sources for CastAs, IsAssignable
+    kInterface,         // generated interfaces: VariantArg of a wrapper (no None) for CastAs,
+                        // IsAssignable; no reinterpretation
+    kValue,             // generated value types: as interfaces, with reinterpretation
+    kStatic,            // static classes: only _type_of asks .NET
 };
 
 inline constexpr int kNoEntry = -1;
@@ -33,7 +39,7 @@ struct CastEntries {
     int cast_to;
     int cast_as;
     int is_assignable;
-    int reinterpret_obj;  // class wrappers only
+    int reinterpret_obj;  // classes and value types only
     int cast_from;        // only on types that declare a conversion operator
 };
 

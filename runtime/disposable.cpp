@@ -15,7 +15,7 @@ const ValiditySpec kValidity = {&proxy_instance<kProxy>, nullptr, 0};
 
 const CastSpec bndPye_casts_idisposable = {
     &bndPye_tyds_IDisposableWrapper, &proxy_instance<kProxy>, &invalidate<kValidity>,
-    CastFamily::kInterface,          {1, 2, 3, 0, kNoEntry, kNoEntry}, nullptr};
+    CastFamily::kBuiltinInterface,          {1, 2, 3, 0, kNoEntry, kNoEntry}, nullptr};
 
 HostProxy& PyHost_ph_Disposable() { return proxy_instance<kProxy>(); }
 

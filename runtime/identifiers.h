@@ -24,6 +24,7 @@
     X(Markattr, AdditionalInterfaces, "_additional_interfaces")        \
     X(Markattr, ImplicitInterfaces, "_implicit_interfaces")            \
     X(TypeName, EnumType, "EnumType")                                  \
+    X(TypeName, EnumMeta, "EnumMeta")                                  \
     X(TypeName, IntEnum, "IntEnum")                                    \
     X(TypeName, IntFlag, "IntFlag")                                    \
     X(TypeName, Uuid, "UUID")                                          \
@@ -59,7 +60,9 @@
     X(CastMeth, TypeOf, "_type_of")                                    \
     X(CastMeth, AsUniEnum, "_as_uni_enum")                             \
     X(OsPath, DirName, "dirname")                                      \
-    X(OsPath, Join, "join")
+    X(OsPath, Join, "join")                                            \
+    X(Gc, GetReferrers, "get_referrers")                               \
+    X(MemoryView, Release, "release")
 
 #define KORVEX_DECLARE_IDENTIFIER(group, name, text) extern PyObject* PyBndId##group##_##name;
 KORVEX_INTERNED_IDENTIFIERS(KORVEX_DECLARE_IDENTIFIER)

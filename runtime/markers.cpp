@@ -27,6 +27,17 @@ bool set_own_attribute(PyTypeObject* type, PyObject* name, PyObject* value) {
     return true;
 }
 
+// Built-in kinds of object (int and its enumerations, str, bytes, tuples,
+// lists, dicts, exceptions, types) never carry a marker: answered without a
+// dictionary lookup, which keeps refusals in overload resolution cheap.
+bool can_carry_markers(PyTypeObject* type) {
+    return !PyType_HasFeature(type, Py_TPFLAGS_LONG_SUBCLASS | Py_TPFLAGS_LIST_SUBCLASS |
+                                        Py_TPFLAGS_TUPLE_SUBCLASS | Py_TPFLAGS_BYTES_SUBCLASS |
+                                        Py_TPFLAGS_UNICODE_SUBCLASS | Py_TPFLAGS_DICT_SUBCLASS |
+                                        Py_TPFLAGS_BASE_EXC_SUBCLASS | Py_TPFLAGS_TYPE_SUBCLASS) &&
+           type != &PyFloat_Type && type != Py_TYPE(Py_None);
+}
+
 }  // namespace
 
 bool fn_set_obj_type_host_markattr(PyTypeObject* type) {
@@ -83,10 +94,12 @@ bool fn_set_external_ancestor_markattr(PyTypeObject* type, PyTypeObject* ancesto
 }
 
 bool fn_is_refobj_has_host_markattr(PyObject* object) {
+    if (!can_carry_markers(Py_TYPE(object))) return false;
     return own_attribute(Py_TYPE(object), PyBndIdMarkattr_KorvexClrHost) == Py_None;
 }
 
 bool fn_is_instance_has_host_markattr(PyObject* object, int* kind) {
+    if (!can_carry_markers(Py_TYPE(object))) return false;
     PyObject* value = own_attribute(Py_TYPE(object), PyBndIdMarkattr_KorvexClrHost);
     if (value == Py_None) {
         *kind = 0;

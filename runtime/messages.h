@@ -59,6 +59,16 @@ inline constexpr const char kCastFromExpectsType[] =
     "_cast_from() expects a .Net Type argument, got a %.100s object";
 inline constexpr const char kCantBuildValue[] = "can't build %s value from '%s'";
 
+// Generated members.
+inline constexpr const char kCannotDeleteProperty[] = "the property cannot be deleted";
+inline constexpr const char kIndexOutOfInt32[] = "the index (%zi) is out of the INT32 range";
+inline constexpr const char kIndexOutOfUInt32[] = "the index (%zi) is out of the UINT32 range";
+inline constexpr const char kIndexOutOfUInt64[] = "the index (%zi) is out of the UINT64 range";
+inline constexpr const char kListIndexOutOfRange[] = "list index out of range";
+inline constexpr const char kRemovingNotSupported[] = "elements removing not supported";
+// A failure status with no exception from .NET.
+inline constexpr const char kFailureStatus[] = "%s failed with status %d";
+
 // Descriptors and method objects.
 inline constexpr const char kDescrNeedsType[] = "descriptor '%s' needs a type, not '%s', as arg 2";
 inline constexpr const char kDescrDoesNotApply[] =
@@ -84,6 +94,79 @@ inline constexpr const char kExceptionTextNoValue[] = "%U:";
 inline constexpr const char kUnknownUnicodeEncoding[] = "unknown unicode encoding '%i'";
 inline constexpr const char kUnicodeNotReady[] = "unicode object is not ready";
 inline constexpr const char kStringTooLong[] = "the string is too long to pass to .NET";
+inline constexpr const char kCantBuildString[] = "can't build String from '%s'";
+inline constexpr const char kPathTypeError[] =
+    "path should be string, bytes, or os.PathLike, not %.200s";
+
+// Bytes and buffers.
+inline constexpr const char kCantBuildBytes[] = "can't build byte[] from '%s'";
+inline constexpr const char kCantGetInternalBuffer[] = "can't get internal buffer";
+inline constexpr const char kBufferNotContiguous[] = "buffer is not contiguous";
+inline constexpr const char kBufferTooLong[] = "buffer is too long";
+inline constexpr const char kShlBufferViewReleased[] =
+    "the buffer view is released: its memory belonged to a finished .NET call";
+inline constexpr const char kShlBufferViewStillExported[] =
+    "a buffer over .NET memory is still held after the call";
+
+// Scalars.
+inline constexpr const char kIntegerExpected[] = "integer argument expected, got '%s'";
+inline constexpr const char kOutOfInt8[] = "value '%li' is out of the INT8 range";
+inline constexpr const char kOutOfUInt8[] = "value '%lu' is out of the UINT8 range";
+inline constexpr const char kOutOfInt16[] = "value '%li' is out of the INT16 range";
+inline constexpr const char kOutOfUInt16[] = "value '%lu' is out of the UINT16 range";
+inline constexpr const char kOutOfInt32[] = "value '%li' is out of the INT32 range";
+inline constexpr const char kOutOfUInt32[] = "value '%lu' is out of the UINT32 range";
+inline constexpr const char kNumericExpected[] = "numeric argument expected, got '%s'";
+inline constexpr const char kCantBuildBool[] = "can't build bool from '%s'";
+inline constexpr const char kCantBuildChar[] = "can't build Char from '%s'";
+inline constexpr const char kCannotConvertUnicode[] =
+    "cannot convert unicode object to byte string";
+inline constexpr const char kOneUtf16CodeUnit[] = "string must contain one UTF-16 code unit";
+inline constexpr const char kIntegerOrNone[] = "argument should be integer or None, not '%.200s'";
+inline constexpr const char kArgsCount[] = "%.150s%s takes %s %d argument%s (%zd given)";
+inline constexpr const char kCantBuildIntegerValue[] = "can't build integer value from '%s'";
+
+// Dates, times and time spans.
+inline constexpr const char kUtcOffsetRange[] = "value too large or too small utc offset";
+inline constexpr const char kUtcOffsetWrongValue[] = "instance utcoffset() return wrong value";
+inline constexpr const char kDateTimeRange[] = "value too large or too small for .Net DateTime";
+inline constexpr const char kDateTimeOffsetRange[] =
+    "value too large or too small for .Net DateTimeOffSet";
+inline constexpr const char kTimeSpanRange[] = "value too large or too small for .Net TimeSpan";
+inline constexpr const char kCantBuildDateTime[] = "can't build DateTime from '%s'";
+inline constexpr const char kCantBuildTimeSpan[] = "can't build TimeSpan from '%s'";
+inline constexpr const char kDateTimeNeedsTzinfo[] =
+    "The tzinfo property of a given datetime should not be None";
+inline constexpr const char kTimeNeedsTzinfo[] =
+    "The tzinfo property of a given time should not be None";
+
+// Decimals and UUIDs.
+inline constexpr const char kCantBuildDecimal[] = "can't build Decimal from '%s'";
+inline constexpr const char kValueTooLargeFor[] = "value too large for .Net '%s'";
+inline constexpr const char kNotANumber[] = "value is not a number";
+inline constexpr const char kCantBuildFromExponent[] = "can't build '%s' from exponent value '%U'";
+inline constexpr const char kUnknownExponentType[] = "unknown exponent type '%s'";
+inline constexpr const char kDecimalOverflow[] = "value too large for .Net decimal";
+inline constexpr const char kDecimalTupleSign[] = "the sign of a DecimalTuple must be 0 or 1";
+inline constexpr const char kDecimalTupleDigits[] =
+    "the digits of a DecimalTuple must be a tuple of integers from 0 to 9";
+inline constexpr const char kDecimalTupleExponent[] =
+    "the exponent of a DecimalTuple is out of the INT64 range";
+inline constexpr const char kCantBuildGuid[] = "can't build Guid from '%s'";
+inline constexpr const char kGuidBytesLe[] =
+    "the bytes_le of a UUID must be a bytes object of 16 bytes";
+
+// Variant, by-reference and version arguments.
+inline constexpr const char kUnknownVariantType[] = "unknown variant type";
+inline constexpr const char kByRefList[] =
+    "argument should be empty list or list contains default value, not '%.200s'";
+inline constexpr const char kVersionTupleRequired[] = "a tuple or None is required, not '%.200s'";
+inline constexpr const char kVersionTupleSize[] =
+    "a version number tuple must contains at least 2 and at most %zd elements (%zd given)";
+inline constexpr const char kVersionElementInteger[] =
+    "an element of a version number tuple must be integer, not %.200s";
+inline constexpr const char kVersionElementNegative[] =
+    "an element of a version number tuple must be greater or equal zero, not %zd";
 
 // The module's one function.
 inline constexpr const char kPyInstallerHookDirsDoc[] =

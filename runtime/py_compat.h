@@ -8,6 +8,10 @@
 #include <Python.h>
 #include <structmember.h>
 
+// Methods of generated types take their arguments as a vector (with the
+// keyword names apart) where the interpreter offers that calling convention.
+#define KORVEX_HAVE_FASTCALL (PY_VERSION_HEX >= 0x03070000)
+
 namespace korvex::compat {
 
 // A zeroed static type object with its header set, for the type records
@@ -68,6 +72,22 @@ inline int unicode_make_ready(PyObject* str) {
     (void)str;
     return 0;
 #endif
+}
+
+// The metaclass of enumerations is `enum.EnumType` from 3.11 on; before,
+// it exists only under its older name `enum.EnumMeta`.
+inline constexpr bool kEnumHasEnumType = PY_VERSION_HEX >= 0x030B0000;
+
+// PyUnicode_FSDecoder takes os.PathLike objects from 3.6 on; before, only
+// str and bytes.
+inline constexpr bool kFsDecoderTakesPathLike = PY_VERSION_HEX >= 0x03060000;
+
+// A reference to None for the caller; None is immortal from 3.12 on.
+inline PyObject* none_ref() {
+#if PY_VERSION_HEX < 0x030C0000
+    Py_INCREF(Py_None);
+#endif
+    return Py_None;
 }
 
 }  // namespace korvex::compat

@@ -1,6 +1,5 @@
-// The root module until its generated initialisation exists: the module
-// itself, its function, and the internal package with its two (still empty)
-// modules.
+// What the root module has beside its generated tree: its function, and the
+// internal package with its modules.
 #include "root_module.h"
 
 #include "descriptors.h"
@@ -21,11 +20,15 @@ PyObject* get_pyinstaller_hook_dirs(PyObject*, PyObject*) {
     return fn_get_pyinstaller_hook_dirs(&bndPy_mlds_C56BC385_html, kNames, 5, "__pyinstaller");
 }
 
+}  // namespace
+
 PyMethodDef bndPy_mlmd_C56BC385_html[] = {
     {"get_pyinstaller_hook_dirs", get_pyinstaller_hook_dirs, METH_NOARGS,
      korvex::msg::kPyInstallerHookDirsDoc},
     {nullptr, nullptr, 0, nullptr},
 };
+
+namespace {
 
 PyModuleDef make_module_def(const char* name, PyMethodDef* methods) {
     PyModuleDef def = {PyModuleDef_HEAD_INIT, name, nullptr, -1, methods,
@@ -89,19 +92,6 @@ int add_interop_types(PyObject* interop) {
 }
 
 }  // namespace
-
-PyModuleDef bndPy_mlds_C56BC385_html =
-    make_module_def("korvex.html", bndPy_mlmd_C56BC385_html);
-
-PyObject* bndPy_mlit_C56BC385_html() {
-    PyRef module = create_module(&bndPy_mlds_C56BC385_html);
-    if (!module) return nullptr;
-    if (PyShModule_AddType(module.get(), &bndPye_tyds_FieldDescr, "_FieldDescrType") < 0 ||
-        PyShModule_AddType(module.get(), &bndPye_tyds_MixMethodDescr, "_MixMethodDescrType") < 0)
-        return nullptr;
-    if (set_package_attributes(module.get(), "korvex.html", true) < 0) return nullptr;
-    return module.release();
-}
 
 PyObject* bndPye_mlit_FFFFFFFF_common_wrappers(PyObject* module) {
     PyRef quibex = create_module(&quibex_def);

@@ -4,6 +4,8 @@
 #include "py_compat.h"
 
 extern PyModuleDef bndPy_mlds_C56BC385_html;
+// The function table of korvex.html (its definition is generated).
+extern PyMethodDef bndPy_mlmd_C56BC385_html[];
 
 // Creates korvex.html with its child modules and their types; a new
 // reference, or null with an exception set.

@@ -3,6 +3,8 @@
 // naming the step's code.
 #include "clr_host.h"
 #include "errors.h"
+#include "gen_module.h"
+#include "generated.h"
 #include "identifiers.h"
 #include "module_helpers.h"
 #include "py_ref.h"
@@ -50,5 +52,7 @@ PyMODINIT_FUNC PyInit_html() {
         return fail(korvex::kInitAddVersion);
     if (!add_version(module.get(), "_BACKWARD_COMPATIBILITY_THRESHOLD", 22, 6, 0, 0, "22.6.0.0"))
         return fail(korvex::kInitAddThreshold);
+    // The public modules are importable by their dotted names.
+    if (korvex::gen::register_public_modules() < 0) return nullptr;
     return module.release();
 }

@@ -64,7 +64,11 @@ std::u16string read_string_arg(const korvex::PyStringArg& arg);
 PyObj make_py_str(const std::u16string& text);  // a new str; throws on failure
 
 // Entry points: every call is logged and may be scripted to raise.
+bool logging_enabled();
 void enter(const char* class_name, const char* method_name);
+// The same, logging the decoded arguments after the name: "Class.Method(...)".
+void enter_with_arguments(const char* class_name, const char* method_name,
+                          const std::string& arguments);
 
 template <typename R>
 R default_result() {
@@ -104,6 +108,19 @@ const TypeInfo& type_info(const std::string& name);
 // Whether an object of type `name` can be used as `target`.
 bool is_assignable_to(const std::string& name, const std::string& target);
 
+// Runs the body of an entry point that logs itself: a .NET exception goes
+// to the exception callback and the entry point returns a default result.
+template <typename F>
+auto protect(F&& body) -> decltype(body()) {
+    using R = decltype(body());
+    try {
+        return body();
+    } catch (const DotNetException& e) {
+        report_exception(e);
+        return default_result<R>();
+    }
+}
+
 // Objects and handles.
 class Object {
 public:
@@ -137,7 +154,12 @@ struct ScriptedStatus {
 std::optional<ScriptedStatus> take_scripted(const char* class_name, const char* method_name);
 
 // System.Type of a named type.
+std::shared_ptr<Object> new_type_object(const std::string& name);
 void* new_type_handle(const std::string& name);
+
+// The decoded description of what the last echo entry point received
+// (kxs_last_echo).
+void record_echo(std::string text);
 
 // Registration of the entry points of an assembly.
 using EntryLookup = void* (*)(const char* class_name, const char* method_name);

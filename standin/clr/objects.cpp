@@ -93,9 +93,11 @@ bool is_assignable_to(const std::string& name, const std::string& target) {
     return false;
 }
 
-void* new_type_handle(const std::string& name) {
-    return new_handle(std::make_shared<TypeObject>(name));
+std::shared_ptr<Object> new_type_object(const std::string& name) {
+    return std::make_shared<TypeObject>(name);
 }
+
+void* new_type_handle(const std::string& name) { return new_handle(new_type_object(name)); }
 
 }  // namespace kxs
 

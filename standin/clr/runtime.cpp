@@ -65,12 +65,17 @@ EntryLookup find_assembly(const std::string& name) {
 
 }  // namespace
 
+bool logging_enabled() { return state().logging; }
+
 void enter(const char* class_name, const char* method_name) {
     RuntimeState& s = state();
+    if (!s.logging && s.faults.empty()) return;
     std::string key = std::string(class_name) + "." + method_name;
     auto fault = s.faults.find(key);
-    s.call_log += key;
-    s.call_log += '\n';
+    if (s.logging) {
+        s.call_log += key;
+        s.call_log += '\n';
+    }
     if (fault != s.faults.end()) throw fault->second;
 }
 
@@ -80,6 +85,20 @@ std::optional<ScriptedStatus> take_scripted(const char* class_name, const char* 
     ScriptedStatus next = it->second.front();
     it->second.erase(it->second.begin());
     return next;
+}
+
+void enter_with_arguments(const char* class_name, const char* method_name,
+                          const std::string& arguments) {
+    RuntimeState& s = state();
+    if (!s.logging && s.faults.empty()) return;
+    std::string key = std::string(class_name) + "." + method_name;
+    auto fault = s.faults.find(key);
+    if (s.logging) {
+        s.call_log += key;
+        s.call_log += arguments;
+        s.call_log += '\n';
+    }
+    if (fault != s.faults.end()) throw fault->second;
 }
 
 void note_callback(const char* setter) {
@@ -156,6 +175,8 @@ KXS_EXPORT void kxs_script_status(const char* class_name, const char* method_nam
     state().scripted[std::string(class_name) + "." + method_name].push_back(
         kxs::ScriptedStatus{status, null_out != 0});
 }
+
+KXS_EXPORT void kxs_set_call_log(int enabled) { state().logging = enabled != 0; }
 
 KXS_EXPORT const char* kxs_call_log(void) {
     kxs::RuntimeState& s = state();

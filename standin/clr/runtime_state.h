@@ -21,6 +21,7 @@ struct RuntimeState {
     std::string callbacks_received;
 
     std::string call_log;
+    bool logging = true;
     std::map<std::string, DotNetException> faults;  // "Class.Method" -> exception
     std::set<std::string> refused;                   // "Class.Method"
     std::int64_t live_handles = 0;
@@ -29,6 +30,7 @@ struct RuntimeState {
     std::map<std::string, std::vector<ScriptedStatus>> scripted;  // "Class.Method"
     std::string binding_log;
 
+    std::string last_echo;      // what the last echo entry point received, decoded
     std::string returned_text;  // storage behind strings handed to the control interface
 };
 

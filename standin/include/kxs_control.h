@@ -20,6 +20,8 @@ void kxs_reset(void);
 /* Entry points called since the last reset, one "Class.Method" per line. */
 const char* kxs_call_log(void);
 void kxs_clear_call_log(void);
+/* Logging on (the default) or off, for benchmarks. */
+void kxs_set_call_log(int enabled);
 
 /* The next calls of the entry point raise a .NET exception of that type with
  * that message (until kxs_reset). */
@@ -62,6 +64,18 @@ void* kxs_share_handle(void* handle);
 int kxs_disposed_count(void* handle);
 int kxs_handle_is_struct(void* handle);
 
+/* Results of generated entry points: the next call of Class.Method returns
+ * the queued value (queued per entry point, consumed in order). A queued
+ * handle is taken over. */
+void kxs_queue_int(const char* class_name, const char* method, int64_t value);
+void kxs_queue_float(const char* class_name, const char* method, double value);
+void kxs_queue_string(const char* class_name, const char* method, const char* utf8_or_null);
+void kxs_queue_null(const char* class_name, const char* method);
+void kxs_queue_handle(const char* class_name, const char* method, void* handle);
+void kxs_clear_queued(void);
+/* The value a static attribute ("getsa_<Name>") returns from now on. */
+void kxs_set_static_int(const char* class_name, const char* member, int64_t value);
+
 /* State of the runtime: 1 once the application domain exists. */
 int kxs_domain_initialized(void);
 /* 1 once InitServices ran (after every callback was handed over). */
@@ -98,6 +112,12 @@ const char* kxs_u16_roundtrip(const char* utf8);
 void* kxs_py_none(void);
 void kxs_py_incref(void* object);
 void kxs_py_decref(void* object);
+
+/* What the last entry point of the echo class "Kxs.Test.Echo" received, as
+ * the .NET side decoded it (UTF-8), for example "Int32 5",
+ * "DateTime kind=1 ticks=638500608000000000" or "Variant kind=6 Int64 1099511627776".
+ * Empty before the first echo call. */
+const char* kxs_last_echo(void);
 
 #ifdef __cplusplus
 }

@@ -2,10 +2,14 @@
 // that have no Python surface of their own (error chaining, the
 // catch-and-clear callback, type import and registration helpers, the scope
 // holder of owned references), so that the Python suites can drive them.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "cast_builtins.h"
 #include "clr_object.h"
+#include "datetime_convert.h"
+#include "decimal_convert.h"
 #include "descriptors.h"
 #include "disposable.h"
 #include "error_bridge.h"
@@ -16,7 +20,10 @@
 #include "module_helpers.h"
 #include "obj_stack.h"
 #include "py_ref.h"
+#include "scalar_convert.h"
+#include "string_marshal.h"
 #include "type_registry.h"
+#include "variant_convert.h"
 
 using korvex::PyRef;
 
@@ -351,6 +358,389 @@ PyObject* descriptor(PyObject*, PyObject* args) {
     return PyShCMethod_New(t, record, nullptr);
 }
 
+// ---- Value marshalling: the converters driven through the stand-in's echo
+// entry points (Kxs.Test.Echo), as generated methods drive them.
+
+// The echo entry points, in binding order.
+enum EchoEntry : std::size_t {
+    kEchoBool, kEchoSByte, kEchoByte, kEchoInt16, kEchoUInt16, kEchoInt32, kEchoUInt32,
+    kEchoInt64, kEchoUInt64, kEchoSingle, kEchoDouble, kEchoChar, kEchoString, kEchoBytes,
+    kEchoDateTime, kEchoDateTimeOffset, kEchoTimeSpan, kEchoDecimal, kEchoGuid, kEchoVariant,
+    kEchoVersion, kEchoNullableDouble, kEchoRefInt32, kEchoRefString, kWriteObject, kReadAs,
+    kEchoCount
+};
+const char* const kEchoNames[] = {
+    "EchoBool", "EchoSByte", "EchoByte", "EchoInt16", "EchoUInt16", "EchoInt32", "EchoUInt32",
+    "EchoInt64", "EchoUInt64", "EchoSingle", "EchoDouble", "EchoChar", "EchoString", "EchoBytes",
+    "EchoDateTime", "EchoDateTimeOffset", "EchoTimeSpan", "EchoDecimal", "EchoGuid",
+    "EchoVariant", "EchoVersion", "EchoNullableDouble", "EchoRefInt32", "EchoRefString",
+    "WriteObject", "ReadAs"};
+static_assert(sizeof kEchoNames / sizeof *kEchoNames == kEchoCount, "one name per entry");
+const korvex::ProxySpec kEchoProxy = {"Kxs.Test.Echo", kEchoNames, kEchoCount};
+
+const korvex::HostProxy* echo_proxy() {
+    const korvex::HostProxy& proxy = korvex::proxy_instance<kEchoProxy>();
+    if (proxy.is_not_valid()) {
+        PyErr_SetString(PyExc_TypeError, proxy.error_msg().c_str());
+        return nullptr;
+    }
+    return &proxy;
+}
+
+// A typed converter as the "O&" parser calls it.
+template <typename T, int (*Convert)(PyObject*, T*)>
+int o_amp(PyObject* object, void* record) {
+    return Convert(object, static_cast<T*>(record));
+}
+
+// Parses one argument with its "O&" converter, as a generated method does.
+template <typename T, int (*Convert)(PyObject*, T*)>
+bool parse(PyObject* value, T* record) {
+    PyRef args(PyTuple_Pack(1, value));
+    return args && PyArg_ParseTuple(args.get(), "O&:echo", &o_amp<T, Convert>, record) != 0;
+}
+
+// The result of a .NET call: null when .NET raised.
+PyObject* dotnet_result(PyObject* result) {
+    if (PyErr_Occurred()) {
+        Py_XDECREF(result);
+        return nullptr;
+    }
+    return result;
+}
+
+template <typename T, int (*Convert)(PyObject*, T*), typename Make>
+PyObject* echo_scalar(const korvex::HostProxy& proxy, EchoEntry entry, PyObject* value,
+                      Make make) {
+    T argument{};
+    if (!parse<T, Convert>(value, &argument)) return nullptr;
+    const T result = proxy.get<T (*)(T)>(entry)(argument);
+    if (PyErr_Occurred()) return nullptr;
+    return make(result);
+}
+
+PyObject* echo_strorpath(const korvex::HostProxy& proxy, PyObject* value, bool no_fspath) {
+    PyEphStrArgBuilder builder;
+    const bool parsed =
+        no_fspath ? parse<PyEphStrArg, fn_conv_py_strorpath_to_clr_string_no_fspath>(value,
+                                                                                   builder.get())
+                  : parse<PyEphStrArg, fn_conv_py_strorpath_to_clr_string>(value, builder.get());
+    if (!parsed) return nullptr;
+    const bool kept = builder.get()->keep != nullptr;
+    PyObject* result = dotnet_result(
+        proxy.get<PyObject* (*)(const PyStringArg*)>(kEchoString)(builder.get_info()));
+    if (result == nullptr) return nullptr;
+    return Py_BuildValue("(NO)", result, kept ? Py_True : Py_False);
+}
+
+// echo(kind, value): converts value with the converter of the parameter
+// kind, calls the matching echo entry point and converts its result back.
+PyObject* echo(PyObject*, PyObject* args) {
+    const char* kind_text;
+    PyObject* value;
+    if (!PyArg_ParseTuple(args, "sO", &kind_text, &value)) return nullptr;
+    const korvex::HostProxy* found = echo_proxy();
+    if (found == nullptr) return nullptr;
+    const korvex::HostProxy& proxy = *found;
+    const std::string kind = kind_text;
+    auto to_long = [](long long v) { return PyLong_FromLongLong(v); };
+    auto to_ulong = [](unsigned long long v) { return PyLong_FromUnsignedLongLong(v); };
+    auto to_float = [](double v) { return PyFloat_FromDouble(v); };
+
+    if (kind == "bool")
+        return echo_scalar<bool, fn_conv_py_bool_to_clr_bool>(
+            proxy, kEchoBool, value, [](bool v) { return PyBool_FromLong(v); });
+    if (kind == "int8")
+        return echo_scalar<std::int8_t, fn_conv_py_long_to_clr_int8>(proxy, kEchoSByte, value,
+                                                                     to_long);
+    if (kind == "uint8")
+        return echo_scalar<std::uint8_t, fn_conv_py_ulong_to_clr_uint8>(proxy, kEchoByte, value,
+                                                                        to_ulong);
+    if (kind == "int16")
+        return echo_scalar<std::int16_t, fn_conv_py_long_to_clr_int16>(proxy, kEchoInt16, value,
+                                                                       to_long);
+    if (kind == "uint16")
+        return echo_scalar<std::uint16_t, fn_conv_py_ulong_to_clr_uint16>(proxy, kEchoUInt16,
+                                                                          value, to_ulong);
+    if (kind == "int32")
+        return echo_scalar<std::int32_t, fn_conv_py_long_to_clr_int32>(proxy, kEchoInt32, value,
+                                                                       to_long);
+    if (kind == "uint32")
+        return echo_scalar<std::uint32_t, fn_conv_py_ulong_to_clr_uint32>(proxy, kEchoUInt32,
+                                                                          value, to_ulong);
+    if (kind == "int64")
+        return echo_scalar<std::int64_t, fn_conv_py_long_to_clr_int64>(proxy, kEchoInt64, value,
+                                                                       to_long);
+    if (kind == "uint64")
+        return echo_scalar<std::uint64_t, fn_conv_py_ulong_to_clr_uint64>(proxy, kEchoUInt64,
+                                                                          value, to_ulong);
+    if (kind == "single")
+        return echo_scalar<float, fn_conv_py_float_to_clr_float>(proxy, kEchoSingle, value,
+                                                                 to_float);
+    if (kind == "double")
+        return echo_scalar<double, fn_conv_py_float_to_clr_double>(proxy, kEchoDouble, value,
+                                                                   to_float);
+    if (kind == "char")
+        return echo_scalar<std::uint16_t, fn_conv_py_string_to_clr_char>(
+            proxy, kEchoChar, value,
+            [](std::uint16_t c) { return fn_conv_clr_char_to_py_string(c); });
+    if (kind == "string") {
+        PyStringArg arg{0, 0, nullptr};
+        if (!parse<PyStringArg, fn_conv_py_string_to_clr_string>(value, &arg)) return nullptr;
+        return dotnet_result(proxy.get<PyObject* (*)(const PyStringArg*)>(kEchoString)(&arg));
+    }
+    if (kind == "strorpath") return echo_strorpath(proxy, value, false);
+    if (kind == "strorpath_no_fspath") return echo_strorpath(proxy, value, true);
+    if (kind == "bytes") {
+        PyBytesArgBuilder builder;
+        if (!parse<PyBytesArgBuilder, fn_conv_py_bytes_to_clr_bytes>(value, &builder))
+            return nullptr;
+        return dotnet_result(
+            proxy.get<PyObject* (*)(const PyBytesArg*)>(kEchoBytes)(builder.get_info()));
+    }
+    if (kind == "datetime") {
+        std::int64_t ticks = 0;
+        if (!parse<std::int64_t, fn_conv_py_datetime_to_clr_datetime>(value, &ticks))
+            return nullptr;
+        std::int64_t out[2] = {0, 0};
+        proxy.get<void (*)(std::int64_t, std::int64_t*)>(kEchoDateTime)(ticks, out);
+        if (PyErr_Occurred()) return nullptr;
+        return fn_conv_clr_datetime_to_py_datetime(out);
+    }
+    if (kind == "datetimeoffset") {
+        std::int64_t words[2] = {0, 0};
+        if (!parse<std::int64_t, fn_conv_py_datetime_to_clr_datetimeoffset>(value, words))
+            return nullptr;
+        std::int64_t out[2] = {0, 0};
+        proxy.get<void (*)(const std::int64_t*, std::int64_t*)>(kEchoDateTimeOffset)(words, out);
+        if (PyErr_Occurred()) return nullptr;
+        return fn_conv_clr_datetimeoffset_to_py_datetime(out);
+    }
+    if (kind == "timespan") {
+        std::int64_t ticks = 0;
+        if (!parse<std::int64_t, fn_conv_py_datetimedelta_to_clr_timespan>(value, &ticks))
+            return nullptr;
+        const std::int64_t out = proxy.get<std::int64_t (*)(std::int64_t)>(kEchoTimeSpan)(ticks);
+        if (PyErr_Occurred()) return nullptr;
+        return fn_conv_clr_timespan_to_py_datetimedelta(out);
+    }
+    if (kind == "decimal") {
+        std::uint32_t bits[4] = {0, 0, 0, 0};
+        if (!parse<std::uint32_t, fn_conv_py_decimal_to_clr_decimal>(value, bits)) return nullptr;
+        std::uint32_t out[4] = {0, 0, 0, 0};
+        proxy.get<void (*)(const std::uint32_t*, std::uint32_t*)>(kEchoDecimal)(bits, out);
+        if (PyErr_Occurred()) return nullptr;
+        return fn_conv_clr_decimal_to_py_decimal(out);
+    }
+    if (kind == "guid") {
+        std::uint8_t bytes[16] = {};
+        if (!parse<std::uint8_t, fn_conv_py_uuid_to_clr_guid>(value, bytes)) return nullptr;
+        std::uint8_t out[16] = {};
+        proxy.get<void (*)(const std::uint8_t*, std::uint8_t*)>(kEchoGuid)(bytes, out);
+        if (PyErr_Occurred()) return nullptr;
+        return fn_conv_clr_guid_to_py_uuid(out);
+    }
+    if (kind == "variant") {
+        VariantArg arg{-1, nullptr};
+        if (!parse<VariantArg, fn_conv_py_variant_to_clr_variant>(value, &arg)) return nullptr;
+        return dotnet_result(proxy.get<PyObject* (*)(const VariantArg*)>(kEchoVariant)(&arg));
+    }
+    if (kind == "version") {
+        PySysVersionArg version{0, {0, 0, 0, 0}};
+        if (!parse<PySysVersionArg, fn_conv_py_tuple_to_clr_version>(value, &version))
+            return nullptr;
+        PySysVersionArg out{0, {0, 0, 0, 0}};
+        proxy.get<void (*)(const PySysVersionArg*, PySysVersionArg*)>(kEchoVersion)(&version, &out);
+        if (PyErr_Occurred()) return nullptr;
+        return fn_conv_clr_version_to_py_tuple(out);
+    }
+    if (kind == "nullable_double") {
+        double inner = 0;
+        PyNullableArg arg{0, &o_amp<double, fn_conv_py_float_to_clr_double>, &inner};
+        if (!parse<PyNullableArg, fn_conv_py_nullable_to_clr_nullable>(value, &arg)) return nullptr;
+        proxy.get<void (*)(std::int32_t, double)>(kEchoNullableDouble)(arg.has_value, inner);
+        if (PyErr_Occurred()) return nullptr;
+        return fn_py_return_none();
+    }
+    if (kind == "ref_int32") {
+        std::int32_t inner = 0;  // the default .NET receives without an input value
+        PyParamByRef ref{nullptr, &o_amp<std::int32_t, fn_conv_py_long_to_clr_int32>, &inner};
+        if (!parse<PyParamByRef, fn_conv_py_parbyref_to_clr_parbyref>(value, &ref)) return nullptr;
+        std::int32_t out = 0;
+        proxy.get<void (*)(std::int32_t, std::int32_t*)>(kEchoRefInt32)(inner, &out);
+        if (PyErr_Occurred()) return nullptr;
+        if (fn_push_parbyref_outvalue(ref.list, PyLong_FromLong(out)) < 0) return nullptr;
+        return fn_py_return_none();
+    }
+    if (kind == "ref_string") {
+        PyStringArg inner{-1, 0, nullptr};  // null without an input value
+        PyParamByRef ref{nullptr, &o_amp<PyStringArg, fn_conv_py_string_to_clr_string>, &inner};
+        if (!parse<PyParamByRef, fn_conv_py_parbyref_to_clr_parbyref>(value, &ref)) return nullptr;
+        PyObject* out = nullptr;
+        proxy.get<void (*)(const PyStringArg*, PyObject**)>(kEchoRefString)(&inner, &out);
+        if (dotnet_result(out) == nullptr) return nullptr;
+        if (fn_push_parbyref_outvalue(ref.list, out) < 0) return nullptr;
+        return fn_py_return_none();
+    }
+    return PyErr_Format(PyExc_ValueError, "no echo for %s", kind_text);
+}
+
+// write_object(entry, words, name=None): .NET builds an object-typed result
+// through write-table entry `entry` from up to four int64 words (name: the
+// time-zone name of entry 11; -1 length without one).
+PyObject* write_object(PyObject*, PyObject* args) {
+    int entry;
+    PyObject* words;
+    PyObject* name = Py_None;
+    if (!PyArg_ParseTuple(args, "iO!|O", &entry, &PyTuple_Type, &words, &name)) return nullptr;
+    std::int64_t raw[4] = {0, 0, 0, 0};
+    for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(words) && i < 4; ++i) {
+        PyObject* word = PyTuple_GET_ITEM(words, i);
+        raw[i] = PyLong_AsLongLong(word);
+        if (raw[i] == -1 && PyErr_Occurred()) {
+            PyErr_Clear();
+            raw[i] = static_cast<std::int64_t>(PyLong_AsUnsignedLongLong(word));
+            if (PyErr_Occurred()) return nullptr;
+        }
+    }
+    std::u16string units;
+    std::int32_t length = -1;
+    if (name != Py_None) {
+        PyRef encoded(PyUnicode_AsEncodedString(name, "utf-16-le", "surrogatepass"));
+        if (!encoded) return nullptr;
+        units.assign(reinterpret_cast<const char16_t*>(PyBytes_AS_STRING(encoded.get())),
+                     static_cast<std::size_t>(PyBytes_GET_SIZE(encoded.get()) / 2));
+        length = static_cast<std::int32_t>(units.size());
+    }
+    const korvex::HostProxy* proxy = echo_proxy();
+    if (proxy == nullptr) return nullptr;
+    using Fn = PyObject* (*)(std::int32_t, const std::int64_t*, const char16_t*, std::int32_t);
+    return dotnet_result(proxy->get<Fn>(kWriteObject)(entry, raw, units.data(), length));
+}
+
+// read_as(kind, obj): .NET reads obj as a variant of `kind` and rebuilds it.
+PyObject* read_as(PyObject*, PyObject* args) {
+    int kind;
+    PyObject* object;
+    if (!PyArg_ParseTuple(args, "iO", &kind, &object)) return nullptr;
+    const korvex::HostProxy* proxy = echo_proxy();
+    if (proxy == nullptr) return nullptr;
+    return dotnet_result(proxy->get<PyObject* (*)(std::int32_t, PyObject*)>(kReadAs)(kind, object));
+}
+
+// variant_kind(obj): the kind the variant converter gives, or its error.
+PyObject* variant_kind(PyObject*, PyObject* object) {
+    VariantArg arg{-1, nullptr};
+    if (!fn_conv_py_variant_to_clr_variant(object, &arg)) return nullptr;
+    const bool is_handle = arg.kind == korvex::kVarRefObject || arg.kind == korvex::kVarValueObject;
+    if (!is_handle && arg.value != object)
+        return PyErr_Format(PyExc_AssertionError, "value is not the object");
+    return PyLong_FromLong(arg.kind);
+}
+
+PyObject* long_check(PyObject*, PyObject* object) {
+    const int result = PyShLong_Check(object);
+    if (result < 0) return nullptr;
+    if (PyErr_Occurred()) return PyErr_Format(PyExc_AssertionError, "error left by a clean test");
+    return PyLong_FromLong(result);
+}
+
+PyObject* to_ssize_t(PyObject*, PyObject* object) {
+    Py_ssize_t out = -7;
+    if (!fn_conv_py_obj_to_ssize_t(object, &out)) return nullptr;
+    return PyLong_FromSsize_t(out);
+}
+
+// optional_ssize_t(args, default): the optional index argument.
+PyObject* optional_ssize_t(PyObject*, PyObject* args) {
+    PyObject* tuple;
+    Py_ssize_t out;
+    if (!PyArg_ParseTuple(args, "O!n", &PyTuple_Type, &tuple, &out)) return nullptr;
+    if (!fn_conv_py_optional_to_ssize_t(tuple, &out)) return nullptr;
+    return PyLong_FromSsize_t(out);
+}
+
+// args_count(n, name, min, max): False, or the TypeError of the check.
+PyObject* args_count(PyObject*, PyObject* args) {
+    Py_ssize_t n, min, max;
+    const char* name;
+    if (!PyArg_ParseTuple(args, "nznn", &n, &name, &min, &max)) return nullptr;
+    if (fn_check_args_count_out_of_range(n, name, min, max)) return nullptr;
+    Py_RETURN_FALSE;
+}
+
+// vlarr(kind, handle, reference_type, struct_type): the handle form back.
+PyObject* vlarr(PyObject*, PyObject* args) {
+    int kind;
+    PyObject *handle, *reference_type, *struct_type;
+    if (!PyArg_ParseTuple(args, "iOOO", &kind, &handle, &reference_type, &struct_type) ||
+        !is_type(reference_type) || !is_type(struct_type))
+        return nullptr;
+    const VariantArg arg{kind, as_handle(handle)};
+    return fn_conv_clr_vlarr_to_py_vlarr(arg, reinterpret_cast<PyTypeObject*>(reference_type),
+                                         reinterpret_cast<PyTypeObject*>(struct_type));
+}
+
+// interim(obj): a PyInterimArgBuilder that holds a new reference to obj for
+// one scope; returns obj's reference counts (before, while held, after).
+PyObject* interim(PyObject*, PyObject* object) {
+    const Py_ssize_t before = Py_REFCNT(object);
+    Py_ssize_t held;
+    {
+        PyInterimArgBuilder builder;
+        Py_INCREF(object);
+        builder.interim = object;
+        builder.value = object;
+        held = Py_REFCNT(object);
+    }
+    return Py_BuildValue("(nnn)", before, held, Py_REFCNT(object));
+}
+
+// shl_view_call(fn, data, readonly): lends a copy of `data` in heap memory
+// to fn as a _ShlBufferView, ends the loan when fn returns and frees the
+// memory, as the raw-I/O callbacks do. Returns (fn's result, what the memory
+// held when fn returned, the release status); an exception of fn stays.
+PyObject* shl_view_call(PyObject*, PyObject* args) {
+    PyObject* fn;
+    Py_buffer data;
+    int readonly;
+    if (!PyArg_ParseTuple(args, "Oy*p", &fn, &data, &readonly)) return nullptr;
+    std::vector<char> memory(static_cast<const char*>(data.buf),
+                             static_cast<const char*>(data.buf) + data.len);
+    PyBuffer_Release(&data);
+    auto* lent = new char[memory.size() + 1];  // freed right after the loan, as .NET may
+    std::copy(memory.begin(), memory.end(), lent);
+    PyRef view(fn_create_shlbuffer_view(lent, static_cast<Py_ssize_t>(memory.size()), readonly));
+    if (!view) {
+        delete[] lent;
+        return nullptr;
+    }
+    PyRef result(PyObject_CallFunctionObjArgs(fn, view.get(), nullptr));
+    PyRef held;
+    if (result) held.reset(PyBytes_FromStringAndSize(lent, static_cast<Py_ssize_t>(memory.size())));
+    const int released = fn_release_shlbuffer_view(view.get());
+    delete[] lent;
+    if (!result || !held || released < 0) return nullptr;
+    return Py_BuildValue("(OOi)", result.get(), held.get(), released);
+}
+
+// hold_buffer(obj) / drop_buffer(): native code that keeps a buffer of obj.
+Py_buffer held_buffer;
+bool holding = false;
+
+PyObject* hold_buffer(PyObject*, PyObject* object) {
+    if (holding) return PyErr_Format(PyExc_AssertionError, "already holding");
+    if (PyObject_GetBuffer(object, &held_buffer, PyBUF_SIMPLE) < 0) return nullptr;
+    holding = true;
+    Py_RETURN_NONE;
+}
+
+PyObject* drop_buffer(PyObject*, PyObject*) {
+    if (holding) PyBuffer_Release(&held_buffer);
+    holding = false;
+    Py_RETURN_NONE;
+}
+
 PyMethodDef methods[] = {
     {"wrap", wrap, METH_VARARGS, nullptr},
     {"handle_of", handle_of, METH_O, nullptr},
@@ -371,6 +761,19 @@ PyMethodDef methods[] = {
     {"type_refcount", type_refcount, METH_NOARGS, nullptr},
     {"import_type", import_type, METH_VARARGS, nullptr},
     {"obj_stack", obj_stack, METH_VARARGS, nullptr},
+    {"echo", echo, METH_VARARGS, nullptr},
+    {"write_object", write_object, METH_VARARGS, nullptr},
+    {"read_as", read_as, METH_VARARGS, nullptr},
+    {"variant_kind", variant_kind, METH_O, nullptr},
+    {"long_check", long_check, METH_O, nullptr},
+    {"to_ssize_t", to_ssize_t, METH_O, nullptr},
+    {"optional_ssize_t", optional_ssize_t, METH_VARARGS, nullptr},
+    {"args_count", args_count, METH_VARARGS, nullptr},
+    {"vlarr", vlarr, METH_VARARGS, nullptr},
+    {"interim", interim, METH_O, nullptr},
+    {"shl_view_call", shl_view_call, METH_VARARGS, nullptr},
+    {"hold_buffer", hold_buffer, METH_O, nullptr},
+    {"drop_buffer", drop_buffer, METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -70,10 +70,38 @@ class Standin:
         _declare(lib, "kxs_release_handle", None, p)
         _declare(lib, "kxs_disposed_count", ctypes.c_int, p)
         _declare(lib, "kxs_handle_is_struct", ctypes.c_int, p)
+        _declare(lib, "kxs_last_echo", s)
+        _declare(lib, "kxs_queue_int", None, s, s, i64)
+        _declare(lib, "kxs_queue_float", None, s, s, ctypes.c_double)
+        _declare(lib, "kxs_queue_string", None, s, s, s)
+        _declare(lib, "kxs_queue_null", None, s, s)
+        _declare(lib, "kxs_queue_handle", None, s, s, p)
+        _declare(lib, "kxs_set_static_int", None, s, s, i64)
+        _declare(lib, "kxs_clear_queued", None)
         self.lib = lib
 
     def reset(self):
         self.lib.kxs_reset()
+        self.lib.kxs_clear_queued()
+
+    def queue(self, cls, method, value):
+        """The next call of the entry point returns `value` (int, float, str,
+        None, or a Handle of new_object, which the queue takes over)."""
+        c, m = cls.encode(), method.encode()
+        if value is None:
+            self.lib.kxs_queue_null(c, m)
+        elif isinstance(value, Handle):
+            self.lib.kxs_queue_handle(c, m, value.value)
+        elif isinstance(value, float):
+            self.lib.kxs_queue_float(c, m, value)
+        elif isinstance(value, str):
+            self.lib.kxs_queue_string(c, m, value.encode())
+        else:
+            self.lib.kxs_queue_int(c, m, value)
+
+    def last_echo(self):
+        """What the last echo entry point received, as .NET decoded it."""
+        return self.lib.kxs_last_echo().decode()
 
     def live_handles(self):
         return self.lib.kxs_live_handles()
@@ -126,6 +154,13 @@ class Standin:
     def build_unraisable_string(self, text_or_units):
         array, n = self.utf16_units(text_or_units)
         return self.lib.kxs_build_unraisable_string(array, n)
+
+
+class Handle:
+    """A .NET handle held by a test, to queue as a result."""
+
+    def __init__(self, value):
+        self.value = value
 
 
 _standin = None

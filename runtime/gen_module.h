@@ -1,0 +1,49 @@
+// The initialisation of every module of the tree, driven by its table: the
+// module, its children, the foreign types its interface sets name, its own
+// types (readied, registered, marked and attached, then their
+// post-registration steps), __package__ and __path__.
+#pragma once
+
+#include <cstddef>
+
+#include "py_compat.h"
+
+namespace korvex::gen {
+
+struct ModuleChild {
+    const char* attribute;
+    PyObject* (*init)();
+};
+
+struct ModuleType {
+    const char* py_name;       // the attribute name
+    const char16_t* net_name;  // the .NET full name it is registered under
+    PyTypeObject* type;
+    bool value_type;
+    PyTypeObject* outer;          // nested types: the type they are attached to
+    PyTypeObject* const* ifcs;    // the interface set
+    int ifc_count;                // -1: no interface set (no markers)
+    int (*post_registration)();   // null: none
+};
+
+struct ModuleSpec {
+    PyModuleDef* def;
+    bool package;
+    const char* package_name;  // the value of __package__
+    bool root;                 // the root first adds the descriptor types
+    const ModuleChild* children;
+    std::size_t child_count;
+    PyTypeObject* const* foreign;
+    std::size_t foreign_count;
+    const ModuleType* types;
+    std::size_t type_count;
+};
+
+// A new reference to the finished module, or null with an ImportError set.
+PyObject* init_module(const ModuleSpec& spec);
+
+// Enters the public modules made since the last call into sys.modules
+// under their full names; 0, or -1 with an exception set.
+int register_public_modules();
+
+}  // namespace korvex::gen

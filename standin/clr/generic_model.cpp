@@ -1,0 +1,254 @@
+#include "generic_model.h"
+
+#include <cstdio>
+#include <deque>
+#include <sstream>
+
+#include "kxs_control.h"
+
+namespace kxs::gen {
+namespace {
+
+// Results queued by the control interface, per "Class.Method".
+std::map<std::string, std::deque<Value>>& queued() {
+    static auto* map = new std::map<std::string, std::deque<Value>>;
+    return *map;
+}
+
+// Values of static attributes set by the control interface.
+std::map<std::string, Value>& statics() {
+    static auto* map = new std::map<std::string, Value>;
+    return *map;
+}
+
+std::string key_of(const Entry& e) { return std::string(e.class_name) + "." + e.method; }
+
+void log(const Entry& e, std::initializer_list<Value> args) {
+    if (!logging_enabled()) {
+        enter_with_arguments(e.class_name, e.method, std::string());
+        return;
+    }
+    std::string text = "(";
+    bool first = true;
+    for (const Value& v : args) {
+        if (!first) text += ", ";
+        text += v.describe();
+        first = false;
+    }
+    text += ")";
+    enter_with_arguments(e.class_name, e.method, text);
+}
+
+bool take_queued(const Entry& e, Value& out) {
+    if (queued().empty()) return false;
+    auto it = queued().find(key_of(e));
+    if (it == queued().end() || it->second.empty()) return false;
+    out = it->second.front();
+    it->second.pop_front();
+    return true;
+}
+
+GenericObject& object_of(void* self) {
+    Object& object = deref(self);
+    auto* generic = dynamic_cast<GenericObject*>(&object);
+    if (generic == nullptr)
+        throw_dotnet("System.InvalidCastException", u"not an object of a generated type");
+    return *generic;
+}
+
+Value default_of(const ResultType& result, GenericObject* owner, const std::string& name) {
+    switch (result.kind) {
+        case ResultType::Kind::kVoid: return Value::null();
+        case ResultType::Kind::kBool: return Value::boolean(false);
+        case ResultType::Kind::kInt: return Value::integer(0);
+        case ResultType::Kind::kUInt: return Value::unsigned_integer(0);
+        case ResultType::Kind::kFloat: return Value::real(0);
+        case ResultType::Kind::kString: return Value::string(u"");
+        case ResultType::Kind::kChar: return Value::character(u'\0');
+        case ResultType::Kind::kType: return Value::of(new_type_object(result.type_name));
+        case ResultType::Kind::kObject: {
+            if (owner == nullptr) return Value::of(std::make_shared<GenericObject>(result.type_name));
+            auto& slot = owner->defaults[name];
+            if (!slot) slot = std::make_shared<GenericObject>(result.type_name);
+            return Value::of(slot);
+        }
+    }
+    return Value::null();
+}
+
+}  // namespace
+
+std::string Value::describe() const {
+    char buffer[64];
+    switch (kind) {
+        case Kind::kNull: return "null";
+        case Kind::kBool: return b ? "true" : "false";
+        case Kind::kInt: return std::to_string(i);
+        case Kind::kUInt: return std::to_string(u);
+        case Kind::kFloat:
+            std::snprintf(buffer, sizeof(buffer), "%.17g", f);
+            return buffer;
+        case Kind::kString: return "\"" + u16_to_utf8(s) + "\"";
+        case Kind::kChar: return "'" + u16_to_utf8(s) + "'";
+        case Kind::kObject: return "<" + object->type_name() + ">";
+    }
+    return "?";
+}
+
+Value from_string(const korvex::PyStringArg* arg) {
+    if (arg == nullptr || arg->length < 0) return Value::null();
+    return Value::string(read_string_arg(*arg));
+}
+
+Value from_handle(void* handle) {
+    if (handle == nullptr) return Value::null();
+    return Value::of(shared(handle));
+}
+
+Value from_variant(const korvex::VariantArg* arg) {
+    if (arg == nullptr || arg->value == nullptr) return Value::null();
+    if (arg->kind == korvex::kVariantRefObject || arg->kind == korvex::kVariantValueObject)
+        return Value::of(shared(arg->value));
+    return Value::string(u"<python object>");
+}
+
+void* construct(const Entry& e, std::initializer_list<Value> args) {
+    log(e, args);
+    auto object = std::make_shared<GenericObject>(e.type_name);
+    const TypeInfo& info = type_info(e.type_name);
+    return new_handle(std::move(object), info.value_type);
+}
+
+const Value& get(const Entry& e, void* self, const char* property, const ResultType& result) {
+    log(e, {});
+    GenericObject& object = object_of(self);
+    static Value scripted;
+    if (take_queued(e, scripted)) return scripted;
+    auto it = object.properties.find(property);
+    if (it != object.properties.end()) return it->second;
+    // The default is kept, so that every later read gives the same value.
+    return object.properties.emplace(property, default_of(result, &object, property)).first->second;
+}
+
+void set(const Entry& e, void* self, const char* property, Value value) {
+    log(e, {value});
+    object_of(self).properties[property] = std::move(value);
+}
+
+Value call(const Entry& e, void* self, std::initializer_list<Value> args, const ResultType& result) {
+    log(e, args);
+    GenericObject* object = &object_of(self);
+    Value scripted;
+    if (take_queued(e, scripted)) return scripted;
+    return default_of(result, object, e.method);
+}
+
+Value call_static(const Entry& e, std::initializer_list<Value> args, const ResultType& result) {
+    log(e, args);
+    GenericObject* object = nullptr;
+    Value scripted;
+    if (take_queued(e, scripted)) return scripted;
+    return default_of(result, object, e.method);
+}
+
+Value get_static(const Entry& e, const ResultType& result) {
+    log(e, {});
+    Value scripted;
+    if (take_queued(e, scripted)) return scripted;
+    if (!statics().empty()) {
+        auto it = statics().find(key_of(e));
+        if (it != statics().end()) return it->second;
+    }
+    return default_of(result, nullptr, e.method);
+}
+
+int get_item(const Entry& e, void* self, const Value& index, Value& out) {
+    log(e, {index});
+    GenericObject& object = object_of(self);
+    auto it = object.items.find(as_uint(index));
+    if (it == object.items.end()) return 2;
+    out = it->second;
+    return 0;
+}
+
+int set_item(const Entry& e, void* self, const Value& index, Value value) {
+    log(e, {index, value});
+    object_of(self).items[as_uint(index)] = std::move(value);
+    return 0;
+}
+
+std::int64_t as_int(const Value& v) {
+    switch (v.kind) {
+        case Value::Kind::kInt: return v.i;
+        case Value::Kind::kUInt: return static_cast<std::int64_t>(v.u);
+        case Value::Kind::kBool: return v.b ? 1 : 0;
+        case Value::Kind::kFloat: return static_cast<std::int64_t>(v.f);
+        default: return 0;
+    }
+}
+
+std::uint64_t as_uint(const Value& v) {
+    return v.kind == Value::Kind::kUInt ? v.u : static_cast<std::uint64_t>(as_int(v));
+}
+
+double as_float(const Value& v) {
+    if (v.kind == Value::Kind::kFloat) return v.f;
+    if (v.kind == Value::Kind::kUInt) return static_cast<double>(v.u);
+    return static_cast<double>(as_int(v));
+}
+
+bool as_bool(const Value& v) { return v.kind == Value::Kind::kBool ? v.b : as_int(v) != 0; }
+
+char16_t as_char(const Value& v) {
+    if ((v.kind == Value::Kind::kChar || v.kind == Value::Kind::kString) && !v.s.empty())
+        return v.s[0];
+    return static_cast<char16_t>(as_int(v));
+}
+
+void* to_handle(const Value& v) {
+    if (v.kind != Value::Kind::kObject) return nullptr;
+    return new_handle(v.object, type_info(v.object->type_name()).value_type);
+}
+
+PyObj to_py_string(const Value& v) {
+    if (v.kind == Value::Kind::kNull) return nullptr;
+    if (v.kind == Value::Kind::kString || v.kind == Value::Kind::kChar) return make_py_str(v.s);
+    return make_py_str(utf8_to_u16(v.describe()));
+}
+
+void to_out(const Value& v, korvex::PyObjectOutArg* out) {
+    out->handle = to_handle(v);
+    out->type_id = v.kind == Value::Kind::kObject ? v.object->type_id() : 0;
+}
+
+}  // namespace kxs::gen
+
+#define KXS_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+void queue(const char* class_name, const char* method, kxs::gen::Value value) {
+    kxs::gen::queued()[std::string(class_name) + "." + method].push_back(std::move(value));
+}
+}  // namespace
+
+KXS_EXPORT void kxs_queue_int(const char* class_name, const char* method, int64_t value) {
+    queue(class_name, method, kxs::gen::Value::integer(value));
+}
+KXS_EXPORT void kxs_queue_float(const char* class_name, const char* method, double value) {
+    queue(class_name, method, kxs::gen::Value::real(value));
+}
+KXS_EXPORT void kxs_queue_string(const char* class_name, const char* method, const char* value) {
+    queue(class_name, method,
+          value != nullptr ? kxs::gen::Value::string(kxs::utf8_to_u16(value)) : kxs::gen::Value::null());
+}
+KXS_EXPORT void kxs_queue_null(const char* class_name, const char* method) {
+    queue(class_name, method, kxs::gen::Value::null());
+}
+KXS_EXPORT void kxs_queue_handle(const char* class_name, const char* method, void* handle) {
+    queue(class_name, method, kxs::gen::from_handle(handle));
+    kxs::free_handle(handle);
+}
+KXS_EXPORT void kxs_set_static_int(const char* class_name, const char* member, int64_t value) {
+    kxs::gen::statics()[std::string(class_name) + "." + member] = kxs::gen::Value::integer(value);
+}
+KXS_EXPORT void kxs_clear_queued(void) { kxs::gen::queued().clear(); }

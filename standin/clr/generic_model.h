@@ -1,0 +1,106 @@
+// The stand-in's object model behind generated entry points.
+//
+// Constructors create objects of the declared type; property getters return
+// what a setter stored, else a stable default of the declared result type (a
+// default object is made once per owner and kept, so navigation works);
+// methods return a scripted result when one is queued, else the default.
+// Every call is logged with its decoded arguments and can be made to raise.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "kxs_runtime.h"
+
+#pragma GCC visibility push(default)
+
+namespace kxs::gen {
+
+// A decoded argument or result value.
+struct Value {
+    enum class Kind { kNull, kBool, kInt, kUInt, kFloat, kString, kObject, kChar };
+    Kind kind = Kind::kNull;
+    bool b = false;
+    std::int64_t i = 0;
+    std::uint64_t u = 0;
+    double f = 0;
+    std::u16string s;
+    std::shared_ptr<Object> object;
+
+    static Value null() { return Value(); }
+    static Value boolean(bool v) { Value x; x.kind = Kind::kBool; x.b = v; return x; }
+    static Value integer(std::int64_t v) { Value x; x.kind = Kind::kInt; x.i = v; return x; }
+    static Value unsigned_integer(std::uint64_t v) { Value x; x.kind = Kind::kUInt; x.u = v; return x; }
+    static Value real(double v) { Value x; x.kind = Kind::kFloat; x.f = v; return x; }
+    static Value string(std::u16string v) { Value x; x.kind = Kind::kString; x.s = std::move(v); return x; }
+    static Value character(char16_t v) { Value x; x.kind = Kind::kChar; x.s = std::u16string(1, v); return x; }
+    static Value of(std::shared_ptr<Object> o) {
+        Value x;
+        if (o) { x.kind = Kind::kObject; x.object = std::move(o); }
+        return x;
+    }
+    std::string describe() const;
+};
+
+// Decoding of what the module passes.
+Value from_string(const korvex::PyStringArg* arg);
+Value from_handle(void* handle);
+Value from_variant(const korvex::VariantArg* arg);
+
+// The declared result of an entry point, for its default.
+struct ResultType {
+    enum class Kind { kVoid, kBool, kInt, kUInt, kFloat, kString, kChar, kObject, kType };
+    Kind kind;
+    const char* type_name;  // kObject: the .NET type of the default object
+};
+
+struct Entry {
+    const char* class_name;
+    const char* method;
+    const char* type_name;  // the declaring type's .NET full name
+};
+
+// An object of a generated type.
+class GenericObject : public Object {
+public:
+    explicit GenericObject(std::string type_name) : type_(std::move(type_name)) {}
+    std::string type_name() const override { return type_; }
+    std::map<std::string, Value, std::less<>> properties;
+    std::map<std::string, std::shared_ptr<Object>> defaults;
+    std::map<std::uint64_t, Value> items;
+
+private:
+    std::string type_;
+};
+
+// The entry points' bodies; each logs "Class.Method(args)" and may raise.
+void* construct(const Entry& e, std::initializer_list<Value> args);
+const Value& get(const Entry& e, void* self, const char* property, const ResultType& result);
+void set(const Entry& e, void* self, const char* property, Value value);
+Value call(const Entry& e, void* self, std::initializer_list<Value> args, const ResultType& result);
+Value call_static(const Entry& e, std::initializer_list<Value> args, const ResultType& result);
+Value get_static(const Entry& e, const ResultType& result);
+// Items: status 0 with the item, 2 outside the stored items.
+int get_item(const Entry& e, void* self, const Value& index, Value& out);
+int set_item(const Entry& e, void* self, const Value& index, Value value);
+
+// Reading values as the entry point's result type.
+std::int64_t as_int(const Value& v);
+std::uint64_t as_uint(const Value& v);
+double as_float(const Value& v);
+bool as_bool(const Value& v);
+char16_t as_char(const Value& v);
+
+// Encoding of results.
+void* to_handle(const Value& v);
+PyObj to_py_string(const Value& v);  // null for a null string
+void to_out(const Value& v, korvex::PyObjectOutArg* out);
+
+}  // namespace kxs::gen
+
+#pragma GCC visibility pop

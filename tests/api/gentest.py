@@ -1,0 +1,83 @@
+# Test-only types: one of each variant of the generated type template, in a
+# module of their own (_korvex_gentest), built into a test extension.
+{
+    "module": "_korvex_gentest",
+    "namespace": "Kxs.GenTest",
+    "tag": "7E570001",
+    "types": [
+        # A class with overloads, properties of every simple kind and a chain
+        # through a wrapped base and the disposable runtime wrapper.
+        {"name": "Widget", "kind": "class", "tags": "7E571001 7E572001",
+         "base": "DOMObject", "chain": ["DOMObject", "@disposable"], "disposable": True,
+         "ifcs": ["IGadget", "@disposable"],
+         "ctors": ["()", "(name: String)", "(name: String, size: Int32)"],
+         "methods": [
+             "Clone() -> Widget",
+             "Clone(deep: Boolean) -> Widget",
+             "Attach(gadget: IGadget) -> Void",
+             "Attach(gadget: IGadget, primary: Boolean) -> Void",
+             "Resize(width: Int32, height: Int32) -> Int64",
+             "Describe() -> String",
+             "static Create(name: String) -> Widget",
+             "static Count() -> Int32",
+             "Peer() -> IGadget",
+             "Find(name: String) -> Widget",
+             "Fit(measure: Measure) -> Void",
+         ],
+         "props": [
+             "Name: String rw", "Enabled: Boolean rw", "Size: Int32 rw", "Weight: Double rw",
+             "Ratio: Single", "Tiny: SByte", "Octet: Byte rw", "Wide: UInt64 rw",
+             "Letter: Char rw", "Kind: Type", "Owner: Widget rw", "Gadget: IGadget rw",
+         ],
+         "consts": ["DEFAULT_SIZE: Int32", "LabelText: String"]},
+
+        {"name": "Gizmo", "kind": "class", "tags": "7E571002 7E572002",
+         "base": "Widget", "ctors": ["()"],
+         "methods": ["Spin(turns: Int16) -> UInt16"]},
+
+        # A class without a public constructor.
+        {"name": "Sealed", "kind": "class", "tags": "7E571003 7E572003",
+         "methods": ["Open() -> Boolean"]},
+
+        {"name": "IGadget", "kind": "interface", "tags": "7E571004 7E572004",
+         "methods": ["Ping(times: Int32) -> Int32"],
+         "props": ["Label: String"]},
+
+        {"name": "Measure", "kind": "value", "tags": "7E571005 7E572005",
+         "ctors": ["()"],
+         "props": ["Width: Single", "Index: UInt32", "Unit: String rw"]},
+
+        # Fifteen overloads told apart by their parameter's kind: a call with
+        # an int reaches the last one.
+        {"name": "Statics", "kind": "static", "tags": "7E571006 7E572006",
+         "methods": [
+             "static Pick(flag: Boolean) -> Int32",
+             "static Pick(real: Double) -> Int32",
+             "static Pick(single: Single) -> Int32",
+             "static Pick(letter: Char) -> Int32",
+             "static Pick(text: String) -> Int32",
+             "static Pick(widget: Widget) -> Int32",
+             "static Pick(gizmo: Gizmo) -> Int32",
+             "static Pick(sealed: Sealed) -> Int32",
+             "static Pick(gadget: IGadget) -> Int32",
+             "static Pick(measure: Measure) -> Int32",
+             "static Pick(list: WidgetList) -> Int32",
+             "static Pick(tokens: TokenList) -> Int32",
+             "static Pick(numbers: NumberList) -> Int32",
+             "static Pick(octets: ByteList) -> Int32",
+             "static Pick(number: Int32) -> Int32",
+             "static Version() -> String",
+         ],
+         "consts": ["LIMIT: UInt32"]},
+
+        # Indexers of the three widths.
+        {"name": "WidgetList", "kind": "class", "tags": "7E571007 7E572007",
+         "ctors": ["()"], "indexer": "Int32 -> Widget", "props": ["Length: Int32"]},
+        {"name": "TokenList", "kind": "class", "tags": "7E571008 7E572008",
+         "ctors": ["()"], "indexer": "UInt32 -> String"},
+        {"name": "NumberList", "kind": "class", "tags": "7E571009 7E572009",
+         "ctors": ["()"], "indexer": "UInt64 -> Double rw"},
+        {"name": "ByteList", "kind": "class", "tags": "7E57100A 7E57200A",
+         "ctors": ["()"], "indexer": "Int32 -> Byte rw"},
+    ],
+}

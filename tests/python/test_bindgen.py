@@ -1,0 +1,68 @@
+"""The generator refuses inconsistent descriptions with a message that names
+the file, the type and the member."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+BINDGEN = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "bindgen", "bindgen.py")
+
+MODULE = """{
+    "module": "korvex.html.broken", "namespace": "Korvex.Html.Broken", "tag": "00000001",
+    "types": [
+        {"name": "Base", "kind": "class", "tags": "00000002 00000003"},
+        {"name": "IThing", "kind": "interface", "tags": "00000004 00000005"},
+        %s
+    ],
+}
+"""
+
+
+def run(entry):
+    with tempfile.TemporaryDirectory() as api:
+        with open(os.path.join(api, "broken.py"), "w") as f:
+            f.write(MODULE % entry)
+        return subprocess.run([sys.executable, BINDGEN, "--api", api, "--manifest"],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              universal_newlines=True)
+
+
+class Refusals(unittest.TestCase):
+
+    def test_table(self):
+        ok = '{"name": "T", "kind": "class", "tags": "0000000A 0000000B", %s}'
+        cases = [
+            (ok % '"methods": ["Go(x: Nothing) -> Void"]', "member Go", "unknown kind Nothing"),
+            (ok % '"methods": ["Go() -> Void", "Stop() -> Void", "Go(x: Int32) -> Void"]',
+             "member Go(x: Int32) -> Void", "the overloads of Go must follow each other"),
+            (ok % '"base": "Missing"', "type T", "the base Missing does not exist"),
+            (ok % '"ifcs": ["Base"]', "type T", "Base in the interface set is not an interface"),
+            (ok % '"props": ["Size: Int32", "Size: Int32"]', "member Size",
+             "the Python name size is used twice"),
+            (ok % '"colour": "red"', "type T", "unknown keys: colour"),
+            ('{"name": "T", "kind": "class", "tags": "0000000A"}', "type T",
+             "tags must be two 8-digit upper-case hexadecimal tags"),
+            (ok % '"ctors": ["(a: Int32, a: Int32)"]', "member constructor 0",
+             "parameter 'a' given twice"),
+            (ok % '"bind": ["btp_TypeOf"]', "type T",
+             "the explicit binding order does not name exactly the type's entry points"),
+        ]
+        for entry, where, message in cases:
+            with self.subTest(message):
+                proc = run(entry)
+                self.assertEqual(1, proc.returncode, proc.stdout)
+                self.assertIn("broken.py:", proc.stderr)
+                self.assertIn(where, proc.stderr)
+                self.assertIn(message, proc.stderr)
+
+    def test_a_good_description_passes(self):
+        proc = run('{"name": "T", "kind": "class", "tags": "0000000A 0000000B", "base": "Base",'
+                   ' "methods": ["Go(thing: IThing) -> Base"]}')
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        self.assertIn('"BndNs_Korvex.BndNs_Html.BndNs_Broken.BndCs_T_0000000B"', proc.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()

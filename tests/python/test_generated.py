@@ -1,0 +1,355 @@
+"""The generated type template, shown on DOMObject, PlatformException,
+DOMException and the test-only types of tests/api (module _korvex_gentest)."""
+
+import gc
+import textwrap
+import unittest
+
+import _korvex_gentest as g
+import _korvex_runtime_probe as probe
+import korvex.html
+import korvex.html.dom as dom
+from korvex_testing import Handle, clean_environment, run_python, standin
+
+DOMEXC = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndCs_DOMExcep_D2836B23"
+PLATFORM = "BndNs_Korvex.BndNs_Html.BndCs_Platform_F3FE6770"
+WIDGET = "BndNs_Kxs.BndNs_GenTest.BndCs_Widget_7E572001"
+STATICS = "BndNs_Kxs.BndNs_GenTest.BndCs_Statics_7E572006"
+MISSING = ("While initializing the host for the '%s (Assembly=BndInterop.Korvex.Html)' type, "
+           "an error occurred - Method '%s' not found (error=-2146233069)")
+
+
+class Case(unittest.TestCase):
+
+    def setUp(self):
+        self.kx = standin()
+        self.kx.reset()
+        gc.collect()
+        self.live = self.kx.live_handles()
+
+    def tearDown(self):
+        gc.collect()
+        self.assertEqual(self.live, self.kx.live_handles())
+
+    def calls(self, cls):
+        return [c[len(cls) + 1:] for c in self.kx.calls(cls + ".")]
+
+
+class Template(Case):
+
+    def test_the_three_types(self):
+        self.assertEqual("korvex.html.PlatformException",
+                         korvex.html.PlatformException.__module__ + ".PlatformException")
+        self.assertEqual((dom.DOMException, korvex.html.PlatformException, object),
+                         dom.DOMException.__mro__)
+        self.assertEqual(["get_platform_type", "get_type", "_type_of", "_cast_to", "_cast_from",
+                          "_reinterpret_obj", "_cast_as", "_is_assignable"],
+                         [n for n in dom.DOMObject.__dict__ if not n.startswith("__") and
+                          n not in ("_korvex_clr_host", "_korvex_clr_castable_obj")])
+        with self.assertRaises(TypeError):
+            type("Sub", (dom.DOMObject,), {})
+        with self.assertRaises(TypeError):
+            raise dom.DOMException("x")
+
+    def test_overloads_take_the_first_that_parses(self):
+        dom.DOMException("m")
+        dom.DOMException(name="n", message="m")
+        dom.DOMException(message="m")
+        korvex.html.PlatformException()
+        korvex.html.PlatformException(None)
+        self.assertEqual(['ctor_000_DOMException("m")', 'ctor_001_DOMException("n", "m")',
+                          'ctor_000_DOMException("m")'], self.calls(DOMEXC))
+        self.assertEqual(["ctor_000_PlatformException()", "ctor_001_PlatformException(null)"],
+                         self.calls(PLATFORM))
+
+    def test_all_overloads_failing_list_every_message(self):
+        for call, count in [(lambda: dom.DOMException(), 2),
+                            (lambda: dom.DOMException(1, 2, 3), 2),
+                            (lambda: g.Statics.pick(object()), 15)]:
+            with self.assertRaises(TypeError) as caught:
+                call()
+            self.assertEqual(1, len(caught.exception.args))
+            messages = caught.exception.args[0]
+            self.assertIsInstance(messages, list)
+            self.assertEqual(count, len(messages))
+            self.assertTrue(all(isinstance(m, str) for m in messages))
+        with self.assertRaises(TypeError) as caught:
+            g.Statics.pick(object())
+        self.assertEqual(["can't build bool from 'object'", "can't build Widget value from 'object'",
+                          "can't build IGadget value from 'object'",
+                          "can't build Measure value from 'object'"],
+                         [caught.exception.args[0][i] for i in (0, 5, 8, 9)])
+        self.assertEqual([], self.calls(STATICS))
+
+    def test_a_dotnet_failure_does_not_try_the_next_overload(self):
+        self.kx.raise_on(DOMEXC, "ctor_000_DOMException", "System.ArgumentException", "bad")
+        with self.assertRaises(RuntimeError) as caught:
+            dom.DOMException("m")
+        self.assertEqual(("Proxy error(System.ArgumentException): bad",), caught.exception.args)
+        self.assertEqual(['ctor_000_DOMException("m")'], self.calls(DOMEXC))
+
+    def test_a_single_overload_raises_the_parse_error_itself(self):
+        with self.assertRaises(TypeError) as caught:
+            dom.DOMObject(1)
+        self.assertIsInstance(caught.exception.args[0], str)
+        with self.assertRaises(TypeError):
+            g.Widget().resize(1, "2")
+        with self.assertRaises(OverflowError):
+            g.Widget().resize(2 ** 31, 1)
+
+    def test_constants_are_read_on_every_access(self):
+        self.kx.lib.kxs_set_static_int(DOMEXC.encode(), b"getsa_NOT_FOUND_ERR", 8)
+        e = dom.DOMException("m")
+        self.assertEqual(8, dom.DOMException.NOT_FOUND_ERR)
+        self.assertEqual(8, e.NOT_FOUND_ERR)
+        self.kx.lib.kxs_set_static_int(DOMEXC.encode(), b"getsa_NOT_FOUND_ERR", 9)
+        self.assertEqual(9, dom.DOMException.NOT_FOUND_ERR)
+        self.assertEqual(3, self.calls(DOMEXC).count("getsa_NOT_FOUND_ERR()"))
+        self.assertEqual("korvex.html._FieldDescrType",
+                         "korvex.html." + type(dom.DOMException.__dict__["TYPE_ERR"]).__name__)
+        names = [n for n in dom.DOMException.__dict__ if n.isupper()]
+        self.assertEqual(27, len(names))
+        self.assertEqual(("INDEX_SIZE_ERR", "TYPE_ERR"), (names[0], names[-1]))
+
+    def test_property_kinds(self):
+        w = g.Widget()
+        rows = [
+            # property, value to set, value read back (None: read-only)
+            ("name", "text \u20ac", "text \u20ac"), ("name", None, None),
+            ("enabled", True, True), ("size", -5, -5), ("weight", 0.5, 0.5),
+            ("octet", 255, 255), ("wide", 2 ** 64 - 1, 2 ** 64 - 1), ("letter", "\u00e9", "\u00e9"),
+        ]
+        for name, value, expected in rows:
+            with self.subTest(name=name, value=value):
+                setattr(w, name, value)
+                self.assertEqual(expected, getattr(w, name))
+        self.assertEqual(0.0, w.ratio)
+        self.assertEqual(0, w.tiny)
+        self.assertEqual("Type", type(w.kind).__name__)
+        self.assertIs(g.Widget, type(w.owner))
+        self.assertIs(g.IGadget, type(w.gadget))
+        self.assertEqual(w.owner, w.owner)   # one default object per owner
+        for name, value, error in [("size", True, TypeError), ("size", 2 ** 31, OverflowError),
+                                   ("weight", 1, TypeError), ("enabled", 1, TypeError),
+                                   ("octet", 256, OverflowError), ("name", b"x", TypeError)]:
+            with self.subTest(name=name, value=value):
+                with self.assertRaises(error):
+                    setattr(w, name, value)
+        with self.assertRaises(AttributeError):
+            w.ratio = 1.0
+        with self.assertRaises(TypeError):
+            del w.name
+        self.kx.raise_on(WIDGET, "get_Size", "System.Exception", "no size")
+        with self.assertRaises(RuntimeError):
+            w.size
+
+    def test_class_and_interface_arguments(self):
+        kx = self.kx
+        w, gizmo = g.Widget(), g.Gizmo()
+        kx.clear_calls()
+        w.owner = gizmo          # a subtype: no .NET question
+        w.owner = None
+        self.assertEqual([], [c for c in self.calls(WIDGET) if "IsAssignable" in c])
+        foreign = probe.wrap(kx.new_object("Kxs.GenTest.Widget"), probe.RefWidget)
+        w.owner = foreign        # another wrapper: .NET is asked
+        self.assertIn("btp_IsAssignable", self.calls(WIDGET))
+        stranger = probe.wrap(kx.new_object("Kxs.Test.Stranger"), probe.RefWidget)
+        for value, text in [(stranger, "_korvex_runtime_probe.RefWidget"), (5, "int")]:
+            with self.assertRaises(TypeError) as caught:
+                w.owner = value
+            self.assertEqual(("can't build Widget value from '%s'" % text,), caught.exception.args)
+        w.gadget = w             # Widget lists IGadget among its interfaces
+        w.gadget = None
+        with self.assertRaises(TypeError) as caught:
+            w.gadget = 3
+        self.assertEqual(("can't build IGadget value from 'int'",), caught.exception.args)
+        w.attach(w)
+        w.attach(gadget=w, primary=True)
+        self.assertEqual(["call_000_Attach(<Kxs.GenTest.Widget>)",
+                          "call_001_Attach(<Kxs.GenTest.Widget>, true)"],
+                         [c for c in self.calls(WIDGET) if "Attach" in c])
+        del foreign, stranger
+
+    def test_results(self):
+        kx = self.kx
+        w = g.Widget()
+        kx.queue(WIDGET, "call_000_Clone", None)
+        self.assertIsNone(w.clone())
+        kx.queue(WIDGET, "call_000_Find", Handle(kx.new_object("Kxs.GenTest.Gizmo")))
+        found = w.find("x")
+        self.assertIs(g.Widget, type(found))            # the declared type, no downcast
+        self.assertIs(g.Gizmo, type(g.Gizmo._cast_to(found).value))
+        kx.queue(WIDGET, "call_000_Peer", Handle(kx.new_object("Kxs.GenTest.Widget")))
+        self.assertIs(g.Widget, type(w.peer()))         # lists IGadget as implicit
+        kx.queue(WIDGET, "call_000_Peer", Handle(kx.new_object("Kxs.Test.Elsewhere")))
+        self.assertIs(g.IGadget, type(w.peer()))
+        kx.queue(WIDGET, "call_000_Resize", 2 ** 40)
+        self.assertEqual(2 ** 40, w.resize(1, 2))
+        kx.queue(WIDGET, "call_000_Describe", "d\u00e9j\u00e0")
+        self.assertEqual("d\u00e9j\u00e0", w.describe())
+        self.assertIsNone(w.attach(w))
+        del found
+
+    def test_static_members_and_static_classes(self):
+        self.assertEqual(0, g.Statics.pick(5))
+        self.assertIs(g.Widget, type(g.Widget.create("n")))
+        with self.assertRaises(TypeError) as caught:
+            g.Statics()
+        self.assertEqual(("type has no available constructor",), caught.exception.args)
+        self.assertEqual((0, None), (g.Statics._cast_to(g.Widget()).status, None))
+        self.assertFalse(g.Statics._is_assignable(g.Widget()))
+        with self.assertRaises(TypeError) as caught:
+            g.Statics._reinterpret_obj(3)
+        self.assertEqual(("cannot convert from  'int' to '_korvex_gentest.Statics'",),
+                         caught.exception.args)
+        self.assertEqual("Type", type(g.Statics._type_of()).__name__)
+
+    def test_value_types_and_interfaces(self):
+        m = g.Measure()
+        self.assertEqual(1, self.kx.lib.kxs_handle_is_struct(probe.handle_of(m)))
+        self.assertEqual("Type", type(m.get_type()).__name__)
+        m.__init__()   # a second __init__ releases the first value
+        with self.assertRaises(TypeError) as caught:
+            g.Widget().fit(None)
+        self.assertEqual(("can't build Measure value from 'NoneType'",), caught.exception.args)
+        g.Widget().fit(m)
+        with self.assertRaises(TypeError) as caught:
+            g.IGadget()
+        self.assertEqual(("type has no available constructor",), caught.exception.args)
+        with self.assertRaises(TypeError) as caught:
+            g.IGadget._reinterpret_obj(3)
+        self.assertEqual(("cannot convert from  'int' to '_korvex_gentest.IGadget'",),
+                         caught.exception.args)
+        self.assertEqual(0, g.IGadget._cast_as(None).status)   # interfaces refuse None
+        self.assertEqual(1, g.Measure._cast_as(m).status)
+        self.assertFalse(g.Sealed._is_assignable(m))
+        self.assertEqual(0, g.Sealed._cast_as(m).status)      # classes take reference wrappers only
+        del m
+
+    def test_null_handles_reach_dotnet(self):
+        sealed = g.Sealed.__new__(g.Sealed)
+        with self.assertRaises(RuntimeError) as caught:
+            sealed.open()
+        self.assertTrue(caught.exception.args[0].startswith(
+            "Proxy error(System.NullReferenceException)"))
+
+    def test_second_init_releases_the_old_handle(self):
+        w = g.Widget()
+        before = self.kx.live_handles()
+        w.__init__("again")
+        self.assertEqual(before, self.kx.live_handles())
+
+
+class Indexers(Case):
+
+    def test_widths(self):
+        kx = self.kx
+        rows = [
+            (g.WidgetList(), -1, None, "(-1)"),
+            (g.WidgetList(), 2 ** 31 - 1, None, "(2147483647)"),
+            (g.WidgetList(), 2 ** 31, "the index (2147483648) is out of the INT32 range", None),
+            (g.WidgetList(), -2 ** 31 - 1, "the index (-2147483649) is out of the INT32 range", None),
+            (g.TokenList(), 2 ** 32 - 1, None, "(4294967295)"),
+            (g.TokenList(), 2 ** 32, "the index (4294967296) is out of the UINT32 range", None),
+            (g.TokenList(), -1, "the index (-1) is out of the UINT32 range", None),
+            (g.NumberList(), 2 ** 63 - 1, None, "(9223372036854775807)"),
+            (g.NumberList(), -1, "the index (-1) is out of the UINT64 range", None),
+        ]
+        for obj, index, overflow, logged in rows:
+            with self.subTest(type=type(obj).__name__, index=index):
+                kx.clear_calls()
+                if overflow:
+                    with self.assertRaises(OverflowError) as caught:
+                        obj[index]
+                    self.assertEqual((overflow,), caught.exception.args)
+                    self.assertEqual([], kx.calls("btp_SqGetItem"))
+                else:
+                    with self.assertRaises(IndexError) as caught:
+                        obj[index]    # status 2 from .NET
+                    self.assertEqual(("list index out of range",), caught.exception.args)
+                    self.assertTrue(kx.calls("btp_SqGetItem")[0].endswith(logged))
+
+    def test_reads_writes_and_refusals(self):
+        numbers, octets, widgets = g.NumberList(), g.ByteList(), g.WidgetList()
+        numbers[2] = 1.5
+        self.assertEqual(1.5, numbers[2])
+        octets[0] = 255
+        self.assertEqual(255, octets[0])
+        self.assertEqual([255], list(octets))   # the interpreter iterates until IndexError
+        with self.assertRaises(TypeError):
+            numbers[0] = 1
+        with self.assertRaises(OverflowError):
+            octets[0] = 256
+        for obj in (numbers, octets):
+            with self.assertRaises(ValueError) as caught:
+                del obj[7]
+            self.assertEqual(("elements removing not supported",), caught.exception.args)
+        with self.assertRaises(TypeError):
+            widgets[0] = None            # read-only
+        with self.assertRaises(TypeError):
+            len(widgets)
+        with self.assertRaises(TypeError):
+            widgets[0:1]
+
+
+class Bindings(unittest.TestCase):
+    """A refused entry point, each in a fresh interpreter."""
+
+    def run_case(self, refused, body):
+        code = textwrap.dedent("""
+            import korvex.html, korvex.html.dom as dom, korvex_testing as t
+            import _korvex_gentest as g
+            kx = t.standin()
+            def error(fn, *args):
+                try:
+                    fn(*args)
+                except Exception as e:
+                    return [type(e).__name__, str(e), None if e.__cause__ is None else str(e.__cause__)]
+                return None
+        """) + textwrap.dedent(body)
+        proc = run_python(code, clean_environment(KORVEX_STANDIN_REFUSE=refused))
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        return eval(proc.stdout.strip().splitlines()[-1])
+
+    def test_binding_stops_at_the_first_missing_entry(self):
+        got = self.run_case(DOMEXC + ".get_Code", """
+            errors = [error(dom.DOMException, "m"), error(lambda: dom.DOMException.TYPE_ERR),
+                      error(dom.DOMException._cast_to, None)]
+            log = [l.rsplit(".", 1)[1] for l in kx.lib.kxs_binding_log().decode().splitlines()
+                   if "DOMExcep" in l]
+            print(repr(errors + [log]))
+        """)
+        message = MISSING % (DOMEXC, "get_Code")
+        self.assertEqual([["TypeError", message, None]] * 3, got[:3])
+        self.assertEqual(["ctor_000_DOMException", "ctor_001_DOMException", "get_Code"], got[3])
+
+    def test_the_chain_reports_a_broken_base(self):
+        got = self.run_case(PLATFORM + ".btp_CastAs", """
+            print(repr([error(dom.DOMException, "m"), error(korvex.html.PlatformException),
+                        error(dom.DOMObject) is None]))
+        """)
+        message = MISSING % (PLATFORM, "btp_CastAs")
+        self.assertEqual(["TypeError", "one or more refereced type is not initialized", message],
+                         got[0])
+        self.assertEqual(["TypeError", message, None], got[1])
+        self.assertTrue(got[2])
+
+    def test_the_chain_reaches_runtime_wrappers(self):
+        got = self.run_case("Korvex.Quibex.Interop.SiApiDisposable.btp_TypeOf", """
+            print(repr([error(g.Widget), error(g.Gizmo), error(g.Sealed._type_of) is None]))
+        """)
+        message = MISSING % ("Korvex.Quibex.Interop.SiApiDisposable", "btp_TypeOf")
+        for raised in got[:2]:
+            self.assertEqual(["TypeError", "one or more refereced type is not initialized",
+                              message], raised)
+        self.assertTrue(got[2])
+
+    def test_static_groups_check_validity_first(self):
+        got = self.run_case(STATICS + ".btp_TypeOf", """
+            print(repr([error(g.Statics.pick, object()), error(lambda: g.Statics.LIMIT)]))
+        """)
+        self.assertEqual([["TypeError", MISSING % (STATICS, "btp_TypeOf"), None]] * 2, got)
+
+
+if __name__ == "__main__":
+    unittest.main()

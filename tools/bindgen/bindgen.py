@@ -1,0 +1,94 @@
+"""bindgen: turns the API description into C++ for the module and for the
+stand-in's side of the entry points.
+
+    bindgen.py --api DIR [--test-api DIR] --module-out DIR --test-out DIR --standin-out DIR
+    bindgen.py --api DIR ... --list-outputs
+    bindgen.py --api DIR ... --manifest
+
+Files are written only when their text changes, so builds stay incremental;
+the output is byte-deterministic.
+"""
+
+import argparse
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import emit_module  # noqa: E402
+import emit_standin  # noqa: E402
+from model import Api, DescriptionError  # noqa: E402
+
+
+def write(path, text):
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def outputs(api, module_out, test_out, standin_out):
+    files = {}
+    for m in api.modules:
+        out = test_out if m.test else module_out
+        files[os.path.join(out, m.unit_name + ".cpp")] = ("module", m)
+        files[os.path.join(standin_out, m.unit_name + ".cpp")] = ("standin", m)
+    files[os.path.join(module_out, "generated.h")] = ("header", None)
+    files[os.path.join(module_out, "thunks.cpp")] = ("thunks", None)
+    return files
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--api", action="append", required=True)
+    parser.add_argument("--test-api", action="append", default=[])
+    parser.add_argument("--module-out")
+    parser.add_argument("--test-out")
+    parser.add_argument("--standin-out")
+    parser.add_argument("--list-outputs", action="store_true")
+    parser.add_argument("--manifest", action="store_true")
+    args = parser.parse_args(argv)
+    try:
+        api = Api(args.api, args.test_api)
+    except DescriptionError as e:
+        print("bindgen: error: %s" % e, file=sys.stderr)
+        return 1
+    if args.manifest:
+        print(json.dumps(api.manifest(), indent=2))
+        return 0
+    files = outputs(api, args.module_out or "module", args.test_out or "test",
+                    args.standin_out or "standin")
+    if args.list_outputs:
+        print(";".join(sorted(files)))
+        return 0
+    # Units first: they collect the thunks the header and thunk unit declare.
+    texts = {}
+    try:
+        for path, (what, m) in sorted(files.items()):
+            if what == "module":
+                texts[path] = emit_module.emit_module(api, m)
+            elif what == "standin":
+                texts[path] = emit_standin.emit_module(api, m)
+    except DescriptionError as e:
+        print("bindgen: error: %s" % e, file=sys.stderr)
+        return 1
+    for path, (what, _) in files.items():
+        if what == "header":
+            texts[path] = emit_module.header(api)
+        elif what == "thunks":
+            texts[path] = (emit_module.HEADER_LINE + '#include <cstdint>\n\n#include "generated.h"\n\n'
+                           "namespace korvex::thunks {\n\n" + emit_module.thunks.definitions() +
+                           "\n}  // namespace korvex::thunks\n")
+    for path, text in texts.items():
+        write(path, text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,110 @@
+"""C++ forms of kinds and the shared typed thunks."""
+
+import kinds
+
+
+def c_string(text):
+    return '"%s"' % text.replace("\\", "\\\\").replace('"', '\\"')
+
+
+def u16_string(text):
+    return 'u"%s"' % text.replace("\\", "\\\\").replace('"', '\\"')
+
+
+class Thunks:
+    """One typed thunk per distinct entry-point signature."""
+
+    def __init__(self):
+        self.keys = {}
+
+    def get(self, has_self, params, result):
+        """params: [(c_type, passed)], result: (form, c_type) with form
+        "ret" (returned), "out" (an out-record appended last), "status" (an
+        int status returned and the item appended last at offset 8) or
+        "status-only"."""
+        key = (has_self, tuple(params), tuple(result))
+        if key not in self.keys:
+            self.keys[key] = "t%d" % len(self.keys)
+        return "korvex::thunks::" + self.keys[key]
+
+    def declarations(self):
+        return "".join("void %s(void* fn, void* self, void* const* a, void* r);\n" % name
+                       for name in self.keys.values())
+
+    def definitions(self):
+        out = []
+        for (has_self, params, (form, rtype)), name in sorted(self.keys.items(), key=lambda kv: int(kv[1][1:])):
+            ftypes, args = [], []
+            if has_self:
+                ftypes.append("void*")
+                args.append("self")
+            for i, (ctype, passed) in enumerate(params):
+                if passed == "ptr":
+                    ftypes.append("const %s*" % ctype)
+                    args.append("static_cast<const %s*>(a[%d])" % (ctype, i))
+                else:
+                    ftypes.append(ctype)
+                    args.append("*static_cast<%s const*>(a[%d])" % (ctype, i))
+            if form == "out":
+                ftypes.append("%s*" % rtype)
+                args.append("static_cast<%s*>(r)" % rtype)
+                ret = "void"
+            elif form == "status":
+                ftypes.append("%s*" % rtype)
+                args.append("reinterpret_cast<%s*>(static_cast<unsigned char*>(r) + 8)" % rtype)
+                ret = "std::int32_t"
+            elif form == "status-only":
+                ret = "std::int32_t"
+            else:
+                ret = rtype
+            call = "reinterpret_cast<F>(fn)(%s)" % ", ".join(args)
+            if ret == "void":
+                body = call + ";"
+            else:
+                body = "*static_cast<%s*>(r) = %s;" % (ret, call)
+            out.append("void %s(void* fn, void* self, void* const* a, void* r) {\n"
+                       "    (void)self; (void)a; (void)r;\n"
+                       "    using F = %s (*)(%s);\n"
+                       "    %s\n}\n" % (name, ret, ", ".join(ftypes), body))
+        return "\n".join(out)
+
+
+def wrapped_shape(t):
+    if t.value_type:
+        return "value"
+    if t.interface:
+        return "interface"
+    return "class"
+
+
+def arg_form(kind):
+    """(ArgKind, converter, precheck data, c type, passed) of a parameter."""
+    if kind.type is None:
+        arg_kind, converter, ctype, passed, _ = kinds.BUILTIN[kind.name]
+        return "&korvex::gen::%s" % arg_kind, converter, "nullptr", ctype, passed
+    t = kind.type
+    converter = "bndPy_conv_py_to_clr_" + t.ident
+    data = "&bndPy_wrap_" + t.ident
+    shape = wrapped_shape(t)
+    if shape == "class":
+        return "&korvex::gen::kClassArg", converter, data, "void*", "value"
+    if shape == "interface":
+        return "&korvex::gen::kInterfaceArg", converter, data, "korvex::VariantArg", "ptr"
+    return "&korvex::gen::kValueArg", converter, data, "korvex::VariantArg", "ptr"
+
+
+def result_form(kind):
+    """(form, c type, ResultSpec initialiser) of a result."""
+    if kind.type is None:
+        if kind.name in kinds.RESULT_ONLY:
+            form, ctype, result = kinds.RESULT_ONLY[kind.name]
+        else:
+            form, ctype, result = kinds.BUILTIN[kind.name][4]
+        return form, ctype, "{korvex::gen::Result::%s, nullptr}" % result
+    t = kind.type
+    converter = "bndPy_conv_clr_to_py_" + t.ident
+    if wrapped_shape(t) == "interface":
+        return ("out", "korvex::PyObjectOutArg",
+                "{korvex::gen::Result::kInterface, reinterpret_cast<const void*>(&%s)}" % converter)
+    return ("ret", "void*",
+            "{korvex::gen::Result::kHandle, reinterpret_cast<const void*>(&%s)}" % converter)

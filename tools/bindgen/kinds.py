@@ -1,0 +1,66 @@
+"""The one table of parameter and result kinds.
+
+Each built-in kind names what the Python argument becomes (the argument
+converter and its cell, through the runtime's ArgKind record), what the .NET
+entry point receives (a C type by value or by pointer) and how a result of the
+kind comes back (returned or written to an out-record appended last, and the
+runtime's result kind that converts it). Wrapped types (classes, interfaces,
+value types) take their forms from the type's own converters.
+"""
+
+# name: (arg_kind, converter, c_type, passed, result)
+#   arg_kind   runtime ArgKind record (korvex::gen::<name>)
+#   converter  the "O&" argument converter
+#   c_type     what the entry point receives
+#   passed     "value": read from the cell; "ptr": a pointer to the record
+#   result     (form, c_type, runtime result kind); form "ret" or "out"
+BUILTIN = {
+    "String": ("kString", "fn_conv_py_string_to_clr_string", "korvex::PyStringArg", "ptr",
+               ("ret", "PyObject*", "kObject")),
+    "Boolean": ("kBoolean", "fn_conv_py_bool_to_clr_bool", "bool", "value",
+                ("ret", "bool", "kBoolean")),
+    "SByte": ("kSByte", "fn_conv_py_long_to_clr_int8", "std::int8_t", "value",
+              ("ret", "std::int8_t", "kSByte")),
+    "Byte": ("kByte", "fn_conv_py_ulong_to_clr_uint8", "std::uint8_t", "value",
+             ("ret", "std::uint8_t", "kByte")),
+    "Int16": ("kInt16", "fn_conv_py_long_to_clr_int16", "std::int16_t", "value",
+              ("ret", "std::int16_t", "kInt16")),
+    "UInt16": ("kUInt16", "fn_conv_py_ulong_to_clr_uint16", "std::uint16_t", "value",
+               ("ret", "std::uint16_t", "kUInt16")),
+    "Int32": ("kInt32", "fn_conv_py_long_to_clr_int32", "std::int32_t", "value",
+              ("ret", "std::int32_t", "kInt32")),
+    "UInt32": ("kUInt32", "fn_conv_py_ulong_to_clr_uint32", "std::uint32_t", "value",
+               ("ret", "std::uint32_t", "kUInt32")),
+    "Int64": ("kInt64", "fn_conv_py_long_to_clr_int64", "std::int64_t", "value",
+              ("ret", "std::int64_t", "kInt64")),
+    "UInt64": ("kUInt64", "fn_conv_py_ulong_to_clr_uint64", "std::uint64_t", "value",
+               ("ret", "std::uint64_t", "kUInt64")),
+    "Single": ("kSingle", "fn_conv_py_float_to_clr_float", "float", "value",
+               ("ret", "float", "kSingle")),
+    "Double": ("kDouble", "fn_conv_py_float_to_clr_double", "double", "value",
+               ("ret", "double", "kDouble")),
+    "Char": ("kChar", "fn_conv_py_string_to_clr_char", "char16_t", "value",
+             ("ret", "char16_t", "kChar")),
+    "Object": ("kObject", "fn_conv_py_variant_to_clr_variant", "korvex::VariantArg", "ptr",
+               ("ret", "PyObject*", "kObject")),
+    "Type": ("kType", "bndPyl_convcaps_py_to_clr_C08ECFAB_Type", "void*", "value",
+             ("ret", "void*", "kType")),
+}
+
+# Kinds that are results only.
+RESULT_ONLY = {
+    "Void": ("ret", "void", "kVoid"),
+}
+
+# C types of the stand-in's decoding of each passed form.
+STANDIN_DECODE = {
+    "korvex::PyStringArg": "string",
+    "korvex::VariantArg": "variant",
+    "bool": "bool",
+    "std::int8_t": "int", "std::int16_t": "int", "std::int32_t": "int", "std::int64_t": "int",
+    "std::uint8_t": "uint", "std::uint16_t": "uint", "std::uint32_t": "uint",
+    "std::uint64_t": "uint",
+    "float": "float", "double": "float",
+    "char16_t": "char",
+    "void*": "handle",
+}

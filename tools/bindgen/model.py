@@ -1,0 +1,599 @@
+"""The API description: loading, validation and everything derived from it.
+
+A description file (api/<module>.py) holds one Python literal, a dict:
+
+    {
+        "module": "korvex.html.dom",        # the Python module
+        "namespace": "Korvex.Html.Dom",     # its .NET namespace
+        "tag": "25F1B24D",                  # the module's tag
+        "types": [ {type entry}, ... ],
+    }
+
+A type entry:
+
+    {"name": "DOMException", "kind": "exception", "tags": "F2C550FC D2836B23",
+     "base": "PlatformException",
+     "ctors": ["(message: String)", "(name: String, message: String)"],
+     "props": ["Code: UInt16", "Name: String"],
+     "consts": ["INDEX_SIZE_ERR: UInt16", ...]}
+
+kind: class, exception, value, interface or static. tags: the symbol tag and
+the interop tag. Optional keys: base, chain (the validity chain; default: the
+base), ifcs (the interface set; absent means no markers), disposable, ctors,
+methods ("[static ]Name(params) -> Result"; overloads of one name follow each
+other in declaration order), props ("[static ]Name: Kind [rw]"), consts
+("Name: Kind"), indexer ("Int32 -> Element [rw]"), cast_from, bind (an
+explicit binding order where it differs from the derived one).
+
+The file is read as data (ast.literal_eval of each type entry), never run.
+"""
+
+import ast
+import os
+import re
+
+import kinds
+import naming
+
+TYPE_KINDS = ("class", "exception", "value", "interface", "static")
+TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "ctors",
+             "methods", "props", "consts", "indexer", "cast_from", "bind"}
+MODULE_KEYS = {"module", "namespace", "tag", "types"}
+RUNTIME_REFERENCES = {
+    "@disposable": ("bndPye_bltp_idisposable_is_not_valid", "bndPye_tyds_IDisposableWrapper"),
+}
+INDEX_WIDTHS = ("Int32", "UInt32", "UInt64")
+
+
+class DescriptionError(Exception):
+    pass
+
+
+class Where:
+    def __init__(self, path, line, type_name=None, member=None):
+        self.path, self.line, self.type_name, self.member = path, line, type_name, member
+
+    def __str__(self):
+        text = "%s:%d" % (self.path, self.line)
+        if self.type_name:
+            text += ": type %s" % self.type_name
+        if self.member:
+            text += ", member %s" % self.member
+        return text
+
+    def error(self, message):
+        return DescriptionError("%s: %s" % (self, message))
+
+    def at(self, member):
+        return Where(self.path, self.line, self.type_name, member)
+
+
+class KindRef:
+    """A parameter or result kind as written: String, Node, IList<String>, ..."""
+
+    def __init__(self, text, name, args=(), array=False, nullable=False, byref=False):
+        self.text, self.name, self.args = text, name, list(args)
+        self.array, self.nullable, self.byref = array, nullable, byref
+        self.type = None  # the resolved wrapped type, if the kind names one
+
+    def is_builtin(self):
+        return self.name in kinds.BUILTIN and not self.args and not self.array
+
+    def __repr__(self):
+        return self.text
+
+
+_KIND = re.compile(r"\s*(ref\s+)?([A-Za-z_][\w.]*)\s*(<(.*)>)?\s*(\[\])?\s*(\?)?\s*$")
+
+
+def parse_kind(text, where):
+    m = _KIND.match(text)
+    if not m:
+        raise where.error("cannot read the kind %r" % text)
+    args = []
+    if m.group(4):
+        depth, start = 0, 0
+        inner = m.group(4)
+        for i, c in enumerate(inner + ","):
+            if c == "<":
+                depth += 1
+            elif c == ">":
+                depth -= 1
+            elif c == "," and depth == 0:
+                args.append(parse_kind(inner[start:i], where))
+                start = i + 1
+    return KindRef(text.strip(), m.group(2), args, bool(m.group(5)), bool(m.group(6)),
+                   bool(m.group(1)))
+
+
+def parse_params(text, where):
+    text = text.strip()
+    if not (text.startswith("(") and text.endswith(")")):
+        raise where.error("a parameter list must be written in parentheses: %r" % text)
+    body = text[1:-1].strip()
+    params = []
+    if not body:
+        return params
+    depth, start, parts = 0, 0, []
+    for i, c in enumerate(body + ","):
+        if c == "<":
+            depth += 1
+        elif c == ">":
+            depth -= 1
+        elif c == "," and depth == 0:
+            parts.append(body[start:i])
+            start = i + 1
+    names = set()
+    for part in parts:
+        if ":" not in part:
+            raise where.error("parameter %r has no kind" % part.strip())
+        name, kind = part.split(":", 1)
+        name = name.strip()
+        if not re.match(r"^[A-Za-z_]\w*$", name):
+            raise where.error("bad parameter name %r" % name)
+        if name in names:
+            raise where.error("parameter %r given twice" % name)
+        names.add(name)
+        params.append(Param(name, parse_kind(kind, where)))
+    return params
+
+
+class Param:
+    def __init__(self, name, kind):
+        self.name, self.kind = name, kind
+        self.pyname = naming.snake(name)
+
+
+class Overload:
+    def __init__(self, member, index, params, result, entry):
+        self.member, self.index, self.params, self.result = member, index, params, result
+        self.entry = entry
+        self.slot = None  # position in the binding order
+
+
+class Method:
+    """All overloads of one .NET method name (or the constructors)."""
+
+    def __init__(self, name, pyname, static):
+        self.name, self.pyname, self.static = name, pyname, static
+        self.overloads = []
+
+
+class Property:
+    def __init__(self, name, kind, writable, static, where):
+        self.name, self.kind, self.writable, self.static = name, kind, writable, static
+        self.pyname = naming.snake(name)
+        self.where = where
+        self.get_slot = self.set_slot = None
+
+
+class Constant:
+    def __init__(self, type_name, name, kind, where):
+        self.name, self.kind, self.where = name, kind, where
+        self.pyname = naming.constant_name(type_name, name)
+        self.slot = None
+
+
+class Indexer:
+    def __init__(self, width, kind, writable):
+        self.width, self.kind, self.writable = width, kind, writable
+        self.get_slot = self.set_slot = None
+
+
+class Type:
+    def __init__(self, module, entry, where):
+        self.module, self.where = module, where
+        self.name = entry["name"]
+        self.kind = entry["kind"]
+        tags = entry["tags"].split()
+        if len(tags) != 2 or not all(re.match(r"^[0-9A-F]{8}$", t) for t in tags):
+            raise where.error("tags must be two 8-digit upper-case hexadecimal tags")
+        self.tag, self.interop_tag = tags
+        self.base_name = entry.get("base")
+        self.chain_names = entry.get("chain")
+        self.ifc_names = entry.get("ifcs")
+        self.disposable = bool(entry.get("disposable", False))
+        self.cast_from = bool(entry.get("cast_from", False))
+        self.bind_override = entry.get("bind")
+        self.entry = entry
+        self.base = None
+        self.chain = []
+        self.ifcs = None
+        self.ctors = None
+        self.methods = []
+        self.props = []
+        self.consts = []
+        self.indexer = None
+        self.bind_order = []
+        self.used_as_argument = False
+        self.used_as_result = False
+
+    # Names
+
+    @property
+    def ident(self):
+        return "%s_%s" % (self.tag, naming.c_ident(self.name))
+
+    @property
+    def py_name(self):
+        return self.name
+
+    @property
+    def tp_name(self):
+        return "%s.%s" % (self.module.name, self.name)
+
+    @property
+    def net_full_name(self):
+        return "%s.%s" % (self.module.namespace, self.name)
+
+    @property
+    def interop_class(self):
+        return naming.interop_class(self.module.namespace, self.name, self.interop_tag)
+
+    @property
+    def value_type(self):
+        return self.kind == "value"
+
+    @property
+    def interface(self):
+        return self.kind == "interface"
+
+    @property
+    def static_class(self):
+        return self.kind == "static"
+
+    def symbol(self, family, suffix=""):
+        return "bndPy_%s_%s%s" % (family, self.ident, suffix)
+
+
+class Module:
+    def __init__(self, path, data, line):
+        self.path = path
+        where = Where(path, line)
+        unknown = set(data) - MODULE_KEYS
+        if unknown:
+            raise where.error("unknown module keys: %s" % ", ".join(sorted(unknown)))
+        for key in ("module", "namespace", "tag"):
+            if key not in data:
+                raise where.error("the module needs %r" % key)
+        self.name = data["module"]
+        self.namespace = data["namespace"]
+        self.tag = data["tag"]
+        self.types = []
+        self.test = False
+
+    @property
+    def is_root(self):
+        return self.name == "korvex.html"
+
+    @property
+    def last_name(self):
+        return self.name.rsplit(".", 1)[-1]
+
+    @property
+    def unit_name(self):
+        return "PyM_%s_%s" % (self.last_name[:8], self.tag)
+
+
+# Paths in messages and banners are relative to the source tree, so that the
+# generated text does not depend on where the tree lies.
+SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def _load_file(full_path):
+    path = os.path.relpath(full_path, SOURCE_ROOT)
+    with open(full_path, encoding="utf-8") as f:
+        source = f.read()
+    try:
+        tree = ast.parse(source, path)
+    except SyntaxError as e:
+        raise DescriptionError("%s:%s: %s" % (path, e.lineno, e.msg))
+    if len(tree.body) != 1 or not isinstance(tree.body[0], ast.Expr) or \
+            not isinstance(tree.body[0].value, ast.Dict):
+        raise DescriptionError("%s: the file must hold one dict literal" % path)
+    node = tree.body[0].value
+    data, type_nodes = {}, []
+    for key, value in zip(node.keys, node.values):
+        try:
+            name = ast.literal_eval(key)
+        except ValueError:
+            raise DescriptionError("%s:%d: keys must be literals" % (path, key.lineno))
+        if name == "types":
+            if not isinstance(value, ast.List):
+                raise DescriptionError("%s:%d: 'types' must be a list" % (path, value.lineno))
+            type_nodes = value.elts
+            data[name] = []
+        else:
+            try:
+                data[name] = ast.literal_eval(value)
+            except ValueError:
+                raise DescriptionError("%s:%d: %r must be a literal" % (path, value.lineno, name))
+    module = Module(path, data, node.lineno)
+    for type_node in type_nodes:
+        try:
+            entry = ast.literal_eval(type_node)
+        except ValueError:
+            raise DescriptionError("%s:%d: a type entry must be a literal" % (path, type_node.lineno))
+        where = Where(path, type_node.lineno, entry.get("name") if isinstance(entry, dict) else None)
+        if not isinstance(entry, dict):
+            raise where.error("a type entry must be a dict")
+        unknown = set(entry) - TYPE_KEYS
+        if unknown:
+            raise where.error("unknown keys: %s" % ", ".join(sorted(unknown)))
+        for key in ("name", "kind", "tags"):
+            if key not in entry:
+                raise where.error("the type needs %r" % key)
+        if entry["kind"] not in TYPE_KINDS:
+            raise where.error("unknown kind %r" % entry["kind"])
+        module.types.append(Type(module, entry, where))
+    return module
+
+
+class Api:
+    """Every module of a description directory, resolved and checked."""
+
+    def __init__(self, directories, test_directories=()):
+        self.modules = []
+        for directory, test in [(d, False) for d in directories] + \
+                [(d, True) for d in test_directories]:
+            if not os.path.isdir(directory):
+                continue
+            for file_name in sorted(os.listdir(directory)):
+                if file_name.endswith(".py"):
+                    module = _load_file(os.path.join(directory, file_name))
+                    module.test = test
+                    self.modules.append(module)
+        self.types = [t for m in self.modules for t in m.types]
+        self._index()
+        for t in self.types:
+            self._read_members(t)
+        for t in self.types:
+            self._resolve(t)
+        for t in self.types:
+            self._bind_order(t)
+
+    def _index(self):
+        self.by_full = {}
+        self.by_short = {}
+        names = {}
+        for m in self.modules:
+            if m.name in names:
+                raise DescriptionError("%s: module %s is described twice (also in %s)"
+                                       % (m.path, m.name, names[m.name]))
+            names[m.name] = m.path
+        for t in self.types:
+            key = t.tp_name
+            if key in self.by_full:
+                raise t.where.error("the type is described twice")
+            self.by_full[key] = t
+            self.by_full[t.net_full_name] = t
+            self.by_short.setdefault(t.name, []).append(t)
+
+    def find(self, name, where):
+        if name in self.by_full:
+            return self.by_full[name]
+        found = self.by_short.get(name, [])
+        if len(found) == 1:
+            return found[0]
+        if found:
+            raise where.error("the type name %s is ambiguous (%s); qualify it"
+                              % (name, ", ".join(t.tp_name for t in found)))
+        return None
+
+    def _kind(self, kind, where, as_result):
+        """Checks a kind and resolves the wrapped type it names."""
+        if kind.byref or kind.nullable or kind.args or kind.array:
+            raise where.error("the kind %s is not supported yet" % kind.text)
+        if kind.name in kinds.BUILTIN:
+            return
+        if kind.name in kinds.RESULT_ONLY:
+            if not as_result:
+                raise where.error("%s is not a parameter kind" % kind.name)
+            return
+        t = self.find(kind.name, where)
+        if t is None:
+            raise where.error("unknown kind %s" % kind.name)
+        if t.static_class:
+            raise where.error("the static class %s cannot be a parameter or result" % t.name)
+        kind.type = t
+        if as_result:
+            t.used_as_result = True
+        else:
+            t.used_as_argument = True
+
+    def _read_members(self, t):
+        e, where = t.entry, t.where
+        ctors = e.get("ctors")
+        if ctors is not None:
+            if t.interface or t.static_class:
+                raise where.error("interfaces and static classes have no constructors")
+            group = Method(t.name, "__init__", False)
+            for i, text in enumerate(ctors):
+                params = parse_params(text, where.at("constructor %d" % i))
+                group.overloads.append(Overload(group, i, params, KindRef("Void", "Void"),
+                                                naming.ctor_entry(i, t.name)))
+            t.ctors = group
+        groups = {}
+        last = None
+        for text in e.get("methods", []):
+            w = where.at(text)
+            m = re.match(r"^\s*(static\s+)?([A-Za-z_]\w*)\s*(\(.*\))\s*(->\s*(.+))?$", text)
+            if not m:
+                raise w.error("cannot read the method")
+            static, name = bool(m.group(1)), m.group(2)
+            result = parse_kind(m.group(5) or "Void", w)
+            group = groups.get(name)
+            if group is None:
+                pyname = naming.constant_name(t.name, name) if static and \
+                    name in naming.LOWER_CASE_STATICS.get(t.name, ()) else naming.snake(name)
+                group = Method(name, pyname, static)
+                groups[name] = group
+                t.methods.append(group)
+            elif last is not group:
+                raise w.error("the overloads of %s must follow each other" % name)
+            elif group.static != static:
+                raise w.error("the overloads of %s are static and not static" % name)
+            if t.static_class and not static:
+                raise w.error("a static class has static methods only")
+            index = len(group.overloads)
+            group.overloads.append(Overload(group, index, parse_params(m.group(3), w), result,
+                                            naming.call_entry(index, name)))
+            last = group
+        for text in e.get("props", []):
+            w = where.at(text)
+            m = re.match(r"^\s*(static\s+)?([A-Za-z_]\w*)\s*:\s*(.+?)(\s+rw)?\s*$", text)
+            if not m:
+                raise w.error("cannot read the property")
+            t.props.append(Property(m.group(2), parse_kind(m.group(3), w), bool(m.group(4)),
+                                    bool(m.group(1)), w))
+        for text in e.get("consts", []):
+            w = where.at(text)
+            m = re.match(r"^\s*([A-Za-z_]\w*)\s*:\s*(.+?)\s*$", text)
+            if not m:
+                raise w.error("cannot read the class constant")
+            t.consts.append(Constant(t.name, m.group(1), parse_kind(m.group(2), w), w))
+        if "indexer" in e:
+            w = where.at("indexer")
+            m = re.match(r"^\s*(\w+)\s*->\s*(.+?)(\s+rw)?\s*$", e["indexer"])
+            if not m or m.group(1) not in INDEX_WIDTHS:
+                raise w.error("an indexer is written 'Int32|UInt32|UInt64 -> Kind [rw]'")
+            t.indexer = Indexer(m.group(1), parse_kind(m.group(2), w), bool(m.group(3)))
+        pynames = {}
+        for member in t.methods + t.props:
+            if member.pyname in pynames:
+                raise where.at(member.name).error("the Python name %s is used twice"
+                                                  % member.pyname)
+            pynames[member.pyname] = member
+
+    def _resolve(self, t):
+        where = t.where
+        if t.base_name:
+            t.base = self.find(t.base_name, where.at("base"))
+            if t.base is None:
+                raise where.error("the base %s does not exist" % t.base_name)
+            if t.base.kind not in ("class", "exception") or t.kind not in ("class", "exception"):
+                raise where.error("only classes derive from wrapped classes")
+        chain = t.chain_names if t.chain_names is not None else ([t.base_name] if t.base else [])
+        for name in chain:
+            if name in RUNTIME_REFERENCES:
+                t.chain.append(name)
+                continue
+            ref = self.find(name, where.at("chain"))
+            if ref is None:
+                raise where.error("the chain names %s, which does not exist" % name)
+            t.chain.append(ref)
+        if t.ifc_names is not None:
+            t.ifcs = []
+            for name in t.ifc_names:
+                if name in RUNTIME_REFERENCES:
+                    t.ifcs.append(name)
+                    continue
+                ref = self.find(name, where.at("ifcs"))
+                if ref is None:
+                    raise where.error("the interface %s does not exist" % name)
+                if not ref.interface:
+                    raise where.error("%s in the interface set is not an interface" % name)
+                t.ifcs.append(ref)
+        groups = ([t.ctors] if t.ctors else []) + t.methods
+        for group in groups:
+            for o in group.overloads:
+                w = where.at(group.name)
+                for p in o.params:
+                    self._kind(p.kind, w, False)
+                self._kind(o.result, w, True)
+        for p in t.props:
+            self._kind(p.kind, p.where, True)
+            if p.writable:
+                self._kind(p.kind, p.where, False)
+        for c in t.consts:
+            self._kind(c.kind, c.where, True)
+        if t.indexer:
+            self._kind(t.indexer.kind, where.at("indexer"), True)
+            if t.indexer.writable:
+                self._kind(t.indexer.kind, where.at("indexer"), False)
+
+    def _bind_order(self, t):
+        """Constructors; overloaded methods, then single ones; properties with
+        their setters; class constants; the item entries; the built-ins."""
+        order = []
+
+        def add(name, owner):
+            order.append((name, owner))
+
+        if t.ctors:
+            for o in t.ctors.overloads:
+                add(o.entry, o)
+        overloaded = [m for m in t.methods if len(m.overloads) > 1]
+        single = [m for m in t.methods if len(m.overloads) == 1]
+        t.methods = overloaded + single
+        for m in t.methods:
+            for o in m.overloads:
+                add(o.entry, o)
+        for p in t.props:
+            add("get_" + p.name, (p, "get"))
+            if p.writable:
+                add("set_" + p.name, (p, "set"))
+        for c in t.consts:
+            add("getsa_" + c.name, c)
+        if t.indexer:
+            add("btp_SqGetItem", (t.indexer, "get"))
+            if t.indexer.writable:
+                add("btp_SqSetItem", (t.indexer, "set"))
+        for name in self.builtins(t):
+            add(name, None)
+        if t.bind_override is not None:
+            by_name = dict(order)
+            if sorted(t.bind_override) != sorted(by_name):
+                raise t.where.error("the explicit binding order does not name exactly the "
+                                    "type's entry points")
+            order = [(name, by_name[name]) for name in t.bind_override]
+        seen = set()
+        for slot, (name, owner) in enumerate(order):
+            if name in seen:
+                raise t.where.at(name).error("duplicate entry-point name")
+            seen.add(name)
+            if isinstance(owner, Overload):
+                owner.slot = slot
+            elif isinstance(owner, Constant):
+                owner.slot = slot
+            elif isinstance(owner, tuple):
+                member, which = owner
+                setattr(member, which + "_slot", slot)
+        t.bind_order = [name for name, _ in order]
+        t.builtin_slots = {name: i for i, (name, owner) in enumerate(order) if owner is None}
+
+    @staticmethod
+    def builtins(t):
+        if t.static_class:
+            return ["btp_TypeOf"]
+        if t.interface:
+            return ["btp_TypeOf", "btp_CastTo", "btp_CastAs", "btp_IsAssignable"]
+        names = ["btp_TypeOf", "btp_CastTo"]
+        if t.cast_from:
+            names.append("btp_CastFrom")
+        return names + ["btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"]
+
+    def children(self, module):
+        prefix = module.name + "."
+        found = [m for m in self.modules
+                 if m.name.startswith(prefix) and "." not in m.name[len(prefix):]]
+        return sorted(found, key=lambda m: m.last_name)
+
+    def manifest(self):
+        out = []
+        for t in self.types:
+            out.append({
+                "python": t.tp_name,
+                "net": t.net_full_name,
+                "kind": t.kind,
+                "tags": [t.tag, t.interop_tag],
+                "interop_class": t.interop_class,
+                "bind_order": t.bind_order,
+                "methods": [m.pyname for m in t.methods],
+                "properties": [p.pyname for p in t.props],
+                "constants": [c.pyname for c in t.consts],
+                "interfaces": None if t.ifcs is None else
+                [i if isinstance(i, str) else i.tp_name for i in t.ifcs],
+                "chain": [c if isinstance(c, str) else c.tp_name for c in t.chain],
+            })
+        return out
