@@ -3,6 +3,9 @@
     "module": "korvex.html.dom",
     "namespace": "Korvex.Html.Dom",
     "tag": "25F1B24D",
+    "enums": [
+        {"name": "ShadowRootMode", "tags": "10FA3A3D 30680B84", "members": ["OPEN = 0", "CLOSED = 1"]},
+    ],
     "types": [
         {"name": "DOMObject", "kind": "class", "tags": "C8B7199B E88BCE9C",
          "ctors": ["()"],

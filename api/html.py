@@ -3,6 +3,13 @@
     "module": "korvex.html",
     "namespace": "Korvex.Html",
     "tag": "C56BC385",
+    "enums": [
+        {"name": "Sandbox", "tags": "5E09E7B4 5E434BC3",
+         "members": ["NONE = 0", "NAVIGATION = 1", "AUXILIARY_NAVIGATION = 2",
+                     "TOP_LEVEL_NAVIGATION = 4", "PLUGINS = 8", "ORIGIN = 16", "FORMS = 32",
+                     "POINTER_LOCK = 64", "SCRIPTS = 128", "AUTOMATIC_FEATURES = 256",
+                     "FULLSCREEN = 512", "DOCUMENT_DOMAIN = 1024", "IMAGES = 2048"]},
+    ],
     "types": [
         {"name": "PlatformException", "kind": "exception", "tags": "F3A44FD7 F3FE6770",
          "ctors": ["()", "(message: String)"]},

@@ -11,6 +11,7 @@ set(KORVEX_RUNTIME_SOURCES
   descriptors.cpp
   disposable.cpp
   gen_engine.cpp
+  gen_enum.cpp
   gen_kinds.cpp
   gen_module.cpp
   error_bridge.cpp

@@ -239,6 +239,9 @@ PyObject* convert_result(const ResultSpec& spec, ResultBuffer& r) {
         case Result::kInterface:
             return reinterpret_cast<PyObject* (*)(const PyObjectOutArg&)>(
                 const_cast<void*>(spec.convert))(r.as<PyObjectOutArg>());
+        case Result::kEnum:
+            return reinterpret_cast<PyObject* (*)(std::int32_t)>(const_cast<void*>(spec.convert))(
+                r.as<std::int32_t>());
         case Result::kHandleCtor: break;
     }
     PyErr_SetString(PyExc_SystemError, "unexpected result kind");

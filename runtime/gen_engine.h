@@ -56,6 +56,7 @@ enum class Result : std::uint8_t {
     kType,       // a System.Type handle, through the reflection sibling
     kHandle,     // a handle, through data: PyObject* (*)(void*)
     kInterface,  // a PyObjectOutArg, through data: PyObject* (*)(const PyObjectOutArg&)
+    kEnum,       // an int32 member value, through data: PyObject* (*)(std::int32_t)
     kHandleCtor, // a constructor's new handle
 };
 

@@ -2,6 +2,7 @@
 // prechecks that let overload resolution refuse an argument without raising.
 #include "gen_kinds.h"
 
+#include "gen_enum.h"
 #include "markers.h"
 
 namespace korvex::gen {
@@ -37,6 +38,11 @@ bool value_precheck(PyObject* o, const void* data) {
     return Py_TYPE(o) == t->type || has_host_marker(o);
 }
 
+bool enum_precheck(PyObject* o, const void* data) {
+    PyObject* cls = *static_cast<const EnumSpec*>(data)->class_ref;
+    return cls != nullptr && PyObject_TypeCheck(o, reinterpret_cast<PyTypeObject*>(cls));
+}
+
 }  // namespace
 
 const ArgKind kString = {sizeof(PyStringArg), 0, reset_string, nullptr, none_or_str};
@@ -57,5 +63,6 @@ const ArgKind kType = {sizeof(void*), 0, reset_handle, nullptr, nullptr};
 const ArgKind kClassArg = {sizeof(void*), 0, nullptr, nullptr, class_precheck};
 const ArgKind kInterfaceArg = {sizeof(VariantArg), 0, nullptr, nullptr, interface_precheck};
 const ArgKind kValueArg = {sizeof(VariantArg), 0, nullptr, nullptr, value_precheck};
+const ArgKind kEnumArg = {sizeof(std::int32_t), 0, nullptr, nullptr, enum_precheck};
 
 }  // namespace korvex::gen

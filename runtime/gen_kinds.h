@@ -23,5 +23,6 @@ extern const ArgKind kType;
 extern const ArgKind kClassArg;      // wrapped classes: a handle
 extern const ArgKind kInterfaceArg;  // wrapped interfaces: a VariantArg
 extern const ArgKind kValueArg;      // wrapped value types: a VariantArg
+extern const ArgKind kEnumArg;       // enumerations: an int32 (precheck data: the EnumSpec)
 
 }  // namespace korvex::gen

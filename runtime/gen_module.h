@@ -26,6 +26,12 @@ struct ModuleType {
     int (*post_registration)();   // null: none
 };
 
+struct ModuleEnum {
+    const char* py_name;
+    const char* full_name;  // module and class, the subject of its errors
+    PyObject* (*create)();
+};
+
 struct ModuleSpec {
     PyModuleDef* def;
     bool package;
@@ -37,9 +43,15 @@ struct ModuleSpec {
     std::size_t foreign_count;
     const ModuleType* types;
     std::size_t type_count;
+    const ModuleEnum* enums;
+    std::size_t enum_count;
 };
 
 // A new reference to the finished module, or null with an ImportError set.
+//
+// For tests, the environment variable KORVEX_INIT_FAULT="<code>:<subject>"
+// makes the step of that code fail for that subject (a module, type or
+// enumeration name), as if the interpreter had refused it.
 PyObject* init_module(const ModuleSpec& spec);
 
 // Enters the public modules made since the last call into sys.modules

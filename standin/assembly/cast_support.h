@@ -59,3 +59,34 @@ inline int cast_as(const char* cls, const char* method, const korvex::VariantArg
 }
 
 }  // namespace kxs::cast
+
+namespace kxs::cast {
+
+// A boxed value of an enumeration.
+class BoxedEnum : public Object {
+public:
+    BoxedEnum(std::string type, std::int64_t value) : type_(std::move(type)), value_(value) {}
+    std::string type_name() const override { return type_; }
+    std::optional<std::u16string> to_string() const override {
+        return utf8_to_u16(type_ + "(" + std::to_string(value_) + ")");
+    }
+    bool equals(const Object& other) const override {
+        const auto* o = dynamic_cast<const BoxedEnum*>(&other);
+        return o != nullptr && o->type_ == type_ && o->value_ == value_;
+    }
+    std::int64_t value() const { return value_; }
+
+private:
+    std::string type_;
+    std::int64_t value_;
+};
+
+// The value of a boxed enumeration of the type, if the object is one.
+inline bool unbox(const Object* object, const char* target, std::int64_t& value) {
+    const auto* boxed = dynamic_cast<const BoxedEnum*>(object);
+    if (boxed == nullptr || boxed->type_name() != target) return false;
+    value = boxed->value();
+    return true;
+}
+
+}  // namespace kxs::cast

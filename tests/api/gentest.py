@@ -4,6 +4,10 @@
     "module": "_korvex_gentest",
     "namespace": "Kxs.GenTest",
     "tag": "7E570001",
+    "enums": [
+        {"name": "Octets", "tags": "7E57100B 7E57200B", "width": "Byte",
+         "members": ["LOW = 1", "HIGH = 255"]},
+    ],
     "types": [
         # A class with overloads, properties of every simple kind and a chain
         # through a wrapped base and the disposable runtime wrapper.
@@ -23,6 +27,7 @@
              "Peer() -> IGadget",
              "Find(name: String) -> Widget",
              "Fit(measure: Measure) -> Void",
+             "SetMode(mode: ShadowRootMode) -> ShadowRootMode",
          ],
          "props": [
              "Name: String rw", "Enabled: Boolean rw", "Size: Int32 rw", "Weight: Double rw",

@@ -79,6 +79,10 @@ def wrapped_shape(t):
 
 def arg_form(kind):
     """(ArgKind, converter, precheck data, c type, passed) of a parameter."""
+    if kind.enum is not None:
+        e = kind.enum
+        return ("&korvex::gen::kEnumArg", "bndPy_conv_py_to_clr_" + e.ident, "&bndPy_enum_" + e.ident,
+                "std::int32_t", "value")
     if kind.type is None:
         arg_kind, converter, ctype, passed, _ = kinds.BUILTIN[kind.name]
         return "&korvex::gen::%s" % arg_kind, converter, "nullptr", ctype, passed
@@ -95,6 +99,9 @@ def arg_form(kind):
 
 def result_form(kind):
     """(form, c type, ResultSpec initialiser) of a result."""
+    if kind.enum is not None:
+        return ("ret", "std::int32_t", "{korvex::gen::Result::kEnum, reinterpret_cast<const void*>(&%s)}"
+                % ("bndPy_conv_clr_to_py_" + kind.enum.ident))
     if kind.type is None:
         if kind.name in kinds.RESULT_ONLY:
             form, ctype, result = kinds.RESULT_ONLY[kind.name]

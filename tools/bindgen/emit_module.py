@@ -21,10 +21,18 @@ def has_converters(t):
 
 def header(api):
     out = [HEADER_LINE, "#pragma once\n\n#include <string>\n\n#include \"gen_engine.h\"\n"
-           "#include \"gen_kinds.h\"\n#include \"value_converters.h\"\n\n"]
+           "#include \"gen_enum.h\"\n#include \"gen_kinds.h\"\n#include \"value_converters.h\"\n\n"]
     for m in api.modules:
         out.append("PyObject* bndPy_mlit_%s_%s();\n" % (m.tag, m.last_name))
     out.append("\n")
+    for e in api.enums:
+        i = e.ident
+        out.append("extern PyObject* bndPy_tyds_%s;\n" % i)
+        out.append("extern const korvex::gen::EnumSpec bndPy_enum_%s;\n" % i)
+        out.append("PyObject* bndPy_eypi_%s();\n" % i)
+        if e.width == "Int32":
+            out.append("int bndPy_conv_py_to_clr_%s(PyObject* object, std::int32_t* out);\n" % i)
+            out.append("PyObject* bndPy_conv_clr_to_py_%s(std::int32_t value);\n" % i)
     for t in api.types:
         i = t.ident
         out.append("extern PyTypeObject bndPy_tyds_%s;\n" % i)
@@ -257,6 +265,38 @@ def emit_exports(t):
     return "".join(out)
 
 
+WIDTHS = {"Int32": "kInt32", "Byte": "kUInt8", "UInt16": "kUInt16"}
+
+
+def emit_enum(e):
+    i = e.ident
+    out = ["\n// %s  (%s:%d)\n" % (e.full_name, e.where.path, e.where.line),
+           "namespace {\nnamespace enum_%s {\n\n" % i]
+    out.append("const char* const kEntries[] = {\n    %s,\n};\n" %
+               ",\n    ".join(c_string(n) for n in e.bind_order))
+    out.append("const korvex::ProxySpec kProxy = {%s, kEntries, %d};\n" % (
+        c_string(e.interop_class), len(e.bind_order)))
+    out.append("korvex::HostProxy& proxy() { return korvex::proxy_instance<kProxy>(); }\n")
+    out.append("const korvex::ValiditySpec kValidity = {&proxy, nullptr, 0};\n")
+    out.append("bool invalidate() { return korvex::invalidate<kValidity>(); }\n")
+    out.append("const korvex::gen::EnumMember kMembers[] = {\n    %s,\n};\n" % ",\n    ".join(
+        "{%s, %dLL}" % (c_string(n), v) for n, v in e.members))
+    out.append("\n}  // namespace enum_%s\n}  // namespace\n\n" % i)
+    out.append("PyObject* bndPy_tyds_%s = nullptr;\n" % i)
+    out.append("const korvex::gen::EnumSpec bndPy_enum_%s = {%s, %s, %s, korvex::gen::EnumWidth::%s,\n"
+               "    enum_%s::kMembers, %d, &bndPy_tyds_%s, &enum_%s::proxy, &enum_%s::invalidate,\n"
+               "    korvex::gen::enum_builtins<bndPy_enum_%s>};\n" % (
+                   i, c_string(e.name), c_string(e.module.name), c_string(e.full_name),
+                   WIDTHS[e.width], i, len(e.members), i, i, i, i))
+    out.append("PyObject* bndPy_eypi_%s() { return korvex::gen::create_enum(bndPy_enum_%s); }\n" % (i, i))
+    if e.width == "Int32":
+        out.append("int bndPy_conv_py_to_clr_%s(PyObject* object, std::int32_t* out) {\n"
+                   "    return korvex::gen::enum_arg(object, out, bndPy_enum_%s);\n}\n" % (i, i))
+        out.append("PyObject* bndPy_conv_clr_to_py_%s(std::int32_t value) {\n"
+                   "    return korvex::gen::enum_result(value, bndPy_enum_%s);\n}\n" % (i, i))
+    return "".join(out)
+
+
 def emit_module(api, m, root_methods="bndPy_mlmd_C56BC385_html"):
     out = [HEADER_LINE, "// %s  (%s)\n" % (m.name, m.path)]
     out.append('#include "generated.h"\n#include "disposable.h"\n#include "gen_module.h"\n')
@@ -271,6 +311,9 @@ def emit_module(api, m, root_methods="bndPy_mlmd_C56BC385_html"):
     out.append("\n}  // namespace\n")
     for t in types:
         out.append(emit_exports(t))
+    enums = sorted(m.enums, key=lambda e: e.name)
+    for e in enums:
+        out.append(emit_enum(e))
     # The module table.
     tag, name = m.tag, m.last_name
     out.append("\n// The module table of %s.\n" % m.name)
@@ -297,22 +340,28 @@ def emit_module(api, m, root_methods="bndPy_mlmd_C56BC385_html"):
             refs = [RUNTIME_TYPES[x] if isinstance(x, str) else "&bndPy_tyds_%s" % x.ident
                     for x in t.ifcs]
             out.append("PyTypeObject* const kIfcs%d[] = {%s};\n" % (n, ", ".join(refs) or "nullptr"))
-        rows.append("    {%s, %s, &bndPy_tyds_%s, %s, nullptr, %s, %d, %s}," % (
+        rows.append("    {%s, %s, &bndPy_tyds_%s, %s, %s, %s, %d, %s}," % (
             c_string(t.py_name), u16_string(t.net_full_name), t.ident,
             "true" if t.value_type else "false",
+            "&bndPy_tyds_%s" % t.outer.ident if t.outer else "nullptr",
             "kIfcs%d" % n if t.ifcs is not None else "nullptr",
             len(t.ifcs) if t.ifcs is not None else -1,
             "&bndPy_eypi_%s" % t.ident if t.consts else "nullptr"))
     if rows:
         out.append("const korvex::gen::ModuleType kTypes[] = {\n%s\n};\n" % "\n".join(rows))
+    if enums:
+        out.append("const korvex::gen::ModuleEnum kEnums[] = {\n%s\n};\n" % "\n".join(
+            "    {%s, %s, &bndPy_eypi_%s}," % (c_string(e.name), c_string(e.full_name), e.ident)
+            for e in enums))
     package_name = m.name if children or m.is_root else m.name.rpartition(".")[0]
     out.append("const korvex::gen::ModuleSpec kModule = {&bndPy_mlds_%s_%s, %s, %s, %s,\n"
-               "    %s, %d, %s, %d, %s, %d};\n" % (
+               "    %s, %d, %s, %d, %s, %d, %s, %d};\n" % (
                    tag, name, "true" if (children or m.is_root) else "false",
                    c_string(package_name), "true" if m.is_root else "false",
                    "kChildren" if children else "nullptr", len(children),
                    "kForeign" if foreign else "nullptr", len(foreign),
-                   "kTypes" if rows else "nullptr", len(rows)))
+                   "kTypes" if rows else "nullptr", len(rows),
+                   "kEnums" if enums else "nullptr", len(enums)))
     out.append("\n}  // namespace\n\n")
     out.append("PyObject* bndPy_mlit_%s_%s() { return korvex::gen::init_module(kModule); }\n" % (tag, name))
     return "".join(out)

@@ -30,6 +30,8 @@ def decode(ctype, name):
 
 def result_type(kind):
     """The ResultType initialiser of a declared result."""
+    if kind.enum is not None:
+        return "{kxs::gen::ResultType::Kind::kInt, nullptr}"
     if kind.type is not None:
         return "{kxs::gen::ResultType::Kind::kObject, %s}" % c_string(kind.type.net_full_name)
     name = kind.name
@@ -237,11 +239,60 @@ def builtins(t):
     return "".join(rows)
 
 
+def emit_enum(e):
+    i = e.ident
+    v = e.c_type
+    return ("\n// %(full)s  (%(path)s:%(line)d)\nnamespace standin_%(i)s {\n\n"
+            "constexpr const char* kClass = %(cls)s;\n"
+            "constexpr const char* kType = %(net)s;\n"
+            "const bool kDefined = (kxs::define_type(kType, \"System.Enum\", {}, true), true);\n\n"
+            "int btp_TypeOf(void** out) {\n"
+            "    return kxs::guarded(kClass, \"btp_TypeOf\", [&] { return kxs::cast::type_of(kType, out); });\n}\n"
+            "int btp_CastTo(const korvex::VariantArg* source, %(v)s* out) {\n"
+            "    return kxs::guarded(kClass, \"btp_CastTo\", [&] {\n"
+            "        std::int64_t value = 0;\n"
+            "        if (!kxs::cast::unbox(kxs::variant_object(source), kType, value)) return 0;\n"
+            "        *out = static_cast<%(v)s>(value);\n        return 1;\n    });\n}\n"
+            "int btp_ReInterpretObj(void* object, %(v)s* out) {\n"
+            "    return kxs::guarded(kClass, \"btp_ReInterpretObj\", [&] {\n"
+            "        std::int64_t value = 0;\n"
+            "        if (!kxs::cast::unbox(&kxs::deref(object), kType, value))\n"
+            "            kxs::throw_dotnet(\"System.InvalidCastException\", u\"not a boxed value of the enumeration\");\n"
+            "        *out = static_cast<%(v)s>(value);\n        return 1;\n    });\n}\n"
+            "int btp_AsUniEnum(%(v)s value, void** out) {\n"
+            "    return kxs::guarded(kClass, \"btp_AsUniEnum\", [&] {\n"
+            "        *out = kxs::new_handle(std::make_shared<kxs::cast::BoxedEnum>(kType, value), false);\n"
+            "        return 1;\n    });\n}\n"
+            "int btp_CastAs(void* object, %(v)s* out) {\n"
+            "    return kxs::guarded(kClass, \"btp_CastAs\", [&] {\n"
+            "        std::int64_t value = 0;\n"
+            "        if (!kxs::cast::unbox(&kxs::deref(object), kType, value)) return 0;\n"
+            "        *out = static_cast<%(v)s>(value);\n        return 1;\n    });\n}\n"
+            "int btp_IsAssignable(void* object) {\n"
+            "    return kxs::guarded(kClass, \"btp_IsAssignable\", [&] {\n"
+            "        std::int64_t value = 0;\n"
+            "        return kxs::cast::unbox(&kxs::deref(object), kType, value) ? 1 : 0;\n    });\n}\n"
+            "int btp_GetType(%(v)s value, void** out) {\n"
+            "    return kxs::guarded(kClass, \"btp_GetType\", [&] { (void)value; return kxs::cast::type_of(kType, out); });\n}\n"
+            "KXS_ENTRY(kClass, \"btp_TypeOf\", btp_TypeOf);\n"
+            "KXS_ENTRY(kClass, \"btp_CastTo\", btp_CastTo);\n"
+            "KXS_ENTRY(kClass, \"btp_ReInterpretObj\", btp_ReInterpretObj);\n"
+            "KXS_ENTRY(kClass, \"btp_AsUniEnum\", btp_AsUniEnum);\n"
+            "KXS_ENTRY(kClass, \"btp_CastAs\", btp_CastAs);\n"
+            "KXS_ENTRY(kClass, \"btp_IsAssignable\", btp_IsAssignable);\n"
+            "KXS_ENTRY(kClass, \"btp_GetType\", btp_GetType);\n"
+            "\n}  // namespace standin_%(i)s\n") % {
+                "full": e.full_name, "path": e.where.path, "line": e.where.line, "i": i,
+                "cls": c_string(e.interop_class), "net": c_string(e.net_full_name), "v": v}
+
+
 def emit_module(api, m):
     out = [HEADER_LINE, "// The stand-in's entry points of %s  (%s)\n" % (m.name, m.path),
            '#include "assembly.h"\n#include "cast_support.h"\n#include "generic_model.h"\n\n',
            "namespace {\n"]
     for t in sorted(m.types, key=lambda t: t.net_full_name):
         out.append(emit_type(t))
+    for e in sorted(m.enums, key=lambda e: e.name):
+        out.append(emit_enum(e))
     out.append("\n}  // namespace\n")
     return "".join(out)

@@ -38,7 +38,9 @@ import naming
 TYPE_KINDS = ("class", "exception", "value", "interface", "static")
 TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "ctors",
              "methods", "props", "consts", "indexer", "cast_from", "bind"}
-MODULE_KEYS = {"module", "namespace", "tag", "types"}
+MODULE_KEYS = {"module", "namespace", "tag", "types", "enums"}
+ENUM_KEYS = {"name", "tags", "width", "members"}
+ENUM_WIDTHS = {"Int32": "std::int32_t", "Byte": "std::uint8_t", "UInt16": "std::uint16_t"}
 RUNTIME_REFERENCES = {
     "@disposable": ("bndPye_bltp_idisposable_is_not_valid", "bndPye_tyds_IDisposableWrapper"),
 }
@@ -75,9 +77,10 @@ class KindRef:
         self.text, self.name, self.args = text, name, list(args)
         self.array, self.nullable, self.byref = array, nullable, byref
         self.type = None  # the resolved wrapped type, if the kind names one
+        self.enum = None  # the resolved enumeration, if the kind names one
 
     def is_builtin(self):
-        return self.name in kinds.BUILTIN and not self.args and not self.array
+        return self.name in kinds.BUILTIN and not self.args and not self.array and self.enum is None
 
     def __repr__(self):
         return self.text
@@ -207,6 +210,7 @@ class Type:
         self.bind_order = []
         self.used_as_argument = False
         self.used_as_result = False
+        self.outer = None
 
     # Names
 
@@ -216,11 +220,11 @@ class Type:
 
     @property
     def py_name(self):
-        return self.name
+        return self.name.rsplit("+", 1)[-1]
 
     @property
     def tp_name(self):
-        return "%s.%s" % (self.module.name, self.name)
+        return "%s.%s" % (self.module.name, self.name.replace("+", "."))
 
     @property
     def net_full_name(self):
@@ -228,7 +232,7 @@ class Type:
 
     @property
     def interop_class(self):
-        return naming.interop_class(self.module.namespace, self.name, self.interop_tag)
+        return naming.interop_class(self.module.namespace, self.py_name, self.interop_tag)
 
     @property
     def value_type(self):
@@ -246,6 +250,59 @@ class Type:
         return "bndPy_%s_%s%s" % (family, self.ident, suffix)
 
 
+class Enum:
+    """An enumeration: an enum.IntFlag subclass made at import."""
+
+    def __init__(self, module, entry, where):
+        self.module, self.where = module, where
+        unknown = set(entry) - ENUM_KEYS
+        if unknown:
+            raise where.error("unknown keys: %s" % ", ".join(sorted(unknown)))
+        for key in ("name", "tags", "members"):
+            if key not in entry:
+                raise where.error("the enumeration needs %r" % key)
+        self.name = entry["name"]
+        tags = entry["tags"].split()
+        if len(tags) != 2 or not all(re.match(r"^[0-9A-F]{8}$", t) for t in tags):
+            raise where.error("tags must be two 8-digit upper-case hexadecimal tags")
+        self.tag, self.interop_tag = tags
+        self.width = entry.get("width", "Int32")
+        if self.width not in ENUM_WIDTHS:
+            raise where.error("the width must be one of %s" % ", ".join(sorted(ENUM_WIDTHS)))
+        self.members = []
+        names = set()
+        for text in entry["members"]:
+            m = re.match(r"^\s*([A-Z][A-Z0-9_]*)\s*=\s*(-?\d+)\s*$", text)
+            if not m:
+                raise where.at(text).error("a member is written 'NAME = value'")
+            if m.group(1) in names:
+                raise where.at(text).error("the member is given twice")
+            names.add(m.group(1))
+            self.members.append((m.group(1), int(m.group(2))))
+        self.used_as_argument = False
+        self.used_as_result = False
+
+    @property
+    def ident(self):
+        return "%s_%s" % (self.tag, naming.c_ident(self.name))
+
+    @property
+    def full_name(self):
+        return "%s.%s" % (self.module.name, self.name)
+
+    @property
+    def net_full_name(self):
+        return "%s.%s" % (self.module.namespace, self.name)
+
+    @property
+    def interop_class(self):
+        return naming.interop_class(self.module.namespace, self.name, self.interop_tag)
+
+    @property
+    def c_type(self):
+        return ENUM_WIDTHS[self.width]
+
+
 class Module:
     def __init__(self, path, data, line):
         self.path = path
@@ -260,6 +317,7 @@ class Module:
         self.namespace = data["namespace"]
         self.tag = data["tag"]
         self.types = []
+        self.enums = []
         self.test = False
 
     @property
@@ -292,16 +350,19 @@ def _load_file(full_path):
             not isinstance(tree.body[0].value, ast.Dict):
         raise DescriptionError("%s: the file must hold one dict literal" % path)
     node = tree.body[0].value
-    data, type_nodes = {}, []
+    data, type_nodes, enum_nodes = {}, [], []
     for key, value in zip(node.keys, node.values):
         try:
             name = ast.literal_eval(key)
         except ValueError:
             raise DescriptionError("%s:%d: keys must be literals" % (path, key.lineno))
-        if name == "types":
+        if name in ("types", "enums"):
             if not isinstance(value, ast.List):
-                raise DescriptionError("%s:%d: 'types' must be a list" % (path, value.lineno))
-            type_nodes = value.elts
+                raise DescriptionError("%s:%d: %r must be a list" % (path, value.lineno, name))
+            if name == "types":
+                type_nodes = value.elts
+            else:
+                enum_nodes = value.elts
             data[name] = []
         else:
             try:
@@ -309,6 +370,14 @@ def _load_file(full_path):
             except ValueError:
                 raise DescriptionError("%s:%d: %r must be a literal" % (path, value.lineno, name))
     module = Module(path, data, node.lineno)
+    for enum_node in enum_nodes:
+        try:
+            entry = ast.literal_eval(enum_node)
+        except ValueError:
+            raise DescriptionError("%s:%d: an enumeration must be a literal" % (path, enum_node.lineno))
+        if not isinstance(entry, dict):
+            raise DescriptionError("%s:%d: an enumeration must be a dict" % (path, enum_node.lineno))
+        module.enums.append(Enum(module, entry, Where(path, enum_node.lineno, entry.get("name"))))
     for type_node in type_nodes:
         try:
             entry = ast.literal_eval(type_node)
@@ -344,6 +413,7 @@ class Api:
                     module.test = test
                     self.modules.append(module)
         self.types = [t for m in self.modules for t in m.types]
+        self.enums = [e for m in self.modules for e in m.enums]
         self._index()
         for t in self.types:
             self._read_members(t)
@@ -351,6 +421,9 @@ class Api:
             self._resolve(t)
         for t in self.types:
             self._bind_order(t)
+        for e in self.enums:
+            e.bind_order = ["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_AsUniEnum",
+                            "btp_CastAs", "btp_IsAssignable", "btp_GetType"]
 
     def _index(self):
         self.by_full = {}
@@ -361,13 +434,19 @@ class Api:
                 raise DescriptionError("%s: module %s is described twice (also in %s)"
                                        % (m.path, m.name, names[m.name]))
             names[m.name] = m.path
-        for t in self.types:
-            key = t.tp_name
+        for t in self.types + self.enums:
+            key = t.full_name if isinstance(t, Enum) else t.tp_name
             if key in self.by_full:
-                raise t.where.error("the type is described twice")
+                raise t.where.error("the name is described twice")
             self.by_full[key] = t
             self.by_full[t.net_full_name] = t
-            self.by_short.setdefault(t.name, []).append(t)
+            self.by_short.setdefault(t.name.rsplit("+", 1)[-1], []).append(t)
+        for t in self.types:
+            if "+" in t.name:
+                outer_name = "%s.%s" % (t.module.namespace, t.name.rsplit("+", 1)[0])
+                t.outer = self.by_full.get(outer_name)
+                if t.outer is None or isinstance(t.outer, Enum):
+                    raise t.where.error("the outer type %s does not exist" % outer_name)
 
     def find(self, name, where):
         if name in self.by_full:
@@ -393,6 +472,15 @@ class Api:
         t = self.find(kind.name, where)
         if t is None:
             raise where.error("unknown kind %s" % kind.name)
+        if isinstance(t, Enum):
+            if t.width != "Int32":
+                raise where.error("only Int32 enumerations cross as parameters and results")
+            kind.enum = t
+            if as_result:
+                t.used_as_result = True
+            else:
+                t.used_as_argument = True
+            return
         if t.static_class:
             raise where.error("the static class %s cannot be a parameter or result" % t.name)
         kind.type = t
@@ -581,6 +669,13 @@ class Api:
 
     def manifest(self):
         out = []
+        for e in self.enums:
+            out.append({
+                "python": e.full_name, "net": e.net_full_name, "kind": "enum",
+                "tags": [e.tag, e.interop_tag], "interop_class": e.interop_class,
+                "bind_order": e.bind_order, "width": e.width,
+                "members": [[n, v] for n, v in e.members],
+            })
         for t in self.types:
             out.append({
                 "python": t.tp_name,

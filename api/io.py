@@ -1,0 +1,8 @@
+# korvex.html.io
+{
+    "module": "korvex.html.io",
+    "namespace": "Korvex.Html.IO",
+    "tag": "FD4ABA74",
+    "types": [
+    ],
+}

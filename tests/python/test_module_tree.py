@@ -1,0 +1,198 @@
+"""The module tree built at import, its error codes, and enumerations."""
+
+import sys
+import unittest
+
+import _korvex_gentest as g
+import korvex.html
+from korvex.html.dom import ShadowRootMode
+from korvex_testing import clean_environment, probe_import, run_python, standin
+
+# Every module of the tree in the order its initialisation is entered, with
+# its package flag.
+TREE = [
+    ("korvex.html", True), ("accessibility", True), ("accessibility.results", False),
+    ("accessibility.saving", False), ("collections", False), ("converters", False),
+    ("diagnostics", False), ("dom", True), ("dom.attributes", False), ("dom.canvas", False),
+    ("dom.css", False), ("dom.events", False), ("dom.mutations", False), ("dom.svg", True),
+    ("dom.svg.datatypes", False), ("dom.svg.events", False), ("dom.svg.filters", False),
+    ("dom.svg.paths", False), ("dom.svg.saving", False), ("dom.traversal", True),
+    ("dom.traversal.filters", False), ("dom.views", False), ("dom.xpath", False),
+    ("drawing", False), ("forms", False), ("io", False), ("loading", False), ("net", True),
+    ("net.headers", False), ("net.messagefilters", False), ("net.messagehandlers", False),
+    ("rendering", True), ("rendering.doc", False), ("rendering.fonts", False),
+    ("rendering.image", False), ("rendering.pdf", True), ("rendering.pdf.encryption", False),
+    ("rendering.xps", False), ("saving", True), ("saving.resourcehandlers", False),
+    ("services", False), ("toolkit", True), ("toolkit.markdown", True),
+    ("toolkit.markdown.syntax", True), ("toolkit.markdown.syntax.extensions", False),
+    ("toolkit.markdown.syntax.parser", True), ("toolkit.markdown.syntax.parser.extensions", True),
+    ("toolkit.markdown.syntax.parser.extensions.gfm", False),
+    ("toolkit.markdown.syntax.text", False), ("toolkit.optimizers", False), ("window", False),
+]
+
+
+def full(name):
+    return name if name == "korvex.html" else "korvex.html." + name
+
+
+def walk(module):
+    """Depth-first over the child modules, children in attribute order."""
+    yield module
+    for value in list(vars(module).values()):
+        if type(value) is type(module) and value.__name__.startswith(module.__name__ + ".") \
+                and not value.__name__.endswith("._quibex"):
+            yield from walk(value)
+
+
+class Tree(unittest.TestCase):
+
+    def test_snapshot(self):
+        modules = list(walk(korvex.html))
+        self.assertEqual([full(n) for n, _ in TREE], [m.__name__ for m in modules])
+        for (name, package), module in zip(TREE, modules):
+            with self.subTest(full(name)):
+                self.assertEqual(package, hasattr(module, "__path__"))
+                if package:
+                    self.assertEqual([], module.__path__)
+                parent = full(name).rpartition(".")[0]
+                self.assertEqual(full(name) if package else parent, module.__package__)
+                self.assertIs(module, sys.modules[full(name)])   # importable by dotted name
+
+    def test_root_attribute_order(self):
+        names = [n for n in vars(korvex.html) if not (n.startswith("__") and n.endswith("__"))]
+        children = [n for n, _ in TREE if n != "korvex.html" and "." not in n]
+        self.assertEqual(["get_pyinstaller_hook_dirs", "_FieldDescrType", "_MixMethodDescrType"] +
+                         children + ["Sandbox", "PlatformException", "_quibex",
+                                     "_ModuleVersionType", "VERSION",
+                                     "_BACKWARD_COMPATIBILITY_THRESHOLD"], names)
+        import korvex.html.dom as dom
+        self.assertEqual(["attributes", "canvas", "css", "events", "mutations", "svg",
+                          "traversal", "views", "xpath", "ShadowRootMode", "DOMException",
+                          "DOMObject"],
+                         [n for n in vars(dom) if not n.startswith("__")])
+
+    def test_markers(self):
+        import korvex.html.dom as dom
+        for t in (dom.DOMObject, dom.DOMException, korvex.html.PlatformException):
+            self.assertIsNone(t.__dict__["_korvex_clr_host"])
+            self.assertIsNone(t.__dict__["_korvex_clr_castable_obj"])
+            self.assertNotIn("_additional_interfaces", t.__dict__)   # no interface set
+        self.assertEqual(g.Widget.__dict__["_additional_interfaces"],
+                         g.Widget.__dict__["_implicit_interfaces"])
+        self.assertIs(Ellipsis, g.Measure.__dict__["_korvex_clr_host"])
+        self.assertIs(Ellipsis, ShadowRootMode.__dict__["_korvex_clr_castable_obj"])
+        self.assertNotIn("_korvex_clr_host", ShadowRootMode.__dict__)
+
+
+class InitFailures(unittest.TestCase):
+    """Each step's failure, injected in a fresh interpreter."""
+
+    CASES = [
+        ("-1003:korvex.html.dom.svg", "Module initialization internal error (-1003) <korvex.html.dom.svg>"),
+        ("-1002:korvex.html.dom", "Module initialization internal error (-1002) <korvex.html,korvex.html.dom>"),
+        ("-1015:korvex.html.dom.DOMException", "Type initialization internal error (-1015) <korvex.html.dom.DOMException>"),
+        ("-1013:korvex.html.dom.ShadowRootMode", "Type initialization internal error (-1013) <korvex.html.dom.ShadowRootMode>"),
+        ("-1014:korvex.html.dom.ShadowRootMode", "Type initialization internal error (-1014) <korvex.html.dom,korvex.html.dom.ShadowRootMode>"),
+        ("-1014:korvex.html.dom.DOMObject", "Type initialization internal error (-1014) <korvex.html.dom,korvex.html.dom.DOMObject>"),
+        ("-1016:korvex.html.PlatformException", "Type initialization internal error (-1016) <korvex.html.PlatformException>"),
+        ("-1021:korvex.html.dom.DOMObject", "Type initialization internal error (-1021) <korvex.html.dom.DOMObject>"),
+        ("-1020:korvex.html.dom.DOMException", "Type initialization internal error (-1020) <korvex.html.dom.DOMException,(injected)>"),
+        ("-1022:korvex.html.io", "Module initialization internal error (-1022) <korvex.html.io>"),
+    ]
+
+    def test_codes_subjects_and_chain(self):
+        for fault, text in self.CASES:
+            with self.subTest(fault):
+                result, _ = probe_import(clean_environment(KORVEX_INIT_FAULT=fault))
+                chain = result["attempts"][0]["chain"]
+                self.assertEqual(["ImportError", "One or more errors occurred while loading the "
+                                  "module 'korvex.html' (-1006)"], chain[0][:2])
+                self.assertEqual(["ImportError", text], chain[1][:2])
+                self.assertEqual(["RuntimeError", "injected failure"], chain[-1][:2])
+                # Nothing of the failed tree is left importable.
+                self.assertNotIn("korvex.html.dom", result["modules"])
+
+
+class Enumerations(unittest.TestCase):
+
+    def setUp(self):
+        self.kx = standin()
+        self.kx.reset()
+
+    def test_members(self):
+        self.assertEqual({"OPEN": 0, "CLOSED": 1},
+                         {n: int(m) for n, m in ShadowRootMode.__members__.items()})
+        self.assertIs(ShadowRootMode.CLOSED, ShadowRootMode(1))
+        self.assertIsInstance(ShadowRootMode.OPEN, int)
+        self.assertEqual("korvex.html.dom", ShadowRootMode.__module__)
+        self.assertEqual("ShadowRootMode", ShadowRootMode.__qualname__)
+        sandbox = korvex.html.Sandbox
+        combined = sandbox.NAVIGATION | sandbox.FORMS
+        self.assertIsInstance(combined, sandbox)
+        self.assertEqual(33, int(combined))
+        self.assertEqual(255, int(g.Octets.HIGH))
+        import pickle
+        self.assertIs(ShadowRootMode.CLOSED, pickle.loads(pickle.dumps(ShadowRootMode.CLOSED)))
+
+    def test_converters(self):
+        w = g.Widget()
+        self.assertIs(ShadowRootMode.OPEN, w.set_mode(ShadowRootMode.CLOSED))  # default 0
+        self.assertIn("call_000_SetMode(1)", self.kx.call_log()[-1])
+        for value, name in [(1, "int"), (True, "bool"), (None, "NoneType"),
+                            (korvex.html.Sandbox.NAVIGATION, "Sandbox")]:
+            with self.subTest(value=value):
+                with self.assertRaises(TypeError) as caught:
+                    w.set_mode(value)
+                self.assertEqual(("can't build ShadowRootMode value from '%s'" % name,),
+                                 caught.exception.args)
+        self.kx.queue("BndNs_Kxs.BndNs_GenTest.BndCs_Widget_7E572001", "call_000_SetMode", 3)
+        unknown = w.set_mode(ShadowRootMode.OPEN)
+        self.assertIsInstance(unknown, ShadowRootMode)
+        self.assertEqual(3, int(unknown))
+
+    def test_values_beyond_the_width_overflow(self):
+        try:
+            wide = ShadowRootMode(2 ** 40)
+        except ValueError:
+            self.skipTest("this enum module refuses values beyond the members")
+        with self.assertRaises(OverflowError) as caught:
+            g.Widget().set_mode(wide)
+        self.assertEqual(("value '1099511627776' is out of the INT32 range",), caught.exception.args)
+
+    def test_the_module_keeps_its_classes(self):
+        proc = run_python(
+            "import gc, korvex.html.dom as dom, _korvex_gentest as g\n"
+            "closed = dom.ShadowRootMode.CLOSED\n"
+            "del dom.ShadowRootMode\n"
+            "gc.collect()\n"
+            "print(repr(g.Widget().set_mode(closed)))\n")
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        self.assertEqual("<ShadowRootMode.OPEN: 0>", proc.stdout.strip())
+
+    def test_builtins(self):
+        member = ShadowRootMode.OPEN
+        self.assertIs(ShadowRootMode._type_of, member._type_of)   # one static method object
+        self.assertEqual("Type", type(member._type_of()).__name__)
+        self.assertEqual("Type", type(member.get_type()).__name__)
+        self.assertEqual("Enum", type(member._as_uni_enum()).__name__)
+        self.assertTrue(self.kx.call_log()[-1].endswith("btp_AsUniEnum"))
+        result = member._cast_from(3)
+        self.assertEqual((0, None), (result.status, result.value))
+        self.assertFalse(ShadowRootMode._is_assignable(3))
+        self.assertEqual(0, ShadowRootMode._cast_as(3).status)
+        with self.assertRaises(TypeError) as caught:
+            ShadowRootMode._reinterpret_obj(5)
+        self.assertEqual(("_reinterpret_obj() expects a .Net Object argument, got a int object",),
+                         caught.exception.args)
+        with self.assertRaises(TypeError) as caught:
+            ShadowRootMode._as_uni_enum()
+        self.assertEqual(("unbound method _as_uni_enum() needs a 'self' argument",),
+                         caught.exception.args)
+        with self.assertRaises(TypeError) as caught:
+            ShadowRootMode._cast_to(1, x=2)
+        self.assertEqual(("_cast_to() takes no keyword arguments",), caught.exception.args)
+        self.assertEqual("Enum", type(g.Octets.HIGH._as_uni_enum()).__name__)
+
+
+if __name__ == "__main__":
+    unittest.main()
