@@ -119,6 +119,8 @@ bool set_package(PyObject* module, const ModuleSpec& spec) {
 
 }  // namespace
 
+bool init_fault(int code, const char* subject) { return injected(code, subject); }
+
 PyObject* init_module(const ModuleSpec& spec) {
     if (spec.root) made_modules().clear();  // left over from a failed import
     PyRef module(injected(kInitCreateModule, spec.def->m_name) ? nullptr

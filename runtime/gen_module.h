@@ -54,6 +54,10 @@ struct ModuleSpec {
 // enumeration name), as if the interpreter had refused it.
 PyObject* init_module(const ModuleSpec& spec);
 
+// The failure of a step injected by a test (KORVEX_INIT_FAULT): raises
+// RuntimeError "injected failure" and answers true for that code and subject.
+bool init_fault(int code, const char* subject);
+
 // Enters the public modules made since the last call into sys.modules
 // under their full names; 0, or -1 with an exception set.
 int register_public_modules();

@@ -24,10 +24,12 @@ PyObject* fail(int code) {
 }
 
 // Adds a version attribute; the module takes the reference only on success.
-bool add_version(PyObject* module, const char* name, int major, int minor, int patch, int sub,
-                 const char* text) {
+bool add_version(PyObject* module, int code, const char* name, int major, int minor, int patch,
+                 int sub, const char* text) {
     PyRef version(PyShVersionAttr_Create(major, minor, patch, sub, text));
-    if (!version || PyModule_AddObject(module, name, version.get()) < 0) return false;
+    if (!version || korvex::gen::init_fault(code, kModuleName) ||
+        PyModule_AddObject(module, name, version.get()) < 0)
+        return false;
     version.release();
     return true;
 }
@@ -45,12 +47,14 @@ PyMODINIT_FUNC PyInit_html() {
     if (!module) return fail(korvex::kInitRootModule);
     PyRef quibex(bndPye_mlit_FFFFFFFF_common_wrappers(module.get()));
     if (!quibex) return fail(korvex::kInitCommonWrappers);
-    if (PyShModule_AddType(module.get(), &bndPye_tyds_FFFFFFFF_ModuleVersion,
+    if (korvex::gen::init_fault(korvex::kInitAddVersionType, kModuleName) ||
+        PyShModule_AddType(module.get(), &bndPye_tyds_FFFFFFFF_ModuleVersion,
                            "_ModuleVersionType") < 0)
         return fail(korvex::kInitAddVersionType);
-    if (!add_version(module.get(), "VERSION", 26, 8, 0, 0, "26.8.0.0"))
+    if (!add_version(module.get(), korvex::kInitAddVersion, "VERSION", 26, 8, 0, 0, "26.8.0.0"))
         return fail(korvex::kInitAddVersion);
-    if (!add_version(module.get(), "_BACKWARD_COMPATIBILITY_THRESHOLD", 22, 6, 0, 0, "22.6.0.0"))
+    if (!add_version(module.get(), korvex::kInitAddThreshold, "_BACKWARD_COMPATIBILITY_THRESHOLD",
+                     22, 6, 0, 0, "22.6.0.0"))
         return fail(korvex::kInitAddThreshold);
     // The public modules are importable by their dotted names.
     if (korvex::gen::register_public_modules() < 0) return nullptr;

@@ -148,6 +148,16 @@ class StartupFailures(unittest.TestCase):
         self.assertEqual(ALL_CALLBACKS, result["callbacks"])
         self.assertTrue(result["services_initialized"])
 
+    def test_late_steps(self):
+        # The steps after the module tree, failed on purpose.
+        for code in (-1004, -1001, -1019):
+            with self.subTest(code=code):
+                result, _ = probe_import(clean_environment(
+                    KORVEX_INIT_FAULT="%d:korvex.html" % code))
+                self.check_chain(result["attempts"][0]["chain"], code,
+                                 [("RuntimeError", "injected failure$")])
+                self.assertNotIn("korvex.html.dom", result["modules"])
+
     def test_missing_host_entry_points(self):
         # Looked up in this order; velhost_load only when this module loads the library.
         for entry in ["velhost_load", "velhost_initialize", "velhost_create_delegate",
