@@ -13,5 +13,8 @@
     "types": [
         {"name": "PlatformException", "kind": "exception", "tags": "F3A44FD7 F3FE6770",
          "ctors": ["()", "(message: String)"]},
+
+        # A URL: overloads of Document.navigate.
+        {"name": "Url", "kind": "class", "tags": "D8DE3A6A D8D8F927", "base": "DOMObject"},
     ],
 }

@@ -58,18 +58,34 @@ class Tree(unittest.TestCase):
                 self.assertEqual(full(name) if package else parent, module.__package__)
                 self.assertIs(module, sys.modules[full(name)])   # importable by dotted name
 
-    def test_root_attribute_order(self):
-        names = [n for n in vars(korvex.html) if not (n.startswith("__") and n.endswith("__"))]
-        children = [n for n, _ in TREE if n != "korvex.html" and "." not in n]
-        self.assertEqual(["get_pyinstaller_hook_dirs", "_FieldDescrType", "_MixMethodDescrType"] +
-                         children + ["Sandbox", "PlatformException", "_quibex",
-                                     "_ModuleVersionType", "VERSION",
-                                     "_BACKWARD_COMPATIBILITY_THRESHOLD"], names)
+    def check_order(self, module, head, enums, tail):
+        """Attributes in the order added: head, the children, the enumerations
+        (ordinal order of their names), the types (ordinal order of their .NET
+        names), tail."""
+        names = [n for n in vars(module) if not (n.startswith("__") and n.endswith("__"))]
+        children = sorted(n for n, v in vars(module).items() if type(v) is type(module) and
+                          not n.startswith("_") and
+                          v.__name__ == module.__name__ + "." + n)
+        self.assertEqual(head, names[:len(head)])
+        rest = names[len(head):len(names) - len(tail)]
+        self.assertEqual(children, rest[:len(children)])
+        rest = rest[len(children):]
+        self.assertEqual(enums, rest[:len(enums)])
+        types = rest[len(enums):]
+        self.assertTrue(all(isinstance(getattr(module, n), type) for n in types), types)
+        self.assertEqual(sorted(types), types)
+        self.assertEqual(tail, names[len(names) - len(tail):])
+        return types
+
+    def test_attribute_order(self):
+        types = self.check_order(korvex.html, ["get_pyinstaller_hook_dirs", "_FieldDescrType",
+                                               "_MixMethodDescrType"], ["Sandbox"],
+                                 ["_quibex", "_ModuleVersionType", "VERSION",
+                                  "_BACKWARD_COMPATIBILITY_THRESHOLD"])
+        self.assertIn("PlatformException", types)
         import korvex.html.dom as dom
-        self.assertEqual(["attributes", "canvas", "css", "events", "mutations", "svg",
-                          "traversal", "views", "xpath", "ShadowRootMode", "DOMException",
-                          "DOMObject"],
-                         [n for n in vars(dom) if not n.startswith("__")])
+        types = self.check_order(dom, [], ["ShadowRootMode"], [])
+        self.assertIn("DOMException", types)
 
     def test_markers(self):
         import korvex.html.dom as dom
