@@ -6,8 +6,9 @@
     "enums": [
         {"name": "ShadowRootMode", "tags": "10FA3A3D 30680B84", "members": ["OPEN = 0", "CLOSED = 1"]},
     ],
+    "foreign": ["@disposable", "IEventTarget", "IXPathNSResolver", "IDocumentTraversal",
+                "IXPathEvaluator", "IDocumentEvent", "IElementTraversal", "IDocumentStyle"],
     "types": [
-        # needs the foreign types readied in the module table's order, _IDisposableWrapper first: "_IDisposableWrapper", "IEventTarget", "IXPathNSResolver", "IDocumentTraversal", "IXPathEvaluator", "IDocumentEvent", "IElementTraversal", "IDocumentStyle",
 
         # The base of the wrapped DOM objects.
         {"name": "DOMObject", "kind": "class", "tags": "C8B7199B E88BCE9C",
@@ -195,7 +196,8 @@
 
         # Mixin: selectors and element children of a node that has children.
         {"name": "IParentNode", "kind": "interface", "tags": "B6821348 162D2EAB",
-         "chain": ["IElementTraversal"], "ifcs": ["IElementTraversal"],
+         "ifcs": ["IElementTraversal"],
+         "reuse": ["IElementTraversal.PreviousElementSibling", "IElementTraversal.NextElementSibling"],
          "methods": [
              "QuerySelector(selectors: String) -> Element",
              "QuerySelectorAll(selectors: String) -> korvex.html.collections.NodeList",
@@ -203,8 +205,6 @@
          "props": [
              "Children: HTMLCollection", "FirstElementChild: Element", "LastElementChild: Element",
              "ChildElementCount: Int32",
-             # needs reused members (from IElementTraversal): "PreviousElementSibling: Element",
-             # needs reused members (from IElementTraversal): "NextElementSibling: Element",
          ]},
 
         # A document: node factory, traversal, XPath, navigation and rendering.

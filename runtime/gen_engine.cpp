@@ -346,6 +346,7 @@ auto resolve(const Member& member, const Arguments& args, Call call, Fail fail)
 
 PyObject* call_method(const Member& member, PyObject* self, const Arguments& args) {
     if (member.is_static && member.invalidate()) return nullptr;
+    if (member.guard != nullptr && member.guard()) return nullptr;
     void* handle = self_handle(member, self);
     return resolve(
         member, args,
@@ -364,6 +365,7 @@ int call_init(const Member& member, PyObject* self, PyObject* args, PyObject* kw
 
 PyObject* property_get(PyObject* self, void* closure) {
     const auto& p = *static_cast<const Property*>(closure);
+    if (p.guard != nullptr && p.guard()) return nullptr;
     ResultBuffer result;
     p.get_thunk(p.proxy().slot(p.get_entry), clr_handle(self), nullptr, &result);
     if (PyErr_Occurred()) {
@@ -408,6 +410,7 @@ int property_set(PyObject* self, PyObject* value, void* closure) {
         PyErr_SetString(PyExc_TypeError, msg::kCannotDeleteProperty);
         return -1;
     }
+    if (p.guard != nullptr && p.guard()) return -1;
     ValueCell cell(p.value);
     if (!cell.convert(value)) return -1;
     p.set_thunk(p.proxy().slot(static_cast<std::size_t>(p.set_entry)), clr_handle(self),

@@ -83,6 +83,9 @@ struct Member {
     bool is_static;
     HostProxy& (*proxy)();
     bool (*invalidate)();
+    // Members that derived interfaces reuse check the declaring interface's
+    // proxy first, even on instances: null for every other member.
+    bool (*guard)();
 };
 
 // The arguments of a call: positional ones, then the values of the keyword
@@ -131,6 +134,7 @@ int init(PyObject* self, PyObject* args, PyObject* kwargs) {
 
 // Properties: the closure of their getset record.
 struct Property {
+    bool (*guard)();  // as Member::guard
     HostProxy& (*proxy)();
     std::uint16_t get_entry;
     Thunk get_thunk;

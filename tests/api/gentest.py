@@ -28,6 +28,7 @@
              "Find(name: String) -> Widget",
              "Fit(measure: Measure) -> Void",
              "SetMode(mode: ShadowRootMode) -> ShadowRootMode",
+             "Plus() -> IGadgetPlus",
          ],
          "props": [
              "Name: String rw", "Enabled: Boolean rw", "Size: Int32 rw", "Weight: Double rw",
@@ -47,6 +48,11 @@
         {"name": "IGadget", "kind": "interface", "tags": "7E571004 7E572004",
          "methods": ["Ping(times: Int32) -> Int32"],
          "props": ["Label: String"]},
+
+        # An interface that reuses members of its base interface.
+        {"name": "IGadgetPlus", "kind": "interface", "tags": "7E57100C 7E57200C",
+         "reuse": ["IGadget.Label", "IGadget.Ping"],
+         "methods": ["Extra() -> Int32"]},
 
         {"name": "Measure", "kind": "value", "tags": "7E571005 7E572005",
          "ctors": ["()"],

@@ -226,6 +226,16 @@ class Template(Case):
         self.assertEqual(0, g.Sealed._cast_as(m).status)      # classes take reference wrappers only
         del m
 
+    def test_reused_interface_members(self):
+        plus = g.Widget().plus()
+        self.assertIs(g.IGadgetPlus, type(plus))
+        self.assertEqual(["extra", "ping", "get_type"],
+                         [n for n in g.IGadgetPlus.__dict__ if not n.startswith("_")][:3])
+        self.assertEqual(("", 0, 0), (plus.label, plus.ping(2), plus.extra()))
+        gadget = "BndNs_Kxs.BndNs_GenTest.BndCs_IGadget_7E572004"
+        self.assertEqual(["get_Label()", "call_000_Ping(2)"], self.calls(gadget))
+        del plus
+
     def test_null_handles_reach_dotnet(self):
         sealed = g.Sealed.__new__(g.Sealed)
         with self.assertRaises(RuntimeError) as caught:
@@ -343,6 +353,15 @@ class Bindings(unittest.TestCase):
             self.assertEqual(["TypeError", "one or more refereced type is not initialized",
                               message], raised)
         self.assertTrue(got[2])
+
+    def test_reused_members_check_the_declaring_interface(self):
+        gadget = "BndNs_Kxs.BndNs_GenTest.BndCs_IGadget_7E572004"
+        got = self.run_case(gadget + ".get_Label", """
+            p = g.Widget().plus()
+            print(repr([error(lambda: p.label), error(p.ping, 1), error(p.extra)]))
+        """)
+        message = MISSING % (gadget, "get_Label")
+        self.assertEqual([["TypeError", message, None], ["TypeError", message, None], None], got)
 
     def test_static_groups_check_validity_first(self):
         got = self.run_case(STATICS + ".btp_TypeOf", """

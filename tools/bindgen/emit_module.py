@@ -48,6 +48,12 @@ def header(api):
                 out.append("PyObject* bndPy_conv_clr_to_py_%s(const korvex::PyObjectOutArg& result);\n" % i)
         if t.consts:
             out.append("int bndPy_eypi_%s();\n" % i)
+        for g in t.methods:
+            if g.exported:
+                out.append("extern const korvex::gen::Member %s;\n" % member_symbol(t, g))
+        for p in t.props:
+            if p.exported:
+                out.append("extern const korvex::gen::Property %s;\n" % property_symbol(t, p))
     out.append("\nnamespace korvex::thunks {\n%s}  // namespace korvex::thunks\n" % thunks.declarations())
     return "".join(out)
 
@@ -71,6 +77,21 @@ def _keywords(name, params):
         name, ", ".join([c_string(p.pyname) for p in params] + ["nullptr"]))
 
 
+def member_symbol(t, group):
+    """The exported record of a member that derived interfaces reuse."""
+    family = "hgfn" if len(group.overloads) > 1 else "htfn"
+    return "bndPy_%s_%s_000_%s" % (family, t.ident, group.pyname)
+
+
+def property_symbol(t, p):
+    return "bndPy_phfn_%s_000_%s" % (t.ident, p.pyname)
+
+
+def _reopen(t):
+    return "}  // namespace type_%s\n}  // namespace\n" % t.ident, \
+           "namespace {\nnamespace type_%s {\n" % t.ident
+
+
 def _overloads(t, group, prefix, is_ctor):
     out = []
     rows = []
@@ -90,9 +111,17 @@ def _overloads(t, group, prefix, is_ctor):
             pname if o.params else "nullptr", len(o.params), c_string("O&" * len(o.params)),
             kname, o.slot, thunk, spec, o.entry))
     out.append("const korvex::gen::Overload %s_o[] = {\n%s\n};\n" % (prefix, "\n".join(rows)))
-    out.append("const korvex::gen::Member %s = {%s, %s_o, %d, %s, &proxy, &invalidate};\n" % (
-        prefix, c_string(group.pyname), prefix, len(group.overloads),
-        "true" if group.static else "false"))
+    record = "{%s, %s_o, %d, %s, &proxy, &invalidate, %s}" % (
+        c_string(group.pyname), prefix, len(group.overloads), "true" if group.static else "false",
+        "&own_guard" if getattr(group, "exported", False) else "nullptr")
+    if getattr(group, "exported", False):
+        close, reopen = _reopen(t)
+        out.append("%sconst korvex::gen::Member %s = %s;\n%s" % (
+            close, member_symbol(t, group), record.replace("%s_o" % prefix, "type_%s::%s_o" % (t.ident, prefix))
+            .replace("&proxy", "&type_%s::proxy" % t.ident).replace("&invalidate", "&type_%s::invalidate" % t.ident)
+            .replace("&own_guard", "&type_%s::own_guard" % t.ident), reopen))
+    else:
+        out.append("const korvex::gen::Member %s = %s;\n" % (prefix, record))
     return "".join(out)
 
 
@@ -121,15 +150,20 @@ def emit_type(t):
         out.append("const korvex::IsNotValidFn kChain[] = {%s};\n" % ", ".join(refs))
     out.append("const korvex::ValiditySpec kValidity = {&proxy, %s, %d};\n"
                % ("kChain" if refs else "nullptr", len(refs)))
-    out.append("bool invalidate() { return korvex::invalidate<kValidity>(); }\n\n")
+    out.append("bool invalidate() { return korvex::invalidate<kValidity>(); }\n")
+    if t.interface:
+        out.append("const korvex::ValiditySpec kOwnValidity = {&proxy, nullptr, 0};\n"
+                   "bool own_guard() { return korvex::invalidate<kOwnValidity>(); }\n")
+    out.append("\n")
     # Constructors and methods.
     if t.ctors:
         out.append(_overloads(t, t.ctors, "kInit", True))
     for n, group in enumerate(t.methods):
         out.append(_overloads(t, group, "kMethod%d" % n, False))
-    # Properties.
-    if t.props:
-        rows = []
+    # Properties: the own ones, then those reused from base interfaces.
+    reused_props = [m for m in t.reused if not hasattr(m, "overloads")]
+    if t.props or reused_props:
+        rows, exported, closures = [], [], []
         for p in t.props:
             form, ctype, spec = cpp.result_form(p.kind)
             get_thunk = thunks.get(True, [], (form, ctype))
@@ -141,15 +175,32 @@ def emit_type(t):
                 set_entry = p.set_slot
             else:
                 set_thunk, value, set_entry = "nullptr", "{nullptr, nullptr, nullptr}", -1
-            rows.append("    {&proxy, %d, &%s, %s, %d, %s, %s},  // %s"
-                        % (p.get_slot, get_thunk, spec, set_entry, set_thunk, value, p.name))
-        out.append("const korvex::gen::Property kProps[] = {\n%s\n};\n" % "\n".join(rows))
+            fields = "%s, &%s, %d, &%s, %s, %d, %s, %s" % (
+                "&type_%s::own_guard" % i if p.exported else "nullptr",
+                "type_%s::proxy" % i if p.exported else "proxy", p.get_slot, get_thunk, spec,
+                set_entry, set_thunk, value)
+            if p.exported:
+                exported.append("const korvex::gen::Property %s = {%s};  // %s\n" % (
+                    property_symbol(t, p), fields, p.name))
+                closures.append("&::" + property_symbol(t, p))
+            else:
+                closures.append("&kProps[%d]" % len(rows))
+                rows.append("    {%s},  // %s" % (fields, p.name))
+        if rows:
+            out.append("const korvex::gen::Property kProps[] = {\n%s\n};\n" % "\n".join(rows))
+        if exported:
+            close, reopen = _reopen(t)
+            out.append(close + "".join(exported) + reopen)
         records = []
-        for n, p in enumerate(t.props):
+        for p, closure in zip(t.props, closures):
             setter = "korvex::gen::property_set" if p.writable else "nullptr"
             records.append("    {const_cast<char*>(%s), korvex::gen::property_get, %s, nullptr, "
-                           "const_cast<korvex::gen::Property*>(&kProps[%d])}," % (
-                               c_string(p.pyname), setter, n))
+                           "const_cast<korvex::gen::Property*>(%s)}," % (c_string(p.pyname), setter, closure))
+        for p in reused_props:
+            setter = "korvex::gen::property_set" if p.writable else "nullptr"
+            records.append("    {const_cast<char*>(%s), korvex::gen::property_get, %s, nullptr, "
+                           "const_cast<korvex::gen::Property*>(&::%s)}," % (
+                               c_string(p.pyname), setter, property_symbol(p.owner, p)))
         records.append("    {nullptr, nullptr, nullptr, nullptr, nullptr},")
         out.append("PyGetSetDef kGetSet[] = {\n%s\n};\n" % "\n".join(records))
     # Class constants.
@@ -199,13 +250,18 @@ def emit_type(t):
     if t.disposable:
         rows.append('    {"__enter__", korvex::disposable_enter, METH_NOARGS, nullptr},')
         rows.append('    {"__exit__", korvex::disposable_exit, METH_VARARGS, nullptr},')
-    for n, group in enumerate(t.methods):
+    # Own overload groups, reused groups, own single methods, reused ones.
+    entries = [(g, "::" + member_symbol(t, g) if g.exported else "kMethod%d" % n)
+               for n, g in enumerate(t.methods)]
+    entries += [(g, "::" + member_symbol(g.owner, g)) for g in t.reused if hasattr(g, "overloads")]
+    entries.sort(key=lambda e: 0 if len(e[0].overloads) > 1 else 1)  # stable
+    for group, symbol in entries:
         varargs, flags = _flags(group)
         if varargs:
-            fn = "korvex::gen::method<kMethod%d>" % n
+            fn = "korvex::gen::method<%s>" % symbol
             flags = "korvex::gen::kMethodFlags" + (" | METH_STATIC" if group.static else "")
         else:
-            fn = "&korvex::gen::method_noargs<kMethod%d>" % n
+            fn = "&korvex::gen::method_noargs<%s>" % symbol
         rows.append("    {%s, %s, %s, nullptr}," % (c_string(group.pyname), fn, flags))
     get_type = "wrapClrStruct_get_type" if t.value_type else "wrapClrObject_get_type"
     rows.append('    {"get_type", %s, METH_NOARGS, nullptr},' % get_type)
@@ -218,9 +274,10 @@ def emit_type(t):
     rows.append("    {nullptr, nullptr, 0, nullptr},")
     out.append("PyMethodDef kMethods[] = {\n%s\n};\n" % "\n".join(rows))
     base = "&bndPy_tyds_%s" % t.base.ident if t.base else "nullptr"
+    has_getset = bool(t.props) or any(not hasattr(m, "overloads") for m in t.reused)
     out.append("const korvex::gen::TypeSpec kSpec = {%s, korvex::gen::TypeShape::%s, %s, kMethods, "
                "%s, clr_checked_tp_new<&invalidate>, %s, %s};\n" % (
-                   c_string(t.tp_name), SHAPE[t.kind], base, "kGetSet" if t.props else "nullptr",
+                   c_string(t.tp_name), SHAPE[t.kind], base, "kGetSet" if has_getset else "nullptr",
                    "korvex::gen::init<kInit>" if t.ctors else "nullptr",
                    "&kSequence" if t.indexer else "nullptr"))
     out.append("\n}  // namespace type_%s\n" % i)
@@ -327,11 +384,14 @@ def emit_module(api, m, root_methods="bndPy_mlmd_C56BC385_html"):
                               for c in children)
         out.append("const korvex::gen::ModuleChild kChildren[] = {\n    %s,\n};\n" % rows)
     foreign = []
-    for t in types:
+    for t in types if m.foreign is None else []:
         for ifc in t.ifcs or []:
             ref = RUNTIME_TYPES[ifc] if isinstance(ifc, str) else "&bndPy_tyds_%s" % ifc.ident
             if (ifc if isinstance(ifc, str) else ifc.module) is not m and ref not in foreign:
                 foreign.append(ref)
+    if m.foreign is not None:
+        foreign = [RUNTIME_TYPES[x] if isinstance(x, str) else "&bndPy_tyds_%s" % x.ident
+                   for x in m.foreign]
     if foreign:
         out.append("PyTypeObject* const kForeign[] = {%s};\n" % ", ".join(foreign))
     rows = []

@@ -37,8 +37,8 @@ import naming
 
 TYPE_KINDS = ("class", "exception", "value", "interface", "static")
 TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "ctors",
-             "methods", "props", "consts", "indexer", "cast_from", "bind"}
-MODULE_KEYS = {"module", "namespace", "tag", "types", "enums"}
+             "methods", "props", "consts", "indexer", "cast_from", "bind", "reuse"}
+MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign"}
 ENUM_KEYS = {"name", "tags", "width", "members"}
 ENUM_WIDTHS = {"Int32": "std::int32_t", "Byte": "std::uint8_t", "UInt16": "std::uint16_t"}
 RUNTIME_REFERENCES = {
@@ -160,6 +160,8 @@ class Method:
     def __init__(self, name, pyname, static):
         self.name, self.pyname, self.static = name, pyname, static
         self.overloads = []
+        self.exported = False  # reused by a derived interface
+        self.owner = None
 
 
 class Property:
@@ -168,6 +170,8 @@ class Property:
         self.pyname = naming.snake(name)
         self.where = where
         self.get_slot = self.set_slot = None
+        self.exported = False  # reused by a derived interface
+        self.owner = None
 
 
 class Constant:
@@ -211,6 +215,7 @@ class Type:
         self.used_as_argument = False
         self.used_as_result = False
         self.outer = None
+        self.reused = []  # (member, declaring interface) that this interface reuses
 
     # Names
 
@@ -316,6 +321,7 @@ class Module:
         self.name = data["module"]
         self.namespace = data["namespace"]
         self.tag = data["tag"]
+        self.foreign_names = data.get("foreign")
         self.types = []
         self.enums = []
         self.test = False
@@ -419,6 +425,18 @@ class Api:
             self._read_members(t)
         for t in self.types:
             self._resolve(t)
+        for m in self.modules:
+            m.foreign = None
+            if m.foreign_names is not None:
+                m.foreign = []
+                for name in m.foreign_names:
+                    if name in RUNTIME_REFERENCES:
+                        m.foreign.append(name)
+                        continue
+                    ref = self.find(name, Where(m.path, 1))
+                    if ref is None:
+                        raise DescriptionError("%s: the foreign type %s does not exist" % (m.path, name))
+                    m.foreign.append(ref)
         for t in self.types:
             self._bind_order(t)
         for e in self.enums:
@@ -569,6 +587,9 @@ class Api:
             ref = self.find(name, where.at("chain"))
             if ref is None:
                 raise where.error("the chain names %s, which does not exist" % name)
+            if getattr(ref, "interface", False):
+                raise where.error("the chain names the interface %s: generated interfaces are "
+                                  "never consulted" % name)
             t.chain.append(ref)
         if t.ifc_names is not None:
             t.ifcs = []
@@ -582,6 +603,20 @@ class Api:
                 if not ref.interface:
                     raise where.error("%s in the interface set is not an interface" % name)
                 t.ifcs.append(ref)
+        for text in t.entry.get("reuse", []):
+            w = where.at("reuse " + text)
+            if not t.interface:
+                raise w.error("only interfaces reuse the members of base interfaces")
+            owner_name, _, member_name = text.rpartition(".")
+            owner = self.find(owner_name, w)
+            if owner is None or not getattr(owner, "interface", False):
+                raise w.error("%s is not a described interface" % owner_name)
+            found = [m for m in owner.methods + owner.props if m.name == member_name]
+            if not found:
+                raise w.error("%s declares no member %s" % (owner_name, member_name))
+            member = found[0]
+            member.exported, member.owner = True, owner
+            t.reused.append(member)
         groups = ([t.ctors] if t.ctors else []) + t.methods
         for group in groups:
             for o in group.overloads:
