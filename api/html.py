@@ -14,6 +14,16 @@
         {"name": "PlatformException", "kind": "exception", "tags": "F3A44FD7 F3FE6770",
          "ctors": ["()", "(message: String)"]},
 
+        # An HTML document: the first object of the main road. Its other
+        # constructors, saving and the HTML properties come with the HTML
+        # document's own members.
+        {"name": "HTMLDocument", "kind": "class", "tags": "89890F99 8993BE45",
+         "base": "Document", "chain": ["Document", "@disposable"], "disposable": True,
+         "ifcs": ["IEventTarget", "IXPathNSResolver", "IDocumentTraversal", "IXPathEvaluator",
+                  "IDocumentEvent", "IParentNode", "IElementTraversal", "INonElementParentNode",
+                  "IDocumentStyle", "IGlobalEventHandlers", "IDocumentCSS", "@disposable"],
+         "ctors": ["()"]},
+
         # A URL: overloads of Document.navigate.
         {"name": "Url", "kind": "class", "tags": "D8DE3A6A D8D8F927", "base": "DOMObject"},
     ],

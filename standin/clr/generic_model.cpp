@@ -21,6 +21,16 @@ std::map<std::string, Value>& statics() {
     return *map;
 }
 
+std::map<std::string, Factory, std::less<>>& factories() {
+    static auto* map = new std::map<std::string, Factory, std::less<>>;
+    return *map;
+}
+
+std::map<std::string, Value, std::less<>>& constants() {
+    static auto* map = new std::map<std::string, Value, std::less<>>;
+    return *map;
+}
+
 std::string key_of(const Entry& e) { return std::string(e.class_name) + "." + e.method; }
 
 void log(const Entry& e, std::initializer_list<Value> args) {
@@ -112,18 +122,31 @@ Value from_variant(const korvex::VariantArg* arg) {
     return Value::string(u"<python object>");
 }
 
-void* construct(const Entry& e, std::initializer_list<Value> args) {
-    log(e, args);
-    auto object = std::make_shared<GenericObject>(e.type_name);
-    const TypeInfo& info = type_info(e.type_name);
-    return new_handle(std::move(object), info.value_type);
+void register_factory(const char* type_name, Factory factory) {
+    factories()[type_name] = factory;
 }
 
-const Value& get(const Entry& e, void* self, const char* property, const ResultType& result) {
+std::shared_ptr<GenericObject> make_object(const std::string& type_name, Args args) {
+    auto it = factories().find(type_name);
+    return it != factories().end() ? it->second(type_name, args)
+                                   : std::make_shared<GenericObject>(type_name);
+}
+
+void register_constant(const char* type_name, const char* name, Value value) {
+    constants()[std::string(type_name) + "." + name] = std::move(value);
+}
+
+void* construct(const Entry& e, Args args) {
+    log(e, args);
+    return new_handle(make_object(e.type_name, args), type_info(e.type_name).value_type);
+}
+
+Value get(const Entry& e, void* self, const char* property, const ResultType& result) {
     log(e, {});
     GenericObject& object = object_of(self);
-    static Value scripted;
+    Value scripted;
     if (take_queued(e, scripted)) return scripted;
+    if (auto value = object.read(property)) return *std::move(value);
     auto it = object.properties.find(property);
     if (it != object.properties.end()) return it->second;
     // The default is kept, so that every later read gives the same value.
@@ -132,18 +155,20 @@ const Value& get(const Entry& e, void* self, const char* property, const ResultT
 
 void set(const Entry& e, void* self, const char* property, Value value) {
     log(e, {value});
-    object_of(self).properties[property] = std::move(value);
+    GenericObject& object = object_of(self);
+    if (!object.write(property, value)) object.properties[property] = std::move(value);
 }
 
-Value call(const Entry& e, void* self, std::initializer_list<Value> args, const ResultType& result) {
+Value call(const Entry& e, void* self, Args args, const ResultType& result) {
     log(e, args);
     GenericObject* object = &object_of(self);
     Value scripted;
     if (take_queued(e, scripted)) return scripted;
+    if (auto value = object->invoke(e.method, args)) return *std::move(value);
     return default_of(result, object, e.method);
 }
 
-Value call_static(const Entry& e, std::initializer_list<Value> args, const ResultType& result) {
+Value call_static(const Entry& e, Args args, const ResultType& result) {
     log(e, args);
     GenericObject* object = nullptr;
     Value scripted;
@@ -159,12 +184,20 @@ Value get_static(const Entry& e, const ResultType& result) {
         auto it = statics().find(key_of(e));
         if (it != statics().end()) return it->second;
     }
+    constexpr std::string_view kPrefix = "getsa_";
+    const std::string_view method = e.method;
+    if (method.substr(0, kPrefix.size()) == kPrefix) {
+        auto it = constants().find(std::string(e.type_name) + "." +
+                                   std::string(method.substr(kPrefix.size())));
+        if (it != constants().end()) return it->second;
+    }
     return default_of(result, nullptr, e.method);
 }
 
 int get_item(const Entry& e, void* self, const Value& index, Value& out) {
     log(e, {index});
     GenericObject& object = object_of(self);
+    if (auto status = object.item(as_uint(index), out)) return *status;
     auto it = object.items.find(as_uint(index));
     if (it == object.items.end()) return 2;
     out = it->second;
@@ -252,3 +285,6 @@ KXS_EXPORT void kxs_set_static_int(const char* class_name, const char* member, i
     kxs::gen::statics()[std::string(class_name) + "." + member] = kxs::gen::Value::integer(value);
 }
 KXS_EXPORT void kxs_clear_queued(void) { kxs::gen::queued().clear(); }
+KXS_EXPORT void* kxs_new_generic_object(const char* type_name) {
+    return kxs::new_handle(kxs::gen::make_object(type_name, {}), kxs::type_info(type_name).value_type);
+}

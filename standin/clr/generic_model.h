@@ -11,7 +11,9 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -65,7 +67,15 @@ struct Entry {
     const char* type_name;  // the declaring type's .NET full name
 };
 
+// The arguments of a call, in order.
+using Args = std::initializer_list<Value>;
+inline const Value& arg(Args args, std::size_t index) { return args.begin()[index]; }
+
 // An object of a generated type.
+//
+// A family of types that needs more than stored values and defaults (the
+// library's own semantics, as a test double) derives from it and answers
+// the hooks; a hook that answers nothing leaves the call to the defaults.
 class GenericObject : public Object {
 public:
     explicit GenericObject(std::string type_name) : type_(std::move(type_name)) {}
@@ -74,16 +84,39 @@ public:
     std::map<std::string, std::shared_ptr<Object>> defaults;
     std::map<std::uint64_t, Value> items;
 
+    // A property read ("Name" of "get_Name").
+    virtual std::optional<Value> read(std::string_view property) { (void)property; return {}; }
+    // A property write; false stores the value.
+    virtual bool write(std::string_view property, const Value& value) {
+        (void)property; (void)value; return false;
+    }
+    // A method call by entry point name ("call_001_CloneNode").
+    virtual std::optional<Value> invoke(std::string_view entry, Args args) {
+        (void)entry; (void)args; return {};
+    }
+    // An indexer read: the status, with the item when it is 0.
+    virtual std::optional<int> item(std::uint64_t index, Value& out) {
+        (void)index; (void)out; return {};
+    }
+
 private:
     std::string type_;
 };
 
+// Makes the objects that constructors of `type_name` create.
+using Factory = std::shared_ptr<GenericObject> (*)(const std::string& type_name, Args args);
+void register_factory(const char* type_name, Factory factory);
+std::shared_ptr<GenericObject> make_object(const std::string& type_name, Args args);
+// The value of a class constant of `type_name` (its .NET name), where the
+// library gives one; the control interface's values take precedence.
+void register_constant(const char* type_name, const char* name, Value value);
+
 // The entry points' bodies; each logs "Class.Method(args)" and may raise.
-void* construct(const Entry& e, std::initializer_list<Value> args);
-const Value& get(const Entry& e, void* self, const char* property, const ResultType& result);
+void* construct(const Entry& e, Args args);
+Value get(const Entry& e, void* self, const char* property, const ResultType& result);
 void set(const Entry& e, void* self, const char* property, Value value);
-Value call(const Entry& e, void* self, std::initializer_list<Value> args, const ResultType& result);
-Value call_static(const Entry& e, std::initializer_list<Value> args, const ResultType& result);
+Value call(const Entry& e, void* self, Args args, const ResultType& result);
+Value call_static(const Entry& e, Args args, const ResultType& result);
 Value get_static(const Entry& e, const ResultType& result);
 // Items: status 0 with the item, 2 outside the stored items.
 int get_item(const Entry& e, void* self, const Value& index, Value& out);

@@ -73,6 +73,9 @@ void kxs_queue_string(const char* class_name, const char* method, const char* ut
 void kxs_queue_null(const char* class_name, const char* method);
 void kxs_queue_handle(const char* class_name, const char* method, void* handle);
 void kxs_clear_queued(void);
+// A handle of a new object of a generated type, as its constructors make it
+// (the library's own behaviour where the stand-in has it, else defaults).
+void* kxs_new_generic_object(const char* type_name);
 /* The value a static attribute ("getsa_<Name>") returns from now on. */
 void kxs_set_static_int(const char* class_name, const char* member, int64_t value);
 

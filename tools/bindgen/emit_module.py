@@ -151,7 +151,9 @@ def emit_type(t):
     out.append("const korvex::ValiditySpec kValidity = {&proxy, %s, %d};\n"
                % ("kChain" if refs else "nullptr", len(refs)))
     out.append("bool invalidate() { return korvex::invalidate<kValidity>(); }\n")
-    if t.interface:
+    exported = any(getattr(g, "exported", False) for g in t.methods) or \
+        any(getattr(p, "exported", False) for p in t.props)
+    if t.interface and exported:
         out.append("const korvex::ValiditySpec kOwnValidity = {&proxy, nullptr, 0};\n"
                    "bool own_guard() { return korvex::invalidate<kOwnValidity>(); }\n")
     out.append("\n")

@@ -1,0 +1,470 @@
+"""The DOM core through the binding: a document built, edited and walked
+through the stand-in's DOM, the overload groups of the node types, the kinds
+of every property of the DOM modules, constants, registration and validity
+chains."""
+
+import ctypes
+import gc
+import os
+import sys
+import textwrap
+import unittest
+
+import _korvex_runtime_probe as probe
+import korvex.html
+import korvex.html.collections as collections
+import korvex.html.dom as dom
+import korvex.html.dom.events as events
+import korvex.html.dom.traversal as traversal
+import korvex.html.dom.xpath as xpath
+from korvex_testing import Handle, clean_environment, run_python, standin
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "bindgen"))
+import model  # noqa: E402  (the API description, read as data)
+
+NS = "BndNs_Korvex.BndNs_Html.BndNs_Dom."
+NODE = NS + "BndCs_Node_93B40409"
+ELEMENT = NS + "BndCs_Element_7D4074C3"
+DOCUMENT = NS + "BndCs_Document_54DAD3F8"
+EVENT_TARGET = NS + "BndCs_EventTar_F61045E3"
+DOM_MODULES = ("korvex.html", "korvex.html.dom", "korvex.html.dom.attributes",
+               "korvex.html.collections")
+MISSING = ("While initializing the host for the '%s (Assembly=BndInterop.Korvex.Html)' type, "
+           "an error occurred - Method '%s' not found (error=-2146233069)")
+
+
+def description():
+    return model.Api([os.path.join(HERE, "..", "..", "api")])
+
+
+class Case(unittest.TestCase):
+
+    def setUp(self):
+        self.kx = standin()
+        self.kx.reset()
+        self.kx.lib.kxs_new_generic_object.restype = ctypes.c_void_p
+        self.kx.lib.kxs_new_generic_object.argtypes = [ctypes.c_char_p]
+        gc.collect()
+        self.live = self.kx.live_handles()
+
+    def tearDown(self):
+        gc.collect()
+        self.assertEqual(self.live, self.kx.live_handles())
+
+    def calls(self, cls):
+        return [c[len(cls) + 1:] for c in self.kx.calls(cls + ".")]
+
+    def new(self, py_type, net_name=None):
+        """A wrapper of type `py_type` over a new .NET object of `net_name`."""
+        handle = self.kx.lib.kxs_new_generic_object((net_name or registered_name(py_type)).encode())
+        return probe.wrap(handle, py_type)
+
+
+def registered_name(py_type):
+    module = py_type.__module__
+    namespace = {"korvex.html": "Korvex.Html", "korvex.html.dom": "Korvex.Html.Dom",
+                 "korvex.html.dom.attributes": "Korvex.Html.Dom.Attributes",
+                 "korvex.html.collections": "Korvex.Html.Collections"}[module]
+    return namespace + "." + py_type.__name__
+
+
+def as_element(node):
+    return dom.Element._cast_to(node).value
+
+
+class MainRoad(Case):
+    """A document built and walked through the API."""
+
+    def test_build_edit_and_walk(self):
+        doc = korvex.html.HTMLDocument()
+        self.assertEqual((dom.Node.DOCUMENT_NODE, "#document"), (doc.node_type, doc.node_name))
+        html = doc.document_element
+        self.assertIs(dom.Element, type(html))
+        self.assertEqual(["HEAD", "BODY"], [e.tag_name for e in html.children])
+        body = doc.get_elements_by_tag_name("body")[0]
+
+        article = doc.create_element("article")
+        article.id = "main"
+        title = doc.create_element("h1")
+        title.text_content = "Korvex"
+        para = doc.create_element("p")
+        para.set_attribute("class", "intro lead")
+        para.append_child(doc.create_text_node("Hello, "))
+        strong = doc.create_element("strong")
+        strong.append_child(doc.create_text_node("world"))
+        para.append_child(strong)
+        para.append_child(doc.create_comment("not text"))
+        article.append_child(para)
+        article.insert_before(title, para)
+        body.append_child(article)
+
+        self.assertEqual(article, doc.get_element_by_id("main"))
+        self.assertEqual("KorvexHello, world", article.text_content)
+        self.assertEqual(["H1", "P"], [e.tag_name for e in article.children])
+        kinds = [(type(n), n.node_type, n.node_name) for n in para.child_nodes]
+        self.assertEqual([(dom.Node, 3, "#text"), (dom.Node, 1, "STRONG"), (dom.Node, 8, "#comment")],
+                         kinds)
+        self.assertEqual(3, para.child_nodes.length)
+        self.assertEqual("STRONG", as_element(para.first_child.next_sibling).tag_name)
+        self.assertEqual(para, strong.parent_node)
+        self.assertEqual(doc, strong.owner_document)
+        self.assertIsNone(doc.owner_document)
+        self.assertEqual(["intro lead"], [para.get_attribute("class")])
+        self.assertIsNone(para.get_attribute("missing"))
+
+        # Live collections: reads after edits see the edits.
+        leads = doc.get_elements_by_class_name("lead")
+        children = para.child_nodes
+        self.assertEqual(1, leads.length)
+        para.remove_child(strong)
+        second = doc.create_element("p")
+        second.set_attribute("class", "lead")
+        article.append_child(second)
+        self.assertEqual((2, 2), (leads.length, children.length))
+        self.assertEqual("Hello, ", para.text_content)
+        with self.assertRaises(IndexError):
+            children[2]
+
+        # Attributes by name and as nodes.
+        attrs = para.attributes
+        self.assertIs(collections.NamedNodeMap, type(attrs))
+        self.assertEqual([("class", "intro lead", True)],
+                         [(a.name, a.value, a.owner_element == para) for a in attrs])
+        self.assertEqual((True, True, True),
+                         (para.toggle_attribute("hidden"), para.has_attribute("hidden"),
+                          para.toggle_attribute("hidden", True)))
+        self.assertFalse(para.toggle_attribute("hidden"))
+        para.remove_attribute("class")
+        self.assertFalse(para.has_attributes())
+
+        # Copies.
+        copy = article.clone_node(True)
+        self.assertTrue(copy.is_equal_node(article))
+        self.assertFalse(copy.is_same_node(article))
+        self.assertIsNone(copy.parent_node)
+        self.assertEqual(0, article.clone_node().child_nodes.length)
+
+        # Character data.
+        text = doc.create_text_node("abcdef")
+        text.append_data("gh")
+        text.delete_data(0, 2)
+        self.assertEqual(("cdefgh", 6, "def"), (text.data, text.length, text.substring_data(1, 3)))
+
+        # Removal and the DOM's errors, as .NET reports them.
+        title.remove()
+        self.assertIsNone(title.parent_node)
+        for call, name in [(lambda: para.remove_child(strong), "NotFoundError"),
+                           (lambda: strong.append_child(doc), "HierarchyRequestError"),
+                           (lambda: para.append_child(article), "HierarchyRequestError"),
+                           (lambda: text.substring_data(9, 1), "IndexSizeError")]:
+            with self.subTest(error=name):
+                with self.assertRaises(RuntimeError) as caught:
+                    call()
+                self.assertIn("Korvex.Html.Dom.DOMException", str(caught.exception))
+                self.assertIn(name, str(caught.exception))
+
+    def test_moving_nodes_and_fragments(self):
+        doc = korvex.html.HTMLDocument()
+        body = doc.get_elements_by_tag_name("body")[0]
+        items = [doc.create_element(n) for n in ("a", "b", "c")]
+        fragment = doc.create_document_fragment()
+        for item in items:
+            fragment.append_child(item)
+        body.append_child(fragment)
+        self.assertEqual(0, fragment.child_nodes.length)
+        self.assertEqual(["A", "B", "C"], [e.tag_name for e in body.children])
+        body.insert_before(items[2], items[0])          # moves, does not copy
+        self.assertEqual(["C", "A", "B"], [e.tag_name for e in body.children])
+        body.replace_child(items[1], items[0])          # the next sibling replaces its neighbour
+        self.assertEqual(["C", "B"], [e.tag_name for e in body.children])
+        self.assertEqual(items[2], body.first_element_child)
+        self.assertEqual(items[1], body.last_element_child)
+        self.assertEqual(items[1], items[2].next_element_sibling)
+
+
+class Overloads(Case):
+    """Overload groups of the node types: which entry point each call takes,
+    and the list of failures when none parses."""
+
+    def setUp(self):
+        super().setUp()
+        self.doc = korvex.html.HTMLDocument()
+        self.element = self.doc.create_element("p")
+        self.live = self.kx.live_handles()
+        self.kx.clear_calls()
+
+    def entries(self, cls):
+        return [c.split("(")[0] for c in self.calls(cls)]
+
+    def test_entries_taken(self):
+        node, element, doc = self.element, self.element, self.doc
+        rows = [
+            (lambda: node.clone_node(), NODE, "call_000_CloneNode()"),
+            (lambda: node.clone_node(True), NODE, "call_001_CloneNode(true)"),
+            (lambda: node.clone_node(deep=False), NODE, "call_001_CloneNode(false)"),
+            (lambda: element.toggle_attribute("x"), ELEMENT, 'call_000_ToggleAttribute("x")'),
+            (lambda: element.toggle_attribute("x", False), ELEMENT,
+             'call_001_ToggleAttribute("x", false)'),
+            (lambda: element.toggle_attribute(qualified_name="x", force=True), ELEMENT,
+             'call_001_ToggleAttribute("x", true)'),
+            (lambda: doc.navigate("some text"), DOCUMENT, 'call_000_Navigate("some text")'),
+            (lambda: doc.navigate(self.new(korvex.html.Url)), DOCUMENT,
+             "call_001_Navigate(<Korvex.Html.Url>)"),
+            (lambda: doc.navigate(url=self.new(korvex.html.Url)), DOCUMENT,
+             "call_001_Navigate(<Korvex.Html.Url>)"),
+            (lambda: doc.navigate("<p/>", "http://x/"), DOCUMENT,
+             'call_002_Navigate("<p/>", "http://x/")'),
+            (lambda: doc.navigate("<p/>", None), DOCUMENT, 'call_002_Navigate("<p/>", null)'),
+            (lambda: doc.navigate("<p/>", self.new(korvex.html.Url)), DOCUMENT,
+             'call_003_Navigate("<p/>", <Korvex.Html.Url>)'),
+            (lambda: doc.create_node_iterator(node), DOCUMENT,
+             "call_000_CreateNodeIterator(<Korvex.Html.Dom.Element>)"),
+            (lambda: doc.create_node_iterator(node, 4294967295), DOCUMENT,
+             "call_001_CreateNodeIterator(<Korvex.Html.Dom.Element>, 4294967295)"),
+            (lambda: doc.create_node_iterator(node, 1, None), DOCUMENT,
+             "call_002_CreateNodeIterator(<Korvex.Html.Dom.Element>, 1, null)"),
+            (lambda: node.add_event_listener("click", None), EVENT_TARGET,
+             'call_000_AddEventListener("click", null)'),
+            (lambda: node.add_event_listener("click", None, True), EVENT_TARGET,
+             'call_001_AddEventListener("click", null, true)'),
+            (lambda: node.add_event_listener("click", None, use_capture=False), EVENT_TARGET,
+             'call_001_AddEventListener("click", null, false)'),
+        ]
+        for call, cls, expected in rows:
+            with self.subTest(expected=expected):
+                self.kx.clear_calls()
+                call()
+                self.assertEqual([expected], self.calls(cls))
+
+    def test_failures_list_every_overload(self):
+        element, doc = self.element, self.doc
+        rows = [
+            (lambda: element.clone_node(1), 2, {1: "can't build bool from 'int'"}),
+            (lambda: element.toggle_attribute("x", 1), 2, {1: "can't build bool from 'int'"}),
+            (lambda: element.toggle_attribute(force=True), 2, {}),
+            (lambda: doc.create_node_iterator(element, 1, lambda n: 1), 3,
+             {2: "can't build INodeFilter value from 'function'"}),
+            (lambda: element.add_event_listener("click", lambda e: None), 2,
+             {0: "can't build IEventListener value from 'function'",
+              1: "can't build IEventListener value from 'function'"}),
+            (lambda: element.add_event_listener("click", element), 2,
+             {0: "can't build IEventListener value from 'korvex.html.dom.Element'"}),
+        ]
+        for call, count, texts in rows:
+            with self.subTest(count=count, texts=texts):
+                self.kx.clear_calls()
+                with self.assertRaises(TypeError) as caught:
+                    call()
+                self.assertEqual(1, len(caught.exception.args))
+                messages = caught.exception.args[0]
+                self.assertEqual(count, len(messages))
+                self.assertTrue(all(isinstance(m, str) for m in messages))
+                for index, text in texts.items():
+                    self.assertEqual(text, messages[index])
+                # Nothing reached .NET but the assignability checks of
+                # foreign wrappers.
+                self.assertEqual([], [c for c in self.kx.calls()
+                                      if "btp_IsAssignable" not in c])
+
+    def test_listener_objects_pass_by_their_interface(self):
+        listener = self.new(events.IEventListener, "Korvex.Html.Dom.Events.IEventListener")
+        self.element.add_event_listener("click", listener)
+        self.assertEqual(['call_000_AddEventListener("click", <Korvex.Html.Dom.Events.IEventListener>)'],
+                         self.calls(EVENT_TARGET))
+
+
+class PropertyKinds(Case):
+    """Every property of the DOM modules' types gives the Python kind its
+    declaration names, and every writable one keeps what was written."""
+
+    INTEGERS = {"SByte", "Byte", "Int16", "UInt16", "Int32", "UInt32", "Int64", "UInt64"}
+    SAMPLES = {"String": "t\u00e9xt", "Boolean": True, "Int32": -7, "UInt16": 65535,
+               "UInt32": 4294967295, "Int64": -2 ** 63, "UInt64": 2 ** 64 - 1}
+
+    def py_type(self, t):
+        return getattr(sys.modules[t.module.name], t.py_name)
+
+    def check_kind(self, value, kind):
+        if kind.enum is not None:
+            self.assertIsInstance(value, getattr(sys.modules[kind.enum.module.name], kind.enum.name))
+        elif kind.type is not None:
+            expected = self.py_type(kind.type)
+            if kind.type.interface:
+                self.assertIsInstance(value, expected)
+            else:
+                self.assertIs(expected, type(value))
+        elif kind.name == "String":
+            self.assertIsInstance(value, str)
+        elif kind.name == "Boolean":
+            self.assertIs(bool, type(value))
+        elif kind.name in self.INTEGERS:
+            self.assertIs(int, type(value))
+        elif kind.name in ("Single", "Double"):
+            self.assertIs(float, type(value))
+        elif kind.name == "Type":
+            self.assertEqual("Type", type(value).__name__)
+        elif kind.name == "Object":
+            pass                             # whatever .NET hands over
+        else:
+            self.fail("no rule for the kind %s" % kind.name)
+
+    def test_every_property(self):
+        checked = 0
+        for t in description().types:
+            if t.module.name not in DOM_MODULES or not t.props or t.static_class:
+                continue
+            cls = self.py_type(t)
+            owner = self.new(cls, t.net_full_name)
+            for p in t.props:
+                with self.subTest(type=t.tp_name, property=p.pyname):
+                    self.check_kind(getattr(owner, p.pyname), p.kind)
+                    if p.writable and p.kind.name in self.SAMPLES:
+                        sample = self.SAMPLES[p.kind.name]
+                        setattr(owner, p.pyname, sample)
+                        self.assertEqual(sample, getattr(owner, p.pyname))
+                    elif not p.writable:
+                        with self.assertRaises(AttributeError):
+                            setattr(owner, p.pyname, getattr(owner, p.pyname))
+                checked += 1
+            del owner
+        self.assertGreater(checked, 0)
+
+    def test_out_of_range_writes_reach_no_dotnet_call(self):
+        element = self.new(dom.Element)
+        doc = self.new(dom.Document)
+        self.kx.clear_calls()
+        for owner, name, value, error in [(element, "id", 5, TypeError),
+                                          (element, "prefix", b"x", TypeError),
+                                          (doc, "xml_standalone", 1, TypeError)]:
+            with self.subTest(name=name, value=value):
+                with self.assertRaises(error):
+                    setattr(owner, name, value)
+        self.assertEqual([], self.kx.calls())
+
+
+class ResultTypes(Case):
+    """Class results come back as the declared type; interface results as
+    the most specific registered type only when that type lists the
+    interface."""
+
+    def test_interface_results(self):
+        doc = korvex.html.HTMLDocument()
+        element = doc.create_element("p")
+        rows = [(element, dom.Element), (self.new(collections.DOMTokenList), xpath.IXPathNSResolver)]
+        for source, expected in rows:
+            with self.subTest(expected=expected.__name__):
+                handle = probe.handle_of(source)
+                self.kx.queue(DOCUMENT, "call_000_CreateNSResolver",
+                              Handle(self.kx.lib.kxs_share_handle(handle)))
+                result = doc.create_ns_resolver(element)
+                self.assertIs(expected, type(result))
+                self.assertEqual(source, result) if expected is dom.Element else None
+
+    def test_class_results_are_not_downcast(self):
+        doc = korvex.html.HTMLDocument()
+        text = doc.create_text_node("x")
+        doc.document_element.append_child(text)
+        self.assertIs(dom.Node, type(doc.document_element.last_child))
+        self.assertIs(dom.Text, type(dom.Text._cast_to(doc.document_element.last_child).value))
+        self.assertIs(dom.Document, type(self.new(dom.IBrowsingContext,
+                                                  "Korvex.Html.Dom.IBrowsingContext").active_document))
+
+
+class Constants(Case):
+
+    def test_node_constants_are_read_from_dotnet_on_every_access(self):
+        names = ["ELEMENT_NODE", "ATTRIBUTE_NODE", "TEXT_NODE", "CDATA_SECTION_NODE",
+                 "ENTITY_REFERENCE_NODE", "ENTITY_NODE", "PROCESSING_INSTRUCTION_NODE",
+                 "COMMENT_NODE", "DOCUMENT_NODE", "DOCUMENT_TYPE_NODE", "DOCUMENT_FRAGMENT_NODE",
+                 "NOTATION_NODE"]
+        self.assertEqual(names, [n for n in dom.Node.__dict__ if n.isupper()])
+        for n, name in enumerate(names):
+            self.kx.lib.kxs_set_static_int(NODE.encode(), ("getsa_" + name).encode(), n + 1)
+        self.assertEqual(list(range(1, 13)), [getattr(dom.Node, n) for n in names])
+        self.kx.lib.kxs_set_static_int(NODE.encode(), b"getsa_TEXT_NODE", 33)
+        self.assertEqual(33, dom.Node.TEXT_NODE)
+        self.assertEqual(33, dom.Element.TEXT_NODE)       # inherited, still read from .NET
+        self.assertEqual(3, self.calls(NODE).count("getsa_TEXT_NODE()"))
+        with self.assertRaises(TypeError):
+            dom.Node.TEXT_NODE = 3
+        for t, names in [(dom.TypeInfo, ["DERIVATION_RESTRICTION", "DERIVATION_EXTENSION",
+                                         "DERIVATION_UNION", "DERIVATION_LIST"])]:
+            self.assertEqual(names, [n for n in t.__dict__ if n.isupper()])
+
+
+class Registration(unittest.TestCase):
+
+    def test_interface_sets_and_markers(self):
+        document_set = [events.IEventTarget, xpath.IXPathNSResolver, traversal.IDocumentTraversal,
+                        xpath.IXPathEvaluator, events.IDocumentEvent, dom.IParentNode,
+                        traversal.IElementTraversal, dom.INonElementParentNode,
+                        sys.modules["korvex.html.dom.css"].IDocumentStyle, dom.IGlobalEventHandlers]
+        disposable = korvex.html._quibex._interop._IDisposableWrapper
+        css = sys.modules["korvex.html.dom.css"]
+        rows = [
+            (dom.Document, document_set + [disposable]),
+            (korvex.html.HTMLDocument, document_set + [css.IDocumentCSS, disposable]),
+            (dom.Element, [events.IEventTarget, xpath.IXPathNSResolver, dom.IParentNode,
+                           traversal.IElementTraversal, dom.IChildNode, disposable]),
+            (dom.Text, [events.IEventTarget, xpath.IXPathNSResolver, disposable]),
+        ]
+        for t, expected in rows:
+            with self.subTest(type=t.__name__):
+                self.assertEqual(set(expected), t.__dict__["_additional_interfaces"])
+                self.assertEqual(set(expected), t.__dict__["_implicit_interfaces"])
+                self.assertIsNone(t.__dict__["_korvex_clr_host"])
+        for t in (dom.QualifiedName, dom.TypeInfo, collections.NamedNodeMap):
+            self.assertNotIn("_additional_interfaces", t.__dict__)
+
+    def test_bases_and_modules(self):
+        rows = [(korvex.html.HTMLDocument, dom.Document), (dom.Document, dom.Node),
+                (dom.Element, dom.Node), (dom.Node, dom.EventTarget),
+                (dom.EventTarget, dom.DOMObject), (dom.CDATASection, dom.Text),
+                (dom.Text, dom.CharacterData), (dom.ShadowRoot, dom.DocumentFragment),
+                (collections.NodeList, dom.DOMObject)]
+        for t, base in rows:
+            self.assertIs(base, t.__base__)
+        self.assertEqual("korvex.html", korvex.html.HTMLDocument.__module__)
+        for name in ("Node", "Element", "Document", "Attr", "Text", "Comment", "ShadowRoot"):
+            self.assertEqual("korvex.html.dom." + name, getattr(dom, name).__module__ + "." + name)
+
+
+class Validity(unittest.TestCase):
+    """A refused entry point makes its type and every type whose chain
+    reaches it unusable; the others stay usable."""
+
+    def run_case(self, refused, body):
+        code = textwrap.dedent("""
+            import korvex.html, korvex.html.dom as dom
+            def error(fn, *args):
+                try:
+                    fn(*args)
+                except Exception as e:
+                    return [type(e).__name__, str(e), None if e.__cause__ is None else str(e.__cause__)]
+                return None
+        """) + textwrap.dedent(body)
+        proc = run_python(code, clean_environment(KORVEX_STANDIN_REFUSE=refused))
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        return eval(proc.stdout.strip().splitlines()[-1])
+
+    def test_chains_through_bases(self):
+        got = self.run_case(NODE + ".get_NodeType", """
+            print(repr([error(korvex.html.HTMLDocument), error(dom.Element._type_of),
+                        error(dom.EventTarget), error(dom.DOMObject)]))
+        """)
+        message = MISSING % (NODE, "get_NodeType")
+        chained = ["TypeError", "one or more refereced type is not initialized", message]
+        self.assertEqual([chained, chained, None, None], got)
+
+    def test_mixins_fail_alone(self):
+        parent = NS + "BndCs_IParentN_162D2EAB"
+        got = self.run_case(parent + ".get_Children", """
+            doc = korvex.html.HTMLDocument()
+            print(repr([error(lambda: doc.create_element("p")), error(dom.IParentNode._type_of)]))
+        """)
+        self.assertEqual([None, ["TypeError", MISSING % (parent, "get_Children"), None]], got)
+
+
+if __name__ == "__main__":
+    unittest.main()
