@@ -2,11 +2,13 @@
 subprocesses that import the module under a chosen environment."""
 
 import ctypes
+import gc
 import json
 import os
 import subprocess
 import sys
 import textwrap
+import unittest
 
 STANDIN_DIR = os.environ.get("KORVEX_STANDIN_DIR", "")
 RUNTIME_ROOT = os.path.join(STANDIN_DIR, "runtime")
@@ -78,6 +80,7 @@ class Standin:
         _declare(lib, "kxs_queue_handle", None, s, s, p)
         _declare(lib, "kxs_set_static_int", None, s, s, i64)
         _declare(lib, "kxs_clear_queued", None)
+        _declare(lib, "kxs_new_generic_object", p, s)
         self.lib = lib
 
     def reset(self):
@@ -122,6 +125,11 @@ class Standin:
         return self.lib.kxs_new_struct(type_name.encode(), hash_code,
                                        None if text is None else text.encode(), key)
 
+    def new_generic_object(self, type_name):
+        """A handle of a new object of a generated type, made as its
+        constructors make it."""
+        return self.lib.kxs_new_generic_object(type_name.encode())
+
     def define_type(self, name, base="System.Object", interfaces=(), value_type=False):
         return self.lib.kxs_define_type(name.encode(), base.encode(),
                                         ",".join(interfaces).encode(), int(value_type))
@@ -164,6 +172,21 @@ class Handle:
 
 
 _standin = None
+
+
+class HandleCase(unittest.TestCase):
+    """A test that starts from a reset stand-in and ends with as many live
+    .NET handles as it started with."""
+
+    def setUp(self):
+        self.kx = standin()
+        self.kx.reset()
+        gc.collect()
+        self.live = self.kx.live_handles()
+
+    def tearDown(self):
+        gc.collect()
+        self.assertEqual(self.live, self.kx.live_handles())
 
 
 def standin():
@@ -247,6 +270,31 @@ def probe_import(env=None, prelude="", attempts=1):
         raise AssertionError("probe failed (rc=%d)\nstdout:\n%s\nstderr:\n%s"
                              % (proc.returncode, proc.stdout, proc.stderr))
     return json.loads(lines[-1][len("KORVEX-PROBE "):]), proc
+
+
+_REFUSED_PRELUDE = """
+import korvex_testing as t
+kx = t.standin()
+def error(fn, *args):
+    try:
+        fn(*args)
+    except Exception as e:
+        return [type(e).__name__, str(e), None if e.__cause__ is None else str(e.__cause__)]
+    return None
+"""
+
+
+def run_refused(refused, body, prelude=""):
+    """Runs `prelude` and `body` in a fresh interpreter whose stand-in refuses
+    the bindings `refused` ("Class.Method[,...]"), and returns the value of
+    the expression the body prints last (with repr). The body may use kx (the
+    stand-in's control interface) and error(fn, *args): None when the call
+    succeeds, else [exception type name, text, text of its cause or None]."""
+    code = _REFUSED_PRELUDE + textwrap.dedent(prelude) + textwrap.dedent(body)
+    proc = run_python(code, clean_environment(KORVEX_STANDIN_REFUSE=refused))
+    if proc.returncode != 0:
+        raise AssertionError("the case failed (rc=%d)\n%s" % (proc.returncode, proc.stderr))
+    return eval(proc.stdout.strip().splitlines()[-1])
 
 
 class Outer:

@@ -1,13 +1,11 @@
 """Host proxies, validity chains and the cast built-ins, shown on
 _IDisposableWrapper, the model instance of the mechanism."""
 
-import gc
-import textwrap
 import unittest
 
 import _korvex_runtime_probe as probe
 import korvex.html
-from korvex_testing import clean_environment, run_python, standin
+from korvex_testing import HandleCase, run_refused, standin
 
 SUPPORT = "Korvex.Quibex.Interop.SiApiDisposable"
 RESOURCE = "Kxs.Test.Resource"      # implements System.IDisposable
@@ -22,17 +20,7 @@ def setUpModule():
     standin().define_type(RESOURCE, interfaces=["System.IDisposable"])
 
 
-class Casts(unittest.TestCase):
-
-    def setUp(self):
-        self.kx = standin()
-        self.kx.reset()
-        gc.collect()
-        self.live = self.kx.live_handles()
-
-    def tearDown(self):
-        gc.collect()
-        self.assertEqual(self.live, self.kx.live_handles())
+class Casts(HandleCase):
 
     def ref(self, type_name, kind=None):
         return probe.wrap(self.kx.new_object(type_name), kind or probe.RefWidget)
@@ -154,21 +142,7 @@ class BrokenBindings(unittest.TestCase):
     """Each case runs in a fresh interpreter with one binding refused."""
 
     def run_case(self, refused, body):
-        code = textwrap.dedent("""
-            import korvex_testing as t, _korvex_runtime_probe as probe
-            import korvex.html
-            D = korvex.html._quibex._interop._IDisposableWrapper
-            kx = t.standin()
-            def error(fn, *args):
-                try:
-                    fn(*args)
-                except Exception as e:
-                    return [type(e).__name__, str(e), None if e.__cause__ is None else str(e.__cause__)]
-                return None
-        """) + textwrap.dedent(body)
-        proc = run_python(code, clean_environment(KORVEX_STANDIN_REFUSE=refused))
-        self.assertEqual(0, proc.returncode, proc.stderr)
-        return eval(proc.stdout.strip().splitlines()[-1])
+        return run_refused(refused, body, prelude='import _korvex_runtime_probe as probe\nimport korvex.html\nD = korvex.html._quibex._interop._IDisposableWrapper\n')
 
     def test_binding_stops_at_the_first_missing_name(self):
         for missing in ["btp_IsAssignable", "btp_TypeOf", "btp_CastTo", "btp_CastAs"]:

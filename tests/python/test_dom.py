@@ -3,11 +3,8 @@ through the stand-in's DOM, the overload groups of the node types, the kinds
 of every property of the DOM modules, constants, registration and validity
 chains."""
 
-import ctypes
-import gc
 import os
 import sys
-import textwrap
 import unittest
 
 import _korvex_runtime_probe as probe
@@ -17,7 +14,7 @@ import korvex.html.dom as dom
 import korvex.html.dom.events as events
 import korvex.html.dom.traversal as traversal
 import korvex.html.dom.xpath as xpath
-from korvex_testing import Handle, clean_environment, run_python, standin
+from korvex_testing import Handle, HandleCase, run_refused
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "bindgen"))
@@ -38,26 +35,14 @@ def description():
     return model.Api([os.path.join(HERE, "..", "..", "api")])
 
 
-class Case(unittest.TestCase):
-
-    def setUp(self):
-        self.kx = standin()
-        self.kx.reset()
-        self.kx.lib.kxs_new_generic_object.restype = ctypes.c_void_p
-        self.kx.lib.kxs_new_generic_object.argtypes = [ctypes.c_char_p]
-        gc.collect()
-        self.live = self.kx.live_handles()
-
-    def tearDown(self):
-        gc.collect()
-        self.assertEqual(self.live, self.kx.live_handles())
+class Case(HandleCase):
 
     def calls(self, cls):
         return [c[len(cls) + 1:] for c in self.kx.calls(cls + ".")]
 
     def new(self, py_type, net_name=None):
         """A wrapper of type `py_type` over a new .NET object of `net_name`."""
-        handle = self.kx.lib.kxs_new_generic_object((net_name or registered_name(py_type)).encode())
+        handle = self.kx.new_generic_object(net_name or registered_name(py_type))
         return probe.wrap(handle, py_type)
 
 
@@ -435,18 +420,7 @@ class Validity(unittest.TestCase):
     reaches it unusable; the others stay usable."""
 
     def run_case(self, refused, body):
-        code = textwrap.dedent("""
-            import korvex.html, korvex.html.dom as dom
-            def error(fn, *args):
-                try:
-                    fn(*args)
-                except Exception as e:
-                    return [type(e).__name__, str(e), None if e.__cause__ is None else str(e.__cause__)]
-                return None
-        """) + textwrap.dedent(body)
-        proc = run_python(code, clean_environment(KORVEX_STANDIN_REFUSE=refused))
-        self.assertEqual(0, proc.returncode, proc.stderr)
-        return eval(proc.stdout.strip().splitlines()[-1])
+        return run_refused(refused, body, prelude='import korvex.html, korvex.html.dom as dom\n')
 
     def test_chains_through_bases(self):
         got = self.run_case(NODE + ".get_NodeType", """

@@ -1,15 +1,13 @@
 """The generated type template, shown on DOMObject, PlatformException,
 DOMException and the test-only types of tests/api (module _korvex_gentest)."""
 
-import gc
-import textwrap
 import unittest
 
 import _korvex_gentest as g
 import _korvex_runtime_probe as probe
 import korvex.html
 import korvex.html.dom as dom
-from korvex_testing import Handle, clean_environment, run_python, standin
+from korvex_testing import Handle, HandleCase, run_refused
 
 DOMEXC = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndCs_DOMExcep_D2836B23"
 PLATFORM = "BndNs_Korvex.BndNs_Html.BndCs_Platform_F3FE6770"
@@ -19,17 +17,7 @@ MISSING = ("While initializing the host for the '%s (Assembly=BndInterop.Korvex.
            "an error occurred - Method '%s' not found (error=-2146233069)")
 
 
-class Case(unittest.TestCase):
-
-    def setUp(self):
-        self.kx = standin()
-        self.kx.reset()
-        gc.collect()
-        self.live = self.kx.live_handles()
-
-    def tearDown(self):
-        gc.collect()
-        self.assertEqual(self.live, self.kx.live_handles())
+class Case(HandleCase):
 
     def calls(self, cls):
         return [c[len(cls) + 1:] for c in self.kx.calls(cls + ".")]
@@ -306,20 +294,7 @@ class Bindings(unittest.TestCase):
     """A refused entry point, each in a fresh interpreter."""
 
     def run_case(self, refused, body):
-        code = textwrap.dedent("""
-            import korvex.html, korvex.html.dom as dom, korvex_testing as t
-            import _korvex_gentest as g
-            kx = t.standin()
-            def error(fn, *args):
-                try:
-                    fn(*args)
-                except Exception as e:
-                    return [type(e).__name__, str(e), None if e.__cause__ is None else str(e.__cause__)]
-                return None
-        """) + textwrap.dedent(body)
-        proc = run_python(code, clean_environment(KORVEX_STANDIN_REFUSE=refused))
-        self.assertEqual(0, proc.returncode, proc.stderr)
-        return eval(proc.stdout.strip().splitlines()[-1])
+        return run_refused(refused, body, prelude='import korvex.html, korvex.html.dom as dom\nimport _korvex_gentest as g\n')
 
     def test_binding_stops_at_the_first_missing_entry(self):
         got = self.run_case(DOMEXC + ".get_Code", """

@@ -7,13 +7,12 @@ import collections
 import datetime as dt
 import decimal
 import enum
-import gc
 import sys
 import unittest
 import uuid
 
 import _korvex_runtime_probe as probe
-from korvex_testing import standin
+from korvex_testing import HandleCase, standin
 
 ECHO = "Kxs.Test.Echo"
 ECHOED = "Kxs.Test.Echoed"          # registered as RefWidget
@@ -76,17 +75,7 @@ class Moment(dt.datetime):
 Point = collections.namedtuple("Point", "x y")
 
 
-class Case(unittest.TestCase):
-
-    def setUp(self):
-        self.kx = standin()
-        self.kx.reset()
-        gc.collect()
-        self.live = self.kx.live_handles()
-
-    def tearDown(self):
-        gc.collect()
-        self.assertEqual(self.live, self.kx.live_handles())
+class Case(HandleCase):
 
     def assertRefused(self, kind, value, error, message=None):
         self.kx.clear_calls()
