@@ -2,14 +2,18 @@
 # siblings, and the launcher bin/python<V>.
 
 set(KORVEX_RUNTIME_SOURCES
+  array_wrappers.cpp
   callback_tables.cpp
   cast_builtins.cpp
   clr_host.cpp
   clr_object.cpp
+  colbase_wrappers.cpp
+  collection_callbacks.cpp
   datetime_convert.cpp
   decimal_convert.cpp
   descriptors.cpp
   disposable.cpp
+  enumerable_wrappers.cpp
   gen_engine.cpp
   gen_enum.cpp
   gen_kinds.cpp
@@ -18,14 +22,19 @@ set(KORVEX_RUNTIME_SOURCES
   errors.cpp
   host_proxy.cpp
   identifiers.cpp
+  interop_module.cpp
+  list_protocol.cpp
+  list_wrappers.cpp
   markers.cpp
   module_helpers.cpp
   object_callbacks.cpp
   pyinstaller_hooks.cpp
+  rawio_callbacks.cpp
   root_module.cpp
   scalar_convert.cpp
   siblings.cpp
   startup.cpp
+  stream_wrapper.cpp
   string_marshal.cpp
   type_registry.cpp
   value_tables.cpp
@@ -69,7 +78,8 @@ function(korvex_add_python_build V)
 
   # Test-only: exposes runtime helpers that have no Python surface. It links
   # against the module itself, so both share one runtime.
-  add_library(runtime_probe_py${tag} MODULE "${CMAKE_SOURCE_DIR}/tests/probe/runtime_probe.cpp")
+  add_library(runtime_probe_py${tag} MODULE "${CMAKE_SOURCE_DIR}/tests/probe/runtime_probe.cpp"
+              "${CMAKE_SOURCE_DIR}/tests/probe/collections_probe.cpp")
   set_target_properties(runtime_probe_py${tag} PROPERTIES
     PREFIX "" SUFFIX "${suffix}" OUTPUT_NAME _korvex_runtime_probe
     LIBRARY_OUTPUT_DIRECTORY "${pkg}"

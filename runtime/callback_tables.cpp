@@ -2,17 +2,12 @@
 
 #include <cstddef>
 
-// The value tables (read, write, buffer) are defined in value_tables.cpp.
+// The value tables (read, write, buffer) are defined in value_tables.cpp,
+// tpo, iter, ucol, olist and oseq in collection_callbacks.cpp, rawio in
+// rawio_callbacks.cpp.
+#include "collection_callbacks.h"
+#include "rawio_callbacks.h"
 #include "value_tables.h"
-
-// The entries are filled in by the wrappers that own them; until a wrapper
-// provides its callbacks, its positions hold null.
-void* m_py_tpo_api_callbacks[1] = {};
-void* m_py_iter_callbacks[1] = {};
-void* m_py_ucol_callbacks[11] = {};
-void* m_py_olist_callbacks[11] = {};
-void* m_py_oseq_callbacks[3] = {};
-void* m_py_rawio_callbacks[13] = {};
 
 void** m_all_py_wrapper_callbacks[9] = {
     m_py_read_callbacks,  m_py_write_callbacks, m_py_buffer_callbacks,

@@ -168,6 +168,67 @@ inline constexpr const char kVersionElementInteger[] =
 inline constexpr const char kVersionElementNegative[] =
     "an element of a version number tuple must be greater or equal zero, not %zd";
 
+// Callback tables.
+inline constexpr const char kLengthOutOfInt32[] = "the value of 'length' (%zi) is out of the INT32 range";
+inline constexpr const char kCountOutOfInt32[] = "the value of 'count' (%zi) is out of the INT32 range";
+inline constexpr const char kNoIterator[] = "No iterator in '%s'";
+inline constexpr const char kItemIsNull[] = "item is null";
+inline constexpr const char kConvertedNotBytes[] =
+    "converted string must be bytes-like object, not '%s'";
+inline constexpr const char kNegativeListSize[] = "a list cannot have a negative size (%zd)";
+// A delegate that reports failure by a null result but left no exception.
+inline constexpr const char kNullResult[] = "%s returned no object and no exception";
+
+// Raw I/O callbacks.
+inline constexpr const char kStreamClosedCheck[] =
+    "An error occurred while checking if the stream is closed";
+inline constexpr const char kStreamLengthError[] =
+    "While calculating the length of the stream, an error occurred.";
+inline constexpr const char kNoBytesAvailable[] = "no bytes are available for reading";
+inline constexpr const char kInvalidReadCount[] =
+    "readinto() returned an invalid count %lld (should have been between 0 and %d)";
+inline constexpr const char kInvalidWriteCount[] =
+    "write() returned an invalid count %lld (should have been between 0 and %d)";
+inline constexpr const char kInvalidPosition[] = "the stream returned an invalid position %lld";
+
+// Streams.
+inline constexpr const char kClosedStream[] = "I/O operation on closed stream";
+inline constexpr const char kFilenoUnsupported[] = "fileno method is not supported";
+inline constexpr const char kReadIntoArgument[] =
+    "readinto argument must be read-write bytes-like object, not '%s'";
+inline constexpr const char kReadIntoContiguous[] =
+    "readinto argument must be read-write contiguous buffer, not '%s'";
+inline constexpr const char kWriteArgument[] = "write argument must be bytes-like object, not '%s'";
+inline constexpr const char kWriteContiguous[] = "write argument must be contiguous buffer, not '%s'";
+inline constexpr const char kCanSeekRaised[] =
+    "the operation supported only for seekable inner streams. an exception was thrown during "
+    "'CanSeek' check";
+inline constexpr const char kNotSeekable[] =
+    "the operation supported only for seekable inner streams. the inner stream is not seekable";
+inline constexpr const char kInvalidWhence[] = "invalid whence (%i, should be 0, 1 or 2)";
+inline constexpr const char kNegativeSeek[] = "negative seek value %zd";
+inline constexpr const char kUnboundedRead[] =
+    "unbounded read returned more bytes than a Python bytes buffer can hold";
+inline constexpr const char kCantBuildStream[] = "can't build Stream from '%s'";
+
+// Collections and lists.
+inline constexpr const char kPopFromEmpty[] = "pop from empty list";
+inline constexpr const char kPopIndexOutOfRange[] = "pop index out of range";
+inline constexpr const char kRemoveNotInList[] = "list.remove(x): x not in list";
+inline constexpr const char kValueNotInList[] = "value is not in list";
+inline constexpr const char kSortKeyUnsupported[] = "custom sorting key is not supported";
+inline constexpr const char kIterableOrSequence[] = "argument must be iterable or sequence";
+inline constexpr const char kMustBeIterable[] = "argument must be iterable";
+inline constexpr const char kCollectionModified[] =
+    "the collection was modified during the operation";
+inline constexpr const char kListIndices[] = "list indices must be integers or slices, not %.200s";
+inline constexpr const char kSliceSizeMismatch[] =
+    "attempt to assign sequence of size %zd to extended slice of size %zd";
+inline constexpr const char kAssignIterable[] = "must assign iterable to extended slice";
+inline constexpr const char kSliceIndices[] =
+    "slice indices must be integers or None or have an __index__ method";
+inline constexpr const char kSliceStepZero[] = "slice step cannot be zero";
+
 // The module's one function.
 inline constexpr const char kPyInstallerHookDirsDoc[] =
     "Function required by PyInstaller. Returns paths to module\n"

@@ -82,6 +82,34 @@ inline constexpr bool kEnumHasEnumType = PY_VERSION_HEX >= 0x030B0000;
 // str and bytes.
 inline constexpr bool kFsDecoderTakesPathLike = PY_VERSION_HEX >= 0x03060000;
 
+}  // namespace korvex::compat
+
+// The module's own slice unpacking (list_protocol.cpp), for interpreters
+// whose C API lacks PySlice_Unpack and PySlice_AdjustIndices.
+int PyShlSlice_Unpack35(PyObject* slice, Py_ssize_t* start, Py_ssize_t* stop, Py_ssize_t* step);
+Py_ssize_t PyShlSlice_AdjustIndices35(Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* stop,
+                                      Py_ssize_t step);
+
+namespace korvex::compat {
+
+// PySlice_Unpack and PySlice_AdjustIndices exist from 3.6.1 on.
+inline int slice_unpack(PyObject* slice, Py_ssize_t* start, Py_ssize_t* stop, Py_ssize_t* step) {
+#if PY_VERSION_HEX >= 0x03060100
+    return PySlice_Unpack(slice, start, stop, step);
+#else
+    return PyShlSlice_Unpack35(slice, start, stop, step);
+#endif
+}
+
+inline Py_ssize_t slice_adjust(Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* stop,
+                               Py_ssize_t step) {
+#if PY_VERSION_HEX >= 0x03060100
+    return PySlice_AdjustIndices(length, start, stop, step);
+#else
+    return PyShlSlice_AdjustIndices35(length, start, stop, step);
+#endif
+}
+
 // A reference to None for the caller; None is immortal from 3.12 on.
 inline PyObject* none_ref() {
 #if PY_VERSION_HEX < 0x030C0000

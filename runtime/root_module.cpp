@@ -3,8 +3,8 @@
 #include "root_module.h"
 
 #include "descriptors.h"
-#include "disposable.h"
 #include "errors.h"
+#include "interop_module.h"
 #include "markers.h"
 #include "module_helpers.h"
 #include "messages.h"
@@ -37,7 +37,6 @@ PyModuleDef make_module_def(const char* name, PyMethodDef* methods) {
 }
 
 PyModuleDef quibex_def = make_module_def("korvex.html._quibex", nullptr);
-PyModuleDef interop_def = make_module_def("korvex.html._quibex._interop", nullptr);
 PyModuleDef generic_def = make_module_def("korvex.html._quibex._generic", nullptr);
 
 // Creates a module from its definition; null with the -1003 error.
@@ -80,26 +79,14 @@ int set_package_attributes(PyObject* module, const char* package, bool is_packag
     return 0;
 }
 
-// The built-in wrapper types of _interop with their host markers.
-int add_interop_types(PyObject* interop) {
-    PyTypeObject* type = &bndPye_tyds_IDisposableWrapper;
-    if (PyShModule_AddType(interop, type, "_IDisposableWrapper") < 0) return -1;
-    if (!fn_set_obj_type_host_markattr(type)) {
-        PyShlErr_TypeInitializationInternalError(korvex::kInitMarkHost, type->tp_name);
-        return -1;
-    }
-    return 0;
-}
-
 }  // namespace
 
 PyObject* bndPye_mlit_FFFFFFFF_common_wrappers(PyObject* module) {
     PyRef quibex = create_module(&quibex_def);
     if (!quibex || set_package_attributes(quibex.get(), "korvex.html._quibex", true) < 0)
         return nullptr;
-    PyRef interop = create_module(&interop_def);
+    PyRef interop(bndPye_mlit_FFFFFFFF_interop_wrappers());
     if (!interop || set_package_attributes(interop.get(), "korvex.html._quibex", false) < 0 ||
-        add_interop_types(interop.get()) < 0 ||
         add_child(quibex.get(), std::move(interop), "_interop") < 0)
         return nullptr;
     PyRef generic = create_module(&generic_def);

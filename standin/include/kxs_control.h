@@ -122,6 +122,28 @@ void kxs_py_decref(void* object);
  * Empty before the first echo call. */
 const char* kxs_last_echo(void);
 
+/* .NET collections and streams of the stand-in.
+ * kxs_new_list: a new handle of a collection of `kind` ("List" an IList,
+ * "ArrayList", "Array" an object[], "Collection" an ICollection,
+ * "CollectionBase", "ReadOnlyCollectionBase") holding the items of a Python
+ * list, read through the list callbacks (str, bool, int and float become
+ * .NET values, wrappers their objects; other Python objects are kept, with a
+ * reference of the stand-in's own). NULL with a Python error set. */
+void* kxs_new_list(const char* kind, void* python_list);
+/* Enumerators of the collection fail once it changed (the default) or not;
+ * they yield count + skew items. */
+void kxs_collection_options(void* handle, int detect_modification, int enumeration_skew);
+/* A new handle of a memory stream holding a copy of the bytes. Flags: 1 not
+ * seekable, 2 not readable, 4 not writable; max_read > 0 caps what one Read
+ * stores. */
+void* kxs_new_stream(const uint8_t* data, int32_t length, int32_t flags, int32_t max_read);
+/* References to Python objects that the stand-in's collections hold. */
+int64_t kxs_py_refs_held(void);
+/* The Python object .NET hands out for the object behind the handle (the
+ * handle is released): the object-list callbacks for lists, array lists
+ * and arrays, the type-object callback otherwise. NULL with an error set. */
+void* kxs_to_python(void* handle);
+
 #ifdef __cplusplus
 }
 #endif

@@ -777,6 +777,13 @@ PyMethodDef methods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
+}  // namespace
+
+// The collection and stream part of the probe (collections_probe.cpp).
+extern PyMethodDef kxs_probe_collection_methods[];
+
+namespace {
+
 PyModuleDef probe_def = {PyModuleDef_HEAD_INIT, "_korvex_runtime_probe", nullptr, -1, methods,
                          nullptr, nullptr, nullptr, nullptr};
 
@@ -787,7 +794,8 @@ extern "C" __attribute__((visibility("default"))) PyObject* PyInit__korvex_runti
     PyRef html(PyImport_ImportModule("korvex.html"));
     if (!html) return nullptr;
     PyRef module(PyModule_Create(&probe_def));
-    if (!module) return nullptr;
+    if (!module || PyModule_AddFunctions(module.get(), kxs_probe_collection_methods) < 0)
+        return nullptr;
     struct Entry {
         PyTypeObject* type;
         const char* name;

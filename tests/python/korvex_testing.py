@@ -81,6 +81,11 @@ class Standin:
         _declare(lib, "kxs_set_static_int", None, s, s, i64)
         _declare(lib, "kxs_clear_queued", None)
         _declare(lib, "kxs_new_generic_object", p, s)
+        _declare(lib, "kxs_new_list", p, s, ctypes.py_object)
+        _declare(lib, "kxs_collection_options", None, p, ctypes.c_int, ctypes.c_int)
+        _declare(lib, "kxs_new_stream", p, s, i32, i32, i32)
+        _declare(lib, "kxs_py_refs_held", i64)
+        _declare(lib, "kxs_to_python", ctypes.py_object, p)
         self.lib = lib
 
     def reset(self):
@@ -124,6 +129,29 @@ class Standin:
     def new_struct(self, type_name, hash_code=0, text=None, key=0):
         return self.lib.kxs_new_struct(type_name.encode(), hash_code,
                                        None if text is None else text.encode(), key)
+
+    def new_list(self, kind, items):
+        """A handle of a .NET collection of `kind` ("List", "ArrayList", "Array",
+        "Collection", "CollectionBase", "ReadOnlyCollectionBase") holding `items`."""
+        return self.lib.kxs_new_list(kind.encode(), list(items))
+
+    def collection_options(self, handle, detect_modification=True, enumeration_skew=0):
+        self.lib.kxs_collection_options(handle, int(detect_modification), enumeration_skew)
+
+    NOT_SEEKABLE, NOT_READABLE, NOT_WRITABLE = 1, 2, 4
+
+    def new_stream(self, data=b"", flags=0, max_read=0):
+        """A handle of a .NET memory stream over a copy of `data`; `max_read`
+        caps what one Read stores."""
+        return self.lib.kxs_new_stream(bytes(data), len(data), flags, max_read)
+
+    def py_refs_held(self):
+        """References to Python objects that .NET-side collections hold."""
+        return self.lib.kxs_py_refs_held()
+
+    def to_python(self, handle):
+        """What .NET hands Python for the object (the handle is taken over)."""
+        return self.lib.kxs_to_python(handle)
 
     def new_generic_object(self, type_name):
         """A handle of a new object of a generated type, made as its

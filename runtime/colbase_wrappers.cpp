@@ -1,0 +1,137 @@
+#include "colbase_wrappers.h"
+
+#include "array_wrappers.h"
+#include "cast_builtins.h"
+#include "enumerable_wrappers.h"
+#include "list_protocol.h"
+#include "list_wrappers.h"
+
+using namespace korvex;
+
+namespace {
+
+// Both proxies bind the same names; the collection operations are the
+// IList and ICollection proxies'.
+const char* const kNames[] = {"CreateInstanceFromPyList", "CreateInstanceFromPySequence",
+                              "btp_IsAssignable", "btp_TypeOf", "btp_CastTo",
+                              "btp_ReInterpretObj", "btp_CastAs"};
+enum : int { kIsAssignable = 2, kTypeOf, kCastTo, kReInterpretObj, kCastAs };
+
+const ProxySpec kColBaseProxy = {"Korvex.Quibex.Interop.SiApiCollectionBase", kNames, 7};
+const IsNotValidFn kColBaseRefs[] = {&bndPye_bltp_ilist_is_not_valid,
+                                     &bndPye_bltp_icollection_is_not_valid,
+                                     &bndPye_bltp_iterable_is_not_valid};
+const ValiditySpec kColBaseValidity = {&proxy_instance<kColBaseProxy>, kColBaseRefs, 3};
+
+const ProxySpec kRoColBaseProxy = {"Korvex.Quibex.Interop.SiApiReadOnlyCollectionBase", kNames, 7};
+const IsNotValidFn kRoColBaseRefs[] = {&bndPye_bltp_icollection_is_not_valid,
+                                       &bndPye_bltp_iterable_is_not_valid};
+const ValiditySpec kRoColBaseValidity = {&proxy_instance<kRoColBaseProxy>, kRoColBaseRefs, 2};
+
+bool colbase_invalidate() { return invalidate<kColBaseValidity>(); }
+bool rocolbase_invalidate() { return invalidate<kRoColBaseValidity>(); }
+
+constexpr CastEntries kEntries = {kTypeOf, kCastTo, kCastAs, kIsAssignable, kReInterpretObj,
+                                  kNoEntry};
+const CastSpec kColBaseCasts = {&bndPye_tyds_ColBaseWrapper, &proxy_instance<kColBaseProxy>,
+                                &colbase_invalidate, CastFamily::kBuiltinClass, kEntries, nullptr};
+const CastSpec kRoColBaseCasts = {&bndPye_tyds_RoColBaseWrapper, &proxy_instance<kRoColBaseProxy>,
+                                  &rocolbase_invalidate, CastFamily::kBuiltinClass, kEntries,
+                                  nullptr};
+
+}  // namespace
+
+HostProxy& PyHost_ph_ColBase() { return proxy_instance<kColBaseProxy>(); }
+HostProxy& PyHost_ph_RoColBase() { return proxy_instance<kRoColBaseProxy>(); }
+
+bool bndPye_bltp_colbase_is_not_valid(std::string& message) {
+    return is_not_valid<kColBaseValidity>(message);
+}
+
+bool bndPye_bltp_rocolbase_is_not_valid(std::string& message) {
+    return is_not_valid<kRoColBaseValidity>(message);
+}
+
+PyObject* bndPye_tpsb_colbase_tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+    return clr_checked_tp_new<colbase_invalidate>(type, args, kwargs);
+}
+
+PyObject* bndPye_tpsb_rocolbase_tp_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+    return clr_checked_tp_new<rocolbase_invalidate>(type, args, kwargs);
+}
+
+int bndPye_conv_py_to_clr_colbase(PyObject* object, VariantArg* out) {
+    return convert_class_collection_argument(kColBaseCasts, "CollectionBase", object, out);
+}
+
+int bndPye_conv_py_to_clr_rocolbase(PyObject* object, VariantArg* out) {
+    return convert_class_collection_argument(kRoColBaseCasts, "ReadOnlyCollectionBase", object,
+                                             out);
+}
+
+namespace {
+
+PyCFunction with_keywords(PyCFunctionWithKeywords fn) {
+    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(fn));
+}
+
+PyMethodDef kColBaseMethods[] = {
+    {"append", bndPye_bltp_ilist_append, METH_O, nullptr},
+    {"insert", bndPye_bltp_ilist_insert, METH_VARARGS, nullptr},
+    {"extend", bndPye_bltp_ilist_extend, METH_O, nullptr},
+    {"remove", bndPye_bltp_ilist_remove, METH_O, nullptr},
+    {"pop", bndPye_bltp_ilist_pop, METH_VARARGS, nullptr},
+    {"clear", bndPye_bltp_ilist_clear, METH_NOARGS, nullptr},
+    {"index", bndPye_bltp_ilist_index_by, METH_VARARGS, nullptr},
+    {"count", bndPye_bltp_ilist_count, METH_O, nullptr},
+    {"contains", bndPye_bltp_ilist_contains, METH_O, nullptr},
+    {"sort", with_keywords(bndPye_bltp_ilist_sort), METH_VARARGS | METH_KEYWORDS, nullptr},
+    {"reverse", bndPye_bltp_ilist_reverse, METH_NOARGS, nullptr},
+    {"copy", bndPye_bltp_ilist_copy, METH_NOARGS, nullptr},
+    {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
+    {"_type_of", type_of<kColBaseCasts>, METH_NOARGS | METH_STATIC, nullptr},
+    {"_cast_to", cast_to<kColBaseCasts>, METH_O | METH_STATIC, nullptr},
+    {"_cast_from", cast_from<kColBaseCasts>, METH_O, nullptr},
+    {"_reinterpret_obj", reinterpret_obj<kColBaseCasts>, METH_O | METH_STATIC, nullptr},
+    {"_cast_as", cast_as<kColBaseCasts>, METH_O | METH_STATIC, nullptr},
+    {"_is_assignable", is_assignable<kColBaseCasts>, METH_O | METH_STATIC, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyMethodDef kRoColBaseMethods[] = {
+    {"count", bndPye_bltp_icol_count, METH_O, nullptr},
+    {"copy", bndPye_bltp_icol_copy, METH_NOARGS, nullptr},
+    {"contains", bndPye_bltp_icol_contains, METH_O, nullptr},
+    {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
+    {"_type_of", type_of<kRoColBaseCasts>, METH_NOARGS | METH_STATIC, nullptr},
+    {"_cast_to", cast_to<kRoColBaseCasts>, METH_O | METH_STATIC, nullptr},
+    {"_cast_from", cast_from<kRoColBaseCasts>, METH_O, nullptr},
+    {"_reinterpret_obj", reinterpret_obj<kRoColBaseCasts>, METH_O | METH_STATIC, nullptr},
+    {"_cast_as", cast_as<kRoColBaseCasts>, METH_O | METH_STATIC, nullptr},
+    {"_is_assignable", is_assignable<kRoColBaseCasts>, METH_O | METH_STATIC, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+// The slot functions of _IListWrapper and _IColWrapper.
+PySequenceMethods bndPye_tysd_ColBaseWrapper = {
+    bndPye_bltp_icol_sq_length,          bndPye_bltp_ilist_sq_concat,
+    bndPye_bltp_ilist_sq_repeat,         bndPye_bltp_ilist_sq_item,
+    nullptr,                             bndPye_bltp_ilist_sq_ssitem,
+    nullptr,                             bndPye_bltp_ilist_sq_contains,
+    bndPye_bltp_ilist_sq_inplace_concat, bndPye_bltp_ilist_sq_inplace_repeat};
+PyMappingMethods bndPye_tygd_ColBaseWrapper = {bndPye_bltp_icol_sq_length,
+                                               bndPye_bltp_ilist_mp_subscript,
+                                               bndPye_bltp_ilist_mp_ssubscript};
+PySequenceMethods bndPye_tysd_RoColBaseWrapper = {
+    bndPye_bltp_icol_sq_length, bndPye_bltp_icol_sq_concat, bndPye_bltp_icol_sq_repeat,
+    nullptr, nullptr, nullptr, nullptr, bndPye_bltp_icol_sq_contains, nullptr, nullptr};
+
+}  // namespace
+
+PyTypeObject bndPye_tyds_ColBaseWrapper = lists::list_wrapper_type(
+    "korvex.html._quibex._interop._ColBaseWrapper", bndPye_tpsb_colbase_tp_new, kColBaseMethods,
+    bndPye_typd_IListWrapper, &bndPye_tysd_ColBaseWrapper, &bndPye_tygd_ColBaseWrapper);
+
+PyTypeObject bndPye_tyds_RoColBaseWrapper = lists::list_wrapper_type(
+    "korvex.html._quibex._interop._RoColBaseWrapper", bndPye_tpsb_rocolbase_tp_new,
+    kRoColBaseMethods, bndPye_typd_IColWrapper, &bndPye_tysd_RoColBaseWrapper, nullptr);

@@ -1,0 +1,199 @@
+// The Python list protocol over a .NET collection, shared by every list-like
+// wrapper: the built-in _IColWrapper, _IListWrapper, _ArrayWrapper,
+// _ArrListWrapper and the collection bases, and whatever wrapper takes the
+// same delegates from its own proxy.
+//
+// A wrapper describes where each delegate lives (proxy and position) in a
+// ListShape; the functions below are the slot and method bodies:
+//
+//     const ListShape kShape = {...};
+//     {"append", method_o<kShape, lists::append>, METH_O, nullptr}, ...
+//
+// Rules: every index, count, start, stop and step that crosses to .NET is an
+// int32 and checked before the call; negative subscripts count from the
+// end; slices, concatenation, repetition and copy() give new Python lists;
+// slice assignment never changes the length; after every .NET call a
+// pending exception fails the operation, and a failure status that left
+// none raises RuntimeError naming the entry point and the status.
+#pragma once
+
+#include <cstdint>
+
+#include "clr_object.h"
+#include "host_proxy.h"
+#include "py_compat.h"
+
+namespace korvex::lists {
+
+// A delegate: the proxy that binds it, its position there and its name.
+struct Delegate {
+    HostProxy& (*proxy)();
+    int index;  // kAbsent when the wrapper has no such delegate
+    const char* name;
+
+    template <typename Fn>
+    Fn get() const {
+        return proxy().get<Fn>(static_cast<std::size_t>(index));
+    }
+    bool present() const { return index >= 0; }
+};
+inline constexpr int kAbsent = -1;
+
+// How the own items of a collection are read.
+enum class ItemAccess : std::uint8_t {
+    kByIndex,    // "SqGetItemNoCheck" for 0 .. length-1
+    kIterating,  // the wrapper's own iterator, checked against the length
+};
+
+// How a slice deletion reaches "MpRemoveItems".
+enum class RemovalForm : std::uint8_t {
+    kHighestFirst,        // (highest index, count, negative step)
+    kLowestForContiguous, // the same, but a step of -1 gives the lowest index
+};
+
+struct ListShape {
+    Delegate length;            // "SqLength"
+    Delegate contains;          // "SqContains"
+    Delegate count_of;          // "CountOf"
+    Delegate get_item;          // "SqGetItem"
+    Delegate get_item_nocheck;  // "SqGetItemNoCheck"
+    Delegate set_item;          // "SqSetItem"
+    Delegate set_item_nocheck;  // "SqSetItemNoCheck"
+    Delegate add, insert, remove, remove_at, pop, clear;
+    Delegate inplace_concat;    // "SqInplaceConcat"
+    Delegate inplace_repeat;    // "SqInplaceRepeat"
+    Delegate mp_set_items;      // "MpSetItems"
+    Delegate mp_remove_items;   // "MpRemoveItems"
+    Delegate reverse, sort, index_by;
+    Delegate ensure_capacity;   // "EnsureCapacity", asked before extend's items (optional)
+    ItemAccess access;
+    bool fixed_size;            // items cannot be removed (arrays)
+    RemovalForm removal;
+    // The converter of item values; null: the variant form of System.Object
+    // (fn_conv_py_variant_to_clr_variant).
+    int (*convert)(PyObject* value, VariantArg* out);
+};
+
+// Delegate signatures.
+using LengthFn = std::int32_t (*)(void* handle);
+using ValueFn = std::int32_t (*)(void* handle, VariantArg* value);
+using GetItemFn = std::int32_t (*)(void* handle, std::int32_t index, PyObject** item);
+using GetItemNoCheckFn = PyObject* (*)(void* handle, std::int32_t index);
+using SetItemFn = std::int32_t (*)(void* handle, std::int32_t index, VariantArg* value);
+using SetItemNoCheckFn = void (*)(void* handle, std::int32_t index, VariantArg* value);
+using AddFn = void (*)(void* handle, VariantArg* value);
+using RemoveAtFn = std::int32_t (*)(void* handle, std::int32_t index);
+using PopFn = std::int32_t (*)(void* handle, std::int32_t has_index, std::int32_t index,
+                               PyObject** item);
+using VoidFn = void (*)(void* handle);
+using CountFn = void (*)(void* handle, std::int32_t count);
+using MpSetItemsFn = std::int32_t (*)(void* handle, VariantArg* source, std::int32_t start,
+                                      std::int32_t count, std::int32_t step);
+using MpRemoveItemsFn = void (*)(void* handle, std::int32_t start, std::int32_t count,
+                                 std::int32_t step);
+using SortFn = void (*)(void* handle, std::int32_t reverse);
+using IndexByFn = std::int32_t (*)(void* handle, std::int32_t has_start, std::int32_t start,
+                                   std::int32_t has_stop, std::int32_t stop, VariantArg* value);
+
+// Slots.
+Py_ssize_t length(const ListShape& s, PyObject* self);
+PyObject* length_property(const ListShape& s, PyObject* self);
+PyObject* concat(const ListShape& s, PyObject* self, PyObject* other);
+PyObject* repeat(const ListShape& s, PyObject* self, Py_ssize_t count);
+PyObject* item(const ListShape& s, PyObject* self, Py_ssize_t index);
+int assign_item(const ListShape& s, PyObject* self, Py_ssize_t index, PyObject* value);
+int contains_slot(const ListShape& s, PyObject* self, PyObject* value);
+PyObject* inplace_concat(const ListShape& s, PyObject* self, PyObject* other);
+PyObject* inplace_repeat(const ListShape& s, PyObject* self, Py_ssize_t count);
+PyObject* subscript(const ListShape& s, PyObject* self, PyObject* key);
+int assign_subscript(const ListShape& s, PyObject* self, PyObject* key, PyObject* value);
+
+// Methods (self, args) in the calling convention of each.
+PyObject* append(const ListShape& s, PyObject* self, PyObject* value);
+PyObject* insert(const ListShape& s, PyObject* self, PyObject* args);
+PyObject* extend(const ListShape& s, PyObject* self, PyObject* other);
+PyObject* remove(const ListShape& s, PyObject* self, PyObject* value);
+PyObject* pop(const ListShape& s, PyObject* self, PyObject* args);
+PyObject* clear(const ListShape& s, PyObject* self);
+PyObject* index(const ListShape& s, PyObject* self, PyObject* args);
+PyObject* count(const ListShape& s, PyObject* self, PyObject* value);
+PyObject* contains(const ListShape& s, PyObject* self, PyObject* value);
+PyObject* sort(const ListShape& s, PyObject* self, PyObject* args, PyObject* kwargs);
+PyObject* reverse(const ListShape& s, PyObject* self);
+PyObject* copy(const ListShape& s, PyObject* self);
+
+// Slot and method functions bound to one shape.
+template <const ListShape& S>
+Py_ssize_t sq_length(PyObject* self) { return length(S, self); }
+template <const ListShape& S>
+PyObject* sq_concat(PyObject* self, PyObject* other) { return concat(S, self, other); }
+template <const ListShape& S>
+PyObject* sq_repeat(PyObject* self, Py_ssize_t n) { return repeat(S, self, n); }
+template <const ListShape& S>
+PyObject* sq_item(PyObject* self, Py_ssize_t i) { return item(S, self, i); }
+template <const ListShape& S>
+int sq_ass_item(PyObject* self, Py_ssize_t i, PyObject* v) { return assign_item(S, self, i, v); }
+template <const ListShape& S>
+int sq_contains(PyObject* self, PyObject* v) { return contains_slot(S, self, v); }
+template <const ListShape& S>
+PyObject* sq_inplace_concat(PyObject* self, PyObject* other) { return inplace_concat(S, self, other); }
+template <const ListShape& S>
+PyObject* sq_inplace_repeat(PyObject* self, Py_ssize_t n) { return inplace_repeat(S, self, n); }
+template <const ListShape& S>
+PyObject* mp_subscript(PyObject* self, PyObject* key) { return subscript(S, self, key); }
+template <const ListShape& S>
+int mp_ass_subscript(PyObject* self, PyObject* key, PyObject* v) {
+    return assign_subscript(S, self, key, v);
+}
+template <const ListShape& S>
+PyObject* length_getter(PyObject* self, void*) { return length_property(S, self); }
+
+template <const ListShape& S, PyObject* (*F)(const ListShape&, PyObject*)>
+PyObject* method_noargs(PyObject* self, PyObject*) { return F(S, self); }
+template <const ListShape& S, PyObject* (*F)(const ListShape&, PyObject*, PyObject*)>
+PyObject* method_args(PyObject* self, PyObject* args) { return F(S, self, args); }
+template <const ListShape& S>
+PyObject* method_sort(PyObject* self, PyObject* args, PyObject* kwargs) {
+    return sort(S, self, args, kwargs);
+}
+
+// The sequence table of a mutable list, of a fixed-size list (no in-place
+// concatenation or repetition) and of a collection (no item access).
+enum class SequenceKind { kList, kFixedList, kCollection };
+template <const ListShape& S>
+PySequenceMethods sequence_methods(SequenceKind kind) {
+    PySequenceMethods m = {};
+    m.sq_length = sq_length<S>;
+    m.sq_concat = sq_concat<S>;
+    m.sq_repeat = sq_repeat<S>;
+    m.sq_contains = sq_contains<S>;
+    if (kind != SequenceKind::kCollection) {
+        m.sq_item = sq_item<S>;
+        m.sq_ass_item = sq_ass_item<S>;
+    }
+    if (kind == SequenceKind::kList) {
+        m.sq_inplace_concat = sq_inplace_concat<S>;
+        m.sq_inplace_repeat = sq_inplace_repeat<S>;
+    }
+    return m;
+}
+template <const ListShape& S>
+PyMappingMethods mapping_methods() {
+    PyMappingMethods m = {};
+    m.mp_length = sq_length<S>;
+    m.mp_subscript = mp_subscript<S>;
+    m.mp_ass_subscript = mp_ass_subscript<S>;
+    return m;
+}
+
+// A list-like wrapper type: the shared slots, tp_iter bndPye_bltp_iterable_iter.
+PyTypeObject list_wrapper_type(const char* name, newfunc tp_new, PyMethodDef* methods,
+                               PyGetSetDef* getset, PySequenceMethods* sequence,
+                               PyMappingMethods* mapping);
+
+// Whether the object is backed by .NET: a wrapper of either family, or an
+// object whose type carries the host marker; `arg` receives its kind and
+// handle.
+bool dotnet_backed(PyObject* object, VariantArg* arg);
+
+}  // namespace korvex::lists

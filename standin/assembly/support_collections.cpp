@@ -1,0 +1,563 @@
+// The support classes of the non-generic collections:
+// Korvex.Quibex.Interop.SiApiEnumerator, SiApiEnumerable, SiApiCntCollection,
+// SiApiCntList, SiApiArray, SiApiArrayList, SiApiCollectionBase and
+// SiApiReadOnlyCollectionBase, over the stand-in's ListObject.
+//
+// Indices follow the Python list: Insert clamps and counts a negative index
+// from the end, Pop and IndexBy count negative indices from the end, the
+// item reads and writes take 0 .. count-1 only (status 2 otherwise). Entry
+// points whose arguments matter to the tests log them:
+// "Class.Method(a, b, ...)". A status queued with kxs_script_status is
+// returned in place of the real one (SqLength, SqGetItem, SqSetItem,
+// RemoveAt, Pop, IndexBy, SqInplaceConcat, MpSetItems, MoveNext,
+// GetEnumerator; SqGetItemNoCheck returns null for it).
+#include <algorithm>
+#include <string>
+
+#include "assembly.h"
+#include "cast_support.h"
+#include "collections.h"
+
+namespace kxs {
+namespace {
+
+using col::Item;
+using col::ListKind;
+using col::ListObject;
+using korvex::PyObjectOutArg;
+using korvex::VariantArg;
+
+constexpr char kEnumerator[] = "Korvex.Quibex.Interop.SiApiEnumerator";
+constexpr char kEnumerable[] = "Korvex.Quibex.Interop.SiApiEnumerable";
+constexpr char kCollection[] = "Korvex.Quibex.Interop.SiApiCntCollection";
+constexpr char kList[] = "Korvex.Quibex.Interop.SiApiCntList";
+constexpr char kArray[] = "Korvex.Quibex.Interop.SiApiArray";
+constexpr char kArrayList[] = "Korvex.Quibex.Interop.SiApiArrayList";
+constexpr char kCollectionBase[] = "Korvex.Quibex.Interop.SiApiCollectionBase";
+constexpr char kReadOnlyCollectionBase[] = "Korvex.Quibex.Interop.SiApiReadOnlyCollectionBase";
+
+constexpr char kIEnumerator[] = "System.Collections.IEnumerator";
+constexpr char kIEnumerable[] = "System.Collections.IEnumerable";
+constexpr char kICollection[] = "System.Collections.ICollection";
+constexpr char kIList[] = "System.Collections.IList";
+constexpr char kSystemArray[] = "System.Array";
+constexpr char kSystemArrayList[] = "System.Collections.ArrayList";
+constexpr char kSystemCollectionBase[] = "System.Collections.CollectionBase";
+constexpr char kSystemReadOnlyCollectionBase[] = "System.Collections.ReadOnlyCollectionBase";
+
+std::string arguments(std::initializer_list<std::int64_t> values) {
+    std::string text = "(";
+    bool first = true;
+    for (std::int64_t v : values) {
+        if (!first) text += ", ";
+        text += std::to_string(v);
+        first = false;
+    }
+    return text + ")";
+}
+
+// Runs an entry point that logs its arguments.
+template <typename F>
+auto logged(const char* cls, const char* method, const std::string& args, F&& body)
+    -> decltype(body()) {
+    return protect([&] {
+        enter_with_arguments(cls, method, args);
+        return body();
+    });
+}
+
+bool scripted_status(const char* cls, const char* method, std::int32_t& status) {
+    const std::optional<ScriptedStatus> next = take_scripted(cls, method);
+    if (!next) return false;
+    status = static_cast<std::int32_t>(next->status);
+    return true;
+}
+
+std::int32_t size_of(const ListObject& list) { return static_cast<std::int32_t>(list.items.size()); }
+
+bool in_range(const ListObject& list, std::int32_t index) {
+    return index >= 0 && index < size_of(list);
+}
+
+void require_in_range(const ListObject& list, std::int32_t index) {
+    if (!in_range(list, index))
+        throw_dotnet("System.ArgumentOutOfRangeException",
+                     u"Index was out of range. Must be non-negative and less than the size of "
+                     u"the collection.");
+}
+
+// A new Python object for the item in the out-argument: 0, or -1 with the
+// Python error of the conversion pending.
+std::int32_t hand_out(const Item& item, PyObj* out) {
+    *out = col::item_to_python(item);
+    return *out != nullptr ? 0 : -1;
+}
+
+[[noreturn]] void not_supported(const char* what) {
+    throw_dotnet("System.NotSupportedException", utf8_to_u16(what));
+}
+
+// Collection operations, shared by the classes that bind them.
+
+template <const char* C>
+std::int32_t SqLength(void* handle) {
+    return guarded(C, "SqLength", [&] {
+        std::int32_t status;
+        if (scripted_status(C, "SqLength", status)) return status;
+        return size_of(col::list_of(handle));
+    });
+}
+
+template <const char* C>
+std::int32_t SqContains(void* handle, VariantArg* value) {
+    return guarded(C, "SqContains", [&] {
+        const Item wanted = col::item_from_variant(value);
+        for (const Item& item : col::list_of(handle).items)
+            if (col::items_equal(item, wanted)) return 1;
+        return 0;
+    });
+}
+
+template <const char* C>
+std::int32_t CountOf(void* handle, VariantArg* value) {
+    return guarded(C, "CountOf", [&] {
+        const Item wanted = col::item_from_variant(value);
+        const auto& items = col::list_of(handle).items;
+        return static_cast<std::int32_t>(std::count_if(
+            items.begin(), items.end(), [&](const Item& item) { return col::items_equal(item, wanted); }));
+    });
+}
+
+template <const char* C>
+std::int32_t SqGetItem(void* handle, std::int32_t index, PyObj* out) {
+    return logged(C, "SqGetItem", arguments({index}), [&] {
+        std::int32_t status;
+        if (scripted_status(C, "SqGetItem", status)) return status;
+        const ListObject& list = col::list_of(handle);
+        if (!in_range(list, index)) return 2;
+        return hand_out(list.items[static_cast<std::size_t>(index)], out);
+    });
+}
+
+template <const char* C>
+PyObj SqGetItemNoCheck(void* handle, std::int32_t index) {
+    return logged(C, "SqGetItemNoCheck", arguments({index}), [&]() -> PyObj {
+        std::int32_t status;
+        if (scripted_status(C, "SqGetItemNoCheck", status)) return nullptr;
+        const ListObject& list = col::list_of(handle);
+        require_in_range(list, index);
+        return col::item_to_python(list.items[static_cast<std::size_t>(index)]);
+    });
+}
+
+template <const char* C>
+std::int32_t SqSetItem(void* handle, std::int32_t index, VariantArg* value) {
+    return logged(C, "SqSetItem", arguments({index}), [&] {
+        std::int32_t status;
+        if (scripted_status(C, "SqSetItem", status)) return status;
+        ListObject& list = col::list_of(handle);
+        if (!in_range(list, index)) return 2;
+        list.items[static_cast<std::size_t>(index)] = col::item_from_variant(value);
+        list.changed();
+        return 0;
+    });
+}
+
+template <const char* C, const char* M>
+void SqSetItemNoCheck(void* handle, std::int32_t index, VariantArg* value) {
+    logged(C, M, arguments({index}), [&] {
+        ListObject& list = col::list_of(handle);
+        require_in_range(list, index);
+        list.items[static_cast<std::size_t>(index)] = col::item_from_variant(value);
+        list.changed();
+    });
+}
+
+template <const char* C>
+void Add(void* handle, VariantArg* value) {
+    guarded(C, "Add", [&] {
+        ListObject& list = col::list_of(handle);
+        list.items.push_back(col::item_from_variant(value));
+        list.changed();
+    });
+}
+
+template <const char* C>
+void Insert(void* handle, std::int32_t index, VariantArg* value) {
+    logged(C, "Insert", arguments({index}), [&] {
+        ListObject& list = col::list_of(handle);
+        std::int64_t at = index;
+        if (at < 0) at = std::max<std::int64_t>(0, at + size_of(list));
+        at = std::min<std::int64_t>(at, size_of(list));
+        list.items.insert(list.items.begin() + at, col::item_from_variant(value));
+        list.changed();
+    });
+}
+
+template <const char* C>
+std::int32_t Remove(void* handle, VariantArg* value) {
+    return guarded(C, "Remove", [&] {
+        ListObject& list = col::list_of(handle);
+        const Item wanted = col::item_from_variant(value);
+        for (auto it = list.items.begin(); it != list.items.end(); ++it)
+            if (col::items_equal(*it, wanted)) {
+                list.items.erase(it);
+                list.changed();
+                return 1;
+            }
+        return 0;
+    });
+}
+
+template <const char* C>
+std::int32_t RemoveAt(void* handle, std::int32_t index) {
+    return logged(C, "RemoveAt", arguments({index}), [&] {
+        std::int32_t status;
+        if (scripted_status(C, "RemoveAt", status)) return status;
+        ListObject& list = col::list_of(handle);
+        if (!in_range(list, index)) return 2;
+        list.items.erase(list.items.begin() + index);
+        list.changed();
+        return 0;
+    });
+}
+
+template <const char* C>
+std::int32_t Pop(void* handle, std::int32_t has_index, std::int32_t index, PyObj* out) {
+    return logged(C, "Pop", arguments({has_index, index}), [&] {
+        std::int32_t status;
+        if (scripted_status(C, "Pop", status)) return status;
+        ListObject& list = col::list_of(handle);
+        if (list.items.empty()) return 1;
+        std::int64_t at = has_index != 0 ? index : size_of(list) - 1;
+        if (at < 0) at += size_of(list);
+        if (at < 0 || at >= size_of(list)) return 2;
+        if (hand_out(list.items[static_cast<std::size_t>(at)], out) != 0) return -1;
+        list.items.erase(list.items.begin() + at);
+        list.changed();
+        return 0;
+    });
+}
+
+template <const char* C>
+void Clear(void* handle) {
+    guarded(C, "Clear", [&] {
+        ListObject& list = col::list_of(handle);
+        list.items.clear();
+        list.changed();
+    });
+}
+
+template <const char* C>
+std::int32_t SqInplaceConcat(void* handle, VariantArg* other) {
+    return logged(C, "SqInplaceConcat", arguments({other->kind}), [&] {
+        std::int32_t status;
+        if (scripted_status(C, "SqInplaceConcat", status)) return status;
+        ListObject& list = col::list_of(handle);
+        std::shared_ptr<ListObject> source = col::list_of_variant(other);
+        if (!source) return 0;
+        const std::vector<Item> copy = source->items;  // the list may be its own source
+        list.items.insert(list.items.end(), copy.begin(), copy.end());
+        list.changed();
+        return 1;
+    });
+}
+
+template <const char* C>
+void SqInplaceRepeat(void* handle, std::int32_t count) {
+    logged(C, "SqInplaceRepeat", arguments({count}), [&] {
+        ListObject& list = col::list_of(handle);
+        const std::vector<Item> once = list.items;
+        list.items.clear();
+        for (std::int32_t k = 0; k < count; ++k)
+            list.items.insert(list.items.end(), once.begin(), once.end());
+        list.changed();
+    });
+}
+
+template <const char* C>
+std::int32_t MpSetItems(void* handle, VariantArg* source, std::int32_t start, std::int32_t count,
+                        std::int32_t step) {
+    return logged(C, "MpSetItems", arguments({start, count, step}), [&] {
+        std::int32_t status;
+        if (scripted_status(C, "MpSetItems", status)) return status;
+        ListObject& list = col::list_of(handle);
+        std::shared_ptr<ListObject> from = col::list_of_variant(source);
+        if (!from || size_of(*from) != count) return 0;
+        const std::vector<Item> copy = from->items;
+        for (std::int32_t j = 0; j < count; ++j) {
+            const std::int64_t at = static_cast<std::int64_t>(start) + std::int64_t{j} * step;
+            require_in_range(list, static_cast<std::int32_t>(at));
+            list.items[static_cast<std::size_t>(at)] = copy[static_cast<std::size_t>(j)];
+        }
+        list.changed();
+        return 1;
+    });
+}
+
+// The highest-index form (start, count, negative step); with `lowest`, a
+// step of -1 names the range from the lowest index `start`.
+template <const char* C, bool Lowest>
+void MpRemoveItems(void* handle, std::int32_t start, std::int32_t count, std::int32_t step) {
+    logged(C, "MpRemoveItems", arguments({start, count, step}), [&] {
+        ListObject& list = col::list_of(handle);
+        std::vector<std::int64_t> doomed;
+        for (std::int32_t j = 0; j < count; ++j)
+            doomed.push_back(Lowest && step == -1
+                                 ? static_cast<std::int64_t>(start) + j
+                                 : static_cast<std::int64_t>(start) + std::int64_t{j} * step);
+        std::sort(doomed.rbegin(), doomed.rend());
+        for (std::int64_t at : doomed) require_in_range(list, static_cast<std::int32_t>(at));
+        for (std::int64_t at : doomed) list.items.erase(list.items.begin() + at);
+        list.changed();
+    });
+}
+
+template <const char* C>
+void Reverse(void* handle) {
+    guarded(C, "Reverse", [&] {
+        ListObject& list = col::list_of(handle);
+        std::reverse(list.items.begin(), list.items.end());
+        list.changed();
+    });
+}
+
+template <const char* C>
+void Sort(void* handle, std::int32_t reverse) {
+    logged(C, "Sort", arguments({reverse}), [&] {
+        ListObject& list = col::list_of(handle);
+        std::vector<Item> sorted = list.items;
+        std::stable_sort(sorted.begin(), sorted.end(), [&](const Item& a, const Item& b) {
+            return reverse != 0 ? col::compare_items(b, a) < 0 : col::compare_items(a, b) < 0;
+        });
+        list.items = std::move(sorted);
+        list.changed();
+    });
+}
+
+template <const char* C>
+std::int32_t IndexBy(void* handle, std::int32_t has_start, std::int32_t start,
+                     std::int32_t has_stop, std::int32_t stop, VariantArg* value) {
+    return logged(C, "IndexBy", arguments({has_start, start, has_stop, stop}), [&] {
+        std::int32_t status;
+        if (scripted_status(C, "IndexBy", status)) return status;
+        const ListObject& list = col::list_of(handle);
+        const Item wanted = col::item_from_variant(value);
+        const std::int64_t n = size_of(list);
+        std::int64_t from = has_start != 0 ? start : 0;
+        std::int64_t to = has_stop != 0 ? stop : n;
+        if (from < 0) from = std::max<std::int64_t>(0, from + n);
+        if (to < 0) to = std::max<std::int64_t>(0, to + n);
+        to = std::min(to, n);
+        for (std::int64_t i = from; i < to; ++i)
+            if (col::items_equal(list.items[static_cast<std::size_t>(i)], wanted))
+                return static_cast<std::int32_t>(i);
+        return -1;
+    });
+}
+
+template <const char* C>
+void EnsureCapacity(void* handle, std::int32_t count) {
+    logged(C, "EnsureCapacity", arguments({count}), [&] { col::list_of(handle); });
+}
+
+template <const char* C>
+void* CreateInstanceFromPyList(PyObj) {
+    return guarded(C, "CreateInstanceFromPyList",
+                   []() -> void* { not_supported("CreateInstanceFromPyList"); });
+}
+
+template <const char* C>
+void* CreateInstanceFromPySequence(PyObj) {
+    return guarded(C, "CreateInstanceFromPySequence",
+                   []() -> void* { not_supported("CreateInstanceFromPySequence"); });
+}
+
+template <const char* C>
+void* CreateInstanceFromPyIterable(PyObj) {
+    return guarded(C, "CreateInstanceFromPyIterable",
+                   []() -> void* { not_supported("CreateInstanceFromPyIterable"); });
+}
+
+// Casts.
+
+template <const char* C, const char* T>
+std::int32_t IsAssignableVariant(VariantArg* source) {
+    return guarded(C, "btp_IsAssignable", [&] { return cast::is_assignable(source, T); });
+}
+
+template <const char* C, const char* T>
+std::int32_t IsAssignableHandle(void* source) {
+    return guarded(C, "btp_IsAssignable", [&] { return cast::is_assignable(source, T); });
+}
+
+template <const char* C, const char* T>
+std::int32_t TypeOf(void** out) {
+    return guarded(C, "btp_TypeOf", [&] { return cast::type_of(T, out); });
+}
+
+template <const char* C, const char* T>
+std::int32_t CastTo(const VariantArg* source, void** out) {
+    return guarded(C, "btp_CastTo", [&] { return cast::cast_to(C, "btp_CastTo", source, T, out); });
+}
+
+template <const char* C, const char* T>
+std::int32_t CastAs(const VariantArg* source, void** out) {
+    return guarded(C, "btp_CastAs", [&] { return cast::cast_as(C, "btp_CastAs", source, T, out); });
+}
+
+template <const char* C, const char* T>
+std::int32_t ReInterpretObj(void* object, void** out) {
+    return guarded(C, "btp_ReInterpretObj", [&] {
+        const std::string name = deref(object).type_name();
+        if (!is_assignable_to(name, T))
+            throw_dotnet("System.InvalidCastException",
+                         utf8_to_u16("Unable to cast object of type '" + name + "' to type '" + T +
+                                     "'."));
+        *out = new_handle(shared(object));
+        return 1;
+    });
+}
+
+// Enumeration.
+
+std::int32_t MoveNext(void* handle, void** item) {
+    return guarded(kEnumerator, "MoveNext", [&] {
+        std::int32_t status;
+        if (scripted_status(kEnumerator, "MoveNext", status)) return status;
+        auto* enumerator = dynamic_cast<col::EnumeratorObject*>(&deref(handle));
+        if (enumerator == nullptr) throw_dotnet("System.InvalidCastException", u"not an enumerator");
+        Item next;
+        if (!enumerator->move_next(next)) return 1;
+        PyObj out = nullptr;
+        if (hand_out(next, &out) != 0) return -1;
+        *item = out;
+        return 0;
+    });
+}
+
+std::int32_t GetEnumerator(void* handle, PyObjectOutArg* out) {
+    return guarded(kEnumerable, "GetEnumerator", [&] {
+        const std::optional<ScriptedStatus> next = take_scripted(kEnumerable, "GetEnumerator");
+        if (next && next->null_out) return static_cast<std::int32_t>(next->status);
+        auto enumerator = std::make_shared<col::EnumeratorObject>(col::shared_list(handle));
+        out->type_id = enumerator->type_id();
+        out->handle = new_handle(std::move(enumerator));
+        return next ? static_cast<std::int32_t>(next->status) : 0;
+    });
+}
+
+KXS_ENTRY(kEnumerator, "MoveNext", MoveNext);
+KXS_ENTRY(kEnumerator, "btp_IsAssignable", (IsAssignableVariant<kEnumerator, kIEnumerator>));
+KXS_ENTRY(kEnumerator, "btp_TypeOf", (TypeOf<kEnumerator, kIEnumerator>));
+KXS_ENTRY(kEnumerator, "btp_CastTo", (CastTo<kEnumerator, kIEnumerator>));
+KXS_ENTRY(kEnumerator, "btp_CastAs", (CastAs<kEnumerator, kIEnumerator>));
+
+KXS_ENTRY(kEnumerable, "GetEnumerator", GetEnumerator);
+KXS_ENTRY(kEnumerable, "CreateInstanceFromPyIterable", CreateInstanceFromPyIterable<kEnumerable>);
+KXS_ENTRY(kEnumerable, "btp_IsAssignable", (IsAssignableVariant<kEnumerable, kIEnumerable>));
+KXS_ENTRY(kEnumerable, "btp_TypeOf", (TypeOf<kEnumerable, kIEnumerable>));
+KXS_ENTRY(kEnumerable, "btp_CastTo", (CastTo<kEnumerable, kIEnumerable>));
+KXS_ENTRY(kEnumerable, "btp_CastAs", (CastAs<kEnumerable, kIEnumerable>));
+
+KXS_ENTRY(kCollection, "SqLength", SqLength<kCollection>);
+KXS_ENTRY(kCollection, "SqContains", SqContains<kCollection>);
+KXS_ENTRY(kCollection, "CountOf", CountOf<kCollection>);
+KXS_ENTRY(kCollection, "CreateInstanceFromPyList", CreateInstanceFromPyList<kCollection>);
+KXS_ENTRY(kCollection, "CreateInstanceFromPyIterable", CreateInstanceFromPyIterable<kCollection>);
+KXS_ENTRY(kCollection, "btp_IsAssignable", (IsAssignableVariant<kCollection, kICollection>));
+KXS_ENTRY(kCollection, "btp_TypeOf", (TypeOf<kCollection, kICollection>));
+KXS_ENTRY(kCollection, "btp_CastTo", (CastTo<kCollection, kICollection>));
+KXS_ENTRY(kCollection, "btp_CastAs", (CastAs<kCollection, kICollection>));
+
+constexpr char kSetNoCheck[] = "SqSetItemNoCheck";
+constexpr char kSetNoChek[] = "SqSetItemNoChek";
+
+KXS_ENTRY(kList, "SqGetItem", SqGetItem<kList>);
+KXS_ENTRY(kList, "SqGetItemNoCheck", SqGetItemNoCheck<kList>);
+KXS_ENTRY(kList, "SqSetItem", SqSetItem<kList>);
+KXS_ENTRY(kList, "SqSetItemNoCheck", (SqSetItemNoCheck<kList, kSetNoCheck>));
+KXS_ENTRY(kList, "Add", Add<kList>);
+KXS_ENTRY(kList, "Insert", Insert<kList>);
+KXS_ENTRY(kList, "Remove", Remove<kList>);
+KXS_ENTRY(kList, "RemoveAt", RemoveAt<kList>);
+KXS_ENTRY(kList, "Pop", Pop<kList>);
+KXS_ENTRY(kList, "Clear", Clear<kList>);
+KXS_ENTRY(kList, "SqInplaceConcat", SqInplaceConcat<kList>);
+KXS_ENTRY(kList, "SqInplaceRepeat", SqInplaceRepeat<kList>);
+KXS_ENTRY(kList, "MpSetItems", MpSetItems<kList>);
+KXS_ENTRY(kList, "MpRemoveItems", (MpRemoveItems<kList, false>));
+KXS_ENTRY(kList, "Reverse", Reverse<kList>);
+KXS_ENTRY(kList, "Sort", Sort<kList>);
+KXS_ENTRY(kList, "IndexBy", IndexBy<kList>);
+KXS_ENTRY(kList, "SqContains", SqContains<kList>);
+KXS_ENTRY(kList, "CountOf", CountOf<kList>);
+KXS_ENTRY(kList, "CreateInstanceFromPyList", CreateInstanceFromPyList<kList>);
+KXS_ENTRY(kList, "CreateInstanceFromPySequence", CreateInstanceFromPySequence<kList>);
+KXS_ENTRY(kList, "btp_IsAssignable", (IsAssignableVariant<kList, kIList>));
+KXS_ENTRY(kList, "btp_TypeOf", (TypeOf<kList, kIList>));
+KXS_ENTRY(kList, "btp_CastTo", (CastTo<kList, kIList>));
+KXS_ENTRY(kList, "btp_CastAs", (CastAs<kList, kIList>));
+
+KXS_ENTRY(kArray, "SqLength", SqLength<kArray>);
+KXS_ENTRY(kArray, "SqContains", SqContains<kArray>);
+KXS_ENTRY(kArray, "SqGetItem", SqGetItem<kArray>);
+KXS_ENTRY(kArray, "SqGetItemNoCheck", SqGetItemNoCheck<kArray>);
+KXS_ENTRY(kArray, "SqSetItem", SqSetItem<kArray>);
+KXS_ENTRY(kArray, "SqSetItemNoChek", (SqSetItemNoCheck<kArray, kSetNoChek>));
+KXS_ENTRY(kArray, "MpSetItems", MpSetItems<kArray>);
+KXS_ENTRY(kArray, "Reverse", Reverse<kArray>);
+KXS_ENTRY(kArray, "Sort", Sort<kArray>);
+KXS_ENTRY(kArray, "IndexBy", IndexBy<kArray>);
+KXS_ENTRY(kArray, "CountOf", CountOf<kArray>);
+KXS_ENTRY(kArray, "CreateInstanceFromPyList", CreateInstanceFromPyList<kArray>);
+KXS_ENTRY(kArray, "CreateInstanceFromPySequence", CreateInstanceFromPySequence<kArray>);
+KXS_ENTRY(kArray, "btp_IsAssignable", (IsAssignableHandle<kArray, kSystemArray>));
+KXS_ENTRY(kArray, "btp_TypeOf", (TypeOf<kArray, kSystemArray>));
+KXS_ENTRY(kArray, "btp_CastTo", (CastTo<kArray, kSystemArray>));
+KXS_ENTRY(kArray, "btp_ReInterpretObj", (ReInterpretObj<kArray, kSystemArray>));
+KXS_ENTRY(kArray, "btp_CastAs", (CastAs<kArray, kSystemArray>));
+
+KXS_ENTRY(kArrayList, "SqLength", SqLength<kArrayList>);
+KXS_ENTRY(kArrayList, "Add", Add<kArrayList>);
+KXS_ENTRY(kArrayList, "Remove", Remove<kArrayList>);
+KXS_ENTRY(kArrayList, "Clear", Clear<kArrayList>);
+KXS_ENTRY(kArrayList, "SqContains", SqContains<kArrayList>);
+KXS_ENTRY(kArrayList, "SqGetItem", SqGetItem<kArrayList>);
+KXS_ENTRY(kArrayList, "SqGetItemNoCheck", SqGetItemNoCheck<kArrayList>);
+KXS_ENTRY(kArrayList, "SqSetItem", SqSetItem<kArrayList>);
+KXS_ENTRY(kArrayList, "SqSetItemNoChek", (SqSetItemNoCheck<kArrayList, kSetNoChek>));
+KXS_ENTRY(kArrayList, "Insert", Insert<kArrayList>);
+KXS_ENTRY(kArrayList, "RemoveAt", RemoveAt<kArrayList>);
+KXS_ENTRY(kArrayList, "Pop", Pop<kArrayList>);
+KXS_ENTRY(kArrayList, "SqInplaceConcat", SqInplaceConcat<kArrayList>);
+KXS_ENTRY(kArrayList, "SqInplaceRepeat", SqInplaceRepeat<kArrayList>);
+KXS_ENTRY(kArrayList, "MpSetItems", MpSetItems<kArrayList>);
+KXS_ENTRY(kArrayList, "MpRemoveItems", (MpRemoveItems<kArrayList, true>));
+KXS_ENTRY(kArrayList, "Reverse", Reverse<kArrayList>);
+KXS_ENTRY(kArrayList, "Sort", Sort<kArrayList>);
+KXS_ENTRY(kArrayList, "IndexBy", IndexBy<kArrayList>);
+KXS_ENTRY(kArrayList, "CountOf", CountOf<kArrayList>);
+KXS_ENTRY(kArrayList, "EnsureCapacity", EnsureCapacity<kArrayList>);
+KXS_ENTRY(kArrayList, "CreateInstanceFromPyList", CreateInstanceFromPyList<kArrayList>);
+KXS_ENTRY(kArrayList, "CreateInstanceFromPySequence", CreateInstanceFromPySequence<kArrayList>);
+KXS_ENTRY(kArrayList, "btp_IsAssignable", (IsAssignableHandle<kArrayList, kSystemArrayList>));
+KXS_ENTRY(kArrayList, "btp_TypeOf", (TypeOf<kArrayList, kSystemArrayList>));
+KXS_ENTRY(kArrayList, "btp_CastTo", (CastTo<kArrayList, kSystemArrayList>));
+KXS_ENTRY(kArrayList, "btp_ReInterpretObj", (ReInterpretObj<kArrayList, kSystemArrayList>));
+KXS_ENTRY(kArrayList, "btp_CastAs", (CastAs<kArrayList, kSystemArrayList>));
+
+#define KXS_COLLECTION_BASE(C, T)                                                   \
+    KXS_ENTRY(C, "CreateInstanceFromPyList", CreateInstanceFromPyList<C>);          \
+    KXS_ENTRY(C, "CreateInstanceFromPySequence", CreateInstanceFromPySequence<C>);  \
+    KXS_ENTRY(C, "btp_IsAssignable", (IsAssignableHandle<C, T>));                   \
+    KXS_ENTRY(C, "btp_TypeOf", (TypeOf<C, T>));                                     \
+    KXS_ENTRY(C, "btp_CastTo", (CastTo<C, T>));                                     \
+    KXS_ENTRY(C, "btp_ReInterpretObj", (ReInterpretObj<C, T>));                     \
+    KXS_ENTRY(C, "btp_CastAs", (CastAs<C, T>))
+KXS_COLLECTION_BASE(kCollectionBase, kSystemCollectionBase);
+KXS_COLLECTION_BASE(kReadOnlyCollectionBase, kSystemReadOnlyCollectionBase);
+#undef KXS_COLLECTION_BASE
+
+}  // namespace
+}  // namespace kxs
