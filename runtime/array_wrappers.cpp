@@ -177,9 +177,9 @@ PyMethodDef kArrayMethods[] = {
     {"_type_of", type_of<kArrayCasts>, METH_NOARGS | METH_STATIC, nullptr},
     {"_cast_to", cast_to<kArrayCasts>, METH_O | METH_STATIC, nullptr},
     {"_cast_from", cast_from<kArrayCasts>, METH_O, nullptr},
+    {"_is_assignable", is_assignable<kArrayCasts>, METH_O | METH_STATIC, nullptr},
     {"_reinterpret_obj", reinterpret_obj<kArrayCasts>, METH_O | METH_STATIC, nullptr},
     {"_cast_as", cast_as<kArrayCasts>, METH_O | METH_STATIC, nullptr},
-    {"_is_assignable", is_assignable<kArrayCasts>, METH_O | METH_STATIC, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -200,9 +200,9 @@ PyMethodDef kArrListMethods[] = {
     {"_type_of", type_of<kArrListCasts>, METH_NOARGS | METH_STATIC, nullptr},
     {"_cast_to", cast_to<kArrListCasts>, METH_O | METH_STATIC, nullptr},
     {"_cast_from", cast_from<kArrListCasts>, METH_O, nullptr},
+    {"_is_assignable", is_assignable<kArrListCasts>, METH_O | METH_STATIC, nullptr},
     {"_reinterpret_obj", reinterpret_obj<kArrListCasts>, METH_O | METH_STATIC, nullptr},
     {"_cast_as", cast_as<kArrListCasts>, METH_O | METH_STATIC, nullptr},
-    {"_is_assignable", is_assignable<kArrListCasts>, METH_O | METH_STATIC, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

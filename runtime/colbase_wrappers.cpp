@@ -92,9 +92,9 @@ PyMethodDef kColBaseMethods[] = {
     {"_type_of", type_of<kColBaseCasts>, METH_NOARGS | METH_STATIC, nullptr},
     {"_cast_to", cast_to<kColBaseCasts>, METH_O | METH_STATIC, nullptr},
     {"_cast_from", cast_from<kColBaseCasts>, METH_O, nullptr},
+    {"_is_assignable", is_assignable<kColBaseCasts>, METH_O | METH_STATIC, nullptr},
     {"_reinterpret_obj", reinterpret_obj<kColBaseCasts>, METH_O | METH_STATIC, nullptr},
     {"_cast_as", cast_as<kColBaseCasts>, METH_O | METH_STATIC, nullptr},
-    {"_is_assignable", is_assignable<kColBaseCasts>, METH_O | METH_STATIC, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -106,9 +106,9 @@ PyMethodDef kRoColBaseMethods[] = {
     {"_type_of", type_of<kRoColBaseCasts>, METH_NOARGS | METH_STATIC, nullptr},
     {"_cast_to", cast_to<kRoColBaseCasts>, METH_O | METH_STATIC, nullptr},
     {"_cast_from", cast_from<kRoColBaseCasts>, METH_O, nullptr},
+    {"_is_assignable", is_assignable<kRoColBaseCasts>, METH_O | METH_STATIC, nullptr},
     {"_reinterpret_obj", reinterpret_obj<kRoColBaseCasts>, METH_O | METH_STATIC, nullptr},
     {"_cast_as", cast_as<kRoColBaseCasts>, METH_O | METH_STATIC, nullptr},
-    {"_is_assignable", is_assignable<kRoColBaseCasts>, METH_O | METH_STATIC, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -497,10 +497,12 @@ int assign_subscript(const ListShape& s, PyObject* self, PyObject* key, PyObject
             if (PyErr_Occurred()) return -1;
             if (done == 1) return 0;
         }
-        for (Py_ssize_t j = 0; j < size; ++j) {
-            PyRef got(PySequence_GetItem(value, j));
-            if (!got || !set_nocheck(s, self, start + j * step, got.get())) return -1;
-        }
+        // Read whole before writing: the source may be this very collection.
+        PyRef items = snapshot_of(value);
+        if (!items) return -1;
+        if (!size_matches(PyList_GET_SIZE(items.get()), count)) return -1;
+        for (Py_ssize_t j = 0; j < count; ++j)
+            if (!set_nocheck(s, self, start + j * step, PyList_GET_ITEM(items.get(), j))) return -1;
         return 0;
     }
     PyErr_SetString(PyExc_TypeError, msg::kAssignIterable);

@@ -26,6 +26,18 @@ class Contents(unittest.TestCase):
             self.assertEqual("korvex.html._quibex._interop." + name, getattr(I, name).__module__
                              + "." + getattr(I, name).__name__)
 
+    def test_method_tables_end_with_the_builtins_in_order(self):
+        builtins = ["get_type", "_type_of", "_cast_to", "_cast_from", "_is_assignable",
+                    "_reinterpret_obj", "_cast_as"]
+        for name in NAMES:
+            if name in ("_ShlBufferView", "_IDisposableWrapper", "_StreamWrapper"):
+                continue
+            with self.subTest(name):
+                methods = [n for n, v in vars(getattr(I, name)).items()
+                           if type(v).__name__ in ("method_descriptor", "staticmethod",
+                                                   "builtin_function_or_method")]
+                self.assertEqual(builtins, methods[-len(builtins):])
+
     def test_markers(self):
         iterable, icol, ilist = I._IterableWrapper, I._IColWrapper, I._IListWrapper
         interfaces = {"_IDisposableWrapper": None, "_IterWrapper": None, "_IterableWrapper": None,

@@ -348,6 +348,10 @@ class Delegates(Case):
                 w[::-2] = make("IList", ["x", "y", "z"])
                 self.assertEqual(3, len(calls(support + "." + nocheck)))
                 self.assertEqual(["z", "a", "y", 2, "x"], list(w))
+                # The source is the target itself: read whole before writing.
+                self.kx.script_status(support, "MpSetItems", 0)
+                w[::-1] = w
+                self.assertEqual(["x", 2, "y", "a", "z"], list(w))
                 del w, source
 
 
