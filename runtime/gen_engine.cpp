@@ -242,6 +242,9 @@ PyObject* convert_result(const ResultSpec& spec, ResultBuffer& r) {
         case Result::kEnum:
             return reinterpret_cast<PyObject* (*)(std::int32_t)>(const_cast<void*>(spec.convert))(
                 r.as<std::int32_t>());
+        case Result::kCollection:
+            return reinterpret_cast<PyObject* (*)(const PyCollectionArg&)>(
+                const_cast<void*>(spec.convert))(r.as<PyCollectionArg>());
         case Result::kHandleCtor: break;
     }
     PyErr_SetString(PyExc_SystemError, "unexpected result kind");
@@ -312,10 +315,23 @@ bool raise_overload_errors(const Member& member, PyObject* args, PyObject* kwarg
 template <typename Call, typename Fail>
 auto resolve(const Member& member, const Arguments& args, Call call, Fail fail)
     -> decltype(fail()) {
-    PyObject* slots[kMaxParams];
+    PyObject* bound[kMaxParams];
+    // Positional arguments alone are already in parameter order.
+    const bool positional_only = (args.kwnames == nullptr || PyTuple_GET_SIZE(args.kwnames) == 0) &&
+                                 (args.kwargs == nullptr || PyDict_Size(args.kwargs) == 0);
+    // A lone overload needs no quick refusal: its converters report, and a
+    // refusal goes to the interpreter's parse for the message anyway.
+    const bool precheck = member.count > 1;
     for (std::size_t i = 0; i < member.count; ++i) {
         const Overload& o = member.overloads[i];
-        if (!bind_arguments(o, args, slots) || !prechecks_pass(o, slots)) continue;
+        PyObject* const* slots = bound;
+        if (positional_only) {
+            if (args.positional != o.count) continue;
+            slots = args.items;
+        } else if (!bind_arguments(o, args, bound)) {
+            continue;
+        }
+        if (precheck && !prechecks_pass(o, slots)) continue;
         Frame frame(o);
         switch (convert_arguments(o, slots, frame)) {
             case Converted::kYes: return call(o, frame);
@@ -624,6 +640,7 @@ PyTypeObject make_type(const TypeSpec& spec) {
     type.tp_base = spec.base;
     type.tp_init = spec.tp_init != nullptr ? spec.tp_init : wrapClrObject_tp_init_fault;
     type.tp_as_sequence = spec.sequence;
+    type.tp_iter = spec.tp_iter;
     return type;
 }
 

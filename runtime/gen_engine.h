@@ -58,6 +58,7 @@ enum class Result : std::uint8_t {
     kInterface,  // a PyObjectOutArg, through data: PyObject* (*)(const PyObjectOutArg&)
     kEnum,       // an int32 member value, through data: PyObject* (*)(std::int32_t)
     kHandleCtor, // a constructor's new handle
+    kCollection, // a PyCollectionArg, through data: PyObject* (*)(const PyCollectionArg&)
 };
 
 struct ResultSpec {
@@ -204,6 +205,7 @@ struct TypeSpec {
     newfunc tp_new;
     initproc tp_init;  // null: no public constructor
     PySequenceMethods* sequence;
+    getiterfunc tp_iter = nullptr;  // the enumerable provider of the element type
 };
 PyTypeObject make_type(const TypeSpec& spec);
 

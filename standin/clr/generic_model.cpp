@@ -60,7 +60,7 @@ bool take_queued(const Entry& e, Value& out) {
 
 GenericObject& object_of(void* self) {
     Object& object = deref(self);
-    auto* generic = dynamic_cast<GenericObject*>(&object);
+    GenericObject* generic = object.as_generic();
     if (generic == nullptr)
         throw_dotnet("System.InvalidCastException", u"not an object of a generated type");
     return *generic;
@@ -141,12 +141,17 @@ void* construct(const Entry& e, Args args) {
     return new_handle(make_object(e.type_name, args), type_info(e.type_name).value_type);
 }
 
-Value get(const Entry& e, void* self, const char* property, const ResultType& result) {
+const Value& get(const Entry& e, void* self, const char* property, const ResultType& result) {
     log(e, {});
     GenericObject& object = object_of(self);
-    Value scripted;
-    if (take_queued(e, scripted)) return scripted;
-    if (auto value = object.read(property)) return *std::move(value);
+    // A value made for this read lives until the next one; the stand-in runs
+    // on the interpreter's one thread.
+    static Value made;
+    if (take_queued(e, made)) return made;
+    if (auto value = object.read(property)) {
+        made = *std::move(value);
+        return made;
+    }
     auto it = object.properties.find(property);
     if (it != object.properties.end()) return it->second;
     // The default is kept, so that every later read gives the same value.

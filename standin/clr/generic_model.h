@@ -80,6 +80,7 @@ class GenericObject : public Object {
 public:
     explicit GenericObject(std::string type_name) : type_(std::move(type_name)) {}
     std::string type_name() const override { return type_; }
+    GenericObject* as_generic() override { return this; }
     std::map<std::string, Value, std::less<>> properties;
     std::map<std::string, std::shared_ptr<Object>> defaults;
     std::map<std::uint64_t, Value> items;
@@ -113,7 +114,7 @@ void register_constant(const char* type_name, const char* name, Value value);
 
 // The entry points' bodies; each logs "Class.Method(args)" and may raise.
 void* construct(const Entry& e, Args args);
-Value get(const Entry& e, void* self, const char* property, const ResultType& result);
+const Value& get(const Entry& e, void* self, const char* property, const ResultType& result);
 void set(const Entry& e, void* self, const char* property, Value value);
 Value call(const Entry& e, void* self, Args args, const ResultType& result);
 Value call_static(const Entry& e, Args args, const ResultType& result);

@@ -121,10 +121,16 @@ auto protect(F&& body) -> decltype(body()) {
     }
 }
 
+namespace gen {
+class GenericObject;
+}
+
 // Objects and handles.
 class Object {
 public:
     virtual ~Object() = default;
+    // The object as one of a generated type (generic_model.h), else null.
+    virtual gen::GenericObject* as_generic() { return nullptr; }
     virtual std::string type_name() const = 0;
     // The text of ToString(); none when .NET gives no string.
     virtual std::optional<std::u16string> to_string() const { return utf8_to_u16(type_name()); }
