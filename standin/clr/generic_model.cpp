@@ -101,6 +101,7 @@ std::string Value::describe() const {
         case Kind::kString: return "\"" + u16_to_utf8(s) + "\"";
         case Kind::kChar: return "'" + u16_to_utf8(s) + "'";
         case Kind::kObject: return "<" + object->type_name() + ">";
+        case Kind::kPython: return "<python object>";
     }
     return "?";
 }
@@ -119,7 +120,7 @@ Value from_variant(const korvex::VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr) return Value::null();
     if (arg->kind == korvex::kVariantRefObject || arg->kind == korvex::kVariantValueObject)
         return Value::of(shared(arg->value));
-    return Value::string(u"<python object>");
+    return Value::python();
 }
 
 void register_factory(const char* type_name, Factory factory) {

@@ -25,7 +25,7 @@ namespace kxs::gen {
 
 // A decoded argument or result value.
 struct Value {
-    enum class Kind { kNull, kBool, kInt, kUInt, kFloat, kString, kObject, kChar };
+    enum class Kind { kNull, kBool, kInt, kUInt, kFloat, kString, kObject, kChar, kPython };
     Kind kind = Kind::kNull;
     bool b = false;
     std::int64_t i = 0;
@@ -41,6 +41,8 @@ struct Value {
     static Value real(double v) { Value x; x.kind = Kind::kFloat; x.f = v; return x; }
     static Value string(std::u16string v) { Value x; x.kind = Kind::kString; x.s = std::move(v); return x; }
     static Value character(char16_t v) { Value x; x.kind = Kind::kChar; x.s = std::u16string(1, v); return x; }
+    // A Python object handed over as itself (a list, a sequence, a file object).
+    static Value python() { Value x; x.kind = Kind::kPython; return x; }
     static Value of(std::shared_ptr<Object> o) {
         Value x;
         if (o) { x.kind = Kind::kObject; x.object = std::move(o); }

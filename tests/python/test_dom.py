@@ -3,6 +3,7 @@ through the stand-in's DOM, the overload groups of the node types, the kinds
 of every property of the DOM modules, constants, registration and validity
 chains."""
 
+import io
 import os
 import sys
 import unittest
@@ -12,6 +13,7 @@ import korvex.html
 import korvex.html.collections as collections
 import korvex.html.dom as dom
 import korvex.html.dom.events as events
+import korvex.html.net as net
 import korvex.html.dom.traversal as traversal
 import korvex.html.dom.xpath as xpath
 from korvex_testing import Handle, HandleCase, run_refused
@@ -49,6 +51,7 @@ class Case(HandleCase):
 def registered_name(py_type):
     module = py_type.__module__
     namespace = {"korvex.html": "Korvex.Html", "korvex.html.dom": "Korvex.Html.Dom",
+                 "korvex.html.net": "Korvex.Html.Net",
                  "korvex.html.dom.attributes": "Korvex.Html.Dom.Attributes",
                  "korvex.html.collections": "Korvex.Html.Collections"}[module]
     return namespace + "." + py_type.__name__
@@ -203,6 +206,12 @@ class Overloads(Case):
             (lambda: doc.navigate("<p/>", None), DOCUMENT, 'call_002_Navigate("<p/>", null)'),
             (lambda: doc.navigate("<p/>", self.new(korvex.html.Url)), DOCUMENT,
              'call_003_Navigate("<p/>", <Korvex.Html.Url>)'),
+            (lambda: doc.navigate(io.BytesIO(b"<p/>"), "http://x/"), DOCUMENT,
+             'call_004_Navigate(<python object>, "http://x/")'),
+            (lambda: doc.navigate(content=io.BytesIO(), base_uri=self.new(korvex.html.Url)),
+             DOCUMENT, "call_005_Navigate(<python object>, <Korvex.Html.Url>)"),
+            (lambda: doc.navigate(request=self.new(net.RequestMessage)), DOCUMENT,
+             "call_006_Navigate(<Korvex.Html.Net.RequestMessage>)"),
             (lambda: doc.create_node_iterator(node), DOCUMENT,
              "call_000_CreateNodeIterator(<Korvex.Html.Dom.Element>)"),
             (lambda: doc.create_node_iterator(node, 4294967295), DOCUMENT,
@@ -228,6 +237,10 @@ class Overloads(Case):
             (lambda: element.clone_node(1), 2, {1: "can't build bool from 'int'"}),
             (lambda: element.toggle_attribute("x", 1), 2, {1: "can't build bool from 'int'"}),
             (lambda: element.toggle_attribute(force=True), 2, {}),
+            (lambda: doc.navigate(1), 7, {0: "can't build String from 'int'",
+                                          6: "can't build RequestMessage value from 'int'"}),
+            (lambda: doc.navigate(b"<p/>", "http://x/"), 7,
+             {4: "can't build Stream from 'bytes'"}),
             (lambda: doc.create_node_iterator(element, 1, lambda n: 1), 3,
              {2: "can't build INodeFilter value from 'function'"}),
             (lambda: element.add_event_listener("click", lambda e: None), 2,

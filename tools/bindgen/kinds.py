@@ -45,6 +45,8 @@ BUILTIN = {
                ("ret", "PyObject*", "kObject")),
     "Type": ("kType", "bndPyl_convcaps_py_to_clr_C08ECFAB_Type", "void*", "value",
              ("ret", "void*", "kType")),
+    # A .NET stream or a Python file object (parameters only).
+    "Stream": ("kObject", "bndPye_conv_py_to_clr_stream", "korvex::VariantArg", "ptr", None),
 }
 
 # Kinds that are results only.

@@ -482,6 +482,8 @@ class Api:
         if kind.byref or kind.nullable or kind.args or kind.array:
             raise where.error("the kind %s is not supported yet" % kind.text)
         if kind.name in kinds.BUILTIN:
+            if as_result and kinds.BUILTIN[kind.name][4] is None:
+                raise where.error("%s is not a result kind" % kind.name)
             return
         if kind.name in kinds.RESULT_ONLY:
             if not as_result:
