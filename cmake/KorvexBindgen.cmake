@@ -10,7 +10,8 @@ file(GLOB KORVEX_BINDGEN_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/bind
 set(KORVEX_BINDGEN_COMMAND "${KORVEX_PY_NEWEST_EXE}" "${CMAKE_SOURCE_DIR}/tools/bindgen/bindgen.py"
     --api "${CMAKE_SOURCE_DIR}/api" --test-api "${CMAKE_SOURCE_DIR}/tests/api"
     --module-out "${KORVEX_GEN_DIR}/module" --test-out "${KORVEX_GEN_DIR}/test"
-    --standin-out "${KORVEX_GEN_DIR}/standin")
+    --standin-out "${KORVEX_GEN_DIR}/standin"
+    --elements "${CMAKE_SOURCE_DIR}/generic/elements.py" --generic-out "${KORVEX_GEN_DIR}/generic")
 
 execute_process(COMMAND ${KORVEX_BINDGEN_COMMAND} --list-outputs
                 OUTPUT_VARIABLE KORVEX_GEN_OUTPUTS ERROR_VARIABLE _bindgen_error
@@ -23,6 +24,7 @@ add_custom_command(
   OUTPUT ${KORVEX_GEN_OUTPUTS}
   COMMAND ${KORVEX_BINDGEN_COMMAND}
   DEPENDS ${KORVEX_API_FILES} ${KORVEX_TEST_API_FILES} ${KORVEX_BINDGEN_FILES}
+          "${CMAKE_SOURCE_DIR}/generic/elements.py"
   COMMENT "Generating the wrapped API"
   VERBATIM)
 add_custom_target(korvex_generated DEPENDS ${KORVEX_GEN_OUTPUTS})
@@ -30,6 +32,7 @@ add_custom_target(korvex_generated DEPENDS ${KORVEX_GEN_OUTPUTS})
 set(KORVEX_GEN_MODULE_SOURCES "")
 set(KORVEX_GEN_TEST_SOURCES "")
 set(KORVEX_GEN_STANDIN_SOURCES "")
+set(KORVEX_GEN_GENERIC_SOURCES "")
 foreach(_out IN LISTS KORVEX_GEN_OUTPUTS)
   if(_out MATCHES "\\.cpp$")
     if(_out MATCHES "/generated/module/")
@@ -38,6 +41,8 @@ foreach(_out IN LISTS KORVEX_GEN_OUTPUTS)
       list(APPEND KORVEX_GEN_TEST_SOURCES "${_out}")
     elseif(_out MATCHES "/generated/standin/")
       list(APPEND KORVEX_GEN_STANDIN_SOURCES "${_out}")
+    elseif(_out MATCHES "/generated/generic/")
+      list(APPEND KORVEX_GEN_GENERIC_SOURCES "${_out}")
     endif()
   endif()
 endforeach()

@@ -43,6 +43,19 @@ set(KORVEX_RUNTIME_SOURCES
 )
 list(TRANSFORM KORVEX_RUNTIME_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/runtime/")
 
+# The engine of the generic wrappers; their instantiations are generated
+# (KORVEX_GEN_GENERIC_SOURCES, from generic/elements.py).
+set(KORVEX_GENERIC_SOURCES
+  gn_callbacks.cpp
+  gn_collections.cpp
+  gn_convert.cpp
+  gn_element.cpp
+  gn_enumerable.cpp
+  gn_module.cpp
+)
+list(TRANSFORM KORVEX_GENERIC_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/generic/")
+set(KORVEX_GENERIC_INCLUDES "${CMAKE_SOURCE_DIR}/generic" "${KORVEX_GEN_DIR}/generic")
+
 set(KORVEX_STANDIN_DIR "${CMAKE_BINARY_DIR}/standin")
 set(KORVEX_LAUNCHER_PRELOAD "")
 if(KORVEX_SANITIZE)
@@ -63,10 +76,12 @@ function(korvex_add_python_build V)
   set(suffix "${KORVEX_PY_${V}_SUFFIX}")
 
   # The runtime once per interpreter, shared by the module and the test probe.
-  add_library(korvex_runtime_py${tag} OBJECT ${KORVEX_RUNTIME_SOURCES} ${KORVEX_GEN_MODULE_SOURCES})
+  add_library(korvex_runtime_py${tag} OBJECT ${KORVEX_RUNTIME_SOURCES} ${KORVEX_GEN_MODULE_SOURCES}
+              ${KORVEX_GENERIC_SOURCES} ${KORVEX_GEN_GENERIC_SOURCES})
   set_target_properties(korvex_runtime_py${tag} PROPERTIES CXX_VISIBILITY_PRESET default)
   target_include_directories(korvex_runtime_py${tag} PUBLIC "${include}"
-                             "${CMAKE_SOURCE_DIR}/runtime" "${KORVEX_GEN_DIR}/module")
+                             "${CMAKE_SOURCE_DIR}/runtime" "${KORVEX_GEN_DIR}/module"
+                             ${KORVEX_GENERIC_INCLUDES})
   add_dependencies(korvex_runtime_py${tag} korvex_generated)
   target_link_libraries(korvex_runtime_py${tag} PUBLIC korvex_host)
 
@@ -79,13 +94,16 @@ function(korvex_add_python_build V)
   # Test-only: exposes runtime helpers that have no Python surface. It links
   # against the module itself, so both share one runtime.
   add_library(runtime_probe_py${tag} MODULE "${CMAKE_SOURCE_DIR}/tests/probe/runtime_probe.cpp"
-              "${CMAKE_SOURCE_DIR}/tests/probe/collections_probe.cpp")
+              "${CMAKE_SOURCE_DIR}/tests/probe/collections_probe.cpp"
+              "${CMAKE_SOURCE_DIR}/tests/probe/generic_probe.cpp")
   set_target_properties(runtime_probe_py${tag} PROPERTIES
     PREFIX "" SUFFIX "${suffix}" OUTPUT_NAME _korvex_runtime_probe
     LIBRARY_OUTPUT_DIRECTORY "${pkg}"
     CXX_VISIBILITY_PRESET hidden)
   target_include_directories(runtime_probe_py${tag} PRIVATE "${include}"
-                             "${CMAKE_SOURCE_DIR}/runtime" "${CMAKE_SOURCE_DIR}/host")
+                             "${CMAKE_SOURCE_DIR}/runtime" "${CMAKE_SOURCE_DIR}/host"
+                             ${KORVEX_GENERIC_INCLUDES})
+  add_dependencies(runtime_probe_py${tag} korvex_generated)
   target_link_options(runtime_probe_py${tag} PRIVATE -Wl,--no-as-needed
                       "$<TARGET_FILE:html_py${tag}>")
   add_dependencies(runtime_probe_py${tag} html_py${tag})
@@ -98,7 +116,8 @@ function(korvex_add_python_build V)
     LIBRARY_OUTPUT_DIRECTORY "${pkg}"
     CXX_VISIBILITY_PRESET hidden)
   target_include_directories(gentest_py${tag} PRIVATE "${include}" "${CMAKE_SOURCE_DIR}/runtime"
-                             "${CMAKE_SOURCE_DIR}/host" "${KORVEX_GEN_DIR}/module")
+                             "${CMAKE_SOURCE_DIR}/host" "${KORVEX_GEN_DIR}/module"
+                             ${KORVEX_GENERIC_INCLUDES})
   target_link_options(gentest_py${tag} PRIVATE -Wl,--no-as-needed "$<TARGET_FILE:html_py${tag}>")
   add_dependencies(gentest_py${tag} html_py${tag} korvex_generated)
 

@@ -15,7 +15,8 @@ void** m_all_py_wrapper_callbacks[9] = {
     m_py_olist_callbacks, m_py_oseq_callbacks,  m_py_rawio_callbacks,
 };
 
-void** m_all_py_generic_callbacks[42] = {};
+// Generated from generic/elements.py (build/generated/generic/pygn_callbacks.cpp).
+extern void** m_all_py_generic_callbacks[42];
 
 void*** get_all_py_wrapper_callbacks() { return m_all_py_wrapper_callbacks; }
 

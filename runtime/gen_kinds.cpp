@@ -3,6 +3,7 @@
 #include "gen_kinds.h"
 
 #include "gen_enum.h"
+#include "gn_records.h"
 #include "markers.h"
 
 namespace korvex::gen {
@@ -11,6 +12,12 @@ namespace {
 void reset_string(void* cell) { *static_cast<PyStringArg*>(cell) = {-1, 0, nullptr}; }
 void reset_variant(void* cell) { *static_cast<VariantArg*>(cell) = {0, nullptr}; }
 void reset_handle(void* cell) { *static_cast<void**>(cell) = nullptr; }
+void reset_generic(void* cell) { *static_cast<PyGenericArg*>(cell) = {{0, nullptr}, nullptr}; }
+// A generic converter may keep a temporary object for the call.
+void release_generic(void* cell) {
+    PyGenericArg* arg = static_cast<PyGenericArg*>(cell);
+    Py_CLEAR(arg->keep);
+}
 
 bool none_or_str(PyObject* o, const void*) { return o == Py_None || PyUnicode_Check(o); }
 bool is_str(PyObject* o, const void*) { return PyUnicode_Check(o); }
@@ -64,5 +71,6 @@ const ArgKind kClassArg = {sizeof(void*), 0, nullptr, nullptr, class_precheck};
 const ArgKind kInterfaceArg = {sizeof(VariantArg), 0, nullptr, nullptr, interface_precheck};
 const ArgKind kValueArg = {sizeof(VariantArg), 0, nullptr, nullptr, value_precheck};
 const ArgKind kEnumArg = {sizeof(std::int32_t), 0, nullptr, nullptr, enum_precheck};
+const ArgKind kGenericArg = {sizeof(PyGenericArg), 0, reset_generic, release_generic, nullptr};
 
 }  // namespace korvex::gen

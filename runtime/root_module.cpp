@@ -4,6 +4,7 @@
 
 #include "descriptors.h"
 #include "errors.h"
+#include "generic.h"
 #include "interop_module.h"
 #include "markers.h"
 #include "module_helpers.h"
@@ -37,7 +38,6 @@ PyModuleDef make_module_def(const char* name, PyMethodDef* methods) {
 }
 
 PyModuleDef quibex_def = make_module_def("korvex.html._quibex", nullptr);
-PyModuleDef generic_def = make_module_def("korvex.html._quibex._generic", nullptr);
 
 // Creates a module from its definition; null with the -1003 error.
 PyRef create_module(PyModuleDef* def) {
@@ -89,7 +89,7 @@ PyObject* bndPye_mlit_FFFFFFFF_common_wrappers(PyObject* module) {
     if (!interop || set_package_attributes(interop.get(), "korvex.html._quibex", false) < 0 ||
         add_child(quibex.get(), std::move(interop), "_interop") < 0)
         return nullptr;
-    PyRef generic = create_module(&generic_def);
+    PyRef generic(bndPygn_mlit_FFFFFFFF_generic_wrappers());
     if (!generic || set_package_attributes(generic.get(), "korvex.html._quibex", false) < 0 ||
         add_child(quibex.get(), std::move(generic), "_generic") < 0)
         return nullptr;

@@ -144,6 +144,41 @@ int64_t kxs_py_refs_held(void);
  * and arrays, the type-object callback otherwise. NULL with an error set. */
 void* kxs_to_python(void* handle);
 
+/* Generic collections (the support classes Korvex.Quibex.Generic.SiApi*_<tag>).
+ * kxs_gn_new: a new handle of an empty collection of the element type with
+ * that interop tag: `what` is "array" (T[], fixed size), "list" (List<T>) or
+ * "collection" (Collection<T>); each implements IList<T>, ICollection<T> and
+ * IEnumerable<T>, and hands out enumerators that fail once it changed.
+ * Items are appended with kxs_gn_add_*: text (NULL: a null element), an
+ * object handle (taken over; NULL: null), a number, a colour (0xAARRGGBB) or
+ * a Python object (the stand-in keeps a reference). */
+void* kxs_gn_new(const char* tag, const char* what);
+void kxs_gn_add_text(void* collection, const char* utf8_or_null);
+void kxs_gn_add_handle(void* collection, void* item_or_null);
+void kxs_gn_add_number(void* collection, double value);
+void kxs_gn_add_color(void* collection, uint32_t argb);
+void kxs_gn_add_python(void* collection, void* object);
+/* The items as .NET holds them, for example ["a", null, <Korvex.Html.Dom.Node>, 1.5]. */
+const char* kxs_gn_items(void* collection);
+/* "SqLength" reports the item count plus `skew` (the enumerators do not). */
+void kxs_gn_set_length_skew(void* collection, int32_t skew);
+/* The count that the last "EnsureCapacity" announced. */
+int32_t kxs_gn_reserved(void* collection);
+/* .NET's side of the generic callbacks of an element tag: reads item `index`
+ * of a Python list ("list") or sequence ("seq"), or the next item of an
+ * iterator ("iter"), and answers "<status> <item as .NET decoded it>"; a
+ * Python error left by the callback is taken as .NET takes it and appended
+ * as " ! <text>". */
+const char* kxs_gn_read(const char* tag, const char* shape, void* container, int32_t index);
+/* The storing and searching callbacks of the full tables: `op` is set_item,
+ * add, insert, remove, contains or index_of (list), seq_contains or
+ * seq_index_of (sequence). The value is built in the element's form: a str
+ * of `text` (NULL: None) for String, a new handle of `handle`'s object for
+ * IRule, the Python object `python` or `handle`'s object for Stream.
+ * Answers "<status>", with " ! <text>" for a Python error. */
+const char* kxs_gn_store(const char* tag, const char* op, void* container, int32_t index,
+                         const char* text, void* handle, void* python);
+
 #ifdef __cplusplus
 }
 #endif

@@ -781,6 +781,9 @@ PyMethodDef methods[] = {
 
 // The collection and stream part of the probe (collections_probe.cpp).
 extern PyMethodDef kxs_probe_collection_methods[];
+// The generic wrappers' part (generic_probe.cpp).
+extern PyMethodDef kxs_probe_generic_methods[];
+extern PyTypeObject kxs_probe_handler_list;
 
 namespace {
 
@@ -794,7 +797,8 @@ extern "C" __attribute__((visibility("default"))) PyObject* PyInit__korvex_runti
     PyRef html(PyImport_ImportModule("korvex.html"));
     if (!html) return nullptr;
     PyRef module(PyModule_Create(&probe_def));
-    if (!module || PyModule_AddFunctions(module.get(), kxs_probe_collection_methods) < 0)
+    if (!module || PyModule_AddFunctions(module.get(), kxs_probe_collection_methods) < 0 ||
+        PyModule_AddFunctions(module.get(), kxs_probe_generic_methods) < 0)
         return nullptr;
     struct Entry {
         PyTypeObject* type;
@@ -804,7 +808,7 @@ extern "C" __attribute__((visibility("default"))) PyObject* PyInit__korvex_runti
     const Entry types[] = {{&ref_widget, "RefWidget", 0},     {&val_widget, "ValWidget", 1},
                            {&iwidget, "IWidget", 0},          {&unmarked, "Unmarked", -1},
                            {&failing_new, "FailingNew", 0},   {&failing_val, "FailingVal", 1},
-                           {&checked, "Checked", 0}};
+                           {&checked, "Checked", 0},          {&kxs_probe_handler_list, "HandlerList", 0}};
     for (const Entry& e : types) {
         if (PyShModule_AddType(module.get(), e.type, e.name) < 0) return nullptr;
         if ((e.host == 0 && !fn_set_obj_type_host_markattr(e.type)) ||

@@ -86,6 +86,17 @@ class Standin:
         _declare(lib, "kxs_new_stream", p, s, i32, i32, i32)
         _declare(lib, "kxs_py_refs_held", i64)
         _declare(lib, "kxs_to_python", ctypes.py_object, p)
+        _declare(lib, "kxs_gn_new", p, s, s)
+        _declare(lib, "kxs_gn_add_text", None, p, s)
+        _declare(lib, "kxs_gn_add_handle", None, p, p)
+        _declare(lib, "kxs_gn_add_number", None, p, ctypes.c_double)
+        _declare(lib, "kxs_gn_add_color", None, p, ctypes.c_uint32)
+        _declare(lib, "kxs_gn_add_python", None, p, ctypes.py_object)
+        _declare(lib, "kxs_gn_items", s, p)
+        _declare(lib, "kxs_gn_set_length_skew", None, p, i32)
+        _declare(lib, "kxs_gn_reserved", i32, p)
+        _declare(lib, "kxs_gn_read", s, s, s, ctypes.py_object, i32)
+        _declare(lib, "kxs_gn_store", s, s, s, ctypes.py_object, i32, s, p, p)
         self.lib = lib
 
     def reset(self):
@@ -106,6 +117,35 @@ class Standin:
             self.lib.kxs_queue_string(c, m, value.encode())
         else:
             self.lib.kxs_queue_int(c, m, value)
+
+    def gn_new(self, tag, what, items=()):
+        """A new generic collection of the element tag holding `items`: str
+        or None (text), Handle (an object handle, taken over), float or int
+        (numbers), ("color", argb), or ("python", object)."""
+        h = self.lib.kxs_gn_new(tag.encode(), what.encode())
+        for item in items:
+            if item is None or isinstance(item, str):
+                self.lib.kxs_gn_add_text(h, None if item is None else item.encode())
+            elif isinstance(item, Handle):
+                self.lib.kxs_gn_add_handle(h, item.value)
+            elif isinstance(item, tuple) and item[0] == "color":
+                self.lib.kxs_gn_add_color(h, item[1])
+            elif isinstance(item, tuple) and item[0] == "python":
+                self.lib.kxs_gn_add_python(h, item[1])
+            else:
+                self.lib.kxs_gn_add_number(h, float(item))
+        return h
+
+    def gn_items(self, handle):
+        return self.lib.kxs_gn_items(handle).decode()
+
+    def gn_read(self, tag, shape, container, index=0):
+        return self.lib.kxs_gn_read(tag.encode(), shape.encode(), container, index).decode()
+
+    def gn_store(self, tag, op, container, index=0, text=None, handle=None, python=None):
+        return self.lib.kxs_gn_store(tag.encode(), op.encode(), container, index,
+                                     None if text is None else text.encode(), handle,
+                                     None if python is None else id(python)).decode()
 
     def last_echo(self):
         """What the last echo entry point received, as .NET decoded it."""

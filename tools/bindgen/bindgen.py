@@ -2,6 +2,7 @@
 stand-in's side of the entry points.
 
     bindgen.py --api DIR [--test-api DIR] --module-out DIR --test-out DIR --standin-out DIR
+               [--elements FILE --generic-out DIR]
     bindgen.py --api DIR ... --list-outputs
     bindgen.py --api DIR ... --manifest
 
@@ -16,8 +17,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import emit_generic  # noqa: E402
 import emit_module  # noqa: E402
 import emit_standin  # noqa: E402
+import generics  # noqa: E402
 from model import Api, DescriptionError  # noqa: E402
 
 
@@ -33,8 +36,14 @@ def write(path, text):
         f.write(text)
 
 
-def outputs(api, module_out, test_out, standin_out):
+def outputs(api, module_out, test_out, standin_out, generic_out=None):
     files = {}
+    if api.generics is not None:
+        for unit in emit_generic.UNITS:
+            files[os.path.join(generic_out, unit + ".cpp")] = ("generic", unit)
+        files[os.path.join(generic_out, "generic.h")] = ("generic-header", None)
+        files[os.path.join(generic_out, "pygn_internal.h")] = ("generic-internal", None)
+        files[os.path.join(standin_out, emit_generic.STANDIN_UNIT + ".cpp")] = ("generic-standin", None)
     for m in api.modules:
         out = test_out if m.test else module_out
         files[os.path.join(out, m.unit_name + ".cpp")] = ("module", m)
@@ -51,11 +60,14 @@ def main(argv):
     parser.add_argument("--module-out")
     parser.add_argument("--test-out")
     parser.add_argument("--standin-out")
+    parser.add_argument("--elements", help="the element table of the generic wrappers")
+    parser.add_argument("--generic-out")
     parser.add_argument("--list-outputs", action="store_true")
     parser.add_argument("--manifest", action="store_true")
     args = parser.parse_args(argv)
     try:
-        api = Api(args.api, args.test_api)
+        table = generics.load(args.elements) if args.elements else None
+        api = Api(args.api, args.test_api, generics=table)
     except DescriptionError as e:
         print("bindgen: error: %s" % e, file=sys.stderr)
         return 1
@@ -63,7 +75,7 @@ def main(argv):
         print(json.dumps(api.manifest(), indent=2))
         return 0
     files = outputs(api, args.module_out or "module", args.test_out or "test",
-                    args.standin_out or "standin")
+                    args.standin_out or "standin", args.generic_out or "generic")
     if args.list_outputs:
         print(";".join(sorted(files)))
         return 0
@@ -75,6 +87,14 @@ def main(argv):
                 texts[path] = emit_module.emit_module(api, m)
             elif what == "standin":
                 texts[path] = emit_standin.emit_module(api, m)
+            elif what == "generic":
+                texts[path] = emit_generic.module_units(api.generics)[m]
+            elif what == "generic-header":
+                texts[path] = emit_generic.header(api.generics)
+            elif what == "generic-internal":
+                texts[path] = emit_generic.internal_header(api.generics)
+            elif what == "generic-standin":
+                texts[path] = emit_generic.standin_unit(api.generics)
     except DescriptionError as e:
         print("bindgen: error: %s" % e, file=sys.stderr)
         return 1

@@ -77,8 +77,29 @@ def wrapped_shape(t):
     return "class"
 
 
+def generic_arg_form(kind):
+    """A generic kind (T[], IList<T>, IEnumerable<T>): its converter fills a
+    PyGenericArg whose VariantArg the entry point receives."""
+    element, gkind = kind.generic
+    return ("&korvex::gen::kGenericArg", "bndPygn_conv_py_to_clr_%s_%s" % (gkind, element.tag),
+            "nullptr", "korvex::VariantArg", "ptr")
+
+
+def generic_result_form(kind):
+    """A T[] comes back as a handle, the other kinds in a PyCollectionArg."""
+    element, gkind = kind.generic
+    converter = "bndPygn_conv_clr_to_py_%s_%s" % (gkind, element.tag)
+    if gkind == "array":
+        return ("ret", "void*",
+                "{korvex::gen::Result::kHandle, reinterpret_cast<const void*>(&%s)}" % converter)
+    return ("out", "korvex::PyCollectionArg",
+            "{korvex::gen::Result::kCollection, reinterpret_cast<const void*>(&%s)}" % converter)
+
+
 def arg_form(kind):
     """(ArgKind, converter, precheck data, c type, passed) of a parameter."""
+    if getattr(kind, "generic", None) is not None:
+        return generic_arg_form(kind)
     if kind.enum is not None:
         e = kind.enum
         return ("&korvex::gen::kEnumArg", "bndPy_conv_py_to_clr_" + e.ident, "&bndPy_enum_" + e.ident,
@@ -99,6 +120,8 @@ def arg_form(kind):
 
 def result_form(kind):
     """(form, c type, ResultSpec initialiser) of a result."""
+    if getattr(kind, "generic", None) is not None:
+        return generic_result_form(kind)
     if kind.enum is not None:
         return ("ret", "std::int32_t", "{korvex::gen::Result::kEnum, reinterpret_cast<const void*>(&%s)}"
                 % ("bndPy_conv_clr_to_py_" + kind.enum.ident))

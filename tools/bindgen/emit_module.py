@@ -22,6 +22,8 @@ def has_converters(t):
 def header(api):
     out = [HEADER_LINE, "#pragma once\n\n#include <string>\n\n#include \"gen_engine.h\"\n"
            "#include \"gen_enum.h\"\n#include \"gen_kinds.h\"\n#include \"value_converters.h\"\n\n"]
+    if getattr(api, "generics", None) is not None:
+        out.append("// The generic wrappers (generic/elements.py).\n#include \"generic.h\"\n\n")
     for m in api.modules:
         out.append("PyObject* bndPy_mlit_%s_%s();\n" % (m.tag, m.last_name))
     out.append("\n")

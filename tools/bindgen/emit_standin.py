@@ -28,8 +28,19 @@ def decode(ctype, name):
     return DECODE[ctype] % name
 
 
+def generic_decode(kind, name):
+    """.NET's reading of a generic argument (a collection handle, or a Python
+    list, sequence or iterable through the generic callbacks)."""
+    if getattr(kind, "generic", None) is None:
+        return None
+    element, gkind = kind.generic
+    return "kxs::generic::read_argument(%s, %s, %s)" % (c_string(element.tag), c_string(gkind), name)
+
+
 def result_type(kind):
     """The ResultType initialiser of a declared result."""
+    if getattr(kind, "generic", None) is not None:
+        return "{kxs::gen::ResultType::Kind::kObject, %s}" % c_string(kind.text)
     if kind.enum is not None:
         return "{kxs::gen::ResultType::Kind::kInt, nullptr}"
     if kind.type is not None:
@@ -54,6 +65,8 @@ def result_type(kind):
 
 def encode(form, ctype, value):
     """Statements returning `value` (a Value) in the entry point's result form."""
+    if form == "out" and ctype == "korvex::PyCollectionArg":
+        return "kxs::generic::to_collection_out(%s, out);" % value
     if form == "out":
         return "kxs::gen::to_out(%s, out);" % value
     if ctype == "void":
@@ -126,7 +139,8 @@ def emit_type(t):
 
     def args(params):
         forms = [cpp.arg_form(p.kind)[3:] for p in params]
-        values = ", ".join(decode(ctype, "a%d" % n) for n, (ctype, _) in enumerate(forms))
+        values = ", ".join(generic_decode(p.kind, "a%d" % n) or decode(ctype, "a%d" % n)
+                           for n, (p, (ctype, _)) in enumerate(zip(params, forms)))
         return forms, values
 
     if t.ctors:
@@ -288,7 +302,8 @@ def emit_enum(e):
 
 def emit_module(api, m):
     out = [HEADER_LINE, "// The stand-in's entry points of %s  (%s)\n" % (m.name, m.path),
-           '#include "assembly.h"\n#include "cast_support.h"\n#include "generic_model.h"\n\n',
+           '#include "assembly.h"\n#include "cast_support.h"\n#include "generic_collections.h"\n'
+           '#include "generic_model.h"\n\n',
            "namespace {\n"]
     for t in sorted(m.types, key=lambda t: t.net_full_name):
         out.append(emit_type(t))

@@ -51,6 +51,17 @@ class DescriptionError(Exception):
     pass
 
 
+class Ref:
+    """A reference outside the described types: the symbol of a runtime or
+    generic check or type object, under the name the description used."""
+
+    def __init__(self, name, symbol):
+        self.name, self.symbol = name, symbol
+
+    def __repr__(self):
+        return self.name
+
+
 class Where:
     def __init__(self, path, line, type_name=None, member=None):
         self.path, self.line, self.type_name, self.member = path, line, type_name, member
@@ -78,9 +89,11 @@ class KindRef:
         self.array, self.nullable, self.byref = array, nullable, byref
         self.type = None  # the resolved wrapped type, if the kind names one
         self.enum = None  # the resolved enumeration, if the kind names one
+        self.generic = None  # (element, kind) of a generic kind
 
     def is_builtin(self):
-        return self.name in kinds.BUILTIN and not self.args and not self.array and self.enum is None
+        return self.name in kinds.BUILTIN and not self.args and not self.array and self.enum is None \
+            and self.generic is None
 
     def __repr__(self):
         return self.text
@@ -216,6 +229,9 @@ class Type:
         self.used_as_result = False
         self.outer = None
         self.reused = []  # (member, declaring interface) that this interface reuses
+        self.iter_name = None  # "__iter__ -> T": the element it iterates over
+        self.iter_element = None
+        self.placeholder = False  # made for the element table, not described
 
     # Names
 
@@ -407,7 +423,8 @@ def _load_file(full_path):
 class Api:
     """Every module of a description directory, resolved and checked."""
 
-    def __init__(self, directories, test_directories=()):
+    def __init__(self, directories, test_directories=(), generics=None):
+        self.generics = generics
         self.modules = []
         for directory, test in [(d, False) for d in directories] + \
                 [(d, True) for d in test_directories]:
@@ -419,6 +436,8 @@ class Api:
                     module.test = test
                     self.modules.append(module)
         self.types = [t for m in self.modules for t in m.types]
+        if generics is not None:
+            generics.attach(self)
         self.enums = [e for m in self.modules for e in m.enums]
         self._index()
         for t in self.types:
@@ -433,6 +452,10 @@ class Api:
                     if name in RUNTIME_REFERENCES:
                         m.foreign.append(name)
                         continue
+                    symbol = generics.interface_type(name) if generics is not None else None
+                    if symbol is not None:
+                        m.foreign.append(Ref(name, symbol))
+                        continue
                     ref = self.find(name, Where(m.path, 1))
                     if ref is None:
                         raise DescriptionError("%s: the foreign type %s does not exist" % (m.path, name))
@@ -442,6 +465,20 @@ class Api:
         for e in self.enums:
             e.bind_order = ["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_AsUniEnum",
                             "btp_CastAs", "btp_IsAssignable", "btp_GetType"]
+        if generics is not None:
+            for el in generics.elements:
+                if el.type is not None:
+                    el.type.used_as_argument = el.type.used_as_result = True
+
+    def add_placeholder(self, module, name, kind, tags):
+        """A type of the element table that no description has yet: no
+        members, so that its converters and its Python type exist."""
+        where = Where(os.path.relpath(self.generics.path, SOURCE_ROOT), 1, name)
+        t = Type(module, {"name": name, "kind": kind, "tags": tags}, where)
+        t.placeholder = True
+        module.types.append(t)
+        self.types.append(t)
+        return t
 
     def _index(self):
         self.by_full = {}
@@ -477,8 +514,26 @@ class Api:
                               % (name, ", ".join(t.tp_name for t in found)))
         return None
 
+    def _generic_kind(self, kind, where, as_result):
+        """Resolves a generic kind; False when the kind is not generic."""
+        found = self.generics.kind_of(self, kind) if self.generics is not None else None
+        if found is None:
+            return False
+        element, generic = found
+        if element is None:
+            raise where.error("the kind %s names no element type of the generic table" % kind.text)
+        if as_result and not element.full(generic):
+            raise where.error("the kind %s has no Python type in the generic table" % kind.text)
+        if not as_result and not element.has(generic, "C"):
+            raise where.error("the kind %s has no argument converter in the generic table"
+                              % kind.text)
+        kind.generic = (element, generic)
+        return True
+
     def _kind(self, kind, where, as_result):
         """Checks a kind and resolves the wrapped type it names."""
+        if not (kind.byref or kind.nullable) and self._generic_kind(kind, where, as_result):
+            return
         if kind.byref or kind.nullable or kind.args or kind.array:
             raise where.error("the kind %s is not supported yet" % kind.text)
         if kind.name in kinds.BUILTIN:
@@ -529,6 +584,11 @@ class Api:
             if not m:
                 raise w.error("cannot read the method")
             static, name = bool(m.group(1)), m.group(2)
+            if name == "__iter__":
+                if static or m.group(3).strip() != "()" or not m.group(5):
+                    raise w.error("iteration is written '__iter__ -> T'")
+                t.iter_name = m.group(5).strip()
+                continue
             result = parse_kind(m.group(5) or "Void", w)
             group = groups.get(name)
             if group is None:
@@ -586,6 +646,13 @@ class Api:
             if name in RUNTIME_REFERENCES:
                 t.chain.append(name)
                 continue
+            link = self.generics.chain_link(self, name) if self.generics is not None else None
+            if link is False:
+                raise where.error("the chain names %s, which the generic table does not have"
+                                  % name)
+            if link is not None:
+                t.chain.append(Ref(name, link))
+                continue
             ref = self.find(name, where.at("chain"))
             if ref is None:
                 raise where.error("the chain names %s, which does not exist" % name)
@@ -599,12 +666,23 @@ class Api:
                 if name in RUNTIME_REFERENCES:
                     t.ifcs.append(name)
                     continue
+                symbol = self.generics.interface_type(name) if self.generics is not None else None
+                if symbol is not None:
+                    t.ifcs.append(Ref(name, symbol))
+                    continue
                 ref = self.find(name, where.at("ifcs"))
                 if ref is None:
                     raise where.error("the interface %s does not exist" % name)
                 if not ref.interface:
                     raise where.error("%s in the interface set is not an interface" % name)
                 t.ifcs.append(ref)
+        if t.iter_name is not None:
+            element = self.generics.element_named(self, t.iter_name) \
+                if self.generics is not None else None
+            if element is None or not element.exists("iterable"):
+                raise where.at("__iter__").error("%s has no enumerable in the generic table"
+                                                 % t.iter_name)
+            t.iter_element = element
         for text in t.entry.get("reuse", []):
             w = where.at("reuse " + text)
             if not t.interface:
@@ -725,7 +803,9 @@ class Api:
                 "properties": [p.pyname for p in t.props],
                 "constants": [c.pyname for c in t.consts],
                 "interfaces": None if t.ifcs is None else
-                [i if isinstance(i, str) else i.tp_name for i in t.ifcs],
-                "chain": [c if isinstance(c, str) else c.tp_name for c in t.chain],
+                [i if isinstance(i, str) else i.name if isinstance(i, Ref) else i.tp_name
+                 for i in t.ifcs],
+                "chain": [c if isinstance(c, str) else c.name if isinstance(c, Ref) else c.tp_name
+                          for c in t.chain],
             })
         return out

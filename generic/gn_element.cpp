@@ -1,0 +1,170 @@
+#include "gn_element.h"
+
+#include "exchange_host.h"
+#include "messages.h"
+#include "siblings.h"
+
+namespace korvex::generic {
+namespace {
+
+using I32 = std::int32_t;
+
+template <typename R, typename... A>
+R invoke(void* fn, A... args) {
+    return reinterpret_cast<R (*)(A...)>(fn)(args...);
+}
+
+// Calls `fn` with the leading arguments and the element in its own form.
+template <typename... A>
+I32 with_element(const Element& e, void* fn, const InCell& v, A... leading) {
+    switch (e.in) {
+        case In::kString: return invoke<I32>(fn, leading..., &v.string);
+        case In::kVariant: return invoke<I32>(fn, leading..., &v.variant);
+        case In::kHandle: return invoke<I32>(fn, leading..., v.handle);
+        case In::kSingle: return invoke<I32>(fn, leading..., v.single);
+        case In::kDouble: return invoke<I32>(fn, leading..., v.real);
+        case In::kColor: return invoke<I32>(fn, leading..., &v.color);
+        case In::kNone: break;
+    }
+    PyErr_SetString(PyExc_SystemError, "element without a .NET form");
+    return -1;
+}
+
+// Calls `fn` with the leading arguments and a pointer to the out-record.
+template <typename... A>
+I32 with_out(const Element& e, void* fn, OutCell& out, A... leading) {
+    switch (e.out) {
+        case Out::kObject: return invoke<I32>(fn, leading..., &out.object);
+        case Out::kHandle:
+        case Out::kValueHandle: return invoke<I32>(fn, leading..., &out.handle);
+        case Out::kOutArg: return invoke<I32>(fn, leading..., &out.outarg);
+        case Out::kSingle: return invoke<I32>(fn, leading..., &out.single);
+        case Out::kDouble: return invoke<I32>(fn, leading..., &out.real);
+        case Out::kColor: return invoke<I32>(fn, leading..., &out.color);
+        case Out::kNone: break;
+    }
+    PyErr_SetString(PyExc_SystemError, "element without a Python form");
+    return -1;
+}
+
+}  // namespace
+
+int color_to_clr(PyObject* object, ShlColorObject* out) {
+    return bndPyl_convcaps_py_to_clr_52DA2AC5_Color(object, out);
+}
+
+int pointf_to_clr(PyObject* object, ShlPointFObject* out) {
+    return bndPyl_convcaps_py_to_clr_EDE1485C_PointF(object, out);
+}
+
+void Value::reset(const Element& e) {
+    std::memset(&cell, 0, sizeof cell);
+    if (e.in == In::kString) cell.string = {-1, 0, nullptr};
+}
+
+bool Value::convert(const Element& e, PyObject* object) {
+    reset(e);
+    return e.to_clr(object, &cell) != 0;
+}
+
+I32 call_element(const Element& e, void* fn, void* handle, const InCell& value) {
+    return with_element(e, fn, value, handle);
+}
+
+I32 call_index_element(const Element& e, void* fn, void* handle, I32 index, const InCell& value) {
+    return with_element(e, fn, value, handle, index);
+}
+
+I32 call_index_by(const Element& e, void* fn, void* handle, I32 has_start, I32 start, I32 has_stop,
+                  I32 stop, const InCell& value) {
+    return with_element(e, fn, value, handle, has_start, start, has_stop, stop);
+}
+
+I32 call_get(const Element& e, void* fn, void* handle, I32 index, OutCell& out) {
+    return with_out(e, fn, out, handle, index);
+}
+
+void call_get_nocheck(const Element& e, void* fn, void* handle, I32 index, OutCell& out) {
+    switch (e.out) {
+        case Out::kObject: out.object = invoke<PyObject*>(fn, handle, index); return;
+        case Out::kHandle:
+        case Out::kValueHandle: out.handle = invoke<void*>(fn, handle, index); return;
+        case Out::kSingle: out.single = invoke<float>(fn, handle, index); return;
+        case Out::kDouble: out.real = invoke<double>(fn, handle, index); return;
+        case Out::kOutArg:
+        case Out::kColor: with_out(e, fn, out, handle, index); return;
+        case Out::kNone: break;
+    }
+    PyErr_SetString(PyExc_SystemError, "element without a Python form");
+}
+
+I32 call_pop(const Element& e, void* fn, void* handle, I32 has_index, I32 index, OutCell& out) {
+    return with_out(e, fn, out, handle, has_index, index);
+}
+
+I32 call_move_next(const Element& e, void* fn, void* handle, OutCell& out) {
+    return with_out(e, fn, out, handle);
+}
+
+PyObject* to_python(const Element& e, OutCell& out, const char* delegate) {
+    switch (e.out) {
+        case Out::kObject: {
+            PyObject* object = out.object;
+            out.object = nullptr;
+            if (object == nullptr && !PyErr_Occurred())
+                PyErr_Format(PyExc_RuntimeError, msg::kNullResult, delegate);
+            return object;
+        }
+        case Out::kHandle:
+        case Out::kValueHandle: {
+            void* handle = out.handle;
+            out.handle = nullptr;
+            return reinterpret_cast<PyObject* (*)(void*)>(const_cast<void*>(e.to_py))(handle);
+        }
+        case Out::kOutArg: {
+            const PyObjectOutArg record = out.outarg;
+            out.outarg.handle = nullptr;
+            return reinterpret_cast<PyObject* (*)(const PyObjectOutArg&)>(const_cast<void*>(e.to_py))(
+                record);
+        }
+        case Out::kSingle: return PyFloat_FromDouble(static_cast<double>(out.single));
+        case Out::kDouble: return PyFloat_FromDouble(out.real);
+        case Out::kColor: return bndPyl_convcaps_clr_to_py_52DA2AC5_Color(&out.color);
+        case Out::kNone: break;
+    }
+    PyErr_SetString(PyExc_SystemError, "element without a Python form");
+    return nullptr;
+}
+
+void discard(const Element& e, OutCell& out) {
+    host::ExchangeHost* exchange = host::ExchangeHost::get_instance();
+    switch (e.out) {
+        case Out::kObject:
+            Py_XDECREF(out.object);
+            out.object = nullptr;
+            return;
+        case Out::kHandle:
+            if (out.handle != nullptr) exchange->free_instance(out.handle);
+            out.handle = nullptr;
+            return;
+        case Out::kValueHandle:
+            if (out.handle != nullptr) exchange->free_struct(out.handle);
+            out.handle = nullptr;
+            return;
+        case Out::kOutArg:
+            if (out.outarg.handle != nullptr) exchange->free_instance(out.outarg.handle);
+            out.outarg.handle = nullptr;
+            return;
+        case Out::kSingle:
+        case Out::kDouble:
+        case Out::kColor:
+        case Out::kNone:
+            return;
+    }
+}
+
+void raise_status(const char* delegate, I32 status) {
+    if (!PyErr_Occurred()) PyErr_Format(PyExc_RuntimeError, msg::kFailureStatus, delegate, status);
+}
+
+}  // namespace korvex::generic

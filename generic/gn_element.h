@@ -1,0 +1,78 @@
+// Inside the engine: the cells that hold one element on its way to or from
+// .NET, and the typed calls of the delegates that take or give elements.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "gn_engine.h"
+
+namespace korvex::generic {
+
+// An element converted for .NET, in the form of its Element::in.
+union InCell {
+    PyStringArg string;
+    VariantArg variant;
+    void* handle;
+    float single;
+    double real;
+    ShlColorObject color;
+};
+
+// An element .NET handed back, in the form of its Element::out.
+union OutCell {
+    PyObject* object;
+    void* handle;
+    PyObjectOutArg outarg;
+    float single;
+    double real;
+    ShlColorObject color;
+};
+
+// An element argument: reset to the empty state of its form, then filled by
+// the element's converter.
+struct Value {
+    InCell cell;
+    // Prepares the cell for the converter (also when an argument parser
+    // calls the converter).
+    void reset(const Element& e);
+    // False with the converter's exception set.
+    bool convert(const Element& e, PyObject* object);
+};
+
+// A zeroed out-record.
+struct Received {
+    OutCell cell;
+    Received() { std::memset(&cell, 0, sizeof cell); }
+};
+
+// The delegate shapes that take an element: (handle, element),
+// (handle, index, element) and "IndexBy".
+std::int32_t call_element(const Element& e, void* fn, void* handle, const InCell& value);
+std::int32_t call_index_element(const Element& e, void* fn, void* handle, std::int32_t index,
+                                const InCell& value);
+std::int32_t call_index_by(const Element& e, void* fn, void* handle, std::int32_t has_start,
+                           std::int32_t start, std::int32_t has_stop, std::int32_t stop,
+                           const InCell& value);
+// The delegate shapes that give one: "SqGetItem" (handle, index, out),
+// "SqGetItemNoCheck" (the element returned, or written to a third argument
+// for the record forms), "Pop" (handle, flag, index, out), "MoveNext"
+// (handle, out).
+std::int32_t call_get(const Element& e, void* fn, void* handle, std::int32_t index, OutCell& out);
+void call_get_nocheck(const Element& e, void* fn, void* handle, std::int32_t index, OutCell& out);
+std::int32_t call_pop(const Element& e, void* fn, void* handle, std::int32_t has_index,
+                      std::int32_t index, OutCell& out);
+std::int32_t call_move_next(const Element& e, void* fn, void* handle, OutCell& out);
+
+// The Python object of a received element (a new reference), or null with
+// an exception; takes over what the cell owns. `delegate` names the entry
+// point in the error of a ready object that .NET did not give.
+PyObject* to_python(const Element& e, OutCell& out, const char* delegate);
+// Releases what a received cell owns, when it is not converted.
+void discard(const Element& e, OutCell& out);
+
+// After a failure status: RuntimeError naming the delegate and the status
+// when .NET left no exception pending.
+void raise_status(const char* delegate, std::int32_t status);
+
+}  // namespace korvex::generic

@@ -1,0 +1,38 @@
+// The argument record that the generic converters fill for generated code.
+#pragma once
+
+#include <cstdint>
+
+#include "gn_wire.h"
+#include "interop_records.h"
+#include "py_compat.h"
+
+namespace korvex {
+
+// What a generic argument converter (bndPygn_conv_py_to_clr_<kind>_<H>)
+// fills: the VariantArg that .NET receives, first, and a temporary object
+// the converter made for the call (a one-element tuple standing for a lone
+// str where a sequence of strings is expected). `keep` is a new reference,
+// released after the call (PyGenericArgBuilder, or the parameter kind of
+// generated members); .NET reads `arg` only.
+struct PyGenericArg {
+    VariantArg arg;
+    PyObject* keep;
+};
+
+// Scope-bound holder of one PyGenericArg.
+class PyGenericArgBuilder {
+public:
+    PyGenericArgBuilder() : arg_{{0, nullptr}, nullptr} {}
+    PyGenericArgBuilder(const PyGenericArgBuilder&) = delete;
+    PyGenericArgBuilder& operator=(const PyGenericArgBuilder&) = delete;
+    ~PyGenericArgBuilder() { Py_XDECREF(arg_.keep); }
+
+    PyGenericArg* get() { return &arg_; }
+    const VariantArg* get_info() const { return &arg_.arg; }
+
+private:
+    PyGenericArg arg_;
+};
+
+}  // namespace korvex

@@ -1,0 +1,816 @@
+#include "generic_collections.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "cast_support.h"
+#include "kxs_control.h"
+#include "runtime_state.h"
+
+namespace kxs::generic {
+namespace {
+
+std::map<std::string, ElementType>& elements() {
+    static auto* map = new std::map<std::string, ElementType>;
+    return *map;
+}
+
+[[noreturn]] void fixed_size() {
+    throw_dotnet("System.NotSupportedException", u"Collection was of a fixed size.");
+}
+
+[[noreturn]] void out_of_range() {
+    throw_dotnet("System.ArgumentOutOfRangeException",
+                 u"Index was out of range. Must be non-negative and less than the size of the "
+                 u"collection.");
+}
+
+bool in_range(const Collection& c, std::int32_t index) {
+    return index >= 0 && static_cast<std::size_t>(index) < c.items.size();
+}
+
+// The collection behind a VariantArg of the handle form, if it is one of the
+// same element type; null otherwise.
+std::shared_ptr<Collection> same_element_collection(const Instance& i,
+                                                    const korvex::VariantArg* source) {
+    if (source == nullptr || source->value == nullptr ||
+        (source->kind != korvex::kVariantRefObject && source->kind != korvex::kVariantValueObject))
+        return nullptr;
+    auto c = std::dynamic_pointer_cast<Collection>(shared(source->value));
+    return c != nullptr && c->tag() == i.tag ? c : nullptr;
+}
+
+std::string number_text(double v) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    return buffer;
+}
+
+// The static and generic callback tables.
+void** static_table(int index) {
+    void*** tables = callbacks().static_tables;
+    if (tables == nullptr || tables[index] == nullptr)
+        throw_dotnet("System.InvalidOperationException", u"no callback tables");
+    return tables[index];
+}
+
+void** generic_table(int position) {
+    void*** tables = callbacks().generic_tables;
+    if (position < 0 || tables == nullptr || tables[position] == nullptr)
+        throw_dotnet("System.InvalidOperationException", u"no generic callback table");
+    return tables[position];
+}
+
+constexpr int kWriteTable = 1, kUcolTable = 5;
+constexpr int kWriteTpo = 0, kWriteDouble = 6;
+constexpr int kUcolListLength = 0, kUcolSequenceLength = 4, kUcolGetEnumerator = 6;
+
+template <typename Fn>
+Fn entry(void** table, int position) {
+    return reinterpret_cast<Fn>(table[position]);
+}
+
+}  // namespace
+
+// ---- items ------------------------------------------------------------------
+
+Item Item::of_python(PyObj borrowed) {
+    Item item;
+    item.kind = Kind::kPython;
+    py_incref(borrowed);
+    item.python = std::shared_ptr<void>(borrowed, [](void* p) { py_decref(p); });
+    return item;
+}
+
+std::string Item::describe() const {
+    switch (kind) {
+        case Kind::kNull: return "null";
+        case Kind::kString: return "\"" + u16_to_utf8(text) + "\"";
+        case Kind::kObject: {
+            const auto* c = dynamic_cast<const Collection*>(object.get());
+            if (c == nullptr) return "<" + object->type_name() + ">";
+            std::string out = "[";
+            for (std::size_t k = 0; k < c->items.size(); ++k)
+                out += (k != 0 ? ", " : "") + c->items[k].describe();
+            return out + "]";
+        }
+        case Kind::kNumber: return number_text(number);
+        case Kind::kColor: {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "#%08X", static_cast<unsigned>(color & 0xFFFFFFFFu));
+            return buffer;
+        }
+        case Kind::kPython: return "<python object>";
+    }
+    return "?";
+}
+
+bool Item::equals(const Item& other) const {
+    if (kind != other.kind) return false;
+    switch (kind) {
+        case Kind::kNull: return true;
+        case Kind::kString: return text == other.text;
+        case Kind::kObject: return object == other.object || object->equals(*other.object);
+        case Kind::kNumber: return number == other.number;
+        case Kind::kColor: return (color & 0xFFFFFFFFu) == (other.color & 0xFFFFFFFFu);
+        case Kind::kPython: return python == other.python;
+    }
+    return false;
+}
+
+bool Item::less(const Item& other) const {
+    if (kind != other.kind) return kind < other.kind;
+    switch (kind) {
+        case Kind::kString: return text < other.text;
+        case Kind::kNumber: return number < other.number;
+        case Kind::kColor: return (color & 0xFFFFFFFFu) < (other.color & 0xFFFFFFFFu);
+        case Kind::kObject: {
+            const auto a = object->to_string(), b = other.object->to_string();
+            return a.value_or(u"") < b.value_or(u"");
+        }
+        default: return false;
+    }
+}
+
+std::string arguments(std::initializer_list<std::string> parts) {
+    std::string out = "(";
+    bool first = true;
+    for (const std::string& p : parts) {
+        if (!first) out += ", ";
+        out += p;
+        first = false;
+    }
+    return out + ")";
+}
+
+// ---- element types ------------------------------------------------------------
+
+void define_element(const ElementType& element) { elements()[element.tag] = element; }
+
+const ElementType& element_type(const std::string& tag) {
+    auto it = elements().find(tag);
+    if (it == elements().end())
+        throw_dotnet("System.ArgumentException", utf8_to_u16("unknown element type " + tag));
+    return it->second;
+}
+
+std::string kind_type_name(const std::string& kind, const std::string& net) {
+    if (kind == "array") return net + "[]";
+    if (kind == "iterable") return "System.Collections.Generic.IEnumerable`1[" + net + "]";
+    if (kind == "iter") return "System.Collections.Generic.IEnumerator`1[" + net + "]";
+    if (kind == "icol") return "System.Collections.Generic.ICollection`1[" + net + "]";
+    if (kind == "ilist") return "System.Collections.Generic.IList`1[" + net + "]";
+    if (kind == "list") return "System.Collections.Generic.List`1[" + net + "]";
+    if (kind == "col") return "System.Collections.ObjectModel.Collection`1[" + net + "]";
+    throw_dotnet("System.ArgumentException", utf8_to_u16("unknown kind " + kind));
+}
+
+namespace {
+
+// A new collection of the element type: "array", "list" or "collection".
+std::shared_ptr<Collection> new_collection(const std::string& tag, const std::string& what) {
+    const ElementType& e = element_type(tag);
+    const std::string net = e.net;
+    const std::vector<std::string> interfaces = {kind_type_name("ilist", net),
+                                                 kind_type_name("icol", net),
+                                                 kind_type_name("iterable", net)};
+    define_type(kind_type_name("icol", net), "", {kind_type_name("iterable", net)}, false);
+    define_type(kind_type_name("ilist", net), "", {kind_type_name("icol", net)}, false);
+    std::string type;
+    if (what == "array") {
+        type = kind_type_name("array", net);
+        define_type(type, "System.Array", interfaces, false);
+    } else if (what == "list") {
+        type = kind_type_name("list", net);
+        define_type(type, "System.Object", interfaces, false);
+    } else if (what == "collection") {
+        type = kind_type_name("col", net);
+        define_type(type, "System.Object", interfaces, false);
+    } else {
+        throw_dotnet("System.ArgumentException", utf8_to_u16("unknown collection " + what));
+    }
+    return std::make_shared<Collection>(type, tag, what == "array");
+}
+
+}  // namespace
+
+Collection& collection_of(void* handle) {
+    auto* c = dynamic_cast<Collection*>(&deref(handle));
+    if (c == nullptr) throw_dotnet("System.InvalidCastException", u"not a generic collection");
+    return *c;
+}
+
+// ---- decoding and encoding ------------------------------------------------------
+
+Item from_string(const korvex::PyStringArg* arg) {
+    Item item;
+    if (arg == nullptr || arg->length < 0) return item;
+    item.kind = Item::Kind::kString;
+    item.text = read_string_arg(*arg);
+    return item;
+}
+
+Item from_handle(void* handle, bool is_struct) {
+    Item item;
+    if (handle == nullptr) return item;
+    item.kind = Item::Kind::kObject;
+    item.object = shared(handle);
+    item.is_struct = is_struct || static_cast<Handle*>(handle)->is_struct;
+    return item;
+}
+
+Item from_variant(const korvex::VariantArg* arg) {
+    if (arg == nullptr || arg->value == nullptr) return Item();
+    return from_handle(arg->value, arg->kind == korvex::kVariantValueObject);
+}
+
+Item from_object_variant(const korvex::VariantArg* arg) {
+    if (arg == nullptr || arg->kind == korvex::kVarNone) return Item();
+    if (arg->kind == korvex::kVarRefObject) return from_handle(arg->value, false);
+    if (arg->kind == korvex::kVarValueObject) return from_handle(arg->value, true);
+    return Item::of_python(arg->value);
+}
+
+PyObj give_python(const Item& item) {
+    switch (item.kind) {
+        case Item::Kind::kNull: return py_none();
+        case Item::Kind::kString: return make_py_str(item.text);
+        case Item::Kind::kPython: py_incref(item.python.get()); return item.python.get();
+        case Item::Kind::kObject: {
+            PyObj made = entry<PyObj (*)(void*, std::int64_t)>(static_table(kWriteTable), kWriteTpo)(
+                new_handle(item.object, item.is_struct), item.object->type_id());
+            if (made == nullptr) rethrow_python_error();
+            return made;
+        }
+        case Item::Kind::kNumber:
+        case Item::Kind::kColor: {
+            PyObj made = entry<PyObj (*)(double)>(static_table(kWriteTable), kWriteDouble)(
+                item.kind == Item::Kind::kNumber ? item.number : static_cast<double>(item.color));
+            if (made == nullptr) rethrow_python_error();
+            return made;
+        }
+    }
+    return py_none();
+}
+
+void* give_handle(const Item& item) {
+    if (item.kind != Item::Kind::kObject) return nullptr;
+    return new_handle(item.object, item.is_struct);
+}
+
+std::int64_t type_id_of(const Item& item) {
+    return item.kind == Item::Kind::kObject ? item.object->type_id() : 0;
+}
+
+// ---- the operations ------------------------------------------------------------
+
+bool scripted_status(const Instance& i, const char* method, std::int32_t& status) {
+    const std::optional<ScriptedStatus> next = take_scripted(i.class_name, method);
+    if (!next) return false;
+    status = static_cast<std::int32_t>(next->status);
+    return true;
+}
+
+std::int32_t sq_length(const Instance&, void* self) {
+    const Collection& c = collection_of(self);
+    return static_cast<std::int32_t>(c.items.size()) + c.length_skew;
+}
+
+std::int32_t sq_contains(const Instance&, void* self, const Item& value) {
+    const Collection& c = collection_of(self);
+    return std::any_of(c.items.begin(), c.items.end(), [&](const Item& x) { return x.equals(value); })
+               ? 1
+               : 0;
+}
+
+int get_item(const Instance&, void* self, std::int32_t index, Item& out) {
+    const Collection& c = collection_of(self);
+    if (!in_range(c, index)) return 2;
+    out = c.items[static_cast<std::size_t>(index)];
+    return 0;
+}
+
+Item get_item_nocheck(const Instance&, void* self, std::int32_t index) {
+    const Collection& c = collection_of(self);
+    if (!in_range(c, index))
+        throw_dotnet("System.IndexOutOfRangeException", u"Index was outside the bounds of the array.");
+    return c.items[static_cast<std::size_t>(index)];
+}
+
+std::int32_t set_item(const Instance&, void* self, std::int32_t index, Item value) {
+    Collection& c = collection_of(self);
+    if (!in_range(c, index)) return 2;
+    c.items[static_cast<std::size_t>(index)] = std::move(value);
+    c.changed();
+    return 0;
+}
+
+void set_item_nocheck(const Instance&, void* self, std::int32_t index, Item value) {
+    Collection& c = collection_of(self);
+    if (!in_range(c, index))
+        throw_dotnet("System.IndexOutOfRangeException", u"Index was outside the bounds of the array.");
+    c.items[static_cast<std::size_t>(index)] = std::move(value);
+    c.changed();
+}
+
+std::int32_t mp_set_items(const Instance& i, void* self, const korvex::VariantArg* source,
+                          std::int32_t start, std::int32_t count, std::int32_t step) {
+    Collection& c = collection_of(self);
+    const std::shared_ptr<Collection> from = same_element_collection(i, source);
+    if (from == nullptr || from->items.size() != static_cast<std::size_t>(count)) return 0;
+    const std::vector<Item> snapshot = from->items;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int64_t at = static_cast<std::int64_t>(start) + std::int64_t{k} * step;
+        if (at < 0 || static_cast<std::size_t>(at) >= c.items.size()) out_of_range();
+        c.items[static_cast<std::size_t>(at)] = snapshot[static_cast<std::size_t>(k)];
+    }
+    c.changed();
+    return 1;
+}
+
+void mp_remove_items(const Instance& i, void* self, std::int32_t start, std::int32_t count,
+                     std::int32_t step) {
+    Collection& c = collection_of(self);
+    if (c.fixed()) fixed_size();
+    if (step >= 0) throw_dotnet("System.ArgumentException", u"the step must be negative");
+    // List<T> names a contiguous run (step -1) by its lowest index.
+    const bool run = std::string(i.kind) == "list" && step == -1;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int64_t at = run ? std::int64_t{start} : std::int64_t{start} + std::int64_t{k} * step;
+        if (at < 0 || static_cast<std::size_t>(at) >= c.items.size()) out_of_range();
+        c.items.erase(c.items.begin() + at);
+    }
+    c.changed();
+}
+
+void reverse(const Instance&, void* self) {
+    Collection& c = collection_of(self);
+    std::reverse(c.items.begin(), c.items.end());
+    c.changed();
+}
+
+void sort(const Instance&, void* self, std::int32_t descending) {
+    Collection& c = collection_of(self);
+    std::stable_sort(c.items.begin(), c.items.end(),
+                     [&](const Item& a, const Item& b) { return descending ? b.less(a) : a.less(b); });
+    c.changed();
+}
+
+std::int32_t index_by(const Instance&, void* self, std::int32_t has_start, std::int32_t start,
+                      std::int32_t has_stop, std::int32_t stop, const Item& value) {
+    const Collection& c = collection_of(self);
+    const std::int64_t n = static_cast<std::int64_t>(c.items.size());
+    auto clip = [&](std::int64_t x) { return x < 0 ? std::max<std::int64_t>(0, x + n) : std::min(x, n); };
+    const std::int64_t lo = has_start ? clip(start) : 0;
+    const std::int64_t hi = has_stop ? clip(stop) : n;
+    for (std::int64_t k = lo; k < hi; ++k)
+        if (c.items[static_cast<std::size_t>(k)].equals(value)) return static_cast<std::int32_t>(k);
+    return -1;
+}
+
+std::int32_t count_of(const Instance&, void* self, const Item& value) {
+    const Collection& c = collection_of(self);
+    return static_cast<std::int32_t>(
+        std::count_if(c.items.begin(), c.items.end(), [&](const Item& x) { return x.equals(value); }));
+}
+
+void add(const Instance&, void* self, Item value) {
+    Collection& c = collection_of(self);
+    if (c.fixed()) fixed_size();
+    c.items.push_back(std::move(value));
+    c.changed();
+}
+
+std::int32_t remove(const Instance&, void* self, const Item& value) {
+    Collection& c = collection_of(self);
+    if (c.fixed()) fixed_size();
+    auto it = std::find_if(c.items.begin(), c.items.end(), [&](const Item& x) { return x.equals(value); });
+    if (it == c.items.end()) return 0;
+    c.items.erase(it);
+    c.changed();
+    return 1;
+}
+
+void clear(const Instance&, void* self) {
+    Collection& c = collection_of(self);
+    if (c.fixed()) fixed_size();
+    c.items.clear();
+    c.changed();
+}
+
+void insert(const Instance&, void* self, std::int32_t index, Item value) {
+    Collection& c = collection_of(self);
+    if (c.fixed()) fixed_size();
+    if (index < 0 || static_cast<std::size_t>(index) > c.items.size()) out_of_range();
+    c.items.insert(c.items.begin() + index, std::move(value));
+    c.changed();
+}
+
+std::int32_t remove_at(const Instance&, void* self, std::int32_t index) {
+    Collection& c = collection_of(self);
+    if (c.fixed()) fixed_size();
+    if (!in_range(c, index)) return 2;
+    c.items.erase(c.items.begin() + index);
+    c.changed();
+    return 0;
+}
+
+int pop(const Instance&, void* self, std::int32_t has_index, std::int32_t index, Item& out) {
+    Collection& c = collection_of(self);
+    if (c.fixed()) fixed_size();
+    if (c.items.empty()) return 1;
+    const std::int64_t n = static_cast<std::int64_t>(c.items.size());
+    std::int64_t at = has_index ? index : n - 1;
+    if (at < 0) at += n;
+    if (at < 0 || at >= n) return 2;
+    out = c.items[static_cast<std::size_t>(at)];
+    c.items.erase(c.items.begin() + at);
+    c.changed();
+    return 0;
+}
+
+std::int32_t inplace_concat(const Instance& i, void* self, const korvex::VariantArg* source) {
+    Collection& c = collection_of(self);
+    const std::shared_ptr<Collection> from = same_element_collection(i, source);
+    if (from == nullptr) return 0;
+    if (c.fixed()) fixed_size();
+    const std::vector<Item> snapshot = from->items;
+    c.items.insert(c.items.end(), snapshot.begin(), snapshot.end());
+    c.changed();
+    return 1;
+}
+
+void inplace_repeat(const Instance&, void* self, std::int32_t count) {
+    Collection& c = collection_of(self);
+    if (c.fixed()) fixed_size();
+    const std::vector<Item> once = c.items;
+    c.items.clear();
+    for (std::int32_t k = 0; k < count; ++k) c.items.insert(c.items.end(), once.begin(), once.end());
+    c.changed();
+}
+
+void ensure_capacity(const Instance&, void* self, std::int32_t count) {
+    collection_of(self).reserved = count;
+}
+
+Enumerator::Enumerator(std::shared_ptr<Collection> source, std::string type)
+    : source_(std::move(source)), type_(std::move(type)), version_(source_->version) {}
+
+int Enumerator::next(Item& out) {
+    if (disposed_) throw_dotnet("System.ObjectDisposedException", u"The enumerator was disposed.");
+    if (source_->version != version_)
+        throw_dotnet("System.InvalidOperationException",
+                     u"Collection was modified; enumeration operation may not execute.");
+    if (position_ >= source_->items.size()) return 1;
+    out = source_->items[position_++];
+    return 0;
+}
+
+std::int32_t get_enumerator(const Instance& i, void* self, korvex::PyObjectOutArg* out) {
+    auto source = std::dynamic_pointer_cast<Collection>(shared(self));
+    if (source == nullptr) throw_dotnet("System.InvalidCastException", u"not a generic collection");
+    const std::string net = element_type(i.tag).net;
+    const std::string type = "System.Collections.Generic.List`1+Enumerator[" + net + "]";
+    define_type(type, "System.ValueType", {kind_type_name("iter", net), "System.IDisposable"}, false);
+    auto enumerator = std::make_shared<Enumerator>(std::move(source), type);
+    out->type_id = enumerator->type_id();
+    out->handle = new_handle(std::move(enumerator), false);
+    return 0;
+}
+
+int move_next(const Instance&, void* self, Item& out) {
+    auto* e = dynamic_cast<Enumerator*>(&deref(self));
+    if (e == nullptr) throw_dotnet("System.InvalidCastException", u"not a generic enumerator");
+    return e->next(out);
+}
+
+// ---- casts ------------------------------------------------------------------
+
+namespace {
+
+std::string target_of(const Instance& i) { return kind_type_name(i.kind, element_type(i.tag).net); }
+
+}  // namespace
+
+int type_of(const Instance& i, void** out) { return cast::type_of(target_of(i).c_str(), out); }
+
+int cast_to(const Instance& i, const char* method, const korvex::VariantArg* source, void** out) {
+    return cast::cast_to(i.class_name, method, source, target_of(i).c_str(), out);
+}
+
+int cast_as(const Instance& i, const char* method, const korvex::VariantArg* source, void** out) {
+    return cast::cast_as(i.class_name, method, source, target_of(i).c_str(), out);
+}
+
+int is_assignable(const Instance& i, const korvex::VariantArg* source) {
+    return cast::is_assignable(source, target_of(i).c_str());
+}
+
+// ---- .NET's side of the generic callbacks -----------------------------------------
+
+namespace {
+
+// The element that a read callback wrote, decoded by the element's form.
+struct Read {
+    union {
+        korvex::PyStringArg string;
+        korvex::VariantArg variant;
+        void* handle;
+        std::uint16_t u16;
+        std::int8_t i8;
+        std::int16_t i16;
+        std::int32_t i32;
+        std::uint32_t u32;
+        float single;
+        double real;
+        korvex::ShlPointFObject point;
+    };
+    Read() { std::memset(static_cast<void*>(this), 0, sizeof *this); }
+};
+
+Item number_item(double v) {
+    Item item;
+    item.kind = Item::Kind::kNumber;
+    item.number = v;
+    return item;
+}
+
+Item decode_read(Form form, const Read& r) {
+    switch (form) {
+        case Form::kString: return from_string(&r.string);
+        case Form::kClass: return from_handle(r.handle, false);
+        case Form::kInterface:
+        case Form::kValue:
+        case Form::kStream:
+            if (r.variant.kind == korvex::kVariantPyObject) return Item::of_python(r.variant.value);
+            return from_variant(&r.variant);
+        case Form::kObject: return from_object_variant(&r.variant);
+        case Form::kChar: {
+            Item item;
+            item.kind = Item::Kind::kString;
+            item.text = std::u16string(1, static_cast<char16_t>(r.u16));
+            return item;
+        }
+        case Form::kSByte: return number_item(r.i8);
+        case Form::kInt16: return number_item(r.i16);
+        case Form::kInt32: return number_item(r.i32);
+        case Form::kUInt16: return number_item(r.u16);
+        case Form::kUInt32: return number_item(r.u32);
+        case Form::kSingle: return number_item(r.single);
+        case Form::kDouble: return number_item(r.real);
+        case Form::kPointF: {
+            Item item;
+            item.kind = Item::Kind::kString;
+            item.text = utf8_to_u16("(" + number_text(r.point.x) + ", " + number_text(r.point.y) + ")");
+            return item;
+        }
+        case Form::kStringArray:
+        case Form::kColor: break;
+    }
+    throw_dotnet("System.NotSupportedException", u"the element type has no read callbacks");
+}
+
+using ListGet = std::int32_t (*)(PyObj, std::int32_t, PyObj*, void*);
+using IterNext = std::int32_t (*)(PyObj, PyObj*, void*);
+
+// One read through a callback: its status, and the item decoded while .NET
+// still holds the reference the callback handed out.
+std::int32_t read_one(const ElementType& e, const std::string& shape, PyObj container,
+                      std::int32_t index, Item& out) {
+    Read r;
+    PyObj item = nullptr;
+    std::int32_t status;
+    if (shape == "iter") {
+        status = entry<IterNext>(generic_table(e.iter), 0)(container, &item, &r);
+    } else {
+        const int position = shape == "list" ? e.list : e.seq;
+        status = entry<ListGet>(generic_table(position), 0)(container, index, &item, &r);
+    }
+    if (status == 0) {
+        try {
+            out = decode_read(e.form, r);
+        } catch (...) {
+            py_decref(item);
+            throw;
+        }
+    }
+    py_decref(item);
+    return status;
+}
+
+// The text of the pending Python exception, cleared (.NET's catch-and-clear).
+std::string take_python_error() {
+    const Callbacks& cb = callbacks();
+    PyObj kept = nullptr;
+    korvex::PyStringArg view{0, 0, nullptr};
+    if (cb.catch_and_clear == nullptr || cb.catch_and_clear(&kept, &view) != 0) return "";
+    std::string text = u16_to_utf8(read_string_arg(view));
+    py_decref(kept);
+    // The last line: the exception itself, without the traceback.
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    const std::size_t cut = text.rfind('\n');
+    return cut == std::string::npos ? text : text.substr(cut + 1);
+}
+
+std::int32_t py_length(int entry_position, PyObj container) {
+    const std::int32_t n =
+        entry<std::int32_t (*)(PyObj)>(static_table(kUcolTable), entry_position)(container);
+    if (n < 0) rethrow_python_error();
+    return n;
+}
+
+}  // namespace
+
+gen::Value read_argument(const char* tag, const char* kind, const korvex::VariantArg* arg) {
+    const ElementType& e = element_type(tag);
+    auto made = new_collection(tag, "list");
+    std::string text = std::string(kind) + " " + tag + " kind=" + std::to_string(arg->kind) + " ";
+    if (arg->kind == korvex::kVariantRefObject || arg->kind == korvex::kVariantValueObject) {
+        if (arg->value == nullptr) {
+            record_echo(text + "null");
+            return gen::Value::null();
+        }
+        const Item held = from_handle(arg->value, arg->kind == korvex::kVariantValueObject);
+        record_echo(text + held.describe());
+        return gen::Value::of(held.object);
+    }
+    PyObj container = arg->value;
+    if (arg->kind == korvex::kVariantPyObject && std::string(kind) == "iterable") {
+        PyObj it = entry<PyObj (*)(PyObj)>(static_table(kUcolTable), kUcolGetEnumerator)(container);
+        if (it == nullptr) rethrow_python_error();
+        try {
+            for (;;) {
+                Item item;
+                const std::int32_t status = read_one(e, "iter", it, 0, item);
+                if (status == 1) break;
+                if (status != 0) rethrow_python_error();
+                made->items.push_back(std::move(item));
+            }
+        } catch (...) {
+            py_decref(it);
+            throw;
+        }
+        py_decref(it);
+    } else if (arg->kind == korvex::kVariantPyObject || arg->kind == korvex::kVariantPySequence) {
+        const bool list = arg->kind == korvex::kVariantPyObject;
+        const std::int32_t n = py_length(list ? kUcolListLength : kUcolSequenceLength, container);
+        for (std::int32_t k = 0; k < n; ++k) {
+            Item item;
+            if (read_one(e, list ? "list" : "seq", container, k, item) != 0) rethrow_python_error();
+            made->items.push_back(std::move(item));
+        }
+    } else {
+        throw_dotnet("System.ArgumentException", u"not a collection argument");
+    }
+    Item described;
+    described.kind = Item::Kind::kObject;
+    described.object = made;
+    record_echo(text + described.describe());
+    return gen::Value::of(made);
+}
+
+void to_collection_out(const gen::Value& v, korvex::PyCollectionArg* out) {
+    if (v.kind != gen::Value::Kind::kObject || v.object == nullptr) {
+        *out = {korvex::kVariantRefObject, nullptr, 0};
+        return;
+    }
+    *out = {korvex::kVariantRefObject, new_handle(v.object, false), v.object->type_id()};
+}
+
+}  // namespace kxs::generic
+
+// ---- control interface ------------------------------------------------------------
+
+#define KXS_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+kxs::generic::Collection& control_collection(void* handle) {
+    return kxs::generic::collection_of(handle);
+}
+
+void push(void* handle, kxs::generic::Item item) {
+    kxs::generic::Collection& c = control_collection(handle);
+    c.items.push_back(std::move(item));
+    c.changed();
+}
+
+const char* returned(std::string text) {
+    kxs::state().returned_text = std::move(text);
+    return kxs::state().returned_text.c_str();
+}
+
+}  // namespace
+
+KXS_EXPORT void* kxs_gn_new(const char* tag, const char* what) {
+    return kxs::guarded("Kxs.Control", "GenericNew", [&]() -> void* {
+        return kxs::new_handle(kxs::generic::new_collection(tag, what), false);
+    });
+}
+
+KXS_EXPORT void kxs_gn_add_text(void* handle, const char* utf8_or_null) {
+    kxs::generic::Item item;
+    if (utf8_or_null != nullptr) {
+        item.kind = kxs::generic::Item::Kind::kString;
+        item.text = kxs::utf8_to_u16(utf8_or_null);
+    }
+    push(handle, std::move(item));
+}
+
+KXS_EXPORT void kxs_gn_add_handle(void* handle, void* item_or_null) {
+    kxs::generic::Item item = kxs::generic::from_handle(item_or_null, false);
+    kxs::free_handle(item_or_null);
+    push(handle, std::move(item));
+}
+
+KXS_EXPORT void kxs_gn_add_number(void* handle, double value) {
+    push(handle, kxs::generic::number_item(value));
+}
+
+KXS_EXPORT void kxs_gn_add_color(void* handle, uint32_t argb) {
+    kxs::generic::Item item;
+    item.kind = kxs::generic::Item::Kind::kColor;
+    item.color = argb;
+    push(handle, std::move(item));
+}
+
+KXS_EXPORT void kxs_gn_add_python(void* handle, void* object) {
+    push(handle, kxs::generic::Item::of_python(object));
+}
+
+KXS_EXPORT const char* kxs_gn_items(void* handle) {
+    kxs::generic::Item item;
+    item.kind = kxs::generic::Item::Kind::kObject;
+    item.object = kxs::shared(handle);
+    return returned(item.describe());
+}
+
+KXS_EXPORT void kxs_gn_set_length_skew(void* handle, int32_t skew) {
+    control_collection(handle).length_skew = skew;
+}
+
+KXS_EXPORT int32_t kxs_gn_reserved(void* handle) { return control_collection(handle).reserved; }
+
+KXS_EXPORT const char* kxs_gn_read(const char* tag, const char* shape, void* container,
+                                   int32_t index) {
+    return kxs::guarded("Kxs.Control", "GenericRead", [&]() -> const char* {
+        kxs::generic::Item item;
+        const int32_t status =
+            kxs::generic::read_one(kxs::generic::element_type(tag), shape, container, index, item);
+        std::string text = std::to_string(status);
+        const std::string error = kxs::generic::take_python_error();
+        if (status == 0) text += " " + item.describe();
+        if (!error.empty()) text += " ! " + error;
+        return returned(text);
+    });
+}
+
+KXS_EXPORT const char* kxs_gn_store(const char* tag, const char* op, void* container,
+                                    int32_t index, const char* text, void* handle,
+                                    void* python) {
+    return kxs::guarded("Kxs.Control", "GenericStore", [&]() -> const char* {
+        using namespace kxs::generic;
+        const ElementType& e = element_type(tag);
+        const std::string name = op;
+        const bool sequence = name.rfind("seq_", 0) == 0;
+        const int position = sequence ? e.seq : e.list;
+        static const char* const kListOps[] = {"get_item", "set_item", "add", "insert",
+                                               "remove",   "contains", "index_of"};
+        static const char* const kSeqOps[] = {"seq_get_item", "seq_contains", "seq_index_of"};
+        int slot = -1;
+        for (int k = 0; k < (sequence ? 3 : 7); ++k)
+            if (name == (sequence ? kSeqOps[k] : kListOps[k])) slot = k;
+        if (slot < 1) kxs::throw_dotnet("System.ArgumentException", u"unknown store operation");
+        void* fn = generic_table(position)[slot];
+        // The value in the element's form.
+        korvex::PyObjectOutArg outarg{nullptr, 0};
+        korvex::PyCollectionArg collection{korvex::kVariantRefObject, nullptr, 0};
+        void* value = nullptr;
+        if (e.form == Form::kString) {
+            value = text != nullptr ? kxs::make_py_str(kxs::utf8_to_u16(text)) : kxs::py_none();
+        } else if (e.form == Form::kStream) {
+            if (python != nullptr)
+                collection = {korvex::kVariantPyObject, python, 0};
+            else if (handle != nullptr)
+                collection = {korvex::kVariantRefObject, kxs::new_handle(kxs::shared(handle)),
+                              kxs::deref(handle).type_id()};
+            value = &collection;
+        } else {
+            if (handle != nullptr)
+                outarg = {kxs::new_handle(kxs::shared(handle)), kxs::deref(handle).type_id()};
+            value = &outarg;
+        }
+        int32_t status;
+        const bool indexed = !sequence && (name == "set_item" || name == "insert");
+        if (indexed)
+            status = reinterpret_cast<int32_t (*)(void*, int32_t, void*)>(fn)(container, index, value);
+        else
+            status = reinterpret_cast<int32_t (*)(void*, void*)>(fn)(container, value);
+        std::string result = std::to_string(status);
+        const std::string error = take_python_error();
+        if (!error.empty()) result += " ! " + error;
+        return returned(result);
+    });
+}

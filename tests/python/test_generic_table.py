@@ -1,0 +1,108 @@
+"""The element table of the generic wrappers as the generator reads it: the
+placeholder of an element type that api/ does not describe, its replacement
+by a description, and the refusal of inconsistent tables."""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+BINDGEN = os.path.join(ROOT, "tools", "bindgen", "bindgen.py")
+TABLE = os.path.join(ROOT, "generic", "elements.py")
+PARSER = "toolkit.markdown.syntax.parser.py"
+BLOCK_PARSER = "korvex.html.toolkit.markdown.syntax.parser.MarkdownBlockParser"
+
+
+class Table(unittest.TestCase):
+
+    def bindgen(self, table=lambda text: text, api=lambda name, text: text):
+        """The manifest, or the error, of the generator over copies of api/ and
+        of the table, each changed by its function."""
+        with tempfile.TemporaryDirectory() as tmp:
+            api_dir = os.path.join(tmp, "api")
+            shutil.copytree(os.path.join(ROOT, "api"), api_dir)
+            for name in os.listdir(api_dir):
+                path = os.path.join(api_dir, name)
+                with open(path, encoding="utf-8") as f:
+                    text = f.read()
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(api(name, text))
+            table_path = os.path.join(tmp, "elements.py")
+            with open(TABLE, encoding="utf-8") as f:
+                text = f.read()
+            with open(table_path, "w", encoding="utf-8") as f:
+                f.write(table(text))
+            proc = subprocess.run([sys.executable, BINDGEN, "--api", api_dir, "--elements", table_path,
+                                   "--manifest"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                  universal_newlines=True)
+        if proc.returncode != 0:
+            return proc.stderr.strip()
+        return {entry["python"]: entry for entry in json.loads(proc.stdout)}
+
+    def test_a_placeholder_until_the_type_is_described(self):
+        placeholder = self.bindgen()[BLOCK_PARSER]
+        self.assertEqual(["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs",
+                          "btp_IsAssignable"], placeholder["bind_order"])
+        self.assertEqual("BndNs_Korvex.BndNs_Html.BndNs_Toolkit.BndNs_Markdown.BndNs_Syntax."
+                         "BndNs_Parser.BndCs_Markdown_65A4BB62", placeholder["interop_class"])
+        self.assertEqual(["6530002A", "65A4BB62"], placeholder["tags"])
+
+        def describe(tags):
+            entry = ('{"name": "MarkdownBlockParser", "kind": "class", "tags": "%s", '
+                     '"methods": ["Reset() -> Void"]},\n' % tags)
+            return lambda name, text: text.replace('"types": [', '"types": [' + entry, 1) \
+                if name == PARSER else text
+
+        described = self.bindgen(api=describe("6530002A 65A4BB62"))
+        self.assertEqual(["reset"], described[BLOCK_PARSER]["methods"])
+        self.assertEqual(len(self.bindgen()), len(described))
+        self.assertIn("Korvex.Html.Toolkit.Markdown.Syntax.Parser.MarkdownBlockParser is described as "
+                      "a class with the tags 6530002A 65A4BB60",
+                      self.bindgen(api=describe("6530002A 65A4BB60")))
+
+    def test_inconsistent_tables(self):
+        cases = [
+            (lambda t: t.replace('"tag": "54D99629"', '"tag": "038FCE96"'),
+             "the tag 038FCE96 is given twice"),
+            (lambda t: t.replace('"callbacks": {"iter": 4}', '"callbacks": {}'),
+             "no callback table at positions 4"),
+            (lambda t: t.replace('"_IterWrapper_F372CE9B",', ''),
+             "missing: _IterWrapper_F372CE9B"),
+            (lambda t: t.replace('"list": "F", "col"', '"list": "F", "col"').replace(
+                '"iterable": "T C", "iter": "F", "callbacks": {"iter": 4}',
+                '"iterable": "T X", "iter": "F", "callbacks": {"iter": 4}'), "iterable has no variant 'X'"),
+            (lambda t: t.replace('"net": "Korvex.Html.Dom.Node", "form": "class"',
+                                 '"net": "Korvex.Html.Dom.Node", "form": "interface"'),
+             "Korvex.Html.Dom.Node is described as a class with the tags 7398B5F4 93B40409"),
+        ]
+        for change, message in cases:
+            with self.subTest(message=message):
+                error = self.bindgen(table=change)
+                self.assertTrue(isinstance(error, str), "the table was taken")
+                self.assertIn(message, error)
+                self.assertIn("elements.py", error)
+
+    def test_member_kinds_need_the_instantiation(self):
+        def member(text):
+            entry = '{"name": "Probe", "kind": "static", "tags": "0BADF00D 0BADF00E", "methods": [%s]},\n'
+            return lambda name, src: src.replace('"types": [', '"types": [' + entry % text, 1) \
+                if name == "html.py" else src
+        self.assertTrue(isinstance(self.bindgen(api=member('"static A(x: Int32[]) -> Void"')), dict))
+        for text, message in [
+            ('"static A() -> Int32[]"', "Int32[]"),
+            ('"static A(x: IList<Node>) -> Void"', "IList<Node>"),
+            ('"static A(x: Dictionary<String, String>) -> Void"', "Dictionary<String, String>"),
+            ('"static A(x: IList<Missing>) -> Void"', "IList<Missing>"),
+        ]:
+            with self.subTest(text=text):
+                error = self.bindgen(api=member(text))
+                self.assertTrue(isinstance(error, str), "the member was taken")
+                self.assertIn(message, error)
+
+
+if __name__ == "__main__":
+    unittest.main()
