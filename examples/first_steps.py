@@ -19,7 +19,7 @@ items = document.create_element("ul")
 items.id = "groceries"
 for name in ("bread", "milk", "olives"):
     item = document.create_element("li")
-    item.set_attribute("class", "item")
+    item.class_list.add("item")
     item.append_child(document.create_text_node(name))
     items.append_child(item)
 body.append_child(items)
@@ -27,7 +27,7 @@ body.append_child(document.create_comment("the list ends here"))
 
 # Edit: mark one item, drop another.
 groceries = document.get_element_by_id("groceries")
-groceries.children[0].set_attribute("class", "item bought")
+groceries.children[0].class_list.add("bought")
 groceries.remove_child(groceries.children[1])
 
 

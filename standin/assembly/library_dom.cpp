@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "generic_collections.h"
 #include "generic_model.h"
 #include "kxs_runtime.h"
 
@@ -88,7 +89,7 @@ public:
     std::weak_ptr<Node> owner_element;
     std::vector<NodePtr> children;
     std::vector<NodePtr> attributes;
-    std::weak_ptr<kxs::Object> child_nodes, element_children, attribute_map;
+    std::weak_ptr<kxs::Object> child_nodes, element_children, attribute_map, class_list;
 
     bool is_element() const { return node_type == kElementNode; }
     bool is_character_data() const {
@@ -251,6 +252,12 @@ public:
         return 0;
     }
 
+    std::optional<std::vector<Value>> elements() override {
+        std::vector<Value> out;
+        for (const NodePtr& n : items()) out.push_back(of(n));
+        return out;
+    }
+
     std::optional<Value> invoke(std::string_view entry, Args args) override {
         if (entry == "call_000_NamedItem" || entry == "call_000_GetNamedItem") {
             const std::u16string& key = string_arg(args, 0);
@@ -274,6 +281,97 @@ private:
     NodePtr owner_;
     Of of_;
     std::u16string key_;
+};
+
+// The tokens of an element's class attribute, live: every read parses the
+// attribute, every change writes it back.
+class TokenList : public kxs::gen::GenericObject {
+public:
+    explicit TokenList(NodePtr owner)
+        : GenericObject("Korvex.Html.Collections.DOMTokenList"), owner_(std::move(owner)) {}
+
+    std::optional<Value> read(std::string_view property) override {
+        if (property == "Length") return Value::unsigned_integer(tokens().size());
+        if (property == "Value") return Value::string(owner_->attribute_value(u"class"));
+        return {};
+    }
+    bool write(std::string_view property, const Value& value) override {
+        if (property != "Value") return false;
+        owner_->set_attribute(u"class", value.kind == Value::Kind::kString ? value.s : u"");
+        return true;
+    }
+    std::optional<int> item(std::uint64_t index, Value& out) override {
+        const auto all = tokens();
+        if (index >= all.size()) return 2;
+        out = Value::string(all[index]);
+        return 0;
+    }
+    std::optional<std::vector<Value>> elements() override {
+        std::vector<Value> out;
+        for (const std::u16string& t : tokens()) out.push_back(Value::string(t));
+        return out;
+    }
+
+    std::optional<Value> invoke(std::string_view entry, Args args) override {
+        auto all = tokens();
+        auto find = [&](const std::u16string& t) { return std::find(all.begin(), all.end(), t); };
+        if (entry == "call_000_Contains") return Value::boolean(find(string_arg(args, 0)) != all.end());
+        if (entry == "call_000_Supports") return Value::boolean(false);
+        if (entry == "call_000_Toggle" || entry == "call_001_Toggle") {
+            const std::u16string token = checked(string_arg(args, 0));
+            const bool present = find(token) != all.end();
+            const bool wanted = entry == "call_001_Toggle" ? kxs::gen::as_bool(arg(args, 1)) : !present;
+            if (wanted && !present) all.push_back(token);
+            if (!wanted && present) all.erase(find(token));
+            store(all);
+            return Value::boolean(wanted);
+        }
+        if (entry == "call_000_Add" || entry == "call_000_Remove") {
+            for (const std::u16string& token : strings(arg(args, 0))) {
+                auto at = find(checked(token));
+                if (entry == "call_000_Add" && at == all.end()) all.push_back(token);
+                if (entry == "call_000_Remove" && at != all.end()) all.erase(at);
+            }
+            store(all);
+            return Value::null();
+        }
+        if (entry == "call_000_Replace") {
+            const std::u16string token = checked(string_arg(args, 0));
+            const std::u16string replacement = checked(string_arg(args, 1));
+            auto at = find(token);
+            if (at == all.end()) return Value::boolean(false);
+            *at = replacement;
+            store(all);
+            return Value::boolean(true);
+        }
+        return {};
+    }
+
+private:
+    std::vector<std::u16string> tokens() const { return tokens_of(owner_->attribute_value(u"class")); }
+    void store(const std::vector<std::u16string>& all) {
+        std::u16string text;
+        for (const std::u16string& t : all) text += (text.empty() ? u"" : u" ") + t;
+        owner_->set_attribute(u"class", text);
+    }
+    // A token is one word: the DOM refuses an empty one and one with spaces.
+    static const std::u16string& checked(const std::u16string& token) {
+        if (token.empty()) kxs::throw_dotnet(kDomException, u"SyntaxError");
+        if (tokens_of(token).size() != 1 || tokens_of(token)[0] != token)
+            kxs::throw_dotnet(kDomException, u"InvalidCharacterError");
+        return token;
+    }
+    // The strings of a String[] argument, as .NET read it.
+    static std::vector<std::u16string> strings(const Value& v) {
+        std::vector<std::u16string> out;
+        auto* c = v.kind == Value::Kind::kObject ? dynamic_cast<kxs::generic::Collection*>(v.object.get())
+                                                 : nullptr;
+        if (c == nullptr) kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null.");
+        for (const kxs::generic::Item& item : c->items) out.push_back(item.text);
+        return out;
+    }
+
+    NodePtr owner_;
 };
 
 // The collection of `kind` cached on the owner while anyone holds it, so
@@ -420,6 +518,12 @@ std::optional<Value> Node::read(std::string_view p) {
     if (is_element()) {
         if (p == "Id") return Value::string(attribute_value(u"id"));
         if (p == "ClassName") return Value::string(attribute_value(u"class"));
+        if (p == "ClassList") {
+            if (auto kept = class_list.lock()) return Value::of(kept);
+            auto made = std::make_shared<TokenList>(me);
+            class_list = made;
+            return Value::of(std::move(made));
+        }
     }
     return {};
 }
@@ -551,6 +655,16 @@ std::optional<Value> Node::invoke_element(std::string_view entry, Args args) {
     }
     if (entry == "call_000_HasAttribute") return Value::boolean(attribute(string_arg(args, 0)) != nullptr);
     if (entry == "call_000_HasAttributes") return Value::boolean(!attributes.empty());
+    if (entry == "call_000_GetAttributeNames") {
+        auto names = kxs::generic::new_collection("CBE911FC", "array");
+        for (const NodePtr& a : attributes) {
+            kxs::generic::Item item;
+            item.kind = kxs::generic::Item::Kind::kString;
+            item.text = a->name;
+            names->items.push_back(std::move(item));
+        }
+        return Value::of(std::move(names));
+    }
     if (entry == "call_000_GetAttributeNode") return of(attribute(string_arg(args, 0)));
     if (entry == "call_000_ToggleAttribute" || entry == "call_001_ToggleAttribute") {
         const std::u16string& qualified_name = string_arg(args, 0);

@@ -167,9 +167,6 @@ std::string kind_type_name(const std::string& kind, const std::string& net) {
     throw_dotnet("System.ArgumentException", utf8_to_u16("unknown kind " + kind));
 }
 
-namespace {
-
-// A new collection of the element type: "array", "list" or "collection".
 std::shared_ptr<Collection> new_collection(const std::string& tag, const std::string& what) {
     const ElementType& e = element_type(tag);
     const std::string net = e.net;
@@ -193,6 +190,43 @@ std::shared_ptr<Collection> new_collection(const std::string& tag, const std::st
     }
     return std::make_shared<Collection>(type, tag, what == "array");
 }
+
+Item item_of(const gen::Value& value) {
+    Item item;
+    switch (value.kind) {
+        case gen::Value::Kind::kNull:
+        case gen::Value::Kind::kPython: break;
+        case gen::Value::Kind::kString:
+        case gen::Value::Kind::kChar:
+            item.kind = Item::Kind::kString;
+            item.text = value.s;
+            break;
+        case gen::Value::Kind::kObject:
+            item.kind = Item::Kind::kObject;
+            item.object = value.object;
+            item.is_struct = type_info(value.object->type_name()).value_type;
+            break;
+        default:
+            item.kind = Item::Kind::kNumber;
+            item.number = gen::as_float(value);
+            break;
+    }
+    return item;
+}
+
+gen::Value value_of(const Item& item) {
+    switch (item.kind) {
+        case Item::Kind::kString: return gen::Value::string(item.text);
+        case Item::Kind::kObject: return gen::Value::of(item.object);
+        case Item::Kind::kNumber: return gen::Value::real(item.number);
+        case Item::Kind::kColor: return gen::Value::unsigned_integer(item.color);
+        case Item::Kind::kPython: return gen::Value::python();
+        case Item::Kind::kNull: break;
+    }
+    return gen::Value::null();
+}
+
+namespace {
 
 }  // namespace
 
@@ -468,9 +502,25 @@ int Enumerator::next(Item& out) {
     return 0;
 }
 
+namespace {
+
+// The elements of an enumerable object of a generated type (a DOM
+// collection, say) as a collection of the instantiation's element type.
+std::shared_ptr<Collection> enumerated(const Instance& i, void* self) {
+    gen::GenericObject* object = deref(self).as_generic();
+    std::optional<std::vector<gen::Value>> elements;
+    if (object != nullptr) elements = object->elements();
+    if (!elements) throw_dotnet("System.InvalidCastException", u"not a generic collection");
+    auto made = new_collection(i.tag, "list");
+    for (const gen::Value& v : *elements) made->items.push_back(item_of(v));
+    return made;
+}
+
+}  // namespace
+
 std::int32_t get_enumerator(const Instance& i, void* self, korvex::PyObjectOutArg* out) {
     auto source = std::dynamic_pointer_cast<Collection>(shared(self));
-    if (source == nullptr) throw_dotnet("System.InvalidCastException", u"not a generic collection");
+    if (source == nullptr) source = enumerated(i, self);
     const std::string net = element_type(i.tag).net;
     const std::string type = "System.Collections.Generic.List`1+Enumerator[" + net + "]";
     define_type(type, "System.ValueType", {kind_type_name("iter", net), "System.IDisposable"}, false);

@@ -101,6 +101,9 @@ public:
     virtual std::optional<int> item(std::uint64_t index, Value& out) {
         (void)index; (void)out; return {};
     }
+    // What a .NET enumeration of the object yields, for an object that is
+    // enumerable; none for the others.
+    virtual std::optional<std::vector<Value>> elements() { return {}; }
 
 private:
     std::string type_;

@@ -20,7 +20,10 @@ from korvex_testing import Handle, HandleCase, run_refused
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "bindgen"))
-import model  # noqa: E402  (the API description, read as data)
+import generics  # noqa: E402  (the API description and the element table, read as data)
+import model  # noqa: E402
+
+ROOT = os.path.join(HERE, "..", "..")
 
 NS = "BndNs_Korvex.BndNs_Html.BndNs_Dom."
 NODE = NS + "BndCs_Node_93B40409"
@@ -34,7 +37,8 @@ MISSING = ("While initializing the host for the '%s (Assembly=BndInterop.Korvex.
 
 
 def description():
-    return model.Api([os.path.join(HERE, "..", "..", "api")])
+    table = generics.load(os.path.join(ROOT, "generic", "elements.py"))
+    return model.Api([os.path.join(ROOT, "api")], generics=table)
 
 
 class Case(HandleCase):
@@ -341,6 +345,78 @@ class PropertyKinds(Case):
         self.assertEqual([], self.kx.calls())
 
 
+class Collections(Case):
+    """The DOM collections iterate through .NET's enumerators (NamedNodeMap
+    through its item slot), and String[] members take and give sequences."""
+
+    def setUp(self):
+        super().setUp()
+        self.doc = korvex.html.HTMLDocument()
+        self.element = self.doc.create_element("p")
+        for name in ("b", "i"):
+            self.element.append_child(self.doc.create_element(name))
+        self.element.append_child(self.doc.create_text_node("t"))
+        self.element.set_attribute("class", "x y")
+        self.element.set_attribute("id", "e")
+        self.live = self.kx.live_handles()
+
+    def test_iteration(self):
+        e = self.element
+        rows = [(e.child_nodes, dom.Node, ["B", "I", "#text"], lambda n: n.node_name),
+                (e.children, dom.Element, ["B", "I"], lambda n: n.tag_name),
+                (e.class_list, str, ["x", "y"], lambda t: t),
+                (e.attributes, dom.Attr, ["class", "id"], lambda a: a.name)]
+        for collection, kind, expected, key in rows:
+            with self.subTest(type=type(collection).__name__):
+                items = list(collection)
+                self.assertEqual([kind] * len(expected), [type(x) for x in items])
+                self.assertEqual(expected, [key(x) for x in items])
+        self.assertIsNotNone(type(e.child_nodes).__iter__)
+        self.assertNotIn("__iter__", vars(collections.NamedNodeMap))   # the item slot iterates
+        for t in (collections.NodeList, collections.HTMLCollection, collections.DOMTokenList):
+            self.assertIn("__iter__", vars(t))
+
+    def test_string_array_parameters(self):
+        tokens = self.element.class_list
+        rows = [(lambda: tokens.add("z"), 'array CBE911FC kind=3 ["z"]'),
+                (lambda: tokens.add(["p", "q"]), 'array CBE911FC kind=2 ["p", "q"]'),
+                (lambda: tokens.remove(("p", "x")), 'array CBE911FC kind=3 ["p", "x"]'),
+                (lambda: self.doc.write("<p>x</p>"), 'array CBE911FC kind=3 ["<p>x</p>"]'),
+                (lambda: self.doc.write_ln(["a", "b"]), 'array CBE911FC kind=2 ["a", "b"]')]
+        for call, read in rows:
+            with self.subTest(read=read):
+                call()
+                self.assertEqual(read, self.kx.last_echo())
+        self.assertEqual("y z q", self.element.class_name)
+        for value in (b"x", bytearray(b"x"), 5, {"a"}):
+            with self.subTest(value=value):
+                self.kx.clear_calls()
+                with self.assertRaises(TypeError) as caught:
+                    tokens.add(value)
+                self.assertEqual("can't build Array value from '%s'" % type(value).__name__,
+                                 str(caught.exception))
+                self.assertEqual([], self.kx.calls("call_000_Add"))
+
+    def test_string_array_results(self):
+        names = self.element.get_attribute_names()
+        self.assertEqual("_ArrayWrapper_CBE911FC", type(names).__name__)
+        self.assertEqual(["class", "id"], list(names))
+        self.assertEqual("id", names[1])
+
+    def test_token_lists_are_live(self):
+        tokens = self.element.class_list
+        self.assertEqual((2, "x y", "y"), (tokens.length, tokens.value, tokens[1]))
+        self.assertTrue(tokens.toggle("w"))
+        self.assertFalse(tokens.toggle("w", False))
+        self.assertTrue(tokens.replace("x", "v"))
+        self.assertEqual("v y", self.element.get_attribute("class"))
+        self.element.class_name = "m n o"
+        self.assertEqual(["m", "n", "o"], list(tokens))
+        self.assertTrue(tokens.contains("n"))
+        with self.assertRaises(IndexError):
+            tokens[3]
+
+
 class ResultTypes(Case):
     """Class results come back as the declared type; interface results as
     the most specific registered type only when that type lists the
@@ -414,6 +490,12 @@ class Registration(unittest.TestCase):
                 self.assertIsNone(t.__dict__["_korvex_clr_host"])
         for t in (dom.QualifiedName, dom.TypeInfo, collections.NamedNodeMap):
             self.assertNotIn("_additional_interfaces", t.__dict__)
+        iterable = korvex.html._quibex._interop._IterableWrapper
+        strings = korvex.html._quibex._generic._IterableWrapper_CBE911FC
+        for t, expected in [(collections.DOMTokenList, {strings, iterable}),
+                            (collections.HTMLCollection, {iterable}),
+                            (collections.NodeList, {iterable})]:
+            self.assertEqual(expected, t.__dict__["_additional_interfaces"])
 
     def test_bases_and_modules(self):
         rows = [(korvex.html.HTMLDocument, dom.Document), (dom.Document, dom.Node),
@@ -443,6 +525,16 @@ class Validity(unittest.TestCase):
         message = MISSING % (NODE, "get_NodeType")
         chained = ["TypeError", "one or more refereced type is not initialized", message]
         self.assertEqual([chained, chained, None, None], got)
+
+    def test_collections_chain_to_their_enumerables(self):
+        enumerable = "Korvex.Quibex.Generic.SiApiEnumerable_CBE911FC"
+        got = self.run_case(enumerable + ".btp_TypeOf", """
+            import korvex.html.collections as c
+            print(repr([error(c.DOMTokenList._type_of), error(c.NodeList._type_of)]))
+        """)
+        chained = ["TypeError", "one or more refereced type is not initialized",
+                   MISSING % (enumerable, "btp_TypeOf")]
+        self.assertEqual([chained, None], got)
 
     def test_mixins_fail_alone(self):
         parent = NS + "BndCs_IParentN_162D2EAB"

@@ -129,7 +129,8 @@ def emit_type(t):
            "namespace standin_%s {\n\n" % i,
            "constexpr const char* kClass = %s;\n" % c_string(t.interop_class),
            "constexpr const char* kType = %s;\n" % c_string(t.net_full_name)]
-    ifcs = ", ".join(c_string(x.net_full_name) for x in (t.ifcs or []) if not isinstance(x, str))
+    ifcs = ", ".join(c_string(x.net_full_name) for x in (t.ifcs or [])
+                     if hasattr(x, "net_full_name"))
     if t.disposable or any(isinstance(x, str) and x == "@disposable" for x in (t.ifcs or [])):
         ifcs = ", ".join(filter(None, [ifcs, c_string("System.IDisposable")]))
     base = c_string(t.base.net_full_name) if t.base else c_string(

@@ -580,15 +580,16 @@ class Api:
         last = None
         for text in e.get("methods", []):
             w = where.at(text)
+            if text.strip().startswith("__iter__"):
+                m = re.match(r"^\s*__iter__\s*->\s*(\S.*)$", text)
+                if not m:
+                    raise w.error("iteration is written '__iter__ -> T'")
+                t.iter_name = m.group(1).strip()
+                continue
             m = re.match(r"^\s*(static\s+)?([A-Za-z_]\w*)\s*(\(.*\))\s*(->\s*(.+))?$", text)
             if not m:
                 raise w.error("cannot read the method")
             static, name = bool(m.group(1)), m.group(2)
-            if name == "__iter__":
-                if static or m.group(3).strip() != "()" or not m.group(5):
-                    raise w.error("iteration is written '__iter__ -> T'")
-                t.iter_name = m.group(5).strip()
-                continue
             result = parse_kind(m.group(5) or "Void", w)
             group = groups.get(name)
             if group is None:
