@@ -174,12 +174,7 @@ PyMethodDef kArrayMethods[] = {
     {"copy", method_noargs<A, lists::copy>, METH_NOARGS, nullptr},
     {"contains", method_args<A, lists::contains>, METH_O, nullptr},
     {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
-    {"_type_of", type_of<kArrayCasts>, METH_NOARGS | METH_STATIC, nullptr},
-    {"_cast_to", cast_to<kArrayCasts>, METH_O | METH_STATIC, nullptr},
-    {"_cast_from", cast_from<kArrayCasts>, METH_O, nullptr},
-    {"_is_assignable", is_assignable<kArrayCasts>, METH_O | METH_STATIC, nullptr},
-    {"_reinterpret_obj", reinterpret_obj<kArrayCasts>, METH_O | METH_STATIC, nullptr},
-    {"_cast_as", cast_as<kArrayCasts>, METH_O | METH_STATIC, nullptr},
+    KORVEX_CAST_BUILTINS(kArrayCasts),
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -197,12 +192,7 @@ PyMethodDef kArrListMethods[] = {
     {"copy", method_noargs<L, lists::copy>, METH_NOARGS, nullptr},
     {"contains", method_args<L, lists::contains>, METH_O, nullptr},
     {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
-    {"_type_of", type_of<kArrListCasts>, METH_NOARGS | METH_STATIC, nullptr},
-    {"_cast_to", cast_to<kArrListCasts>, METH_O | METH_STATIC, nullptr},
-    {"_cast_from", cast_from<kArrListCasts>, METH_O, nullptr},
-    {"_is_assignable", is_assignable<kArrListCasts>, METH_O | METH_STATIC, nullptr},
-    {"_reinterpret_obj", reinterpret_obj<kArrListCasts>, METH_O | METH_STATIC, nullptr},
-    {"_cast_as", cast_as<kArrListCasts>, METH_O | METH_STATIC, nullptr},
+    KORVEX_CAST_BUILTINS(kArrListCasts),
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -78,6 +78,17 @@ PyObject* reinterpret_obj(PyObject*, PyObject* arg) { return cast_reinterpret(S,
 template <const CastSpec& S>
 PyObject* cast_from(PyObject* self, PyObject* arg) { return cast_from_impl(S, self, arg); }
 
+// The cast built-ins of a built-in wrapper type's method table, in their
+// order, over the type's CastSpec:
+//     PyMethodDef methods[] = {..., KORVEX_CAST_BUILTINS(kCasts), {nullptr, nullptr, 0, nullptr}};
+#define KORVEX_CAST_BUILTINS(casts)                                                    \
+    {"_type_of", korvex::type_of<casts>, METH_NOARGS | METH_STATIC, nullptr},          \
+    {"_cast_to", korvex::cast_to<casts>, METH_O | METH_STATIC, nullptr},               \
+    {"_cast_from", korvex::cast_from<casts>, METH_O, nullptr},                         \
+    {"_is_assignable", korvex::is_assignable<casts>, METH_O | METH_STATIC, nullptr},   \
+    {"_reinterpret_obj", korvex::reinterpret_obj<casts>, METH_O | METH_STATIC, nullptr}, \
+    {"_cast_as", korvex::cast_as<casts>, METH_O | METH_STATIC, nullptr}
+
 // __enter__ and __exit__ of disposable wrappers.
 PyObject* disposable_enter(PyObject* self, PyObject*);
 PyObject* disposable_exit(PyObject* self, PyObject* args);

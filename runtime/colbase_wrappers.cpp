@@ -89,12 +89,7 @@ PyMethodDef kColBaseMethods[] = {
     {"reverse", bndPye_bltp_ilist_reverse, METH_NOARGS, nullptr},
     {"copy", bndPye_bltp_ilist_copy, METH_NOARGS, nullptr},
     {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
-    {"_type_of", type_of<kColBaseCasts>, METH_NOARGS | METH_STATIC, nullptr},
-    {"_cast_to", cast_to<kColBaseCasts>, METH_O | METH_STATIC, nullptr},
-    {"_cast_from", cast_from<kColBaseCasts>, METH_O, nullptr},
-    {"_is_assignable", is_assignable<kColBaseCasts>, METH_O | METH_STATIC, nullptr},
-    {"_reinterpret_obj", reinterpret_obj<kColBaseCasts>, METH_O | METH_STATIC, nullptr},
-    {"_cast_as", cast_as<kColBaseCasts>, METH_O | METH_STATIC, nullptr},
+    KORVEX_CAST_BUILTINS(kColBaseCasts),
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -103,12 +98,7 @@ PyMethodDef kRoColBaseMethods[] = {
     {"copy", bndPye_bltp_icol_copy, METH_NOARGS, nullptr},
     {"contains", bndPye_bltp_icol_contains, METH_O, nullptr},
     {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
-    {"_type_of", type_of<kRoColBaseCasts>, METH_NOARGS | METH_STATIC, nullptr},
-    {"_cast_to", cast_to<kRoColBaseCasts>, METH_O | METH_STATIC, nullptr},
-    {"_cast_from", cast_from<kRoColBaseCasts>, METH_O, nullptr},
-    {"_is_assignable", is_assignable<kRoColBaseCasts>, METH_O | METH_STATIC, nullptr},
-    {"_reinterpret_obj", reinterpret_obj<kRoColBaseCasts>, METH_O | METH_STATIC, nullptr},
-    {"_cast_as", cast_as<kRoColBaseCasts>, METH_O | METH_STATIC, nullptr},
+    KORVEX_CAST_BUILTINS(kRoColBaseCasts),
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -35,12 +35,7 @@ PyMethodDef kMethods[] = {
     {"__enter__", disposable_enter, METH_NOARGS, nullptr},
     {"__exit__", disposable_exit, METH_VARARGS, nullptr},
     {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
-    {"_type_of", type_of<bndPye_casts_idisposable>, METH_NOARGS | METH_STATIC, nullptr},
-    {"_cast_to", cast_to<bndPye_casts_idisposable>, METH_O | METH_STATIC, nullptr},
-    {"_cast_from", cast_from<bndPye_casts_idisposable>, METH_O, nullptr},
-    {"_is_assignable", is_assignable<bndPye_casts_idisposable>, METH_O | METH_STATIC, nullptr},
-    {"_reinterpret_obj", reinterpret_obj<bndPye_casts_idisposable>, METH_O | METH_STATIC, nullptr},
-    {"_cast_as", cast_as<bndPye_casts_idisposable>, METH_O | METH_STATIC, nullptr},
+    KORVEX_CAST_BUILTINS(bndPye_casts_idisposable),
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -181,23 +181,13 @@ namespace {
 
 PyMethodDef kIterMethods[] = {
     {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
-    {"_type_of", type_of<bndPye_casts_iter>, METH_NOARGS | METH_STATIC, nullptr},
-    {"_cast_to", cast_to<bndPye_casts_iter>, METH_O | METH_STATIC, nullptr},
-    {"_cast_from", cast_from<bndPye_casts_iter>, METH_O, nullptr},
-    {"_is_assignable", is_assignable<bndPye_casts_iter>, METH_O | METH_STATIC, nullptr},
-    {"_reinterpret_obj", reinterpret_obj<bndPye_casts_iter>, METH_O | METH_STATIC, nullptr},
-    {"_cast_as", cast_as<bndPye_casts_iter>, METH_O | METH_STATIC, nullptr},
+    KORVEX_CAST_BUILTINS(bndPye_casts_iter),
     {nullptr, nullptr, 0, nullptr},
 };
 
 PyMethodDef kIterableMethods[] = {
     {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
-    {"_type_of", type_of<bndPye_casts_iterable>, METH_NOARGS | METH_STATIC, nullptr},
-    {"_cast_to", cast_to<bndPye_casts_iterable>, METH_O | METH_STATIC, nullptr},
-    {"_cast_from", cast_from<bndPye_casts_iterable>, METH_O, nullptr},
-    {"_is_assignable", is_assignable<bndPye_casts_iterable>, METH_O | METH_STATIC, nullptr},
-    {"_reinterpret_obj", reinterpret_obj<bndPye_casts_iterable>, METH_O | METH_STATIC, nullptr},
-    {"_cast_as", cast_as<bndPye_casts_iterable>, METH_O | METH_STATIC, nullptr},
+    KORVEX_CAST_BUILTINS(bndPye_casts_iterable),
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -265,12 +265,7 @@ PyMethodDef bndPye_tymd_IColWrapper[] = {
     {"copy", bndPye_bltp_icol_copy, METH_NOARGS, nullptr},
     {"contains", bndPye_bltp_icol_contains, METH_O, nullptr},
     {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
-    {"_type_of", type_of<bndPye_casts_icol>, METH_NOARGS | METH_STATIC, nullptr},
-    {"_cast_to", cast_to<bndPye_casts_icol>, METH_O | METH_STATIC, nullptr},
-    {"_cast_from", cast_from<bndPye_casts_icol>, METH_O, nullptr},
-    {"_is_assignable", is_assignable<bndPye_casts_icol>, METH_O | METH_STATIC, nullptr},
-    {"_reinterpret_obj", reinterpret_obj<bndPye_casts_icol>, METH_O | METH_STATIC, nullptr},
-    {"_cast_as", cast_as<bndPye_casts_icol>, METH_O | METH_STATIC, nullptr},
+    KORVEX_CAST_BUILTINS(bndPye_casts_icol),
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -289,12 +284,7 @@ PyMethodDef bndPye_tymd_IListWrapper[] = {
     {"reverse", bndPye_bltp_ilist_reverse, METH_NOARGS, nullptr},
     {"copy", bndPye_bltp_ilist_copy, METH_NOARGS, nullptr},
     {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
-    {"_type_of", type_of<bndPye_casts_ilist>, METH_NOARGS | METH_STATIC, nullptr},
-    {"_cast_to", cast_to<bndPye_casts_ilist>, METH_O | METH_STATIC, nullptr},
-    {"_cast_from", cast_from<bndPye_casts_ilist>, METH_O, nullptr},
-    {"_is_assignable", is_assignable<bndPye_casts_ilist>, METH_O | METH_STATIC, nullptr},
-    {"_reinterpret_obj", reinterpret_obj<bndPye_casts_ilist>, METH_O | METH_STATIC, nullptr},
-    {"_cast_as", cast_as<bndPye_casts_ilist>, METH_O | METH_STATIC, nullptr},
+    KORVEX_CAST_BUILTINS(bndPye_casts_ilist),
     {nullptr, nullptr, 0, nullptr},
 };
 

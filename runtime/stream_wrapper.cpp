@@ -450,12 +450,7 @@ PyMethodDef kMethods[] = {
     {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
     {"__enter__", disposable_enter, METH_NOARGS, nullptr},
     {"__exit__", stream_exit, METH_VARARGS, nullptr},
-    {"_type_of", type_of<kCasts>, METH_NOARGS | METH_STATIC, nullptr},
-    {"_cast_to", cast_to<kCasts>, METH_O | METH_STATIC, nullptr},
-    {"_cast_from", cast_from<kCasts>, METH_O, nullptr},
-    {"_is_assignable", is_assignable<kCasts>, METH_O | METH_STATIC, nullptr},
-    {"_reinterpret_obj", reinterpret_obj<kCasts>, METH_O | METH_STATIC, nullptr},
-    {"_cast_as", cast_as<kCasts>, METH_O | METH_STATIC, nullptr},
+    KORVEX_CAST_BUILTINS(kCasts),
     {nullptr, nullptr, 0, nullptr},
 };
 

@@ -244,17 +244,20 @@ _standin = None
 
 class HandleCase(unittest.TestCase):
     """A test that starts from a reset stand-in and ends with as many live
-    .NET handles as it started with."""
+    .NET handles, and as many Python objects held by .NET, as it started
+    with."""
 
     def setUp(self):
         self.kx = standin()
         self.kx.reset()
         gc.collect()
         self.live = self.kx.live_handles()
+        self.held = self.kx.py_refs_held()
 
     def tearDown(self):
         gc.collect()
         self.assertEqual(self.live, self.kx.live_handles())
+        self.assertEqual(self.held, self.kx.py_refs_held())
 
 
 def standin():

@@ -1,12 +1,11 @@
 """_IterWrapper and _IterableWrapper: iteration of non-generic .NET
 enumerables, their converters and cast built-ins."""
 
-import gc
 import unittest
 
 import _korvex_runtime_probe as probe
 import korvex.html
-from korvex_testing import standin
+from korvex_testing import HandleCase
 
 I = korvex.html._quibex._interop
 ENUMERATOR = "Korvex.Quibex.Interop.SiApiEnumerator"
@@ -21,19 +20,7 @@ def error(fn, *args):
     return None
 
 
-class Case(unittest.TestCase):
-
-    def setUp(self):
-        self.kx = standin()
-        self.kx.reset()
-        gc.collect()
-        self.live = self.kx.live_handles()
-        self.held = self.kx.py_refs_held()
-
-    def tearDown(self):
-        gc.collect()
-        self.assertEqual(self.live, self.kx.live_handles())
-        self.assertEqual(self.held, self.kx.py_refs_held())
+class Case(HandleCase):
 
     def iterable(self, items, kind="Collection"):
         return probe.wrap(self.kx.new_list(kind, items), I._IterableWrapper)

@@ -7,13 +7,12 @@ converters and the cast built-ins."""
 
 import datetime
 import decimal
-import gc
 import operator
 import unittest
 
 import _korvex_runtime_probe as probe
 import korvex.html
-from korvex_testing import standin
+from korvex_testing import HandleCase, standin
 
 I = korvex.html._quibex._interop
 LIST_SUPPORT = "Korvex.Quibex.Interop.SiApiCntList"
@@ -179,22 +178,7 @@ DEVIATIONS = [
 ]
 
 
-class Case(unittest.TestCase):
-
-    def setUp(self):
-        self.kx = standin()
-        self.kx.reset()
-        gc.collect()
-        self.live = self.kx.live_handles()
-        self.held = self.kx.py_refs_held()
-
-    def tearDown(self):
-        gc.collect()
-        self.assertEqual(self.live, self.kx.live_handles())
-        self.assertEqual(self.held, self.kx.py_refs_held())
-
-
-class ListProtocol(Case):
+class ListProtocol(HandleCase):
 
     def test_against_a_python_list(self):
         for name, op, kinds, same_message in ORACLE:
@@ -259,7 +243,7 @@ class ListProtocol(Case):
         del w
 
 
-class Delegates(Case):
+class Delegates(HandleCase):
     """What each operation asks of .NET."""
 
     def test_pop_and_index_arguments(self):
@@ -355,7 +339,7 @@ class Delegates(Case):
                 del w, source
 
 
-class Statuses(Case):
+class Statuses(HandleCase):
 
     def test_failure_statuses_raise(self):
         rows = [
@@ -410,7 +394,7 @@ class Statuses(Case):
         del w
 
 
-class Converters(Case):
+class Converters(HandleCase):
 
     def test_interface_converters(self):
         icol = make("ICol", [1])
@@ -473,7 +457,7 @@ class Converters(Case):
         del array_as_list
 
 
-class Casts(Case):
+class Casts(HandleCase):
 
     def test_class_wrappers(self):
         for type_, net_kind in [(I._ArrayWrapper, "Array"), (I._ArrListWrapper, "ArrayList"),

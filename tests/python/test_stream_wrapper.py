@@ -1,7 +1,6 @@
 """_StreamWrapper over the stand-in's memory streams, and the converter of
 Stream parameters."""
 
-import gc
 import io
 import textwrap
 import unittest
@@ -9,7 +8,7 @@ import unittest
 import _korvex_runtime_probe as probe
 import korvex.html
 import korvex.velbase
-from korvex_testing import clean_environment, run_python, standin
+from korvex_testing import clean_environment, HandleCase, run_python, standin
 
 I = korvex.html._quibex._interop
 Stream = I._StreamWrapper
@@ -27,18 +26,7 @@ def error(fn, *args):
     return None
 
 
-class Case(unittest.TestCase):
-
-    def setUp(self):
-        self.kx = standin()
-        self.kx.reset()
-        gc.collect()
-        self.live = self.kx.live_handles()
-
-    def tearDown(self):
-        gc.collect()
-        self.assertEqual(self.live, self.kx.live_handles())
-
+class Case(HandleCase):
     def stream(self, data=b"", flags=0, max_read=0):
         return probe.wrap(self.kx.new_stream(data, flags, max_read), Stream)
 
