@@ -14,15 +14,7 @@
 using korvex::host::ExchangeHost;
 using korvex::host::HostEnvironment;
 using korvex::host::ObjectHost;
-
-namespace {
-
-template <typename Fn>
-void* callback(Fn* fn) {
-    return reinterpret_cast<void*>(fn);
-}
-
-}  // namespace
+using korvex::table_entry;
 
 int initialize_clr_host(const char* assembly, const char* suffix) {
     try {
@@ -40,15 +32,15 @@ int initialize_clr_host(const char* assembly, const char* suffix) {
         PyErr_SetString(PyExc_TypeError, exchange->error_msg().c_str());
         return -1;
     }
-    exchange->set_exception_callback(callback(&on_clr_exception));
-    exchange->set_catch_and_clear_error_callback(callback(&fn_catch_and_clear_py_error));
-    exchange->set_u16_bytes_builder_callback(callback(&fn_create_u16_buffer));
-    exchange->set_py_str_builder_callback(callback(&fn_conv_clr_string_to_py_string));
-    exchange->set_py_unraisable_str_builder(callback(&fn_conv_clr_string_to_py_unraisable));
+    exchange->set_exception_callback(table_entry(&on_clr_exception));
+    exchange->set_catch_and_clear_error_callback(table_entry(&fn_catch_and_clear_py_error));
+    exchange->set_u16_bytes_builder_callback(table_entry(&fn_create_u16_buffer));
+    exchange->set_py_str_builder_callback(table_entry(&fn_conv_clr_string_to_py_string));
+    exchange->set_py_unraisable_str_builder(table_entry(&fn_conv_clr_string_to_py_unraisable));
     exchange->set_py_obj_api_callbacks(m_py_obj_api_callbacks);
     exchange->set_py_static_callbacks(get_all_py_wrapper_callbacks());
     exchange->set_py_generic_callbacks(get_all_pygn_generic_callbacks());
-    exchange->set_py_bytes_builder_callback(callback(&fn_conv_clr_bytes_to_py_bytes));
+    exchange->set_py_bytes_builder_callback(table_entry(&fn_conv_clr_bytes_to_py_bytes));
     exchange->init_services();
     if (PyErr_Occurred()) return -1;
 

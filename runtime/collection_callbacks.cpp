@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "array_wrappers.h"
+#include "callback_tables.h"
 #include "clr_object.h"
 #include "identifiers.h"
 #include "list_wrappers.h"
@@ -19,11 +20,6 @@ using korvex::PyRef;
 namespace msg = korvex::msg;
 
 namespace {
-
-template <typename Fn>
-void* entry(Fn* fn) {
-    return reinterpret_cast<void*>(fn);
-}
 
 bool pending_is(PyObject* type) { return PyErr_ExceptionMatches(type) != 0; }
 
@@ -310,43 +306,43 @@ std::int32_t fn_clbk_oseq_index_of(PyObject* sequence, PyObject* item) {
 }  // extern "C"
 
 void* m_py_tpo_api_callbacks[1] = {
-    entry(&fn_try_write_py_tpo),  // 0
+    korvex::table_entry(&fn_try_write_py_tpo),  // 0
 };
 
 void* m_py_iter_callbacks[1] = {
-    entry(&fn_clbk_iter_next),  // 0
+    korvex::table_entry(&fn_clbk_iter_next),  // 0
 };
 
 void* m_py_ucol_callbacks[11] = {
-    entry(&fn_clbk_ucol_list_length),           // 0
-    entry(&fn_clbk_ucol_list_longlength),       // 1
-    entry(&fn_clbk_ucol_remove_at),             // 2
-    entry(&fn_clbk_ucol_clear),                 // 3
-    entry(&fn_clbk_ucol_sequence_length),       // 4
-    entry(&fn_clbk_ucol_sequence_longlength),   // 5
-    entry(&fn_clbk_ucol_get_enumerator),        // 6
-    entry(&fn_clbk_ucol_object_length),         // 7
-    entry(&fn_clbk_ucol_create_fast_list),      // 8
-    entry(&fn_clbk_ucol_create_fast_longlist),  // 9
-    entry(&fn_clbk_ucol_get_unicode_bytes),     // 10
+    korvex::table_entry(&fn_clbk_ucol_list_length),           // 0
+    korvex::table_entry(&fn_clbk_ucol_list_longlength),       // 1
+    korvex::table_entry(&fn_clbk_ucol_remove_at),             // 2
+    korvex::table_entry(&fn_clbk_ucol_clear),                 // 3
+    korvex::table_entry(&fn_clbk_ucol_sequence_length),       // 4
+    korvex::table_entry(&fn_clbk_ucol_sequence_longlength),   // 5
+    korvex::table_entry(&fn_clbk_ucol_get_enumerator),        // 6
+    korvex::table_entry(&fn_clbk_ucol_object_length),         // 7
+    korvex::table_entry(&fn_clbk_ucol_create_fast_list),      // 8
+    korvex::table_entry(&fn_clbk_ucol_create_fast_longlist),  // 9
+    korvex::table_entry(&fn_clbk_ucol_get_unicode_bytes),     // 10
 };
 
 void* m_py_olist_callbacks[11] = {
-    entry(&fn_clbk_olist_get_item),          // 0
-    entry(&fn_clbk_olist_set_item),          // 1
-    entry(&fn_clbk_olist_add),               // 2
-    entry(&fn_clbk_olist_insert),            // 3
-    entry(&fn_clbk_olist_remove),            // 4
-    entry(&fn_clbk_olist_contains),          // 5
-    entry(&fn_clbk_olist_index_of),          // 6
-    entry(&fn_clbk_olist_set_fast_item),     // 7
-    entry(&fn_clbk_olist_write_clr_ilist),   // 8 IList
-    entry(&fn_clbk_olist_write_clr_arrlist), // 9 ArrayList
-    entry(&fn_clbk_olist_write_clr_array),   // 10 array
+    korvex::table_entry(&fn_clbk_olist_get_item),          // 0
+    korvex::table_entry(&fn_clbk_olist_set_item),          // 1
+    korvex::table_entry(&fn_clbk_olist_add),               // 2
+    korvex::table_entry(&fn_clbk_olist_insert),            // 3
+    korvex::table_entry(&fn_clbk_olist_remove),            // 4
+    korvex::table_entry(&fn_clbk_olist_contains),          // 5
+    korvex::table_entry(&fn_clbk_olist_index_of),          // 6
+    korvex::table_entry(&fn_clbk_olist_set_fast_item),     // 7
+    korvex::table_entry(&fn_clbk_olist_write_clr_ilist),   // 8 IList
+    korvex::table_entry(&fn_clbk_olist_write_clr_arrlist), // 9 ArrayList
+    korvex::table_entry(&fn_clbk_olist_write_clr_array),   // 10 array
 };
 
 void* m_py_oseq_callbacks[3] = {
-    entry(&fn_clbk_oseq_get_item),  // 0
-    entry(&fn_clbk_oseq_contains),  // 1
-    entry(&fn_clbk_oseq_index_of),  // 2
+    korvex::table_entry(&fn_clbk_oseq_get_item),  // 0
+    korvex::table_entry(&fn_clbk_oseq_contains),  // 1
+    korvex::table_entry(&fn_clbk_oseq_index_of),  // 2
 };

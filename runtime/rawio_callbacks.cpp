@@ -1,6 +1,7 @@
 // The raw-I/O callback table. .NET calls every entry by its position.
 #include "rawio_callbacks.h"
 
+#include "callback_tables.h"
 #include "errors.h"
 #include "identifiers.h"
 #include "messages.h"
@@ -12,11 +13,6 @@ using korvex::PyRef;
 namespace msg = korvex::msg;
 
 namespace {
-
-template <typename Fn>
-void* entry(Fn* fn) {
-    return reinterpret_cast<void*>(fn);
-}
 
 // Calls `method(view)` with a _ShlBufferView lent over `count` bytes of .NET
 // memory; the loan ends when the method has returned, whatever it did.
@@ -216,17 +212,17 @@ std::int64_t fn_clbk_rawio_length(PyObject* stream) {
 }  // extern "C"
 
 void* m_py_rawio_callbacks[13] = {
-    entry(&fn_clbk_rawio_write),       // 0
-    entry(&fn_clbk_rawio_write_byte),  // 1
-    entry(&fn_clbk_rawio_read),        // 2
-    entry(&fn_clbk_rawio_readbyte),    // 3
-    entry(&fn_clbk_rawio_seek),        // 4
-    entry(&fn_clbk_rawio_truncate),    // 5
-    entry(&fn_clbk_rawio_flush),       // 6
-    entry(&fn_clbk_rawio_close),       // 7
-    entry(&fn_clbk_rawio_readable),    // 8
-    entry(&fn_clbk_rawio_writable),    // 9
-    entry(&fn_clbk_rawio_seekable),    // 10
-    entry(&fn_clbk_rawio_tell),        // 11
-    entry(&fn_clbk_rawio_length),      // 12
+    korvex::table_entry(&fn_clbk_rawio_write),       // 0
+    korvex::table_entry(&fn_clbk_rawio_write_byte),  // 1
+    korvex::table_entry(&fn_clbk_rawio_read),        // 2
+    korvex::table_entry(&fn_clbk_rawio_readbyte),    // 3
+    korvex::table_entry(&fn_clbk_rawio_seek),        // 4
+    korvex::table_entry(&fn_clbk_rawio_truncate),    // 5
+    korvex::table_entry(&fn_clbk_rawio_flush),       // 6
+    korvex::table_entry(&fn_clbk_rawio_close),       // 7
+    korvex::table_entry(&fn_clbk_rawio_readable),    // 8
+    korvex::table_entry(&fn_clbk_rawio_writable),    // 9
+    korvex::table_entry(&fn_clbk_rawio_seekable),    // 10
+    korvex::table_entry(&fn_clbk_rawio_tell),        // 11
+    korvex::table_entry(&fn_clbk_rawio_length),      // 12
 };

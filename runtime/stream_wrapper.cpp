@@ -143,32 +143,14 @@ PyObject* bndPye_tpsb_stream_tp_new(PyTypeObject* type, PyObject* args, PyObject
     return self;
 }
 
-PyObject* fn_stream_read_bytes_impl(PyClrObject* clr, Py_ssize_t limit) {
-    PyObject* self = reinterpret_cast<PyObject*>(clr);
-    const Py_ssize_t cap = limit < 0 ? PY_SSIZE_T_MAX : limit;
-    Py_ssize_t size = limit < 0 ? 1024 : limit;
-    PyRef bytes(PyBytes_FromStringAndSize(nullptr, size));
-    if (!bytes) return nullptr;
-    Py_ssize_t filled = 0;
-    for (;;) {
-        const Py_ssize_t want = std::min<Py_ssize_t>(size - filled, INT32_MAX);
-        const std::int32_t n = read_into(self, PyBytes_AS_STRING(bytes.get()) + filled, want);
-        if (n < 0) return nullptr;
-        if (n == 0) break;
-        filled += n;
-        if (filled == cap) break;
-        if (filled == size) {
-            if (!grow(size, cap, size) || !resize(bytes, size)) return nullptr;
-        }
-    }
-    return finish(bytes, filled);
-}
+namespace {
 
-PyObject* fn_stream_read_line_impl(PyClrObject* clr, Py_ssize_t limit) {
-    PyObject* self = reinterpret_cast<PyObject*>(clr);
-    const bool capped = limit >= 0 && limit <= PY_SSIZE_T_MAX - 1;
-    const Py_ssize_t cap = capped ? limit : PY_SSIZE_T_MAX;
-    Py_ssize_t size = capped ? std::min<Py_ssize_t>(limit, 1024) : 1024;
+// Reads up to `limit` bytes (a negative limit: no limit) into a growing
+// bytes object; `to_newline` ends the read behind the first newline and
+// leaves the stream there.
+PyObject* read_bytes(PyObject* self, Py_ssize_t limit, bool to_newline) {
+    const Py_ssize_t cap = limit < 0 ? PY_SSIZE_T_MAX : limit;
+    Py_ssize_t size = limit < 0 ? 1024 : to_newline ? std::min<Py_ssize_t>(limit, 1024) : limit;
     PyRef bytes(PyBytes_FromStringAndSize(nullptr, size));
     if (!bytes) return nullptr;
     Py_ssize_t filled = 0;
@@ -178,7 +160,8 @@ PyObject* fn_stream_read_line_impl(PyClrObject* clr, Py_ssize_t limit) {
         if (n < 0) return nullptr;
         if (n == 0) break;
         const char* data = PyBytes_AS_STRING(bytes.get());
-        const void* newline = std::memchr(data + filled, '\n', static_cast<std::size_t>(n));
+        const void* newline =
+            to_newline ? std::memchr(data + filled, '\n', static_cast<std::size_t>(n)) : nullptr;
         filled += n;
         if (newline != nullptr) {
             const Py_ssize_t end = static_cast<const char*>(newline) - data + 1;
@@ -196,6 +179,16 @@ PyObject* fn_stream_read_line_impl(PyClrObject* clr, Py_ssize_t limit) {
         }
     }
     return finish(bytes, filled);
+}
+
+}  // namespace
+
+PyObject* fn_stream_read_bytes_impl(PyClrObject* clr, Py_ssize_t limit) {
+    return read_bytes(reinterpret_cast<PyObject*>(clr), limit, false);
+}
+
+PyObject* fn_stream_read_line_impl(PyClrObject* clr, Py_ssize_t limit) {
+    return read_bytes(reinterpret_cast<PyObject*>(clr), limit, true);
 }
 
 PyObject* bndPye_bltp_stream_iter(PyObject* self) {
