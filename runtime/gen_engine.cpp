@@ -251,9 +251,14 @@ PyObject* convert_result(const ResultSpec& spec, ResultBuffer& r) {
     return nullptr;
 }
 
-// Drops what a failed call returned.
-void discard_result(const ResultSpec& spec, ResultBuffer& r) {
-    if (spec.kind == Result::kObject) Py_XDECREF(r.as<PyObject*>());
+// The outcome of a call that filled `r`: the converted result, or null when
+// .NET left an exception (what it returned is dropped).
+PyObject* take_result(const ResultSpec& spec, ResultBuffer& r) {
+    if (PyErr_Occurred()) {
+        if (spec.kind == Result::kObject) Py_XDECREF(r.as<PyObject*>());
+        return nullptr;
+    }
+    return convert_result(spec, r);
 }
 
 void* self_handle(const Member& member, PyObject* self) {
@@ -265,11 +270,7 @@ PyObject* invoke(const Member& member, const Overload& o, void* handle, Frame& f
     ResultBuffer result;
     o.thunk(member.proxy().slot(o.entry), handle, frame.passed(), &result);
     frame.release();
-    if (PyErr_Occurred()) {
-        discard_result(o.result, result);
-        return nullptr;
-    }
-    return convert_result(o.result, result);
+    return take_result(o.result, result);
 }
 
 // Stores a constructor's handle, releasing the one a second __init__ replaces.
@@ -384,11 +385,7 @@ PyObject* property_get(PyObject* self, void* closure) {
     if (p.guard != nullptr && p.guard()) return nullptr;
     ResultBuffer result;
     p.get_thunk(p.proxy().slot(p.get_entry), clr_handle(self), nullptr, &result);
-    if (PyErr_Occurred()) {
-        discard_result(p.result, result);
-        return nullptr;
-    }
-    return convert_result(p.result, result);
+    return take_result(p.result, result);
 }
 
 namespace {
@@ -439,11 +436,7 @@ PyObject* constant_get(PyObject*, void* closure) {
     if (c.invalidate()) return nullptr;
     ResultBuffer result;
     c.thunk(c.proxy().slot(c.entry), nullptr, nullptr, &result);
-    if (PyErr_Occurred()) {
-        discard_result(c.result, result);
-        return nullptr;
-    }
-    return convert_result(c.result, result);
+    return take_result(c.result, result);
 }
 
 int install_constants(PyTypeObject* type, PyGetSetDef* records, std::size_t count) {
@@ -464,6 +457,23 @@ namespace {
 PyObject* refuse(const WrappedType& t, PyObject* object) {
     PyErr_Format(PyExc_TypeError, msg::kCantBuildValue, t.net_name, Py_TYPE(object)->tp_name);
     return nullptr;
+}
+
+// The last road of the interface and value-type converters: another .NET
+// object, when .NET finds it assignable; else the converter's refusal.
+int assignable_variant(PyObject* object, VariantArg* out, const WrappedType& t) {
+    VariantArg candidate{kClrRefObject, nullptr};
+    if (fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate)) {
+        if (t.invalidate()) return 0;
+        const int status = t.proxy().get<int (*)(const VariantArg*)>(t.is_assignable)(&candidate);
+        if (PyErr_Occurred()) return 0;
+        if (status != 0) {
+            *out = candidate;
+            return 1;
+        }
+    }
+    refuse(t, object);
+    return 0;
 }
 
 }  // namespace
@@ -506,18 +516,7 @@ int interface_arg(PyObject* object, VariantArg* out, const WrappedType& t) {
         *out = {kind, clr_handle(object)};
         return 1;
     }
-    VariantArg candidate{kClrRefObject, nullptr};
-    if (fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate)) {
-        if (t.invalidate()) return 0;
-        const int status = t.proxy().get<int (*)(const VariantArg*)>(t.is_assignable)(&candidate);
-        if (PyErr_Occurred()) return 0;
-        if (status != 0) {
-            *out = candidate;
-            return 1;
-        }
-    }
-    refuse(t, object);
-    return 0;
+    return assignable_variant(object, out, t);
 }
 
 int value_arg(PyObject* object, VariantArg* out, const WrappedType& t) {
@@ -525,18 +524,7 @@ int value_arg(PyObject* object, VariantArg* out, const WrappedType& t) {
         *out = {kClrValueObject, clr_handle(object)};
         return 1;
     }
-    VariantArg candidate{kClrRefObject, nullptr};
-    if (fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate)) {
-        if (t.invalidate()) return 0;
-        const int status = t.proxy().get<int (*)(const VariantArg*)>(t.is_assignable)(&candidate);
-        if (PyErr_Occurred()) return 0;
-        if (status != 0) {
-            *out = candidate;
-            return 1;
-        }
-    }
-    refuse(t, object);
-    return 0;
+    return assignable_variant(object, out, t);
 }
 
 namespace {
@@ -600,11 +588,7 @@ PyObject* sequence_item(const Indexer& ix, PyObject* self, Py_ssize_t index) {
     }
     ResultBuffer item;
     std::memcpy(item.bytes, result.bytes + 8, sizeof(item.bytes) - 8);
-    if (PyErr_Occurred()) {
-        discard_result(ix.result, item);
-        return nullptr;
-    }
-    return convert_result(ix.result, item);
+    return take_result(ix.result, item);
 }
 
 int sequence_assign(const Indexer& ix, PyObject* self, Py_ssize_t index, PyObject* value) {
