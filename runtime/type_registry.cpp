@@ -23,35 +23,33 @@ bool PyBndTypesMap::find(const std::u16string& name, PyTypeObject*& out) const {
     return true;
 }
 
-void PyBndTypesMap::add(std::int64_t id, PyTypeObject* type) {
-    std::lock_guard<std::mutex> lock(ids_mutex_);
+void PyBndTypesMap::IdCache::add(std::int64_t id, PyTypeObject* type) {
+    std::lock_guard<std::mutex> lock(mutex_);
     ids_[id] = type;
 }
 
-bool PyBndTypesMap::find(std::int64_t id, PyTypeObject*& out) {
-    std::lock_guard<std::mutex> lock(ids_mutex_);
+bool PyBndTypesMap::IdCache::find(std::int64_t id, PyTypeObject*& out) {
+    std::lock_guard<std::mutex> lock(mutex_);
     auto it = ids_.find(id);
     if (it == ids_.end()) return false;
     out = it->second;
     return true;
 }
 
-void PyBndTypesMap::add_weak(std::int64_t id, PyTypeObject* type) {
-    std::lock_guard<std::mutex> lock(weak_mutex_);
-    weak_ids_[id] = type;
+void PyBndTypesMap::IdCache::reserve(std::size_t count) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ids_.reserve(count);
 }
 
+void PyBndTypesMap::add(std::int64_t id, PyTypeObject* type) { ids_.add(id, type); }
+bool PyBndTypesMap::find(std::int64_t id, PyTypeObject*& out) { return ids_.find(id, out); }
+void PyBndTypesMap::add_weak(std::int64_t id, PyTypeObject* type) { weak_ids_.add(id, type); }
 bool PyBndTypesMap::find_weak(std::int64_t id, PyTypeObject*& out) {
-    std::lock_guard<std::mutex> lock(weak_mutex_);
-    auto it = weak_ids_.find(id);
-    if (it == weak_ids_.end()) return false;
-    out = it->second;
-    return true;
+    return weak_ids_.find(id, out);
 }
 
 void PyBndTypesMap::reserve(int count) {
     names_.reserve(static_cast<std::size_t>(count));
-    std::lock_guard<std::mutex> lock(ids_mutex_);
     ids_.reserve(static_cast<std::size_t>(count));
 }
 

@@ -24,11 +24,21 @@ public:
     void reserve(int count);
 
 private:
+    // Type ids to types, behind a mutex of its own.
+    class IdCache {
+    public:
+        void add(std::int64_t id, PyTypeObject* type);
+        bool find(std::int64_t id, PyTypeObject*& out);
+        void reserve(std::size_t count);
+
+    private:
+        std::unordered_map<std::int64_t, PyTypeObject*> ids_;
+        std::mutex mutex_;
+    };
+
     std::unordered_map<std::u16string, PyTypeObject*> names_;
-    std::unordered_map<std::int64_t, PyTypeObject*> ids_;
-    std::unordered_map<std::int64_t, PyTypeObject*> weak_ids_;
-    std::mutex ids_mutex_;
-    std::mutex weak_mutex_;
+    IdCache ids_;
+    IdCache weak_ids_;
 };
 
 // The most specific registered type of an object; hits are cached, misses
