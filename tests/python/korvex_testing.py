@@ -268,6 +268,31 @@ def standin():
     return _standin
 
 
+class EchoCase(HandleCase):
+    """Round trips through the stand-in's echo entry points (probe.echo):
+    what .NET received and what came back, or the converter's refusal."""
+
+    ECHO = "Kxs.Test.Echo"
+
+    def assertEcho(self, kind, value, received, result):
+        import _korvex_runtime_probe as probe
+        back = probe.echo(kind, value)
+        self.assertEqual(received, self.kx.last_echo())
+        self.assertEqual(result, back)
+        return back
+
+    def assertRefused(self, kind, value, error, message=None):
+        """Refused by the converter: .NET is not called."""
+        import _korvex_runtime_probe as probe
+        self.kx.clear_calls()
+        with self.assertRaises(error) as caught:
+            probe.echo(kind, value)
+        if message is not None:
+            self.assertEqual((message,), caught.exception.args)
+        self.assertEqual([], self.kx.calls(self.ECHO))
+        return caught.exception
+
+
 # A script run in a subprocess: imports the module and reports, as JSON on
 # the last line of its output, the outcome, the exception chain and what of
 # the platform was touched.

@@ -6,9 +6,8 @@ import datetime as dt
 import unittest
 
 import _korvex_runtime_probe as probe
-from korvex_testing import standin
+from korvex_testing import EchoCase
 
-ECHO = "Kxs.Test.Echo"
 UTC = dt.timezone.utc
 PLUS1 = dt.timezone(dt.timedelta(hours=1))
 PLUS2 = dt.timezone(dt.timedelta(hours=2))
@@ -43,25 +42,11 @@ class OddDateTime(dt.datetime):
         return type(self).offset
 
 
-class Case(unittest.TestCase):
-
-    def setUp(self):
-        self.kx = standin()
-        self.kx.reset()
+class Case(EchoCase):
 
     def assertEcho(self, kind, value, received, result):
-        back = probe.echo(kind, value)
-        self.assertEqual(received, self.kx.last_echo())
-        self.assertEqual(result, back)
+        back = super().assertEcho(kind, value, received, result)
         self.assertEqual(getattr(result, "tzinfo", None), getattr(back, "tzinfo", None))
-
-    def assertRefused(self, kind, value, error, message=None):
-        self.kx.clear_calls()
-        with self.assertRaises(error) as caught:
-            probe.echo(kind, value)
-        if message is not None:
-            self.assertEqual((message,), caught.exception.args)
-        self.assertEqual([], self.kx.calls(ECHO))
 
 
 class DateTimeArguments(Case):

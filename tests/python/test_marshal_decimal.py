@@ -7,9 +7,8 @@ import unittest
 import uuid
 
 import _korvex_runtime_probe as probe
-from korvex_testing import standin
+from korvex_testing import EchoCase
 
-ECHO = "Kxs.Test.Echo"
 D = decimal.Decimal
 T = decimal.DecimalTuple
 MAX = 2**96 - 1
@@ -36,19 +35,8 @@ class Dec(D):
     pass
 
 
-class Case(unittest.TestCase):
-
-    def setUp(self):
-        self.kx = standin()
-        self.kx.reset()
-
-    def assertRefused(self, kind, value, error, message=None):
-        self.kx.clear_calls()
-        with self.assertRaises(error) as caught:
-            probe.echo(kind, value)
-        if message is not None:
-            self.assertEqual((message,), caught.exception.args)
-        self.assertEqual([], self.kx.calls(ECHO))
+class Case(EchoCase):
+    pass
 
 
 class DecimalArguments(Case):

@@ -8,9 +8,8 @@ import struct
 import unittest
 
 import _korvex_runtime_probe as probe
-from korvex_testing import standin
+from korvex_testing import EchoCase
 
-ECHO = "Kxs.Test.Echo"
 
 
 class Flags(enum.IntFlag):
@@ -47,19 +46,8 @@ def single(bits):
     return struct.unpack("<f", struct.pack("<I", bits))[0]
 
 
-class Case(unittest.TestCase):
-
-    def setUp(self):
-        self.kx = standin()
-        self.kx.reset()
-
-    def assertRefused(self, kind, value, error, message=None):
-        self.kx.clear_calls()
-        with self.assertRaises(error) as caught:
-            probe.echo(kind, value)
-        if message is not None:
-            self.assertEqual((message,), caught.exception.args)
-        self.assertEqual([], self.kx.calls(ECHO))
+class Case(EchoCase):
+    pass
 
 
 class Integers(Case):

@@ -11,7 +11,7 @@ import sys
 import unittest
 
 import _korvex_runtime_probe as probe
-from korvex_testing import standin
+from korvex_testing import EchoCase
 
 ECHO = "Kxs.Test.Echo"
 
@@ -30,25 +30,8 @@ class FsPath:
         return self.text
 
 
-class Case(unittest.TestCase):
-
-    def setUp(self):
-        self.kx = standin()
-        self.kx.reset()
-
-    def assertEcho(self, kind, value, received, result):
-        self.assertEqual(result, probe.echo(kind, value))
-        self.assertEqual(received, self.kx.last_echo())
-
-    def assertRefused(self, kind, value, error, message=None):
-        """Refused by the converter: .NET is not called."""
-        self.kx.clear_calls()
-        with self.assertRaises(error) as caught:
-            probe.echo(kind, value)
-        if message is not None:
-            self.assertEqual((message,), caught.exception.args)
-        self.assertEqual([], self.kx.calls(ECHO))
-        return caught.exception
+class Case(EchoCase):
+    pass
 
 
 class Strings(Case):

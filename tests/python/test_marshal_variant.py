@@ -12,9 +12,8 @@ import unittest
 import uuid
 
 import _korvex_runtime_probe as probe
-from korvex_testing import HandleCase, standin
+from korvex_testing import EchoCase, standin
 
-ECHO = "Kxs.Test.Echo"
 ECHOED = "Kxs.Test.Echoed"          # registered as RefWidget
 ECHOED_VALUE = "Kxs.Test.EchoedValue"  # registered as ValWidget
 UNKNOWN = "unknown variant type"
@@ -75,15 +74,8 @@ class Moment(dt.datetime):
 Point = collections.namedtuple("Point", "x y")
 
 
-class Case(HandleCase):
-
-    def assertRefused(self, kind, value, error, message=None):
-        self.kx.clear_calls()
-        with self.assertRaises(error) as caught:
-            probe.echo(kind, value)
-        if message is not None:
-            self.assertEqual((message,), caught.exception.args)
-        self.assertEqual([], self.kx.calls(ECHO))
+class Case(EchoCase):
+    pass
 
 
 class VariantKinds(Case):
