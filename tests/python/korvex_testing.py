@@ -259,6 +259,10 @@ class HandleCase(unittest.TestCase):
         self.assertEqual(self.live, self.kx.live_handles())
         self.assertEqual(self.held, self.kx.py_refs_held())
 
+    def calls(self, cls):
+        """The logged calls of the interop class `cls`, without its name."""
+        return [c[len(cls) + 1:] for c in self.kx.calls(cls + ".")]
+
 
 def standin():
     global _standin

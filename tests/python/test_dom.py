@@ -36,15 +36,18 @@ MISSING = ("While initializing the host for the '%s (Assembly=BndInterop.Korvex.
            "an error occurred - Method '%s' not found (error=-2146233069)")
 
 
+_description = []
+
+
 def description():
-    table = generics.load(os.path.join(ROOT, "generic", "elements.py"))
-    return model.Api([os.path.join(ROOT, "api")], generics=table)
+    """The API description with the element table, read once."""
+    if not _description:
+        table = generics.load(os.path.join(ROOT, "generic", "elements.py"))
+        _description.append(model.Api([os.path.join(ROOT, "api")], generics=table))
+    return _description[0]
 
 
 class Case(HandleCase):
-
-    def calls(self, cls):
-        return [c[len(cls) + 1:] for c in self.kx.calls(cls + ".")]
 
     def new(self, py_type, net_name=None):
         """A wrapper of type `py_type` over a new .NET object of `net_name`."""
@@ -53,12 +56,9 @@ class Case(HandleCase):
 
 
 def registered_name(py_type):
-    module = py_type.__module__
-    namespace = {"korvex.html": "Korvex.Html", "korvex.html.dom": "Korvex.Html.Dom",
-                 "korvex.html.net": "Korvex.Html.Net",
-                 "korvex.html.dom.attributes": "Korvex.Html.Dom.Attributes",
-                 "korvex.html.collections": "Korvex.Html.Collections"}[module]
-    return namespace + "." + py_type.__name__
+    """The .NET name the description gives the Python type."""
+    tp_name = py_type.__module__ + "." + py_type.__name__
+    return next(t.net_full_name for t in description().types if t.tp_name == tp_name)
 
 
 def as_element(node):

@@ -17,13 +17,7 @@ MISSING = ("While initializing the host for the '%s (Assembly=BndInterop.Korvex.
            "an error occurred - Method '%s' not found (error=-2146233069)")
 
 
-class Case(HandleCase):
-
-    def calls(self, cls):
-        return [c[len(cls) + 1:] for c in self.kx.calls(cls + ".")]
-
-
-class Template(Case):
+class Template(HandleCase):
 
     def test_the_three_types(self):
         self.assertEqual("korvex.html.PlatformException",
@@ -238,7 +232,7 @@ class Template(Case):
         self.assertEqual(before, self.kx.live_handles())
 
 
-class Indexers(Case):
+class Indexers(HandleCase):
 
     def test_widths(self):
         kx = self.kx
