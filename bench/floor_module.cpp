@@ -2,22 +2,16 @@
 // minimal hand-written C-API function making the same stand-in call as the
 // generated member it is compared with: the entry point bound once, the
 // arguments read with the plainest checks, the result converted directly.
-#include "host_environment.h"
-#include "py_compat.h"
+#include "bench_entries.h"
 #include "clr_object.h"
+#include "py_compat.h"
 #include "string_marshal.h"
 
 namespace {
 
-const char kWidget[] = "BndNs_Kxs.BndNs_GenTest.BndCs_Widget_7E572001";
-const char kStatics[] = "BndNs_Kxs.BndNs_GenTest.BndCs_Statics_7E572006";
-
-void* bind(const char* cls, const char* method) {
-    void* fn = nullptr;
-    korvex::host::HostEnvironment::instance().try_create_delegate("BndInterop.Korvex.Html", cls,
-                                                                   method, &fn);
-    return fn;
-}
+using korvex::bench::bind;
+using korvex::bench::kStatics;
+using korvex::bench::kWidget;
 
 // Widget.name
 PyObject* get_name(PyObject*, PyObject* widget) {

@@ -2,21 +2,15 @@
 // comparison with the generated members.
 #include <pybind11/pybind11.h>
 
-#include "host_environment.h"
+#include "bench_entries.h"
 
 namespace py = pybind11;
 
 namespace {
 
-const char kWidget[] = "BndNs_Kxs.BndNs_GenTest.BndCs_Widget_7E572001";
-const char kStatics[] = "BndNs_Kxs.BndNs_GenTest.BndCs_Statics_7E572006";
-
-void* bind(const char* cls, const char* method) {
-    void* fn = nullptr;
-    korvex::host::HostEnvironment::instance().try_create_delegate("BndInterop.Korvex.Html", cls,
-                                                                   method, &fn);
-    return fn;
-}
+using korvex::bench::bind;
+using korvex::bench::kStatics;
+using korvex::bench::kWidget;
 
 struct Handle {
     void* handle;

@@ -1,0 +1,20 @@
+// What both comparison modules of the call benchmarks bind: the stand-in's
+// entry points of the test-only types, by interop class and name.
+#pragma once
+
+#include "host_environment.h"
+
+namespace korvex::bench {
+
+inline constexpr char kWidget[] = "BndNs_Kxs.BndNs_GenTest.BndCs_Widget_7E572001";
+inline constexpr char kStatics[] = "BndNs_Kxs.BndNs_GenTest.BndCs_Statics_7E572006";
+
+// The entry point `method` of the interop class `cls`, bound once by the caller.
+inline void* bind(const char* cls, const char* method) {
+    void* fn = nullptr;
+    korvex::host::HostEnvironment::instance().try_create_delegate("BndInterop.Korvex.Html", cls,
+                                                                   method, &fn);
+    return fn;
+}
+
+}  // namespace korvex::bench
