@@ -45,17 +45,6 @@ constexpr char kSystemArrayList[] = "System.Collections.ArrayList";
 constexpr char kSystemCollectionBase[] = "System.Collections.CollectionBase";
 constexpr char kSystemReadOnlyCollectionBase[] = "System.Collections.ReadOnlyCollectionBase";
 
-std::string arguments(std::initializer_list<std::int64_t> values) {
-    std::string text = "(";
-    bool first = true;
-    for (std::int64_t v : values) {
-        if (!first) text += ", ";
-        text += std::to_string(v);
-        first = false;
-    }
-    return text + ")";
-}
-
 // Runs an entry point that logs its arguments.
 template <typename F>
 auto logged(const char* cls, const char* method, const std::string& args, F&& body)
@@ -130,7 +119,7 @@ std::int32_t CountOf(void* handle, VariantArg* value) {
 
 template <const char* C>
 std::int32_t SqGetItem(void* handle, std::int32_t index, PyObj* out) {
-    return logged(C, "SqGetItem", arguments({index}), [&] {
+    return logged(C, "SqGetItem", integer_arguments({index}), [&] {
         std::int32_t status;
         if (scripted_status(C, "SqGetItem", status)) return status;
         const ListObject& list = col::list_of(handle);
@@ -141,7 +130,7 @@ std::int32_t SqGetItem(void* handle, std::int32_t index, PyObj* out) {
 
 template <const char* C>
 PyObj SqGetItemNoCheck(void* handle, std::int32_t index) {
-    return logged(C, "SqGetItemNoCheck", arguments({index}), [&]() -> PyObj {
+    return logged(C, "SqGetItemNoCheck", integer_arguments({index}), [&]() -> PyObj {
         std::int32_t status;
         if (scripted_status(C, "SqGetItemNoCheck", status)) return nullptr;
         const ListObject& list = col::list_of(handle);
@@ -152,7 +141,7 @@ PyObj SqGetItemNoCheck(void* handle, std::int32_t index) {
 
 template <const char* C>
 std::int32_t SqSetItem(void* handle, std::int32_t index, VariantArg* value) {
-    return logged(C, "SqSetItem", arguments({index}), [&] {
+    return logged(C, "SqSetItem", integer_arguments({index}), [&] {
         std::int32_t status;
         if (scripted_status(C, "SqSetItem", status)) return status;
         ListObject& list = col::list_of(handle);
@@ -165,7 +154,7 @@ std::int32_t SqSetItem(void* handle, std::int32_t index, VariantArg* value) {
 
 template <const char* C, const char* M>
 void SqSetItemNoCheck(void* handle, std::int32_t index, VariantArg* value) {
-    logged(C, M, arguments({index}), [&] {
+    logged(C, M, integer_arguments({index}), [&] {
         ListObject& list = col::list_of(handle);
         require_in_range(list, index);
         list.items[static_cast<std::size_t>(index)] = col::item_from_variant(value);
@@ -184,7 +173,7 @@ void Add(void* handle, VariantArg* value) {
 
 template <const char* C>
 void Insert(void* handle, std::int32_t index, VariantArg* value) {
-    logged(C, "Insert", arguments({index}), [&] {
+    logged(C, "Insert", integer_arguments({index}), [&] {
         ListObject& list = col::list_of(handle);
         std::int64_t at = index;
         if (at < 0) at = std::max<std::int64_t>(0, at + size_of(list));
@@ -211,7 +200,7 @@ std::int32_t Remove(void* handle, VariantArg* value) {
 
 template <const char* C>
 std::int32_t RemoveAt(void* handle, std::int32_t index) {
-    return logged(C, "RemoveAt", arguments({index}), [&] {
+    return logged(C, "RemoveAt", integer_arguments({index}), [&] {
         std::int32_t status;
         if (scripted_status(C, "RemoveAt", status)) return status;
         ListObject& list = col::list_of(handle);
@@ -224,7 +213,7 @@ std::int32_t RemoveAt(void* handle, std::int32_t index) {
 
 template <const char* C>
 std::int32_t Pop(void* handle, std::int32_t has_index, std::int32_t index, PyObj* out) {
-    return logged(C, "Pop", arguments({has_index, index}), [&] {
+    return logged(C, "Pop", integer_arguments({has_index, index}), [&] {
         std::int32_t status;
         if (scripted_status(C, "Pop", status)) return status;
         ListObject& list = col::list_of(handle);
@@ -250,7 +239,7 @@ void Clear(void* handle) {
 
 template <const char* C>
 std::int32_t SqInplaceConcat(void* handle, VariantArg* other) {
-    return logged(C, "SqInplaceConcat", arguments({other->kind}), [&] {
+    return logged(C, "SqInplaceConcat", integer_arguments({other->kind}), [&] {
         std::int32_t status;
         if (scripted_status(C, "SqInplaceConcat", status)) return status;
         ListObject& list = col::list_of(handle);
@@ -265,7 +254,7 @@ std::int32_t SqInplaceConcat(void* handle, VariantArg* other) {
 
 template <const char* C>
 void SqInplaceRepeat(void* handle, std::int32_t count) {
-    logged(C, "SqInplaceRepeat", arguments({count}), [&] {
+    logged(C, "SqInplaceRepeat", integer_arguments({count}), [&] {
         ListObject& list = col::list_of(handle);
         const std::vector<Item> once = list.items;
         list.items.clear();
@@ -278,7 +267,7 @@ void SqInplaceRepeat(void* handle, std::int32_t count) {
 template <const char* C>
 std::int32_t MpSetItems(void* handle, VariantArg* source, std::int32_t start, std::int32_t count,
                         std::int32_t step) {
-    return logged(C, "MpSetItems", arguments({start, count, step}), [&] {
+    return logged(C, "MpSetItems", integer_arguments({start, count, step}), [&] {
         std::int32_t status;
         if (scripted_status(C, "MpSetItems", status)) return status;
         ListObject& list = col::list_of(handle);
@@ -299,7 +288,7 @@ std::int32_t MpSetItems(void* handle, VariantArg* source, std::int32_t start, st
 // step of -1 names the range from the lowest index `start`.
 template <const char* C, bool Lowest>
 void MpRemoveItems(void* handle, std::int32_t start, std::int32_t count, std::int32_t step) {
-    logged(C, "MpRemoveItems", arguments({start, count, step}), [&] {
+    logged(C, "MpRemoveItems", integer_arguments({start, count, step}), [&] {
         ListObject& list = col::list_of(handle);
         std::vector<std::int64_t> doomed;
         for (std::int32_t j = 0; j < count; ++j)
@@ -324,7 +313,7 @@ void Reverse(void* handle) {
 
 template <const char* C>
 void Sort(void* handle, std::int32_t reverse) {
-    logged(C, "Sort", arguments({reverse}), [&] {
+    logged(C, "Sort", integer_arguments({reverse}), [&] {
         ListObject& list = col::list_of(handle);
         std::vector<Item> sorted = list.items;
         std::stable_sort(sorted.begin(), sorted.end(), [&](const Item& a, const Item& b) {
@@ -338,7 +327,7 @@ void Sort(void* handle, std::int32_t reverse) {
 template <const char* C>
 std::int32_t IndexBy(void* handle, std::int32_t has_start, std::int32_t start,
                      std::int32_t has_stop, std::int32_t stop, VariantArg* value) {
-    return logged(C, "IndexBy", arguments({has_start, start, has_stop, stop}), [&] {
+    return logged(C, "IndexBy", integer_arguments({has_start, start, has_stop, stop}), [&] {
         std::int32_t status;
         if (scripted_status(C, "IndexBy", status)) return status;
         const ListObject& list = col::list_of(handle);
@@ -358,7 +347,7 @@ std::int32_t IndexBy(void* handle, std::int32_t has_start, std::int32_t start,
 
 template <const char* C>
 void EnsureCapacity(void* handle, std::int32_t count) {
-    logged(C, "EnsureCapacity", arguments({count}), [&] { col::list_of(handle); });
+    logged(C, "EnsureCapacity", integer_arguments({count}), [&] { col::list_of(handle); });
 }
 
 template <const char* C>

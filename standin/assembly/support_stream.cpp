@@ -24,17 +24,6 @@ auto logged(const char* method, const std::string& args, F&& body) -> decltype(b
     });
 }
 
-std::string arguments(std::initializer_list<std::int64_t> values) {
-    std::string text = "(";
-    bool first = true;
-    for (std::int64_t v : values) {
-        if (!first) text += ", ";
-        text += std::to_string(v);
-        first = false;
-    }
-    return text + ")";
-}
-
 bool CanRead(void* handle) {
     return guarded(kClass, "CanRead", [&] { return col::stream_of(handle).can_read(); });
 }
@@ -67,7 +56,7 @@ void Flush(void* handle) {
 }
 
 std::int32_t Read(void* handle, void* buffer, std::int32_t count) {
-    return logged("Read", arguments({count}), [&] {
+    return logged("Read", integer_arguments({count}), [&] {
         const std::optional<ScriptedStatus> next = take_scripted(kClass, "Read");
         if (next) return static_cast<std::int32_t>(next->status);
         return col::stream_of(handle).read(static_cast<std::uint8_t*>(buffer), count);
@@ -75,17 +64,17 @@ std::int32_t Read(void* handle, void* buffer, std::int32_t count) {
 }
 
 std::int64_t Seek(void* handle, std::int64_t offset, std::int32_t origin) {
-    return logged("Seek", arguments({offset, origin}),
+    return logged("Seek", integer_arguments({offset, origin}),
                   [&] { return col::stream_of(handle).seek(offset, origin); });
 }
 
 std::int64_t SetLength(void* handle, std::int32_t use_position, std::int64_t length) {
-    return logged("SetLength", arguments({use_position, length}),
+    return logged("SetLength", integer_arguments({use_position, length}),
                   [&] { return col::stream_of(handle).set_length(use_position != 0, length); });
 }
 
 void Write(void* handle, const void* buffer, std::int32_t count) {
-    logged("Write", arguments({count}), [&] {
+    logged("Write", integer_arguments({count}), [&] {
         col::stream_of(handle).write(static_cast<const std::uint8_t*>(buffer), count);
     });
 }

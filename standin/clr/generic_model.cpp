@@ -38,15 +38,8 @@ void log(const Entry& e, std::initializer_list<Value> args) {
         enter_with_arguments(e.class_name, e.method, std::string());
         return;
     }
-    std::string text = "(";
-    bool first = true;
-    for (const Value& v : args) {
-        if (!first) text += ", ";
-        text += v.describe();
-        first = false;
-    }
-    text += ")";
-    enter_with_arguments(e.class_name, e.method, text);
+    enter_with_arguments(e.class_name, e.method,
+                         argument_list(args, [](const Value& v) { return v.describe(); }));
 }
 
 bool take_queued(const Entry& e, Value& out) {

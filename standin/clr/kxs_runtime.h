@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,23 @@ std::u16string utf8_to_u16(const std::string& text);
 std::string u16_to_utf8(const std::u16string& text);
 std::u16string read_string_arg(const korvex::PyStringArg& arg);
 PyObj make_py_str(const std::u16string& text);  // a new str; throws on failure
+
+// "(a, b, c)": arguments as the call log writes them, each described by
+// `describe`.
+template <typename T, typename Describe>
+std::string argument_list(std::initializer_list<T> values, Describe describe) {
+    std::string text = "(";
+    const char* separator = "";
+    for (const T& v : values) {
+        text += separator;
+        text += describe(v);
+        separator = ", ";
+    }
+    return text + ")";
+}
+inline std::string integer_arguments(std::initializer_list<std::int64_t> values) {
+    return argument_list(values, [](std::int64_t v) { return std::to_string(v); });
+}
 
 // Entry points: every call is logged and may be scripted to raise.
 bool logging_enabled();
