@@ -81,9 +81,8 @@ public:
           document(std::move(document)) {}
 
     std::uint16_t node_type;
-    std::u16string name;  // the qualified name of an element or attribute, "#text" and kin
+    std::u16string name;  // an element's or attribute's qualified name, an instruction's target, "#text"...
     std::u16string data;  // character data, an attribute's value, an instruction's data
-    std::u16string target;
     std::weak_ptr<Node> parent;
     std::weak_ptr<Node> document;
     std::weak_ptr<Node> owner_element;
@@ -374,11 +373,12 @@ private:
     NodePtr owner_;
 };
 
-// The collection of `kind` cached on the owner while anyone holds it, so
-// that every read of the property gives the same live object.
-Value live(const NodePtr& owner, std::weak_ptr<kxs::Object>& cache, const char* type, Collection::Of of) {
-    if (auto kept = cache.lock()) return Value::of(kept);
-    auto made = std::make_shared<Collection>(type, owner, of);
+// The live object cached on its owner while anyone holds it, so that every
+// read of the property gives the same object: made from `args` when none is.
+template <typename T, typename... A>
+Value kept(std::weak_ptr<kxs::Object>& cache, A&&... args) {
+    if (auto held = cache.lock()) return Value::of(held);
+    auto made = std::make_shared<T>(std::forward<A>(args)...);
     cache = made;
     return Value::of(std::move(made));
 }
@@ -438,7 +438,6 @@ NodePtr Node::remove(const NodePtr& child) {
 NodePtr Node::clone(bool deep) const {
     auto copy = std::make_shared<Node>(type_name(), node_type, name, document);
     copy->data = data;
-    copy->target = target;
     for (const NodePtr& a : attributes) copy->set_attribute(a->name, a->data);
     if (deep)
         for (const NodePtr& c : children) copy->insert(c->clone(true), nullptr);
@@ -486,12 +485,14 @@ std::optional<Value> Node::read(std::string_view p) {
     if (p == "PreviousElementSibling") return of(sibling(-1, true));
     if (p == "NextElementSibling") return of(sibling(1, true));
     if (p == "ChildNodes")
-        return live(me, child_nodes, "Korvex.Html.Collections.NodeList", Collection::Of::kChildNodes);
+        return kept<Collection>(child_nodes, "Korvex.Html.Collections.NodeList", me,
+                                Collection::Of::kChildNodes);
     if (p == "Children")
-        return live(me, element_children, "Korvex.Html.Collections.HTMLCollection",
-                    Collection::Of::kChildElements);
+        return kept<Collection>(element_children, "Korvex.Html.Collections.HTMLCollection", me,
+                                Collection::Of::kChildElements);
     if (p == "Attributes" && is_element())
-        return live(me, attribute_map, "Korvex.Html.Collections.NamedNodeMap", Collection::Of::kAttributes);
+        return kept<Collection>(attribute_map, "Korvex.Html.Collections.NamedNodeMap", me,
+                                Collection::Of::kAttributes);
     if (p == "FirstElementChild" || p == "DocumentElement") {
         auto list = element_children_of();
         return of(list.empty() ? nullptr : list.front());
@@ -508,7 +509,7 @@ std::optional<Value> Node::read(std::string_view p) {
         return string_or_null(is_character_data() || node_type == kAttributeNode, data);
     if (p == "Data" || p == "WholeText") return Value::string(data);
     if (p == "Length" && is_character_data()) return Value::integer(static_cast<std::int64_t>(data.size()));
-    if (p == "Target" && node_type == kProcessingInstructionNode) return Value::string(target);
+    if (p == "Target" && node_type == kProcessingInstructionNode) return Value::string(name);
     if (node_type == kAttributeNode) {
         if (p == "Name") return Value::string(name);
         if (p == "Value") return Value::string(data);
@@ -518,12 +519,7 @@ std::optional<Value> Node::read(std::string_view p) {
     if (is_element()) {
         if (p == "Id") return Value::string(attribute_value(u"id"));
         if (p == "ClassName") return Value::string(attribute_value(u"class"));
-        if (p == "ClassList") {
-            if (auto kept = class_list.lock()) return Value::of(kept);
-            auto made = std::make_shared<TokenList>(me);
-            class_list = made;
-            return Value::of(std::move(made));
-        }
+        if (p == "ClassList") return kept<TokenList>(class_list, me);
     }
     return {};
 }
@@ -620,7 +616,7 @@ std::optional<Value> Node::invoke_document(std::string_view entry, Args args) {
     if (entry == "call_000_CreateProcessingInstruction") {
         NodePtr n = character_data("Korvex.Html.Dom.ProcessingInstruction", kProcessingInstructionNode,
                                    u"");
-        n->target = n->name = string_arg(args, 0);
+        n->name = string_arg(args, 0);
         return of(n);
     }
     if (entry == "call_000_CreateDocumentFragment")
