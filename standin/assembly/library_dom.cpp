@@ -653,12 +653,8 @@ std::optional<Value> Node::invoke_element(std::string_view entry, Args args) {
     if (entry == "call_000_HasAttributes") return Value::boolean(!attributes.empty());
     if (entry == "call_000_GetAttributeNames") {
         auto names = kxs::generic::new_collection("CBE911FC", "array");
-        for (const NodePtr& a : attributes) {
-            kxs::generic::Item item;
-            item.kind = kxs::generic::Item::Kind::kString;
-            item.text = a->name;
-            names->items.push_back(std::move(item));
-        }
+        for (const NodePtr& a : attributes)
+            names->items.push_back(kxs::generic::item_of(Value::string(a->name)));
         return Value::of(std::move(names));
     }
     if (entry == "call_000_GetAttributeNode") return of(attribute(string_arg(args, 0)));

@@ -214,22 +214,6 @@ Item item_of(const gen::Value& value) {
     return item;
 }
 
-gen::Value value_of(const Item& item) {
-    switch (item.kind) {
-        case Item::Kind::kString: return gen::Value::string(item.text);
-        case Item::Kind::kObject: return gen::Value::of(item.object);
-        case Item::Kind::kNumber: return gen::Value::real(item.number);
-        case Item::Kind::kColor: return gen::Value::unsigned_integer(item.color);
-        case Item::Kind::kPython: return gen::Value::python();
-        case Item::Kind::kNull: break;
-    }
-    return gen::Value::null();
-}
-
-namespace {
-
-}  // namespace
-
 Collection& collection_of(void* handle) {
     auto* c = dynamic_cast<Collection*>(&deref(handle));
     if (c == nullptr) throw_dotnet("System.InvalidCastException", u"not a generic collection");

@@ -110,9 +110,8 @@ struct Instance {
 Collection& collection_of(void* handle);
 // A new, empty collection of the element type: "array", "list" or "collection".
 std::shared_ptr<Collection> new_collection(const std::string& tag, const std::string& what);
-// An element from a value of the generated-entry object model, and back.
+// An element from a value of the generated-entry object model.
 Item item_of(const gen::Value& value);
-gen::Value value_of(const Item& item);
 
 // What the entry points do, on decoded items.
 std::int32_t sq_length(const Instance& i, void* self);
