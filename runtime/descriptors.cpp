@@ -16,18 +16,13 @@ struct FieldDescr {
     PyGetSetDef* record;
 };
 
-struct MethodDescr {  // instance and static method descriptors
+// Instance, static and mixed method descriptors.
+struct MethodDescr {
     PyObject_HEAD
     PyTypeObject* owner;
-    PyMethodDef* record;
-    PyObject* method;  // the prebuilt method object (static descriptors only)
-};
-
-struct MixDescr {
-    PyObject_HEAD
-    PyTypeObject* owner;
-    PyObject* method;  // for access through the class
-    PyMethodDef* record;  // for access through an instance
+    PyMethodDef* record;  // called through an instance (instance and mixed descriptors)
+    PyObject* method;     // the prebuilt method object, for access through the class
+                          // (static and mixed descriptors)
 };
 
 struct MethodObject;
@@ -152,32 +147,8 @@ PyObject* instance_get(PyObject* self, PyObject* instance, PyObject* cls) {
 
 // Mixed descriptor
 
-void mix_dealloc(PyObject* self) {
-    PyObject_GC_UnTrack(self);
-    auto* d = reinterpret_cast<MixDescr*>(self);
-    Py_CLEAR(d->owner);
-    Py_CLEAR(d->method);
-    PyObject_GC_Del(self);
-}
-
-int mix_traverse(PyObject* self, visitproc visit, void* arg) {
-    auto* d = reinterpret_cast<MixDescr*>(self);
-    Py_VISIT(d->owner);
-    Py_VISIT(d->method);
-    return 0;
-}
-
-PyObject* mix_repr(PyObject* self) {
-    auto* d = reinterpret_cast<MixDescr*>(self);
-    return PyUnicode_FromFormat(korvex::msg::kMethodRepr, d->record->ml_name, d->owner->tp_name);
-}
-
-PyObject* mix_doc(PyObject* self, void*) {
-    return doc_of(reinterpret_cast<MixDescr*>(self)->record->ml_doc);
-}
-
 PyObject* mix_get(PyObject* self, PyObject* instance, PyObject* cls) {
-    auto* d = reinterpret_cast<MixDescr*>(self);
+    auto* d = reinterpret_cast<MethodDescr*>(self);
     if (instance != nullptr && instance != Py_None) {
         if (!check_applies(d->record->ml_name, d->owner, instance)) return nullptr;
         return PyShCMethod_New(d->owner, d->record, instance);
@@ -316,8 +287,6 @@ PyGetSetDef field_getset[] = {{const_cast<char*>("__doc__"), field_doc, nullptr,
 PyGetSetDef method_descr_getset[] = {
     {const_cast<char*>("__doc__"), method_descr_doc, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr}};
-PyGetSetDef mix_getset[] = {{const_cast<char*>("__doc__"), mix_doc, nullptr, nullptr, nullptr},
-                            {nullptr, nullptr, nullptr, nullptr, nullptr}};
 PyGetSetDef method_getset[] = {{const_cast<char*>("__doc__"), method_doc, nullptr, nullptr, nullptr},
                                {nullptr, nullptr, nullptr, nullptr, nullptr}};
 
@@ -353,8 +322,8 @@ PyTypeObject bndPye_tyds_StaticMethodDescr =
     make_type("korvex.html._StaticMethodDescrType", sizeof(MethodDescr), method_descr_dealloc,
               method_descr_traverse, method_descr_repr, method_descr_getset, static_get);
 PyTypeObject bndPye_tyds_MixMethodDescr =
-    make_type("korvex.html._MixMethodDescrType", sizeof(MixDescr), mix_dealloc, mix_traverse,
-              mix_repr, mix_getset, mix_get);
+    make_type("korvex.html._MixMethodDescrType", sizeof(MethodDescr), method_descr_dealloc,
+              method_descr_traverse, method_descr_repr, method_descr_getset, mix_get);
 PyTypeObject bndPye_tyds_MethodObject = [] {
     PyTypeObject type = make_type("korvex.html._MethodObjectType", sizeof(MethodObject),
                                   method_dealloc, method_traverse, method_repr, method_getset,
@@ -404,7 +373,7 @@ PyObject* PyShDescr_NewMixedMethod(PyTypeObject* owner, PyMethodDef* class_recor
                                    PyMethodDef* instance_record) {
     PyRef method(PyShCMethod_New(owner, class_record, nullptr));
     if (!method) return nullptr;
-    auto* d = new_gc_object<MixDescr>(&bndPye_tyds_MixMethodDescr);
+    auto* d = new_gc_object<MethodDescr>(&bndPye_tyds_MixMethodDescr);
     if (d == nullptr) return nullptr;
     Py_INCREF(owner);
     d->owner = owner;
