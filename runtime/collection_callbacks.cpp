@@ -141,20 +141,8 @@ std::int32_t fn_clbk_ucol_get_unicode_bytes(PyObject* str, PyObject** holder,
     *holder = nullptr;
     *count = 0;
     *units = nullptr;
-    if (!PyUnicode_Check(str)) {
-        PyErr_Format(PyExc_TypeError, msg::kCantBuildChar, Py_TYPE(str)->tp_name);
-        return 0;
-    }
-    if (korvex::compat::unicode_needs_ready(str) && korvex::compat::unicode_make_ready(str) < 0) {
-        PyErr_Clear();
-        PyErr_SetString(PyExc_TypeError, msg::kUnicodeNotReady);
-        return 0;
-    }
-    PyRef encoded(PyUnicode_AsUTF16String(str));
-    if (!encoded) {
-        if (!PyErr_Occurred()) PyErr_SetString(PyExc_TypeError, msg::kCannotConvertUnicode);
-        return 0;
-    }
+    PyRef encoded(fn_encode_utf16_units(str));
+    if (!encoded) return 0;
     if (!PyBytes_Check(encoded.get())) {
         PyErr_Format(PyExc_TypeError, msg::kConvertedNotBytes, Py_TYPE(encoded.get())->tp_name);
         return 0;

@@ -152,21 +152,25 @@ int fn_conv_py_float_to_clr_float(PyObject* obj, float* out) {
     return 1;
 }
 
-int fn_conv_py_string_to_clr_char(PyObject* obj, std::uint16_t* out) {
-    if (!PyUnicode_Check(obj)) {
-        PyErr_Format(PyExc_TypeError, msg::kCantBuildChar, Py_TYPE(obj)->tp_name);
-        return 0;
+PyObject* fn_encode_utf16_units(PyObject* str) {
+    if (!PyUnicode_Check(str)) {
+        PyErr_Format(PyExc_TypeError, msg::kCantBuildChar, Py_TYPE(str)->tp_name);
+        return nullptr;
     }
-    if (korvex::compat::unicode_needs_ready(obj) && korvex::compat::unicode_make_ready(obj) < 0) {
+    if (korvex::compat::unicode_needs_ready(str) && korvex::compat::unicode_make_ready(str) < 0) {
         PyErr_Clear();
         PyErr_SetString(PyExc_TypeError, msg::kUnicodeNotReady);
-        return 0;
+        return nullptr;
     }
-    PyRef encoded(PyUnicode_AsUTF16String(obj));
-    if (!encoded) {
-        if (!PyErr_Occurred()) PyErr_SetString(PyExc_TypeError, msg::kCannotConvertUnicode);
-        return 0;
-    }
+    PyObject* encoded = PyUnicode_AsUTF16String(str);
+    if (encoded == nullptr && !PyErr_Occurred())
+        PyErr_SetString(PyExc_TypeError, msg::kCannotConvertUnicode);
+    return encoded;
+}
+
+int fn_conv_py_string_to_clr_char(PyObject* obj, std::uint16_t* out) {
+    PyRef encoded(fn_encode_utf16_units(obj));
+    if (!encoded) return 0;
     // The byte-order mark, then the code units in native order.
     if (PyBytes_GET_SIZE(encoded.get()) != 4) {
         PyErr_SetString(PyExc_TypeError, msg::kOneUtf16CodeUnit);

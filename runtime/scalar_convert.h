@@ -32,6 +32,10 @@ int fn_conv_py_float_to_clr_double(PyObject* obj, double* out);
 int fn_conv_py_float_to_clr_float(PyObject* obj, float* out);
 // A str of exactly one UTF-16 code unit.
 int fn_conv_py_string_to_clr_char(PyObject* obj, std::uint16_t* out);
+// The UTF-16 encoding of a str (a byte-order mark, then the code units in
+// native order) as the Char conversions check it: a new bytes object, or
+// null with TypeError ("can't build Char from '%s'" for a non-str).
+PyObject* fn_encode_utf16_units(PyObject* str);
 // Any object with __index__; OverflowError beyond Py_ssize_t.
 int fn_conv_py_obj_to_ssize_t(PyObject* obj, Py_ssize_t* out);
 
