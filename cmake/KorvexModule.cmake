@@ -47,7 +47,6 @@ list(TRANSFORM KORVEX_RUNTIME_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/runtime/")
 # (KORVEX_GEN_GENERIC_SOURCES, from generic/elements.py).
 set(KORVEX_GENERIC_SOURCES
   gn_callbacks.cpp
-  gn_collections.cpp
   gn_convert.cpp
   gn_element.cpp
   gn_enumerable.cpp

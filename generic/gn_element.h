@@ -1,13 +1,60 @@
-// Inside the engine: the cells that hold one element on its way to or from
-// .NET, and the typed calls of the delegates that take or give elements.
+// How one element of a .NET collection crosses, in each direction: the C
+// forms an element takes as a delegate argument and as an out-element, the
+// cells that hold it on its way, and the typed calls of the delegates that
+// take or give one. The list protocol (runtime/list_protocol.h) and the
+// generic enumerators are written against these forms; each element type is
+// one Element, given as data (generated from generic/elements.py, and the
+// variant form of System.Object for the built-in wrappers).
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
-#include "gn_engine.h"
+#include "gn_wire.h"
+#include "interop_records.h"
+#include "py_compat.h"
 
 namespace korvex::generic {
+
+using Converter = int (*)(PyObject* object, void* out);
+template <typename T>
+Converter conv(int (*f)(PyObject*, T*)) {
+    return reinterpret_cast<Converter>(f);
+}
+
+// What an element argument is passed as.
+enum class In : std::uint8_t {
+    kNone,     // no conversion to .NET
+    kString,   // const PyStringArg*
+    kVariant,  // const VariantArg* (interfaces, value types, System.Object)
+    kHandle,   // void* by value (classes; null for None)
+    kSingle,   // float by value
+    kDouble,   // double by value
+    kColor,    // const ShlColorObject*
+};
+
+// What .NET hands back for an element, and how it becomes a Python object.
+enum class Out : std::uint8_t {
+    kNone,
+    kObject,       // PyObject*, a new reference .NET built (String, Object)
+    kHandle,       // void*, through to_py: PyObject* (*)(void*) (null: None)
+    kValueHandle,  // the same for a value-type handle (released as a value)
+    kOutArg,       // PyObjectOutArg, through to_py: PyObject* (*)(const PyObjectOutArg&)
+    kSingle,       // float, widened
+    kDouble,       // double
+    kColor,        // ShlColorObject, through velpaint's converter
+};
+
+struct Element {
+    In in;
+    Converter to_clr;  // the "O&" converter into the cell of `in`
+    Out out;
+    const void* to_py;  // kHandle, kValueHandle, kOutArg: the result converter
+};
+
+// velpaint's Color converters, called through the pointers taken at start-up.
+int color_to_clr(PyObject* object, ShlColorObject* out);
+int pointf_to_clr(PyObject* object, ShlPointFObject* out);
 
 // An element converted for .NET, in the form of its Element::in.
 union InCell {
@@ -47,7 +94,8 @@ struct Received {
 };
 
 // The delegate shapes that take an element: (handle, element),
-// (handle, index, element) and "IndexBy".
+// (handle, index, element) and "IndexBy". Every one returns an int32, read
+// where the contract gives it a meaning.
 std::int32_t call_element(const Element& e, void* fn, void* handle, const InCell& value);
 std::int32_t call_index_element(const Element& e, void* fn, void* handle, std::int32_t index,
                                 const InCell& value);

@@ -1,23 +1,22 @@
-// The one engine behind every generic wrapper: the enumerables and
-// enumerators (IEnumerable<T>, IEnumerator<T>), the arrays and collections
-// (T[], ICollection<T>, IList<T>, List<T>, Collection<T>), their argument
-// converters and the registration of korvex.html._quibex._generic.
+// The generic wrappers: the enumerables and enumerators (IEnumerable<T>,
+// IEnumerator<T>), the descriptions of the arrays and collections (T[],
+// ICollection<T>, IList<T>, List<T>, Collection<T>) for the list protocol
+// of runtime/list_protocol.h, their argument converters and the
+// registration of korvex.html._quibex._generic.
 //
 // Generated code (build/generated/generic, from generic/elements.py) holds
-// one descriptor per instantiation, as data:
+// one description per instantiation, as data:
 //
 //     const Element kElement = {In::kString, conv(&fn_conv_py_string_to_clr_string),
 //                               Out::kObject, nullptr};
 //     const ProxySpec kProxy = {"Korvex.Quibex.Generic.SiApiList_CBE911FC",
 //                               kListFull.names, kListFull.count};
-//     const Collection kList = {Kind::kList, &proxy_instance<kProxy>, &kListFull,
-//                               &kElement, nullptr};
+//     const lists::ListShape kList = list_shape(Kind::kList, &proxy, kListFull, &kElement);
 //
-// and binds the slot and method templates below to it; everything else is
-// here. Every delegate returns an int32 (read where the contract gives it
-// a meaning); element arguments and out-elements have the C form of the
-// element (Element), out-records are zeroed before each call, and a .NET
-// failure arrives as the pending Python exception.
+// and binds the slot and method templates to it; everything else is here and
+// in the list protocol. Element arguments and out-elements have the C form
+// of the element (gn_element.h), out-records are zeroed before each call,
+// and a .NET failure arrives as the pending Python exception.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +24,10 @@
 
 #include "cast_builtins.h"
 #include "clr_object.h"
+#include "gn_element.h"
 #include "gn_records.h"
 #include "host_proxy.h"
+#include "list_protocol.h"
 #include "py_compat.h"
 
 namespace korvex::generic {
@@ -133,49 +134,6 @@ constexpr CastEntries cast_entries(const Layout& l) {
 }
 
 // ---------------------------------------------------------------------------
-// Elements: how one element crosses, in each direction.
-
-using Converter = int (*)(PyObject* object, void* out);
-template <typename T>
-Converter conv(int (*f)(PyObject*, T*)) {
-    return reinterpret_cast<Converter>(f);
-}
-
-// What an element argument is passed as.
-enum class In : std::uint8_t {
-    kNone,     // no conversion to .NET
-    kString,   // const PyStringArg*
-    kVariant,  // const VariantArg* (interfaces, value types, System.Object)
-    kHandle,   // void* by value (classes; null for None)
-    kSingle,   // float by value
-    kDouble,   // double by value
-    kColor,    // const ShlColorObject*
-};
-
-// What .NET hands back for an element, and how it becomes a Python object.
-enum class Out : std::uint8_t {
-    kNone,
-    kObject,       // PyObject*, a new reference .NET built (String, Object)
-    kHandle,       // void*, through to_py: PyObject* (*)(void*) (null: None)
-    kValueHandle,  // the same for a value-type handle (released as a value)
-    kOutArg,       // PyObjectOutArg, through to_py: PyObject* (*)(const PyObjectOutArg&)
-    kSingle,       // float, widened
-    kDouble,       // double
-    kColor,        // ShlColorObject, through velpaint's converter
-};
-
-struct Element {
-    In in;
-    Converter to_clr;  // the "O&" converter into the cell of `in`
-    Out out;
-    const void* to_py;  // kHandle, kValueHandle, kOutArg: the result converter
-};
-
-// velpaint's Color converters, called through the pointers taken at start-up.
-int color_to_clr(PyObject* object, ShlColorObject* out);
-int pointf_to_clr(PyObject* object, ShlPointFObject* out);
-
-// ---------------------------------------------------------------------------
 // Enumerables and enumerators.
 
 struct Iterable {
@@ -208,76 +166,41 @@ PyObject* tp_iternext(PyObject* self) {
 }
 
 // ---------------------------------------------------------------------------
-// Arrays and collections.
+// Arrays and collections: their description for the list protocol
+// (runtime/list_protocol.h), which does the work.
 
 enum class Kind : std::uint8_t { kArray, kICol, kIList, kList, kCol };
 
-struct Collection {
-    Kind kind;
-    HostProxy& (*proxy)();
-    const Layout* layout;
-    const Element* element;
-    // IList: the ICollection instantiation of the same element, which owns
-    // the length, membership, "Add", "Remove" and "Clear".
-    const Collection* icol;
-};
+// The delegate of `op` in a binding order, or none.
+constexpr lists::Delegate bound(HostProxy& (*proxy)(), const Layout& layout, Op op) {
+    return layout.at[op] < 0 ? lists::kNoDelegate
+                             : lists::Delegate{proxy, layout.at[op], layout.names[layout.at[op]]};
+}
 
-// Slots.
-Py_ssize_t length(const Collection& c, PyObject* self);
-PyObject* length_get(const Collection& c, PyObject* self);
-PyObject* concat(const Collection& c, PyObject* self, PyObject* other);
-PyObject* repeat(const Collection& c, PyObject* self, Py_ssize_t count);
-PyObject* item(const Collection& c, PyObject* self, Py_ssize_t index);
-int assign_item(const Collection& c, PyObject* self, Py_ssize_t index, PyObject* value);
-int contains_slot(const Collection& c, PyObject* self, PyObject* value);
-PyObject* inplace_concat(const Collection& c, PyObject* self, PyObject* other);
-PyObject* inplace_repeat(const Collection& c, PyObject* self, Py_ssize_t count);
-PyObject* subscript(const Collection& c, PyObject* self, PyObject* key);
-int assign_subscript(const Collection& c, PyObject* self, PyObject* key, PyObject* value);
-
-// Methods.
-PyObject* append(const Collection& c, PyObject* self, PyObject* value);
-PyObject* remove(const Collection& c, PyObject* self, PyObject* value);
-PyObject* clear(const Collection& c, PyObject* self);
-PyObject* extend(const Collection& c, PyObject* self, PyObject* other);
-PyObject* contains(const Collection& c, PyObject* self, PyObject* value);
-PyObject* count(const Collection& c, PyObject* self, PyObject* value);
-PyObject* copy(const Collection& c, PyObject* self);
-PyObject* index(const Collection& c, PyObject* self, PyObject* args);
-PyObject* sort(const Collection& c, PyObject* self, PyObject* args, PyObject* kwargs);
-PyObject* reverse(const Collection& c, PyObject* self);
-PyObject* insert(const Collection& c, PyObject* self, PyObject* args);
-PyObject* pop(const Collection& c, PyObject* self, PyObject* args);
-
-// The slot and method functions of one instantiation.
-template <const Collection& C>
-Py_ssize_t sq_length(PyObject* s) { return length(C, s); }
-template <const Collection& C>
-PyObject* length_getter(PyObject* s, void*) { return length_get(C, s); }
-template <const Collection& C>
-PyObject* sq_concat(PyObject* s, PyObject* o) { return concat(C, s, o); }
-template <const Collection& C>
-PyObject* sq_repeat(PyObject* s, Py_ssize_t n) { return repeat(C, s, n); }
-template <const Collection& C>
-PyObject* sq_item(PyObject* s, Py_ssize_t i) { return item(C, s, i); }
-template <const Collection& C>
-int sq_ass_item(PyObject* s, Py_ssize_t i, PyObject* v) { return assign_item(C, s, i, v); }
-template <const Collection& C>
-int sq_contains(PyObject* s, PyObject* v) { return contains_slot(C, s, v); }
-template <const Collection& C>
-PyObject* sq_inplace_concat(PyObject* s, PyObject* o) { return inplace_concat(C, s, o); }
-template <const Collection& C>
-PyObject* sq_inplace_repeat(PyObject* s, Py_ssize_t n) { return inplace_repeat(C, s, n); }
-template <const Collection& C>
-PyObject* mp_subscript(PyObject* s, PyObject* k) { return subscript(C, s, k); }
-template <const Collection& C>
-int mp_ass_subscript(PyObject* s, PyObject* k, PyObject* v) { return assign_subscript(C, s, k, v); }
-template <const Collection& C, PyObject* (*F)(const Collection&, PyObject*, PyObject*)>
-PyObject* method(PyObject* s, PyObject* a) { return F(C, s, a); }
-template <const Collection& C, PyObject* (*F)(const Collection&, PyObject*)>
-PyObject* method_noargs(PyObject* s, PyObject*) { return F(C, s); }
-template <const Collection& C>
-PyObject* method_sort(PyObject* s, PyObject* a, PyObject* k) { return sort(C, s, a, k); }
+// The description of one instantiation: each operation's delegate is the
+// one its own binding order holds, else (IList) the one of the ICollection
+// instantiation of the same element, which owns the length, membership,
+// "Add", "Remove" and "Clear". Arrays cannot lose items, a collection is
+// read through its enumerator, and List<T> deletes a contiguous run by its
+// lowest index.
+constexpr lists::ListShape list_shape(Kind kind, HostProxy& (*proxy)(), const Layout& layout,
+                                      const Element* element,
+                                      HostProxy& (*icol_proxy)() = nullptr,
+                                      const Layout* icol_layout = nullptr) {
+    auto d = [&](Op op) {
+        const lists::Delegate own = bound(proxy, layout, op);
+        return own.present() || icol_layout == nullptr ? own : bound(icol_proxy, *icol_layout, op);
+    };
+    return {d(kSqLength), d(kSqContains), d(kCountOf), d(kSqGetItem), d(kSqGetItemNoCheck),
+            d(kSqSetItem), d(kSqSetItemNoChek), d(kAdd), d(kInsert), d(kRemove), d(kRemoveAt),
+            d(kPop), d(kClear), d(kSqInplaceConcat), d(kSqInplaceRepeat), d(kMpSetItems),
+            d(kMpRemoveItems), d(kReverse), d(kSort), d(kIndexBy), d(kEnsureCapacity),
+            kind == Kind::kICol ? lists::ItemAccess::kEnumerating : lists::ItemAccess::kByIndex,
+            kind == Kind::kArray,
+            kind == Kind::kList ? lists::RemovalForm::kLowestForContiguous
+                                : lists::RemovalForm::kHighestFirst,
+            element};
+}
 
 // ---------------------------------------------------------------------------
 // Argument converters.
@@ -338,99 +261,74 @@ struct EnumeratorTables {
         {nullptr, nullptr, 0, nullptr}};
 };
 
-template <const Collection& C>
-struct LengthTable {
-    static inline PyGetSetDef getset[] = {
-        {const_cast<char*>("length"), length_getter<C>, nullptr, nullptr, nullptr},
-        {nullptr, nullptr, nullptr, nullptr, nullptr}};
-};
-
-template <const Collection& C>
-struct MappingTable {
-    static inline PyMappingMethods mapping = {sq_length<C>, mp_subscript<C>, mp_ass_subscript<C>};
-};
-
 #define KORVEX_GENERIC_M(name, fn, flags) \
     { name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(fn)), flags, nullptr }
 
-template <const Collection& C, const CastSpec& K>
+// The method tables of the kinds: the casts, then the list methods in the
+// order of each kind, bound to the instantiation's description.
+template <const lists::ListShape& S, const CastSpec& K>
 struct ArrayTables {
-    static inline PySequenceMethods sequence = {
-        sq_length<C>, sq_concat<C>,   sq_repeat<C>, sq_item<C>, nullptr,
-        sq_ass_item<C>, nullptr,      sq_contains<C>, nullptr,  nullptr};
     static inline PyMethodDef methods[] = {
         KORVEX_GENERIC_CASTS(K),
-        KORVEX_GENERIC_M("index", (method<C, index>), METH_VARARGS),
-        KORVEX_GENERIC_M("count", (method<C, count>), METH_O),
-        KORVEX_GENERIC_M("sort", method_sort<C>, METH_VARARGS | METH_KEYWORDS),
-        KORVEX_GENERIC_M("reverse", (method_noargs<C, reverse>), METH_NOARGS),
-        KORVEX_GENERIC_M("copy", (method_noargs<C, copy>), METH_NOARGS),
-        KORVEX_GENERIC_M("contains", (method<C, contains>), METH_O),
+        KORVEX_GENERIC_M("index", (lists::method_args<S, lists::index>), METH_VARARGS),
+        KORVEX_GENERIC_M("count", (lists::method_args<S, lists::count>), METH_O),
+        KORVEX_GENERIC_M("sort", lists::method_sort<S>, METH_VARARGS | METH_KEYWORDS),
+        KORVEX_GENERIC_M("reverse", (lists::method_noargs<S, lists::reverse>), METH_NOARGS),
+        KORVEX_GENERIC_M("copy", (lists::method_noargs<S, lists::copy>), METH_NOARGS),
+        KORVEX_GENERIC_M("contains", (lists::method_args<S, lists::contains>), METH_O),
         {nullptr, nullptr, 0, nullptr}};
 };
 
-template <const Collection& C, const CastSpec& K>
+template <const lists::ListShape& S, const CastSpec& K>
 struct IColTables {
-    static inline PySequenceMethods sequence = {
-        sq_length<C>, sq_concat<C>,   sq_repeat<C>,         nullptr,
-        nullptr,      nullptr,        nullptr,              sq_contains<C>,
-        sq_inplace_concat<C>, sq_inplace_repeat<C>};
     static inline PyMethodDef methods[] = {
         KORVEX_GENERIC_CASTS(K),
-        KORVEX_GENERIC_M("append", (method<C, append>), METH_O),
-        KORVEX_GENERIC_M("remove", (method<C, remove>), METH_O),
-        KORVEX_GENERIC_M("clear", (method_noargs<C, clear>), METH_NOARGS),
-        KORVEX_GENERIC_M("extend", (method<C, extend>), METH_O),
-        KORVEX_GENERIC_M("contains", (method<C, contains>), METH_O),
-        KORVEX_GENERIC_M("count", (method<C, count>), METH_O),
-        KORVEX_GENERIC_M("copy", (method_noargs<C, copy>), METH_NOARGS),
+        KORVEX_GENERIC_M("append", (lists::method_args<S, lists::append>), METH_O),
+        KORVEX_GENERIC_M("remove", (lists::method_args<S, lists::remove>), METH_O),
+        KORVEX_GENERIC_M("clear", (lists::method_noargs<S, lists::clear>), METH_NOARGS),
+        KORVEX_GENERIC_M("extend", (lists::method_args<S, lists::extend>), METH_O),
+        KORVEX_GENERIC_M("contains", (lists::method_args<S, lists::contains>), METH_O),
+        KORVEX_GENERIC_M("count", (lists::method_args<S, lists::count>), METH_O),
+        KORVEX_GENERIC_M("copy", (lists::method_noargs<S, lists::copy>), METH_NOARGS),
         {nullptr, nullptr, 0, nullptr}};
 };
 
-template <const Collection& C>
-struct ListSequence {
-    static inline PySequenceMethods sequence = {
-        sq_length<C>, sq_concat<C>,   sq_repeat<C>,         sq_item<C>,
-        nullptr,      sq_ass_item<C>, nullptr,              sq_contains<C>,
-        sq_inplace_concat<C>, sq_inplace_repeat<C>};
-};
-
-template <const Collection& C, const CastSpec& K>
+template <const lists::ListShape& S, const CastSpec& K>
 struct IListTables {
     static inline PyMethodDef methods[] = {
         KORVEX_GENERIC_CASTS(K),
-        KORVEX_GENERIC_M("extend", (method<C, extend>), METH_O),
-        KORVEX_GENERIC_M("insert", (method<C, insert>), METH_VARARGS),
-        KORVEX_GENERIC_M("pop", (method<C, pop>), METH_VARARGS),
-        KORVEX_GENERIC_M("index", (method<C, index>), METH_VARARGS),
-        KORVEX_GENERIC_M("count", (method<C, count>), METH_O),
-        KORVEX_GENERIC_M("sort", method_sort<C>, METH_VARARGS | METH_KEYWORDS),
-        KORVEX_GENERIC_M("reverse", (method_noargs<C, reverse>), METH_NOARGS),
-        KORVEX_GENERIC_M("copy", (method_noargs<C, copy>), METH_NOARGS),
-        KORVEX_GENERIC_M("append", (method<C, append>), METH_O),
-        KORVEX_GENERIC_M("remove", (method<C, remove>), METH_O),
-        KORVEX_GENERIC_M("clear", (method_noargs<C, clear>), METH_NOARGS),
-        KORVEX_GENERIC_M("contains", (method<C, contains>), METH_O),
+        KORVEX_GENERIC_M("extend", (lists::method_args<S, lists::extend>), METH_O),
+        KORVEX_GENERIC_M("insert", (lists::method_args<S, lists::insert>), METH_VARARGS),
+        KORVEX_GENERIC_M("pop", (lists::method_args<S, lists::pop>), METH_VARARGS),
+        KORVEX_GENERIC_M("index", (lists::method_args<S, lists::index>), METH_VARARGS),
+        KORVEX_GENERIC_M("count", (lists::method_args<S, lists::count>), METH_O),
+        KORVEX_GENERIC_M("sort", lists::method_sort<S>, METH_VARARGS | METH_KEYWORDS),
+        KORVEX_GENERIC_M("reverse", (lists::method_noargs<S, lists::reverse>), METH_NOARGS),
+        KORVEX_GENERIC_M("copy", (lists::method_noargs<S, lists::copy>), METH_NOARGS),
+        KORVEX_GENERIC_M("append", (lists::method_args<S, lists::append>), METH_O),
+        KORVEX_GENERIC_M("remove", (lists::method_args<S, lists::remove>), METH_O),
+        KORVEX_GENERIC_M("clear", (lists::method_noargs<S, lists::clear>), METH_NOARGS),
+        KORVEX_GENERIC_M("contains", (lists::method_args<S, lists::contains>), METH_O),
         {nullptr, nullptr, 0, nullptr}};
 };
 
 // List<T> and Collection<T>.
-template <const Collection& C, const CastSpec& K>
+template <const lists::ListShape& S, const CastSpec& K>
 struct ListTables {
     static inline PyMethodDef methods[] = {
         KORVEX_GENERIC_CASTS(K),
-        KORVEX_GENERIC_M("extend", (method<C, extend>), METH_O),
-        KORVEX_GENERIC_M("append", (method<C, append>), METH_O),
-        KORVEX_GENERIC_M("insert", (method<C, insert>), METH_VARARGS),
-        KORVEX_GENERIC_M("remove", (method<C, remove>), METH_O),
-        KORVEX_GENERIC_M("pop", (method<C, pop>), METH_VARARGS),
-        KORVEX_GENERIC_M("clear", (method_noargs<C, clear>), METH_NOARGS),
-        KORVEX_GENERIC_M("index", (method<C, index>), METH_VARARGS),
-        KORVEX_GENERIC_M("count", (method<C, count>), METH_O),
-        KORVEX_GENERIC_M("sort", method_sort<C>, METH_VARARGS | METH_KEYWORDS),
-        KORVEX_GENERIC_M("reverse", (method_noargs<C, reverse>), METH_NOARGS),
-        KORVEX_GENERIC_M("copy", (method_noargs<C, copy>), METH_NOARGS),
-        KORVEX_GENERIC_M("contains", (method<C, contains>), METH_O),
+        KORVEX_GENERIC_M("extend", (lists::method_args<S, lists::extend>), METH_O),
+        KORVEX_GENERIC_M("append", (lists::method_args<S, lists::append>), METH_O),
+        KORVEX_GENERIC_M("insert", (lists::method_args<S, lists::insert>), METH_VARARGS),
+        KORVEX_GENERIC_M("remove", (lists::method_args<S, lists::remove>), METH_O),
+        KORVEX_GENERIC_M("pop", (lists::method_args<S, lists::pop>), METH_VARARGS),
+        KORVEX_GENERIC_M("clear", (lists::method_noargs<S, lists::clear>), METH_NOARGS),
+        KORVEX_GENERIC_M("index", (lists::method_args<S, lists::index>), METH_VARARGS),
+        KORVEX_GENERIC_M("count", (lists::method_args<S, lists::count>), METH_O),
+        KORVEX_GENERIC_M("sort", lists::method_sort<S>, METH_VARARGS | METH_KEYWORDS),
+        KORVEX_GENERIC_M("reverse", (lists::method_noargs<S, lists::reverse>), METH_NOARGS),
+        KORVEX_GENERIC_M("copy", (lists::method_noargs<S, lists::copy>), METH_NOARGS),
+        KORVEX_GENERIC_M("contains", (lists::method_args<S, lists::contains>), METH_O),
         {nullptr, nullptr, 0, nullptr}};
 };
 

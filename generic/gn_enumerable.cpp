@@ -1,6 +1,6 @@
 // IEnumerable<T> and IEnumerator<T>: iteration of every wrapper of a .NET
 // enumerable, and the type objects of the generic wrappers.
-#include "gn_element.h"
+#include "gn_engine.h"
 
 namespace korvex::generic {
 

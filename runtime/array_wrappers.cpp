@@ -5,7 +5,6 @@
 
 using namespace korvex;
 using korvex::lists::Delegate;
-using korvex::lists::kAbsent;
 using korvex::lists::ListShape;
 
 namespace {
@@ -34,7 +33,7 @@ constexpr Delegate arr(int index) {
 constexpr Delegate al(int index) {
     return {&proxy_instance<kArrListProxy>, index, kArrListNames[index]};
 }
-constexpr Delegate kNone = {nullptr, kAbsent, nullptr};
+constexpr Delegate kNone = lists::kNoDelegate;
 
 bool array_invalidate() { return invalidate<kArrayValidity>(); }
 bool arrlist_invalidate() { return invalidate<kArrListValidity>(); }
@@ -47,7 +46,7 @@ const ListShape bndPye_shape_array = {
     kNone, kNone, kNone, kNone, kNone, kNone,
     kNone, kNone, arr(6), kNone,
     arr(7), arr(8), arr(9), kNone,
-    lists::ItemAccess::kByIndex, true, lists::RemovalForm::kHighestFirst, nullptr};
+    lists::ItemAccess::kByIndex, true, lists::RemovalForm::kHighestFirst, &lists::kVariantItems};
 
 const ListShape bndPye_shape_arrlist = {
     al(0), al(4), al(19),
@@ -55,7 +54,8 @@ const ListShape bndPye_shape_arrlist = {
     al(1), al(9), al(2), al(10), al(11), al(3),
     al(12), al(13), al(14), al(15),
     al(16), al(17), al(18), al(20),
-    lists::ItemAccess::kByIndex, false, lists::RemovalForm::kLowestForContiguous, nullptr};
+    lists::ItemAccess::kByIndex, false, lists::RemovalForm::kLowestForContiguous,
+    &lists::kVariantItems};
 
 namespace {
 
@@ -148,20 +148,6 @@ using namespace korvex::lists;
 constexpr const ListShape& A = bndPye_shape_array;
 constexpr const ListShape& L = bndPye_shape_arrlist;
 
-PySequenceMethods kArraySequence = sequence_methods<A>(SequenceKind::kFixedList);
-PyMappingMethods kArrayMapping = mapping_methods<A>();
-PySequenceMethods kArrListSequence = sequence_methods<L>(SequenceKind::kList);
-PyMappingMethods kArrListMapping = mapping_methods<L>();
-
-PyGetSetDef kArrayGetSet[] = {
-    {const_cast<char*>("length"), length_getter<A>, nullptr, nullptr, nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
-};
-PyGetSetDef kArrListGetSet[] = {
-    {const_cast<char*>("length"), length_getter<L>, nullptr, nullptr, nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
-};
-
 PyCFunction sort_method(PyCFunctionWithKeywords fn) {
     return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(fn));
 }
@@ -200,8 +186,8 @@ PyMethodDef kArrListMethods[] = {
 
 PyTypeObject bndPye_tyds_ArrayWrapper = lists::list_wrapper_type(
     "korvex.html._quibex._interop._ArrayWrapper", bndPye_tpsb_array_tp_new, kArrayMethods,
-    kArrayGetSet, &kArraySequence, &kArrayMapping);
+    length_getset<A>, &sequence_table<A, SequenceKind::kFixedList>, &mapping_table<A>);
 
 PyTypeObject bndPye_tyds_ArrListWrapper = lists::list_wrapper_type(
     "korvex.html._quibex._interop._ArrListWrapper", bndPye_tpsb_arrlist_tp_new, kArrListMethods,
-    kArrListGetSet, &kArrListSequence, &kArrListMapping);
+    length_getset<L>, &sequence_table<L, SequenceKind::kList>, &mapping_table<L>);

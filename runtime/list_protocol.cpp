@@ -3,19 +3,38 @@
 #include <climits>
 
 #include "enumerable_wrappers.h"
-#include "markers.h"
+#include "gn_element.h"
 #include "messages.h"
 #include "py_ref.h"
 #include "scalar_convert.h"
 #include "variant_convert.h"
 
 namespace korvex::lists {
+
+const generic::Element kVariantItems = {generic::In::kVariant,
+                                        generic::conv(&fn_conv_py_variant_to_clr_variant),
+                                        generic::Out::kObject, nullptr};
+
 namespace {
+
+using generic::Element;
+using generic::Received;
+using generic::Value;
+using I32 = std::int32_t;
+
+// The delegates that take no element. Every delegate returns an int32; where
+// the contract gives it no meaning it is not read.
+using HandleFn = I32 (*)(void* handle);                       // "SqLength", "Clear", "Reverse"
+using HandleIntFn = I32 (*)(void* handle, I32 value);         // "RemoveAt", "Sort", counts
+using SourceFn = I32 (*)(void* handle, VariantArg* source);   // "SqInplaceConcat"
+using MpSetItemsFn = I32 (*)(void* handle, VariantArg* source, I32 start, I32 count, I32 step);
+using MpRemoveItemsFn = I32 (*)(void* handle, I32 start, I32 count, I32 step);
 
 // The largest number of items a Python list can hold.
 constexpr Py_ssize_t kMaxListSize = PY_SSIZE_T_MAX / static_cast<Py_ssize_t>(sizeof(PyObject*));
 
 void* handle_of(PyObject* self) { return clr_handle(self); }
+const Element& element_of(const ListShape& s) { return *s.element; }
 
 bool fits_int32(Py_ssize_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
 
@@ -32,16 +51,17 @@ bool check_count(Py_ssize_t count) {
 }
 
 // A failure status that .NET reported without an exception.
-void raise_status(const Delegate& d, int status) {
-    if (!PyErr_Occurred()) PyErr_Format(PyExc_RuntimeError, msg::kFailureStatus, d.name, status);
-}
+void raise_status(const Delegate& d, I32 status) { generic::raise_status(d.name, status); }
 
-// An item value for .NET, by the shape's converter (the variant form unless
-// the shape names another).
-int convert(const ListShape& s, PyObject* value, VariantArg* out) {
-    *out = {kClrRefObject, nullptr};
-    return s.convert != nullptr ? s.convert(value, out)
-                                : fn_conv_py_variant_to_clr_variant(value, out);
+void collection_modified() { PyErr_SetString(PyExc_ValueError, msg::kCollectionModified); }
+
+// An int32 step for .NET: a step beyond ±INT32_MAX selects at most one item,
+// where the step does not matter, and goes as its sign (which .NET can
+// always negate).
+I32 int32_step(Py_ssize_t step) {
+    if (step > INT32_MAX) return 1;
+    if (step < -INT32_MAX) return -1;
+    return static_cast<I32>(step);
 }
 
 bool has_sq_length(PyObject* object) {
@@ -52,54 +72,92 @@ bool has_sq_length(PyObject* object) {
 // A sequence read by index: passes PySequence_Check and has sq_length.
 bool sized_sequence(PyObject* object) { return PySequence_Check(object) && has_sq_length(object); }
 
-// An int32 step for .NET: a slice of at most one item names the same item
-// whatever its step, so a step that does not fit is narrowed to its sign.
-std::int32_t narrow_step(Py_ssize_t step, Py_ssize_t count) {
-    if (fits_int32(step) || count > 1) return static_cast<std::int32_t>(step);
-    return step > 0 ? 1 : -1;
+bool exact_tuple_or_list(PyObject* object) {
+    return PyTuple_CheckExact(object) || PyList_CheckExact(object);
 }
 
-// Fills slots 0 .. n-1 with new references to the own items; false with an
-// exception (the slots filled so far belong to the caller's list).
-bool own_items(const ListShape& s, PyObject* self, Py_ssize_t n, PyObject** slots) {
-    if (s.access == ItemAccess::kByIndex) {
-        const auto get = s.get_item_nocheck.get<GetItemNoCheckFn>();
-        for (Py_ssize_t i = 0; i < n; ++i) {
-            PyObject* item = get(handle_of(self), static_cast<std::int32_t>(i));
-            if (PyErr_Occurred()) {
-                Py_XDECREF(item);
-                return false;
-            }
-            if (item == nullptr) {
-                PyErr_Format(PyExc_RuntimeError, msg::kNullResult, s.get_item_nocheck.name);
-                return false;
-            }
-            slots[i] = item;
-        }
-        return true;
+// Item k, read with "SqGetItemNoCheck" (`fn`): a new reference, or null with
+// an exception.
+PyObject* fetch(const ListShape& s, void* fn, PyObject* self, Py_ssize_t k) {
+    const Element& e = element_of(s);
+    Received out;
+    generic::call_get_nocheck(e, fn, handle_of(self), static_cast<I32>(k), out.cell);
+    if (PyErr_Occurred()) {
+        generic::discard(e, out.cell);
+        return nullptr;
     }
-    // A collection has no indexer: it is read through its own iterator,
-    // which must yield exactly the items its length announced.
-    PyRef iterator(PyObject_GetIter(self));
-    if (!iterator) return false;
-    Py_ssize_t i = 0;
-    while (PyObject* item = PyIter_Next(iterator.get())) {
-        if (i >= n) {
-            Py_DECREF(item);
-            PyErr_SetString(PyExc_ValueError, msg::kCollectionModified);
-            return false;
+    return generic::to_python(e, out.cell, s.get_item_nocheck.name);
+}
+
+// Items start, start + step, ... (n of them) into slots 0 .. n-1 of `list`,
+// each also into the `copies - 1` repetitions after them.
+bool read_indexed(const ListShape& s, PyObject* self, PyObject* list, Py_ssize_t n,
+                  Py_ssize_t start, Py_ssize_t step, Py_ssize_t copies) {
+    void* const fn = s.get_item_nocheck.slot();
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        PyObject* item = fetch(s, fn, self, start + i * step);
+        if (item == nullptr) return false;
+        for (Py_ssize_t r = 1; r < copies; ++r) {
+            Py_INCREF(item);
+            PyList_SET_ITEM(list, i + r * n, item);
         }
-        slots[i++] = item;
-    }
-    if (PyErr_Occurred()) return false;
-    if (i != n) {
-        PyErr_SetString(PyExc_ValueError, msg::kCollectionModified);
-        return false;
+        PyList_SET_ITEM(list, i, item);
     }
     return true;
 }
 
-PyObject** slots_of(PyObject* list) { return PySequence_Fast_ITEMS(list); }
+// A collection has no indexer: it is read through its own iterator (its
+// tp_iter), which must yield exactly the n items its length announced.
+// They go into slots 0 .. n-1 of `list` and their `copies - 1` repetitions
+// (none is stored for copies < 1). An enumeration that ends early fails with
+// its own error, or with the "modified" one when it left none or when
+// `modified_wins`.
+bool read_iterated(PyObject* iterator, PyObject* list, Py_ssize_t n, Py_ssize_t copies,
+                   bool modified_wins) {
+    Py_ssize_t taken = 0;
+    while (PyObject* item = PyIter_Next(iterator)) {
+        if (taken >= n) {
+            Py_DECREF(item);
+            collection_modified();
+            return false;
+        }
+        if (copies < 1) {
+            Py_DECREF(item);
+        } else {
+            for (Py_ssize_t r = 1; r < copies; ++r) {
+                Py_INCREF(item);
+                PyList_SET_ITEM(list, taken + r * n, item);
+            }
+            PyList_SET_ITEM(list, taken, item);
+        }
+        ++taken;
+    }
+    if (taken < n) {
+        if (modified_wins || !PyErr_Occurred()) {
+            PyErr_Clear();
+            collection_modified();
+        }
+        return false;
+    }
+    return !PyErr_Occurred();
+}
+
+// The collection's own iterator; null with an exception.
+PyObject* own_iterator(PyObject* self) {
+    PyObject* iterator = PyObject_GetIter(self);
+    if (iterator == nullptr && !PyErr_Occurred()) collection_modified();
+    return iterator;
+}
+
+// The n own items into `list`, each also into `copies - 1` repetitions;
+// false with an exception (the slots filled so far belong to the list).
+bool read_own(const ListShape& s, PyObject* self, PyObject* list, Py_ssize_t n,
+              Py_ssize_t copies, bool concatenating) {
+    if (s.access == ItemAccess::kByIndex) return read_indexed(s, self, list, n, 0, 1, copies);
+    PyRef iterator(own_iterator(self));
+    return iterator && read_iterated(iterator.get(), list, n, copies,
+                                     concatenating && s.access == ItemAccess::kEnumerating);
+}
 
 // The items of a tuple or list that no later call can change: the tuple
 // itself, or a copy of the list.
@@ -109,7 +167,7 @@ PyRef frozen_items(PyObject* tuple_or_list) {
 }
 
 // A list of the items of `other`, read completely before anything is
-// appended: by index for a sized sequence, else by iteration.
+// written: by index for a sized sequence, else by iteration.
 PyRef snapshot_of(PyObject* other) {
     if (sized_sequence(other)) {
         const Py_ssize_t size = PySequence_Size(other);
@@ -119,27 +177,86 @@ PyRef snapshot_of(PyObject* other) {
         for (Py_ssize_t j = 0; j < size; ++j) {
             PyObject* item = PySequence_GetItem(other, j);
             if (item == nullptr) return PyRef();
-            slots_of(list.get())[j] = item;
+            PyList_SET_ITEM(list.get(), j, item);
         }
         return list;
     }
     return PyRef(PySequence_List(other));
 }
 
+// The right operand of a concatenation: the frozen items of a tuple or a
+// list, another sequence with a length (read by index), or an iterable
+// (appended after the own items).
+struct Operand {
+    PyRef items;
+    bool sized = false;
+    Py_ssize_t size = 0;  // the slots it takes in the result
+};
+
+bool classify(PyObject* other, Operand& operand) {
+    if (exact_tuple_or_list(other)) {
+        operand.items = frozen_items(other);
+        if (!operand.items) return false;
+        operand.size = PyTuple_GET_SIZE(operand.items.get());
+        return true;
+    }
+    if (sized_sequence(other)) {
+        operand.sized = true;
+        operand.size = PySequence_Size(other);
+        return operand.size >= 0;
+    }
+    if (!PyShlObject_HasIter(other)) {
+        PyErr_SetString(PyExc_ValueError, msg::kIterableOrSequence);
+        return false;
+    }
+    return true;
+}
+
+bool append_operand(PyObject* result, Py_ssize_t n, PyObject* other, const Operand& operand) {
+    if (operand.items) {
+        for (Py_ssize_t j = 0; j < operand.size; ++j) {
+            PyObject* item = PyTuple_GET_ITEM(operand.items.get(), j);
+            Py_INCREF(item);
+            PyList_SET_ITEM(result, n + j, item);
+        }
+        return true;
+    }
+    if (operand.sized) {
+        for (Py_ssize_t j = 0; j < operand.size; ++j) {
+            PyObject* item = PySequence_GetItem(other, j);
+            if (item == nullptr) return false;
+            PyList_SET_ITEM(result, n + j, item);
+        }
+        return true;
+    }
+    PyRef iterator(PyObject_GetIter(other));
+    if (!iterator) {
+        if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, msg::kMustBeIterable);
+        return false;
+    }
+    while (PyObject* next = PyIter_Next(iterator.get())) {
+        PyRef item(next);
+        if (PyList_Append(result, item.get()) < 0) return false;
+    }
+    return !PyErr_Occurred();
+}
+
 bool append_value(const ListShape& s, PyObject* self, PyObject* value) {
-    VariantArg v;
-    if (!convert(s, value, &v)) return false;
-    s.add.get<AddFn>()(handle_of(self), &v);
+    const Element& e = element_of(s);
+    Value v;
+    if (!v.convert(e, value)) return false;
+    generic::call_element(e, s.add.slot(), handle_of(self), v.cell);
     return !PyErr_Occurred();
 }
 
 bool ensure_capacity(const ListShape& s, PyObject* self, Py_ssize_t n) {
     if (!s.ensure_capacity.present()) return true;
     if (!check_count(n)) return false;
-    s.ensure_capacity.get<CountFn>()(handle_of(self), static_cast<std::int32_t>(n));
+    s.ensure_capacity.get<HandleIntFn>()(handle_of(self), static_cast<I32>(n));
     return !PyErr_Occurred();
 }
 
+// Appends the items of a tuple or list.
 bool append_all(const ListShape& s, PyObject* self, PyObject* items) {
     const Py_ssize_t n = PySequence_Fast_GET_SIZE(items);
     for (Py_ssize_t j = 0; j < n; ++j) {
@@ -149,24 +266,27 @@ bool append_all(const ListShape& s, PyObject* self, PyObject* items) {
     return true;
 }
 
+// extend's item-by-item part; `backed`: the operand is .NET's, which did not
+// take it whole.
 bool extend_items(const ListShape& s, PyObject* self, PyObject* other, bool backed) {
-    if (PyTuple_CheckExact(other) || PyList_CheckExact(other)) {
+    if (exact_tuple_or_list(other)) {
         PyRef items = frozen_items(other);
         if (!items) return false;
         if (!ensure_capacity(s, self, PyTuple_GET_SIZE(items.get()))) return false;
         return append_all(s, self, items.get());
     }
     if (sized_sequence(other)) {
-        if (backed || other == self) {
-            // A .NET-backed argument (the list itself, say) is read whole
-            // first: appending must not change what is still to be read.
+        if (backed) {
+            // A .NET-backed operand (the collection itself, say) is read
+            // whole first: appending must not change what is still to be read.
             PyRef items = snapshot_of(other);
             if (!items) return false;
             if (!ensure_capacity(s, self, PyList_GET_SIZE(items.get()))) return false;
             return append_all(s, self, items.get());
         }
         const Py_ssize_t size = PySequence_Size(other);
-        if (size < 0) return false;
+        // A negative size without an exception: nothing to append.
+        if (size < 0) return !PyErr_Occurred();
         if (!ensure_capacity(s, self, size)) return false;
         for (Py_ssize_t j = 0; j < size; ++j) {
             PyRef item(PySequence_GetItem(other, j));
@@ -211,6 +331,59 @@ bool unpack_slice(PyObject* key, Py_ssize_t length, Py_ssize_t& start, Py_ssize_
     return true;
 }
 
+PyObject* list_indices_error(PyObject* key) {
+    PyErr_Format(PyExc_TypeError, msg::kListIndices, Py_TYPE(key)->tp_name);
+    return nullptr;
+}
+
+int remove_slice(const ListShape& s, PyObject* self, Py_ssize_t start, Py_ssize_t step,
+                 Py_ssize_t count) {
+    if (s.fixed_size) {
+        PyErr_SetString(PyExc_ValueError, msg::kRemovingNotSupported);
+        return -1;
+    }
+    // The same items, highest index first: .NET removes downwards, which
+    // keeps the positions still to be removed valid.
+    if (step > 0) {
+        start += (count - 1) * step;
+        step = -step;
+    }
+    if (s.removal == RemovalForm::kLowestForContiguous && step == -1) start = start - count + 1;
+    if (start < 0) start = 0;
+    s.mp_remove_items.get<MpRemoveItemsFn>()(handle_of(self), static_cast<I32>(start),
+                                             static_cast<I32>(count), int32_step(step));
+    return PyErr_Occurred() ? -1 : 0;
+}
+
+bool set_nocheck(const ListShape& s, PyObject* self, Py_ssize_t index, PyObject* value) {
+    const Element& e = element_of(s);
+    Value v;
+    if (!v.convert(e, value)) return false;
+    generic::call_index_element(e, s.set_item_nocheck.slot(), handle_of(self),
+                                static_cast<I32>(index), v.cell);
+    return !PyErr_Occurred();
+}
+
+bool size_matches(Py_ssize_t size, Py_ssize_t count) {
+    if (size == count) return true;
+    PyErr_Format(PyExc_ValueError, msg::kSliceSizeMismatch, size, count);
+    return false;
+}
+
+// Writes the items of a tuple or list at start, start + step, ...
+int assign_items(const ListShape& s, PyObject* self, Py_ssize_t start, Py_ssize_t step,
+                 PyObject* items) {
+    const Py_ssize_t count = PySequence_Fast_GET_SIZE(items);
+    for (Py_ssize_t j = 0; j < count; ++j)
+        if (!set_nocheck(s, self, start + j * step, PySequence_Fast_GET_ITEM(items, j))) return -1;
+    return 0;
+}
+
+PyObject* none() { Py_RETURN_NONE; }
+
+// A delegate without a meaningful result: success unless an exception is pending.
+PyObject* done() { return PyErr_Occurred() ? nullptr : none(); }
+
 }  // namespace
 
 bool dotnet_backed(PyObject* object, VariantArg* arg) {
@@ -224,7 +397,7 @@ bool dotnet_backed(PyObject* object, VariantArg* arg) {
 }
 
 Py_ssize_t length(const ListShape& s, PyObject* self) {
-    const std::int32_t n = s.length.get<LengthFn>()(handle_of(self));
+    const I32 n = s.length.get<HandleFn>()(handle_of(self));
     if (PyErr_Occurred()) return -1;
     if (n < 0) {
         raise_status(s.length, n);
@@ -241,66 +414,32 @@ PyObject* length_property(const ListShape& s, PyObject* self) {
 PyObject* concat(const ListShape& s, PyObject* self, PyObject* other) {
     const Py_ssize_t n = length(s, self);
     if (n < 0) return nullptr;
-    if (PyTuple_CheckExact(other) || PyList_CheckExact(other)) {
-        PyRef items = frozen_items(other);
-        if (!items) return nullptr;
-        const Py_ssize_t m = PyTuple_GET_SIZE(items.get());
-        PyRef result(PyList_New(n + m));
-        if (!result || !own_items(s, self, n, slots_of(result.get()))) return nullptr;
-        for (Py_ssize_t j = 0; j < m; ++j) {
-            PyObject* item = PyTuple_GET_ITEM(items.get(), j);
-            Py_INCREF(item);
-            slots_of(result.get())[n + j] = item;
-        }
-        return result.release();
-    }
-    if (sized_sequence(other)) {
-        const Py_ssize_t size = PySequence_Size(other);
-        if (size < 0) return nullptr;
-        PyRef result(PyList_New(n + size));
-        if (!result || !own_items(s, self, n, slots_of(result.get()))) return nullptr;
-        for (Py_ssize_t j = 0; j < size; ++j) {
-            PyObject* item = PySequence_GetItem(other, j);
-            if (item == nullptr) return nullptr;
-            slots_of(result.get())[n + j] = item;
-        }
-        return result.release();
-    }
-    if (!PyShlObject_HasIter(other)) {
-        PyErr_SetString(PyExc_ValueError, msg::kIterableOrSequence);
+    Operand operand;
+    if (!classify(other, operand)) return nullptr;
+    if (operand.size > kMaxListSize - n) return PyErr_NoMemory();
+    PyRef result(PyList_New(n + operand.size));
+    if (!result || !read_own(s, self, result.get(), n, 1, true) ||
+        !append_operand(result.get(), n, other, operand))
         return nullptr;
-    }
-    PyRef result(PyList_New(n));
-    if (!result || !own_items(s, self, n, slots_of(result.get()))) return nullptr;
-    PyRef iterator(PyObject_GetIter(other));
-    if (!iterator) {
-        if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, msg::kMustBeIterable);
-        return nullptr;
-    }
-    while (PyObject* next = PyIter_Next(iterator.get())) {
-        PyRef item(next);
-        if (PyList_Append(result.get(), item.get()) < 0) return nullptr;
-    }
-    if (PyErr_Occurred()) return nullptr;
     return result.release();
 }
 
 PyObject* repeat(const ListShape& s, PyObject* self, Py_ssize_t count) {
-    if (count < 0) count = 0;
+    const Py_ssize_t copies = count > 0 ? count : 0;
     const Py_ssize_t n = length(s, self);
     if (n < 0) return nullptr;
-    if (n > 0 && count > kMaxListSize / n) return PyErr_NoMemory();
-    const Py_ssize_t total = n * count;
-    PyRef result(PyList_New(total));
-    if (!result) return nullptr;
-    if (total == 0) return result.release();
-    PyObject** slots = slots_of(result.get());
-    if (!own_items(s, self, n, slots)) return nullptr;
-    for (Py_ssize_t k = n; k < total; ++k) {
-        PyObject* item = slots[k % n];
-        Py_INCREF(item);
-        slots[k] = item;
+    if (n > 0 && copies > kMaxListSize / n) return PyErr_NoMemory();
+    if (s.access == ItemAccess::kEnumerating) {
+        PyRef iterator(own_iterator(self));
+        if (!iterator) return nullptr;
+        PyRef result(PyList_New(n * copies));
+        if (!result || !read_iterated(iterator.get(), result.get(), n, copies, false))
+            return nullptr;
+        return result.release();
     }
+    PyRef result(PyList_New(n * copies));
+    if (!result) return nullptr;
+    if (n * copies > 0 && !read_own(s, self, result.get(), n, copies, false)) return nullptr;
     return result.release();
 }
 
@@ -308,20 +447,18 @@ PyObject* copy(const ListShape& s, PyObject* self) { return repeat(s, self, 1); 
 
 PyObject* item(const ListShape& s, PyObject* self, Py_ssize_t index) {
     if (!check_index(index)) return nullptr;
-    PyObject* out = nullptr;
-    const std::int32_t status =
-        s.get_item.get<GetItemFn>()(handle_of(self), static_cast<std::int32_t>(index), &out);
-    if (PyErr_Occurred() || status != 0) {
-        Py_XDECREF(out);
-        if (PyErr_Occurred()) return nullptr;
-        if (status == 2)
-            PyErr_SetString(PyExc_IndexError, msg::kListIndexOutOfRange);
-        else
-            raise_status(s.get_item, status);
-        return nullptr;
-    }
-    if (out == nullptr) PyErr_Format(PyExc_RuntimeError, msg::kNullResult, s.get_item.name);
-    return out;
+    const Element& e = element_of(s);
+    Received out;
+    const I32 status = generic::call_get(e, s.get_item.slot(), handle_of(self),
+                                         static_cast<I32>(index), out.cell);
+    if (status == 0 && !PyErr_Occurred()) return generic::to_python(e, out.cell, s.get_item.name);
+    generic::discard(e, out.cell);
+    if (PyErr_Occurred()) return nullptr;
+    if (status == 2)
+        PyErr_SetString(PyExc_IndexError, msg::kListIndexOutOfRange);
+    else
+        raise_status(s.get_item, status);
+    return nullptr;
 }
 
 int assign_item(const ListShape& s, PyObject* self, Py_ssize_t index, PyObject* value) {
@@ -330,17 +467,18 @@ int assign_item(const ListShape& s, PyObject* self, Py_ssize_t index, PyObject* 
         return -1;
     }
     if (!check_index(index)) return -1;
-    const auto i = static_cast<std::int32_t>(index);
-    std::int32_t status;
+    const auto i = static_cast<I32>(index);
+    I32 status;
     const Delegate* used;
     if (value == nullptr) {
         used = &s.remove_at;
-        status = s.remove_at.get<RemoveAtFn>()(handle_of(self), i);
+        status = s.remove_at.get<HandleIntFn>()(handle_of(self), i);
     } else {
-        VariantArg v;
-        if (!convert(s, value, &v)) return -1;
+        const Element& e = element_of(s);
+        Value v;
+        if (!v.convert(e, value)) return -1;
         used = &s.set_item;
-        status = s.set_item.get<SetItemFn>()(handle_of(self), i, &v);
+        status = generic::call_index_element(e, s.set_item.slot(), handle_of(self), i, v.cell);
     }
     if (PyErr_Occurred()) return -1;
     if (status == 0) return 0;
@@ -352,24 +490,23 @@ int assign_item(const ListShape& s, PyObject* self, Py_ssize_t index, PyObject* 
 }
 
 int contains_slot(const ListShape& s, PyObject* self, PyObject* value) {
-    VariantArg v;
-    if (!convert(s, value, &v)) return -1;
-    const std::int32_t found = s.contains.get<ValueFn>()(handle_of(self), &v);
+    const Element& e = element_of(s);
+    Value v;
+    if (!v.convert(e, value)) return -1;
+    const I32 found = generic::call_element(e, s.contains.slot(), handle_of(self), v.cell);
     if (PyErr_Occurred()) return -1;
     return found != 0 ? 1 : 0;
 }
 
 PyObject* extend(const ListShape& s, PyObject* self, PyObject* other) {
-    VariantArg arg;
-    const bool backed = dotnet_backed(other, &arg);
+    VariantArg source;
+    const bool backed = dotnet_backed(other, &source);
     if (backed && s.inplace_concat.present()) {
-        const std::int32_t done = s.inplace_concat.get<ValueFn>()(handle_of(self), &arg);
+        const I32 result = s.inplace_concat.get<SourceFn>()(handle_of(self), &source);
         if (PyErr_Occurred()) return nullptr;
-        if (done == 1) Py_RETURN_NONE;
+        if (result == 1) return none();
     }
-    if (!extend_items(s, self, other, backed)) return nullptr;
-    if (PyErr_Occurred()) return nullptr;
-    Py_RETURN_NONE;
+    return extend_items(s, self, other, backed) ? none() : nullptr;
 }
 
 PyObject* inplace_concat(const ListShape& s, PyObject* self, PyObject* other) {
@@ -384,7 +521,7 @@ PyObject* inplace_repeat(const ListShape& s, PyObject* self, Py_ssize_t count) {
     const Py_ssize_t n = length(s, self);
     if (n < 0) return nullptr;
     if (n > 0 && count > kMaxListSize / n) return PyErr_NoMemory();
-    s.inplace_repeat.get<CountFn>()(handle_of(self), static_cast<std::int32_t>(count));
+    s.inplace_repeat.get<HandleIntFn>()(handle_of(self), static_cast<I32>(count));
     if (PyErr_Occurred()) return nullptr;
     Py_INCREF(self);
     return self;
@@ -398,67 +535,14 @@ PyObject* subscript(const ListShape& s, PyObject* self, PyObject* key) {
         if (!subscript_index(key, n, index)) return nullptr;
         return item(s, self, index);
     }
-    if (!PySlice_Check(key)) {
-        PyErr_Format(PyExc_TypeError, msg::kListIndices, Py_TYPE(key)->tp_name);
-        return nullptr;
-    }
+    if (!PySlice_Check(key)) return list_indices_error(key);
     Py_ssize_t start, step, count;
     if (!unpack_slice(key, n, start, step, count)) return nullptr;
     if (count < 1) return PyList_New(0);
     PyRef result(PyList_New(count));
-    if (!result) return nullptr;
-    const auto get = s.get_item_nocheck.get<GetItemNoCheckFn>();
-    for (Py_ssize_t j = 0; j < count; ++j) {
-        PyObject* got = get(handle_of(self), static_cast<std::int32_t>(start + j * step));
-        if (PyErr_Occurred()) {
-            Py_XDECREF(got);
-            return nullptr;
-        }
-        if (got == nullptr) {
-            PyErr_Format(PyExc_RuntimeError, msg::kNullResult, s.get_item_nocheck.name);
-            return nullptr;
-        }
-        slots_of(result.get())[j] = got;
-    }
+    if (!result || !read_indexed(s, self, result.get(), count, start, step, 1)) return nullptr;
     return result.release();
 }
-
-namespace {
-
-int remove_slice(const ListShape& s, PyObject* self, Py_ssize_t start, Py_ssize_t step,
-                 Py_ssize_t count) {
-    if (s.fixed_size) {
-        PyErr_SetString(PyExc_ValueError, msg::kRemovingNotSupported);
-        return -1;
-    }
-    // The same items, highest index first.
-    if (step > 0) {
-        start += (count - 1) * step;
-        step = -step;
-    }
-    if (s.removal == RemovalForm::kLowestForContiguous && step == -1) start = start - count + 1;
-    if (start < 0) start = 0;
-    s.mp_remove_items.get<MpRemoveItemsFn>()(handle_of(self), static_cast<std::int32_t>(start),
-                                             static_cast<std::int32_t>(count),
-                                             narrow_step(step, count));
-    return PyErr_Occurred() ? -1 : 0;
-}
-
-bool set_nocheck(const ListShape& s, PyObject* self, Py_ssize_t index, PyObject* value) {
-    VariantArg v;
-    if (!convert(s, value, &v)) return false;
-    s.set_item_nocheck.get<SetItemNoCheckFn>()(handle_of(self), static_cast<std::int32_t>(index),
-                                               &v);
-    return !PyErr_Occurred();
-}
-
-bool size_matches(Py_ssize_t size, Py_ssize_t count) {
-    if (size == count) return true;
-    PyErr_Format(PyExc_ValueError, msg::kSliceSizeMismatch, size, count);
-    return false;
-}
-
-}  // namespace
 
 int assign_subscript(const ListShape& s, PyObject* self, PyObject* key, PyObject* value) {
     const Py_ssize_t n = length(s, self);
@@ -469,114 +553,105 @@ int assign_subscript(const ListShape& s, PyObject* self, PyObject* key, PyObject
         return assign_item(s, self, index, value);
     }
     if (!PySlice_Check(key)) {
-        PyErr_Format(PyExc_TypeError, msg::kListIndices, Py_TYPE(key)->tp_name);
+        list_indices_error(key);
         return -1;
     }
     Py_ssize_t start, step, count;
     if (!unpack_slice(key, n, start, step, count)) return -1;
     if (value == nullptr) return remove_slice(s, self, start, step, count);
 
-    if (PyTuple_CheckExact(value) || PyList_CheckExact(value)) {
+    if (exact_tuple_or_list(value)) {
         PyRef items = frozen_items(value);
         if (!items) return -1;
         if (!size_matches(PyTuple_GET_SIZE(items.get()), count)) return -1;
-        for (Py_ssize_t j = 0; j < count; ++j)
-            if (!set_nocheck(s, self, start + j * step, PyTuple_GET_ITEM(items.get(), j)))
-                return -1;
-        return 0;
+        return assign_items(s, self, start, step, items.get());
     }
-    if (sized_sequence(value)) {
-        const Py_ssize_t size = PySequence_Size(value);
-        if (size < 0) return -1;
-        if (!size_matches(size, count)) return -1;
-        VariantArg source;
-        if (dotnet_backed(value, &source)) {
-            const std::int32_t done = s.mp_set_items.get<MpSetItemsFn>()(
-                handle_of(self), &source, static_cast<std::int32_t>(start),
-                static_cast<std::int32_t>(size), narrow_step(step, size));
-            if (PyErr_Occurred()) return -1;
-            if (done == 1) return 0;
-        }
-        // Read whole before writing: the source may be this very collection.
-        PyRef items = snapshot_of(value);
-        if (!items) return -1;
-        if (!size_matches(PyList_GET_SIZE(items.get()), count)) return -1;
-        for (Py_ssize_t j = 0; j < count; ++j)
-            if (!set_nocheck(s, self, start + j * step, PyList_GET_ITEM(items.get(), j))) return -1;
-        return 0;
+    if (!sized_sequence(value)) {
+        PyErr_SetString(PyExc_TypeError, msg::kAssignIterable);
+        return -1;
     }
-    PyErr_SetString(PyExc_TypeError, msg::kAssignIterable);
-    return -1;
+    const Py_ssize_t size = PySequence_Size(value);
+    if (size < 0) return -1;
+    if (!size_matches(size, count)) return -1;
+    VariantArg source;
+    if (dotnet_backed(value, &source)) {
+        const I32 result = s.mp_set_items.get<MpSetItemsFn>()(
+            handle_of(self), &source, static_cast<I32>(start), static_cast<I32>(size),
+            int32_step(step));
+        if (PyErr_Occurred()) return -1;
+        if (result == 1) return 0;
+    }
+    // Read whole before writing: the source may be this very collection.
+    PyRef items = snapshot_of(value);
+    if (!items) return -1;
+    if (!size_matches(PyList_GET_SIZE(items.get()), count)) return -1;
+    return assign_items(s, self, start, step, items.get());
 }
 
 PyObject* append(const ListShape& s, PyObject* self, PyObject* value) {
-    if (!append_value(s, self, value)) return nullptr;
-    Py_RETURN_NONE;
+    return append_value(s, self, value) ? none() : nullptr;
 }
 
 PyObject* insert(const ListShape& s, PyObject* self, PyObject* args) {
+    const Element& e = element_of(s);
     Py_ssize_t index = 0;
-    PyObject* value = nullptr;
-    VariantArg v{kClrRefObject, nullptr};
-    if (!PyArg_ParseTuple(args, "nO:insert", &index, &value) || !convert(s, value, &v))
-        return nullptr;
+    Value v;
+    v.reset(e);
+    if (!PyArg_ParseTuple(args, "nO&:insert", &index, e.to_clr, &v.cell)) return nullptr;
     if (!check_index(index)) return nullptr;
-    s.insert.get<SetItemNoCheckFn>()(handle_of(self), static_cast<std::int32_t>(index), &v);
-    if (PyErr_Occurred()) return nullptr;
-    Py_RETURN_NONE;
+    generic::call_index_element(e, s.insert.slot(), handle_of(self), static_cast<I32>(index),
+                                v.cell);
+    return done();
 }
 
 PyObject* remove(const ListShape& s, PyObject* self, PyObject* value) {
-    VariantArg v;
-    if (!convert(s, value, &v)) return nullptr;
-    const std::int32_t removed = s.remove.get<ValueFn>()(handle_of(self), &v);
+    const Element& e = element_of(s);
+    Value v;
+    if (!v.convert(e, value)) return nullptr;
+    const I32 removed = generic::call_element(e, s.remove.slot(), handle_of(self), v.cell);
     if (PyErr_Occurred()) return nullptr;
     if (removed == 0) {
         PyErr_SetString(PyExc_ValueError, msg::kRemoveNotInList);
         return nullptr;
     }
-    Py_RETURN_NONE;
+    return none();
 }
 
 PyObject* pop(const ListShape& s, PyObject* self, PyObject* args) {
     const Py_ssize_t given = PyTuple_GET_SIZE(args);
     if (fn_check_args_count_out_of_range(given, "pop", 0, 1)) return nullptr;
     Py_ssize_t index = 0;
-    std::int32_t has_index = 0;
+    I32 has_index = 0;
     // None means no index: the last item goes, as list.pop() does.
     if (given == 1 && PyTuple_GET_ITEM(args, 0) != Py_None) {
         if (!fn_conv_py_optional_to_ssize_t(args, &index)) return nullptr;
         has_index = 1;
     }
     if (!check_index(index)) return nullptr;
-    PyObject* out = nullptr;
-    const std::int32_t status = s.pop.get<PopFn>()(handle_of(self), has_index,
-                                                   static_cast<std::int32_t>(index), &out);
-    if (PyErr_Occurred() || status != 0) {
-        Py_XDECREF(out);
-        if (PyErr_Occurred()) return nullptr;
-        if (status == 1)
-            PyErr_SetString(PyExc_IndexError, msg::kPopFromEmpty);
-        else if (status == 2)
-            PyErr_SetString(PyExc_IndexError, msg::kPopIndexOutOfRange);
-        else
-            raise_status(s.pop, status);
-        return nullptr;
-    }
-    if (out == nullptr) PyErr_Format(PyExc_RuntimeError, msg::kNullResult, s.pop.name);
-    return out;
+    const Element& e = element_of(s);
+    Received out;
+    const I32 status = generic::call_pop(e, s.pop.slot(), handle_of(self), has_index,
+                                         static_cast<I32>(index), out.cell);
+    if (status == 0 && !PyErr_Occurred()) return generic::to_python(e, out.cell, s.pop.name);
+    generic::discard(e, out.cell);
+    if (PyErr_Occurred()) return nullptr;
+    if (status == 1)
+        PyErr_SetString(PyExc_IndexError, msg::kPopFromEmpty);
+    else if (status == 2)
+        PyErr_SetString(PyExc_IndexError, msg::kPopIndexOutOfRange);
+    else
+        raise_status(s.pop, status);
+    return nullptr;
 }
 
 PyObject* clear(const ListShape& s, PyObject* self) {
-    s.clear.get<VoidFn>()(handle_of(self));
-    if (PyErr_Occurred()) return nullptr;
-    Py_RETURN_NONE;
+    s.clear.get<HandleFn>()(handle_of(self));
+    return done();
 }
 
 PyObject* reverse(const ListShape& s, PyObject* self) {
-    s.reverse.get<VoidFn>()(handle_of(self));
-    if (PyErr_Occurred()) return nullptr;
-    Py_RETURN_NONE;
+    s.reverse.get<HandleFn>()(handle_of(self));
+    return done();
 }
 
 PyObject* sort(const ListShape& s, PyObject* self, PyObject* args, PyObject* kwargs) {
@@ -590,22 +665,21 @@ PyObject* sort(const ListShape& s, PyObject* self, PyObject* args, PyObject* kwa
         PyErr_SetString(PyExc_ValueError, msg::kSortKeyUnsupported);
         return nullptr;
     }
-    s.sort.get<SortFn>()(handle_of(self), reversed != 0 ? 1 : 0);
-    if (PyErr_Occurred()) return nullptr;
-    Py_RETURN_NONE;
+    s.sort.get<HandleIntFn>()(handle_of(self), reversed != 0 ? 1 : 0);
+    return done();
 }
 
 PyObject* index(const ListShape& s, PyObject* self, PyObject* args) {
-    PyObject* value = nullptr;
-    VariantArg v{kClrRefObject, nullptr};
+    const Element& e = element_of(s);
+    Value v;
+    v.reset(e);
     Py_ssize_t start = 0, stop = 0;
-    if (!PyArg_ParseTuple(args, "O|nn:index", &value, &start, &stop) || !convert(s, value, &v))
-        return nullptr;
+    if (!PyArg_ParseTuple(args, "O&|nn:index", e.to_clr, &v.cell, &start, &stop)) return nullptr;
     if (!check_index(start) || !check_index(stop)) return nullptr;
     const Py_ssize_t given = PyTuple_GET_SIZE(args);
-    const std::int32_t found = s.index_by.get<IndexByFn>()(
-        handle_of(self), given >= 2 ? 1 : 0, static_cast<std::int32_t>(start), given == 3 ? 1 : 0,
-        static_cast<std::int32_t>(stop), &v);
+    const I32 found = generic::call_index_by(e, s.index_by.slot(), handle_of(self),
+                                             given >= 2 ? 1 : 0, static_cast<I32>(start),
+                                             given == 3 ? 1 : 0, static_cast<I32>(stop), v.cell);
     if (PyErr_Occurred()) return nullptr;
     if (found < 0) {
         PyErr_SetString(PyExc_ValueError, msg::kValueNotInList);
@@ -615,9 +689,10 @@ PyObject* index(const ListShape& s, PyObject* self, PyObject* args) {
 }
 
 PyObject* count(const ListShape& s, PyObject* self, PyObject* value) {
-    VariantArg v;
-    if (!convert(s, value, &v)) return nullptr;
-    const std::int32_t n = s.count_of.get<ValueFn>()(handle_of(self), &v);
+    const Element& e = element_of(s);
+    Value v;
+    if (!v.convert(e, value)) return nullptr;
+    const I32 n = generic::call_element(e, s.count_of.slot(), handle_of(self), v.cell);
     if (PyErr_Occurred()) return nullptr;
     return PyLong_FromLong(n);
 }

@@ -1,13 +1,16 @@
-// The Python list protocol over a .NET collection, shared by every list-like
-// wrapper: the built-in _IColWrapper, _IListWrapper, _ArrayWrapper,
-// _ArrListWrapper and the collection bases, and whatever wrapper takes the
-// same delegates from its own proxy.
+// The Python list protocol over a .NET collection: the one engine behind
+// every list-like wrapper, the built-in _IColWrapper, _IListWrapper,
+// _ArrayWrapper, _ArrListWrapper and the collection bases as well as the
+// generic T[], ICollection<T>, IList<T>, List<T> and Collection<T> wrappers
+// and whatever type takes the same delegates from its own proxy.
 //
-// A wrapper describes where each delegate lives (proxy and position) in a
-// ListShape; the functions below are the slot and method bodies:
+// A wrapper describes where each delegate lives (proxy and position), how
+// its own items are read, how a slice deletion reaches .NET and in which C
+// form an item crosses, in a ListShape; the functions below are the slot and
+// method bodies, and the templates bind them to one shape:
 //
 //     const ListShape kShape = {...};
-//     {"append", method_o<kShape, lists::append>, METH_O, nullptr}, ...
+//     {"append", method_args<kShape, lists::append>, METH_O, nullptr}, ...
 //
 // Rules: every index, count, start, stop and step that crosses to .NET is an
 // int32 and checked before the call; negative subscripts count from the
@@ -23,6 +26,10 @@
 #include "host_proxy.h"
 #include "py_compat.h"
 
+namespace korvex::generic {
+struct Element;
+}
+
 namespace korvex::lists {
 
 // A delegate: the proxy that binds it, its position there and its name.
@@ -31,18 +38,27 @@ struct Delegate {
     int index;  // kAbsent when the wrapper has no such delegate
     const char* name;
 
+    void* slot() const { return proxy().slot(static_cast<std::size_t>(index)); }
     template <typename Fn>
     Fn get() const {
         return proxy().get<Fn>(static_cast<std::size_t>(index));
     }
-    bool present() const { return index >= 0; }
+    constexpr bool present() const { return index >= 0; }
 };
 inline constexpr int kAbsent = -1;
+inline constexpr Delegate kNoDelegate = {nullptr, kAbsent, nullptr};
 
 // How the own items of a collection are read.
 enum class ItemAccess : std::uint8_t {
     kByIndex,    // "SqGetItemNoCheck" for 0 .. length-1
-    kIterating,  // the wrapper's own iterator, checked against the length
+    // The wrapper's own iterator, checked against the length; a repetition
+    // that keeps no item reads nothing.
+    kIterating,
+    // The same, but a repetition (copy() too) opens the iterator before it
+    // makes its list and reads and checks the items whatever it keeps, and
+    // in a concatenation a count that falls short replaces the
+    // enumeration's own error with the "modified" one (ICollection<T>).
+    kEnumerating,
 };
 
 // How a slice deletion reaches "MpRemoveItems".
@@ -58,7 +74,7 @@ struct ListShape {
     Delegate get_item;          // "SqGetItem"
     Delegate get_item_nocheck;  // "SqGetItemNoCheck"
     Delegate set_item;          // "SqSetItem"
-    Delegate set_item_nocheck;  // "SqSetItemNoCheck"
+    Delegate set_item_nocheck;  // "SqSetItemNoCheck" ("SqSetItemNoChek")
     Delegate add, insert, remove, remove_at, pop, clear;
     Delegate inplace_concat;    // "SqInplaceConcat"
     Delegate inplace_repeat;    // "SqInplaceRepeat"
@@ -69,31 +85,13 @@ struct ListShape {
     ItemAccess access;
     bool fixed_size;            // items cannot be removed (arrays)
     RemovalForm removal;
-    // The converter of item values; null: the variant form of System.Object
-    // (fn_conv_py_variant_to_clr_variant).
-    int (*convert)(PyObject* value, VariantArg* out);
+    // The C form of an item in the delegates that take or give one.
+    const generic::Element* element;
 };
 
-// Delegate signatures.
-using LengthFn = std::int32_t (*)(void* handle);
-using ValueFn = std::int32_t (*)(void* handle, VariantArg* value);
-using GetItemFn = std::int32_t (*)(void* handle, std::int32_t index, PyObject** item);
-using GetItemNoCheckFn = PyObject* (*)(void* handle, std::int32_t index);
-using SetItemFn = std::int32_t (*)(void* handle, std::int32_t index, VariantArg* value);
-using SetItemNoCheckFn = void (*)(void* handle, std::int32_t index, VariantArg* value);
-using AddFn = void (*)(void* handle, VariantArg* value);
-using RemoveAtFn = std::int32_t (*)(void* handle, std::int32_t index);
-using PopFn = std::int32_t (*)(void* handle, std::int32_t has_index, std::int32_t index,
-                               PyObject** item);
-using VoidFn = void (*)(void* handle);
-using CountFn = void (*)(void* handle, std::int32_t count);
-using MpSetItemsFn = std::int32_t (*)(void* handle, VariantArg* source, std::int32_t start,
-                                      std::int32_t count, std::int32_t step);
-using MpRemoveItemsFn = void (*)(void* handle, std::int32_t start, std::int32_t count,
-                                 std::int32_t step);
-using SortFn = void (*)(void* handle, std::int32_t reverse);
-using IndexByFn = std::int32_t (*)(void* handle, std::int32_t has_start, std::int32_t start,
-                                   std::int32_t has_stop, std::int32_t stop, VariantArg* value);
+// The items of the built-in wrappers: System.Object values in their variant
+// form (fn_conv_py_variant_to_clr_variant), Python objects from .NET.
+extern const generic::Element kVariantItems;
 
 // Slots.
 Py_ssize_t length(const ListShape& s, PyObject* self);
@@ -158,33 +156,33 @@ PyObject* method_sort(PyObject* self, PyObject* args, PyObject* kwargs) {
 }
 
 // The sequence table of a mutable list, of a fixed-size list (no in-place
-// concatenation or repetition) and of a collection (no item access).
-enum class SequenceKind { kList, kFixedList, kCollection };
+// concatenation or repetition), of a collection (no item access) and of a
+// growable collection (no item access, in-place concatenation and
+// repetition).
+enum class SequenceKind { kList, kFixedList, kCollection, kGrowableCollection };
+template <const ListShape& S, SequenceKind K>
+inline PySequenceMethods sequence_table = {
+    sq_length<S>,
+    sq_concat<S>,
+    sq_repeat<S>,
+    K == SequenceKind::kList || K == SequenceKind::kFixedList ? sq_item<S> : nullptr,
+    nullptr,
+    K == SequenceKind::kList || K == SequenceKind::kFixedList ? sq_ass_item<S> : nullptr,
+    nullptr,
+    sq_contains<S>,
+    K == SequenceKind::kList || K == SequenceKind::kGrowableCollection ? sq_inplace_concat<S>
+                                                                       : nullptr,
+    K == SequenceKind::kList || K == SequenceKind::kGrowableCollection ? sq_inplace_repeat<S>
+                                                                       : nullptr,
+};
 template <const ListShape& S>
-PySequenceMethods sequence_methods(SequenceKind kind) {
-    PySequenceMethods m = {};
-    m.sq_length = sq_length<S>;
-    m.sq_concat = sq_concat<S>;
-    m.sq_repeat = sq_repeat<S>;
-    m.sq_contains = sq_contains<S>;
-    if (kind != SequenceKind::kCollection) {
-        m.sq_item = sq_item<S>;
-        m.sq_ass_item = sq_ass_item<S>;
-    }
-    if (kind == SequenceKind::kList) {
-        m.sq_inplace_concat = sq_inplace_concat<S>;
-        m.sq_inplace_repeat = sq_inplace_repeat<S>;
-    }
-    return m;
-}
+inline PyMappingMethods mapping_table = {sq_length<S>, mp_subscript<S>, mp_ass_subscript<S>};
+// The read-only property `length`.
 template <const ListShape& S>
-PyMappingMethods mapping_methods() {
-    PyMappingMethods m = {};
-    m.mp_length = sq_length<S>;
-    m.mp_subscript = mp_subscript<S>;
-    m.mp_ass_subscript = mp_ass_subscript<S>;
-    return m;
-}
+inline PyGetSetDef length_getset[] = {
+    {const_cast<char*>("length"), length_getter<S>, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
 
 // A list-like wrapper type: the shared slots, tp_iter bndPye_bltp_iterable_iter.
 PyTypeObject list_wrapper_type(const char* name, newfunc tp_new, PyMethodDef* methods,

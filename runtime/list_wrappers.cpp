@@ -5,7 +5,6 @@
 
 using namespace korvex;
 using korvex::lists::Delegate;
-using korvex::lists::kAbsent;
 
 namespace {
 
@@ -31,7 +30,7 @@ constexpr Delegate icol(int index) { return {&proxy_instance<kIColProxy>, index,
 constexpr Delegate ilist(int index) {
     return {&proxy_instance<kIListProxy>, index, kIListNames[index]};
 }
-constexpr Delegate kNone = {nullptr, kAbsent, nullptr};
+constexpr Delegate kNone = lists::kNoDelegate;
 
 }  // namespace
 
@@ -41,7 +40,8 @@ const lists::ListShape bndPye_shape_icol = {
     kNone, kNone, kNone, kNone, kNone, kNone,         // add .. clear
     kNone, kNone, kNone, kNone,                       // in-place, slices
     kNone, kNone, kNone, kNone,                       // reverse, sort, index, capacity
-    lists::ItemAccess::kIterating, false, lists::RemovalForm::kHighestFirst, nullptr};
+    lists::ItemAccess::kIterating, false, lists::RemovalForm::kHighestFirst,
+    &lists::kVariantItems};
 
 const lists::ListShape bndPye_shape_ilist = {
     icol(0), ilist(17), ilist(18),
@@ -49,7 +49,8 @@ const lists::ListShape bndPye_shape_ilist = {
     ilist(4), ilist(5), ilist(6), ilist(7), ilist(8), ilist(9),
     ilist(10), ilist(11), ilist(12), ilist(13),
     ilist(14), ilist(15), ilist(16), kNone,
-    lists::ItemAccess::kByIndex, false, lists::RemovalForm::kHighestFirst, nullptr};
+    lists::ItemAccess::kByIndex, false, lists::RemovalForm::kHighestFirst,
+    &lists::kVariantItems};
 
 const CastSpec bndPye_casts_icol = {
     &bndPye_tyds_IColWrapper, &proxy_instance<kIColProxy>, &invalidate<kIColValidity>,

@@ -7,6 +7,7 @@ and the faults .NET can report."""
 import ast
 import importlib
 import os
+import sys
 import unittest
 
 import korvex.html
@@ -261,6 +262,7 @@ class Deviations(Case):
             (["ilist", "list", "icol"], lambda w: w.__imul__(2 ** 31),
              (OverflowError, "the value of 'count' (2147483648) is out of the INT32 range")),
             (STRING_KINDS, lambda w: w * (2 ** 62), (MemoryError, None)),
+            (STRING_KINDS, lambda w: w + range(sys.maxsize), (MemoryError, None)),
             (["ilist", "list"], lambda w: w.index("a", 1, 3), 3 - 2),
         ]
         for kinds, fn, expected in cases:
@@ -364,6 +366,23 @@ class Deviations(Case):
                 self.kx.script_status(support(kind), "MpSetItems", 0)
                 w[::-1] = w
                 self.assertEqual('["c", "b", "a"]', self.dotnet_items(handle))
+
+    def test_a_failing_source_writes_nothing(self):
+        class Failing:
+            def __len__(self):
+                return 2
+
+            def __getitem__(self, index):
+                if index == 1:
+                    raise LookupError("no second item")
+                return "x"
+
+        for kind in ("array", "ilist", "list"):
+            with self.subTest(kind=kind):
+                handle, w = self.wrap(kind, ["a", "b", "c"])
+                with self.assertRaises(LookupError):
+                    w[0:2] = Failing()
+                self.assertEqual('["a", "b", "c"]', self.dotnet_items(handle))
 
 
 class Faults(Case):

@@ -8,6 +8,7 @@ converters and the cast built-ins."""
 import datetime
 import decimal
 import operator
+import sys
 import unittest
 
 import _korvex_runtime_probe as probe
@@ -164,6 +165,8 @@ DEVIATIONS = [
      ("error", OverflowError, "the value of 'count' (1099511627776) is out of the INT32 range"),
      None),
     ("repeat beyond any list", lambda x: x * 2 ** 62, ALL, ("error", MemoryError, ""), None),
+    ("concat beyond any list", lambda x: x + range(sys.maxsize), ALL,
+     ("error", MemoryError, ""), None),
     ("delete an array item", delitem(0), ("Array",), ("error", ValueError, NO_REMOVAL), None),
     ("delete an array item beyond int32", delitem(2 ** 40), ("Array",),
      ("error", ValueError, NO_REMOVAL), None),

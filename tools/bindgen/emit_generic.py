@@ -3,9 +3,11 @@ module side (build/generated/generic: one unit per kind, the callback
 tables, the _generic module and a header of everything other units use) and
 the stand-in's support classes (generated/standin/generic_support.cpp).
 
-Every instantiation is data bound to the one engine of generic/: its proxy
-(support class and binding order), its validity chain, its element form and
-its casts; the types bind the engine's slot and method templates."""
+Every instantiation is data: its proxy (support class and binding order),
+its validity chain, its element form and its casts, and for the arrays and
+collections its description for the list protocol (runtime/list_protocol.h,
+built by generic/gn_engine.h from the kind and the binding orders); the
+types bind the list protocol's slot and method templates to it."""
 
 import generics as gx
 from cpp import c_string
@@ -82,7 +84,7 @@ ARG_KIND = {"array": "kArray", "ilist": "kIList", "iterable": "kIterable"}
 SELF = "PyObject* self"
 ICOL_EXPORTS = [
     ("sq_length", "Py_ssize_t", SELF, "length(C, self)"),
-    ("length", "PyObject*", SELF + ", void*", "length_get(C, self)"),
+    ("length", "PyObject*", SELF + ", void*", "length_property(C, self)"),
     ("append", "PyObject*", SELF + ", PyObject* value", "append(C, self, value)"),
     ("remove", "PyObject*", SELF + ", PyObject* value", "remove(C, self, value)"),
     ("clear", "PyObject*", SELF + ", PyObject*", "clear(C, self)"),
@@ -206,7 +208,10 @@ def internal_header(table):
             out.append("extern const korvex::generic::Element bndPygn_elem_%s;\n" % e.tag)
         for kind in gx.KINDS:
             if _has_descriptor(kind, e):
-                out.append("extern const korvex::generic::Collection %s;\n" % _desc(kind, e.tag))
+                out.append("extern const korvex::lists::ListShape %s;\n" % _desc(kind, e.tag))
+        if _has_descriptor("ilist", e):
+            # The IList instantiation takes part of its delegates from this proxy.
+            out.append("namespace icol_%s {\nkorvex::HostProxy& proxy();\n}\n" % e.tag)
     return "".join(out)
 
 
@@ -224,7 +229,7 @@ def _callback_tables(e):
 # The module's units.
 
 UNIT_HEAD = ('#include "pygn_internal.h"\n\n'
-             "namespace gn = korvex::generic;\n\n")
+             "namespace gn = korvex::generic;\nnamespace lists = korvex::lists;\n\n")
 
 
 def _proxy(kind, e, variant):
@@ -339,14 +344,18 @@ def unit_iter(table):
 
 
 def _desc(kind, tag):
-    return "bndPygn_desc_%s_%s" % (tag, kind)
+    return "bndPygn_shape_%s_%s" % (tag, kind)
 
 
 def _collection(kind, e, variant, ns, icol=False):
-    """The descriptor, at namespace scope (IList names its ICollection's)."""
-    return "const gn::Collection %s = {gn::Kind::%s, &%s::proxy, &gn::%s, &bndPygn_elem_%s, %s};\n" % (
-        _desc(kind, e.tag), KIND_ENUM[kind], ns, LAYOUTS[(kind, variant)], e.tag,
-        "&" + _desc("icol", e.tag) if icol else "nullptr")
+    """The description for the list protocol, at namespace scope (IList names
+    the proxy and binding order of its ICollection instantiation)."""
+    extra = ""
+    if icol:
+        extra = ", &icol_%s::proxy, &gn::%s" % (e.tag, LAYOUTS[("icol", _widest(e, "icol"))])
+    return ("const lists::ListShape %s =\n    gn::list_shape(gn::Kind::%s, &%s::proxy, gn::%s, "
+            "&bndPygn_elem_%s%s);\n" % (_desc(kind, e.tag), KIND_ENUM[kind], ns,
+                                        LAYOUTS[(kind, variant)], e.tag, extra))
 
 
 def _has_descriptor(kind, e):
@@ -356,19 +365,25 @@ def _has_descriptor(kind, e):
 def _export_functions(kind, e, ns):
     out = []
     for name, result, params, call in _exports(kind, e):
-        out.append("%s %s(%s) { return gn::%s; }\n" % (
+        out.append("%s %s(%s) { return lists::%s; }\n" % (
             result, _export_name(kind, e.tag, name), params, call.replace("C,", _desc(kind, e.tag) + ",")))
     return "".join(out)
 
 
-def _type(kind, e, ns, tables, sequence, mapping, base="nullptr"):
+# The sequence table of each kind (runtime/list_protocol.h).
+SEQUENCE_KIND = {"array": "kFixedList", "icol": "kGrowableCollection", "ilist": "kList",
+                 "list": "kList", "col": "kList"}
+
+
+def _type(kind, e, ns, tables, base="nullptr"):
     d = _desc(kind, e.tag)
+    mapping = "nullptr" if kind == "icol" else "&lists::mapping_table<%s>" % d
     return ("using %sTables = %s;\n"
             "PyTypeObject %s = gn::collection_type(%s, clr_checked_tp_new<&%s::invalidate>, &%s,\n"
-            "    %sTables::methods, gn::LengthTable<%s>::getset, &%s, %s, %s);\n" % (
+            "    %sTables::methods, lists::length_getset<%s>,\n"
+            "    &lists::sequence_table<%s, lists::SequenceKind::%s>, %s, %s);\n" % (
                 ns, tables, gx.type_symbol(kind, e.tag), c_string(_tp_name(kind, e.tag)), ns,
-                gx.iter_symbol(e.tag), ns, d, sequence.replace("TABLES", ns + "Tables").replace("DESC", d),
-                mapping.replace("DESC", d), base))
+                gx.iter_symbol(e.tag), ns, d, d, SEQUENCE_KIND[kind], mapping, base))
 
 
 def unit_array(table):
@@ -396,7 +411,6 @@ def unit_array(table):
             out.append(_collection("array", e, "F", ns))
             out.append(_type("array", e, ns,
                              "gn::ArrayTables<%s, %s::kCasts>" % (_desc("array", t), ns),
-                             "TABLES::sequence", "&gn::MappingTable<DESC>::mapping",
                              "&bndPye_tyds_ArrayWrapper"))
             out.append("PyObject* %s(void* handle) {\n"
                        "    return fn_conv_clr_clsobj_to_py_clsobj(handle, &%s);\n}\n"
@@ -426,8 +440,7 @@ def unit_icol(table):
                    % (gx.check_symbol("icol", t), ns))
         out.append(_export_functions("icol", e, ns))
         if full:
-            out.append(_type("icol", e, ns, "gn::IColTables<%s, %s::kCasts>" % (_desc("icol", t), ns),
-                             "TABLES::sequence", "nullptr"))
+            out.append(_type("icol", e, ns, "gn::IColTables<%s, %s::kCasts>" % (_desc("icol", t), ns)))
             out.append("PyObject* %s(const korvex::PyCollectionArg& result) {\n"
                        "    return fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(result, &%s);\n}\n"
                        % (gx.result_symbol("icol", t), gx.type_symbol("icol", t)))
@@ -459,8 +472,7 @@ def unit_ilist(table):
                    % (gx.check_symbol("ilist", t), ns))
         out.append(_export_functions("ilist", e, ns))
         if full:
-            out.append(_type("ilist", e, ns, "gn::IListTables<%s, %s::kCasts>" % (_desc("ilist", t), ns),
-                             "gn::ListSequence<DESC>::sequence", "&gn::MappingTable<DESC>::mapping"))
+            out.append(_type("ilist", e, ns, "gn::IListTables<%s, %s::kCasts>" % (_desc("ilist", t), ns)))
             out.append("PyObject* %s(const korvex::PyCollectionArg& result) {\n"
                        "    return fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(result, &%s);\n}\n"
                        % (gx.result_symbol("ilist", t), gx.type_symbol("ilist", t)))
@@ -486,8 +498,7 @@ def unit_list(table):
             out.append("bool %s(std::string& message) {\n"
                        "    return korvex::is_not_valid<%s::kValidity>(message);\n}\n"
                        % (gx.check_symbol(kind, t), ns))
-            out.append(_type(kind, e, ns, "gn::ListTables<%s, %s::kCasts>" % (_desc(kind, t), ns),
-                             "gn::ListSequence<DESC>::sequence", "&gn::MappingTable<DESC>::mapping"))
+            out.append(_type(kind, e, ns, "gn::ListTables<%s, %s::kCasts>" % (_desc(kind, t), ns)))
             out.append("PyObject* %s(const korvex::PyCollectionArg& result) {\n"
                        "    return fn_conv_clr_btpobj_to_py_btpobj(result, &%s);\n}\n"
                        % (gx.result_symbol(kind, t), gx.type_symbol(kind, t)))
