@@ -45,16 +45,6 @@ constexpr char kSystemArrayList[] = "System.Collections.ArrayList";
 constexpr char kSystemCollectionBase[] = "System.Collections.CollectionBase";
 constexpr char kSystemReadOnlyCollectionBase[] = "System.Collections.ReadOnlyCollectionBase";
 
-// Runs an entry point that logs its arguments.
-template <typename F>
-auto logged(const char* cls, const char* method, const std::string& args, F&& body)
-    -> decltype(body()) {
-    return protect([&] {
-        enter_with_arguments(cls, method, args);
-        return body();
-    });
-}
-
 bool scripted_status(const char* cls, const char* method, std::int32_t& status) {
     const std::optional<ScriptedStatus> next = take_scripted(cls, method);
     if (!next) return false;
@@ -153,33 +143,36 @@ std::int32_t SqSetItem(void* handle, std::int32_t index, VariantArg* value) {
 }
 
 template <const char* C, const char* M>
-void SqSetItemNoCheck(void* handle, std::int32_t index, VariantArg* value) {
-    logged(C, M, integer_arguments({index}), [&] {
+std::int32_t SqSetItemNoCheck(void* handle, std::int32_t index, VariantArg* value) {
+    return logged(C, M, integer_arguments({index}), [&] {
         ListObject& list = col::list_of(handle);
         require_in_range(list, index);
         list.items[static_cast<std::size_t>(index)] = col::item_from_variant(value);
         list.changed();
+        return 0;
     });
 }
 
 template <const char* C>
-void Add(void* handle, VariantArg* value) {
-    guarded(C, "Add", [&] {
+std::int32_t Add(void* handle, VariantArg* value) {
+    return guarded(C, "Add", [&] {
         ListObject& list = col::list_of(handle);
         list.items.push_back(col::item_from_variant(value));
         list.changed();
+        return 0;
     });
 }
 
 template <const char* C>
-void Insert(void* handle, std::int32_t index, VariantArg* value) {
-    logged(C, "Insert", integer_arguments({index}), [&] {
+std::int32_t Insert(void* handle, std::int32_t index, VariantArg* value) {
+    return logged(C, "Insert", integer_arguments({index}), [&] {
         ListObject& list = col::list_of(handle);
         std::int64_t at = index;
         if (at < 0) at = std::max<std::int64_t>(0, at + size_of(list));
         at = std::min<std::int64_t>(at, size_of(list));
         list.items.insert(list.items.begin() + at, col::item_from_variant(value));
         list.changed();
+        return 0;
     });
 }
 
@@ -229,11 +222,12 @@ std::int32_t Pop(void* handle, std::int32_t has_index, std::int32_t index, PyObj
 }
 
 template <const char* C>
-void Clear(void* handle) {
-    guarded(C, "Clear", [&] {
+std::int32_t Clear(void* handle) {
+    return guarded(C, "Clear", [&] {
         ListObject& list = col::list_of(handle);
         list.items.clear();
         list.changed();
+        return 0;
     });
 }
 
@@ -253,14 +247,15 @@ std::int32_t SqInplaceConcat(void* handle, VariantArg* other) {
 }
 
 template <const char* C>
-void SqInplaceRepeat(void* handle, std::int32_t count) {
-    logged(C, "SqInplaceRepeat", integer_arguments({count}), [&] {
+std::int32_t SqInplaceRepeat(void* handle, std::int32_t count) {
+    return logged(C, "SqInplaceRepeat", integer_arguments({count}), [&] {
         ListObject& list = col::list_of(handle);
         const std::vector<Item> once = list.items;
         list.items.clear();
         for (std::int32_t k = 0; k < count; ++k)
             list.items.insert(list.items.end(), once.begin(), once.end());
         list.changed();
+        return 0;
     });
 }
 
@@ -287,8 +282,9 @@ std::int32_t MpSetItems(void* handle, VariantArg* source, std::int32_t start, st
 // The highest-index form (start, count, negative step); with `lowest`, a
 // step of -1 names the range from the lowest index `start`.
 template <const char* C, bool Lowest>
-void MpRemoveItems(void* handle, std::int32_t start, std::int32_t count, std::int32_t step) {
-    logged(C, "MpRemoveItems", integer_arguments({start, count, step}), [&] {
+std::int32_t MpRemoveItems(void* handle, std::int32_t start, std::int32_t count,
+                           std::int32_t step) {
+    return logged(C, "MpRemoveItems", integer_arguments({start, count, step}), [&] {
         ListObject& list = col::list_of(handle);
         std::vector<std::int64_t> doomed;
         for (std::int32_t j = 0; j < count; ++j)
@@ -299,21 +295,23 @@ void MpRemoveItems(void* handle, std::int32_t start, std::int32_t count, std::in
         for (std::int64_t at : doomed) require_in_range(list, static_cast<std::int32_t>(at));
         for (std::int64_t at : doomed) list.items.erase(list.items.begin() + at);
         list.changed();
+        return 0;
     });
 }
 
 template <const char* C>
-void Reverse(void* handle) {
-    guarded(C, "Reverse", [&] {
+std::int32_t Reverse(void* handle) {
+    return guarded(C, "Reverse", [&] {
         ListObject& list = col::list_of(handle);
         std::reverse(list.items.begin(), list.items.end());
         list.changed();
+        return 0;
     });
 }
 
 template <const char* C>
-void Sort(void* handle, std::int32_t reverse) {
-    logged(C, "Sort", integer_arguments({reverse}), [&] {
+std::int32_t Sort(void* handle, std::int32_t reverse) {
+    return logged(C, "Sort", integer_arguments({reverse}), [&] {
         ListObject& list = col::list_of(handle);
         std::vector<Item> sorted = list.items;
         std::stable_sort(sorted.begin(), sorted.end(), [&](const Item& a, const Item& b) {
@@ -321,6 +319,7 @@ void Sort(void* handle, std::int32_t reverse) {
         });
         list.items = std::move(sorted);
         list.changed();
+        return 0;
     });
 }
 
@@ -346,8 +345,11 @@ std::int32_t IndexBy(void* handle, std::int32_t has_start, std::int32_t start,
 }
 
 template <const char* C>
-void EnsureCapacity(void* handle, std::int32_t count) {
-    logged(C, "EnsureCapacity", integer_arguments({count}), [&] { col::list_of(handle); });
+std::int32_t EnsureCapacity(void* handle, std::int32_t count) {
+    return logged(C, "EnsureCapacity", integer_arguments({count}), [&] {
+        col::list_of(handle);
+        return 0;
+    });
 }
 
 template <const char* C>

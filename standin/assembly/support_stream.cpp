@@ -16,14 +16,6 @@ using korvex::VariantArg;
 constexpr const char* kClass = "Korvex.Quibex.Interop.SiApiStream";
 constexpr const char* kTarget = "System.IO.Stream";
 
-template <typename F>
-auto logged(const char* method, const std::string& args, F&& body) -> decltype(body()) {
-    return protect([&] {
-        enter_with_arguments(kClass, method, args);
-        return body();
-    });
-}
-
 bool CanRead(void* handle) {
     return guarded(kClass, "CanRead", [&] { return col::stream_of(handle).can_read(); });
 }
@@ -56,7 +48,7 @@ void Flush(void* handle) {
 }
 
 std::int32_t Read(void* handle, void* buffer, std::int32_t count) {
-    return logged("Read", integer_arguments({count}), [&] {
+    return logged(kClass, "Read", integer_arguments({count}), [&] {
         const std::optional<ScriptedStatus> next = take_scripted(kClass, "Read");
         if (next) return static_cast<std::int32_t>(next->status);
         return col::stream_of(handle).read(static_cast<std::uint8_t*>(buffer), count);
@@ -64,17 +56,17 @@ std::int32_t Read(void* handle, void* buffer, std::int32_t count) {
 }
 
 std::int64_t Seek(void* handle, std::int64_t offset, std::int32_t origin) {
-    return logged("Seek", integer_arguments({offset, origin}),
+    return logged(kClass, "Seek", integer_arguments({offset, origin}),
                   [&] { return col::stream_of(handle).seek(offset, origin); });
 }
 
 std::int64_t SetLength(void* handle, std::int32_t use_position, std::int64_t length) {
-    return logged("SetLength", integer_arguments({use_position, length}),
+    return logged(kClass, "SetLength", integer_arguments({use_position, length}),
                   [&] { return col::stream_of(handle).set_length(use_position != 0, length); });
 }
 
 void Write(void* handle, const void* buffer, std::int32_t count) {
-    logged("Write", integer_arguments({count}), [&] {
+    logged(kClass, "Write", integer_arguments({count}), [&] {
         col::stream_of(handle).write(static_cast<const std::uint8_t*>(buffer), count);
     });
 }

@@ -135,14 +135,7 @@ bool Item::less(const Item& other) const {
 }
 
 std::string arguments(std::initializer_list<std::string> parts) {
-    std::string out = "(";
-    bool first = true;
-    for (const std::string& p : parts) {
-        if (!first) out += ", ";
-        out += p;
-        first = false;
-    }
-    return out + ")";
+    return argument_list(parts, [](const std::string& p) { return p; });
 }
 
 // ---- element types ------------------------------------------------------------

@@ -242,14 +242,7 @@ inline std::string arg(const Item& v) { return v.describe(); }
 template <typename F>
 auto logged(const Instance& i, const char* method, const std::string& args, F&& body)
     -> decltype(body()) {
-    using R = decltype(body());
-    try {
-        enter_with_arguments(i.class_name, method, args);
-        return body();
-    } catch (const DotNetException& e) {
-        report_exception(e);
-        return default_result<R>();
-    }
+    return kxs::logged(i.class_name, method, args, std::forward<F>(body));
 }
 
 template <const Instance& I>

@@ -139,6 +139,17 @@ auto protect(F&& body) -> decltype(body()) {
     }
 }
 
+// The same for an entry point that the caller logs with its decoded
+// arguments: "Class.Method(arguments)" first, then the body.
+template <typename F>
+auto logged(const char* class_name, const char* method, const std::string& arguments, F&& body)
+    -> decltype(body()) {
+    return protect([&]() -> decltype(body()) {
+        enter_with_arguments(class_name, method, arguments);
+        return body();
+    });
+}
+
 namespace gen {
 class GenericObject;
 }
