@@ -262,28 +262,14 @@ PyGetSetDef bndPye_typd_IListWrapper[] = {
 namespace {
 
 PyMethodDef bndPye_tymd_IColWrapper[] = {
-    {"count", bndPye_bltp_icol_count, METH_O, nullptr},
-    {"copy", bndPye_bltp_icol_copy, METH_NOARGS, nullptr},
-    {"contains", bndPye_bltp_icol_contains, METH_O, nullptr},
+    KORVEX_ICOL_METHODS,
     {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
     KORVEX_CAST_BUILTINS(bndPye_casts_icol),
     {nullptr, nullptr, 0, nullptr},
 };
 
 PyMethodDef bndPye_tymd_IListWrapper[] = {
-    {"append", bndPye_bltp_ilist_append, METH_O, nullptr},
-    {"insert", bndPye_bltp_ilist_insert, METH_VARARGS, nullptr},
-    {"extend", bndPye_bltp_ilist_extend, METH_O, nullptr},
-    {"remove", bndPye_bltp_ilist_remove, METH_O, nullptr},
-    {"pop", bndPye_bltp_ilist_pop, METH_VARARGS, nullptr},
-    {"clear", bndPye_bltp_ilist_clear, METH_NOARGS, nullptr},
-    {"index", bndPye_bltp_ilist_index_by, METH_VARARGS, nullptr},
-    {"count", bndPye_bltp_ilist_count, METH_O, nullptr},
-    {"contains", bndPye_bltp_ilist_contains, METH_O, nullptr},
-    {"sort", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(bndPye_bltp_ilist_sort)),
-     METH_VARARGS | METH_KEYWORDS, nullptr},
-    {"reverse", bndPye_bltp_ilist_reverse, METH_NOARGS, nullptr},
-    {"copy", bndPye_bltp_ilist_copy, METH_NOARGS, nullptr},
+    KORVEX_ILIST_METHODS,
     {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
     KORVEX_CAST_BUILTINS(bndPye_casts_ilist),
     {nullptr, nullptr, 0, nullptr},

@@ -68,8 +68,29 @@ PyObject* bndPye_bltp_ilist_sort(PyObject* self, PyObject* args, PyObject* kwarg
 PyObject* bndPye_bltp_ilist_reverse(PyObject* self, PyObject* unused);
 PyObject* bndPye_bltp_ilist_copy(PyObject* self, PyObject* unused);
 
-// The slot tables, properties and the list methods (without the built-ins)
-// that the collection bases share.
+// The list methods of _IColWrapper and _IListWrapper in their table order,
+// which the collection bases share (the built-ins follow them).
+#define KORVEX_ICOL_METHODS                                  \
+    {"count", bndPye_bltp_icol_count, METH_O, nullptr},      \
+    {"copy", bndPye_bltp_icol_copy, METH_NOARGS, nullptr},   \
+    {"contains", bndPye_bltp_icol_contains, METH_O, nullptr}
+#define KORVEX_ILIST_METHODS                                                                  \
+    {"append", bndPye_bltp_ilist_append, METH_O, nullptr},                                    \
+    {"insert", bndPye_bltp_ilist_insert, METH_VARARGS, nullptr},                              \
+    {"extend", bndPye_bltp_ilist_extend, METH_O, nullptr},                                    \
+    {"remove", bndPye_bltp_ilist_remove, METH_O, nullptr},                                    \
+    {"pop", bndPye_bltp_ilist_pop, METH_VARARGS, nullptr},                                    \
+    {"clear", bndPye_bltp_ilist_clear, METH_NOARGS, nullptr},                                 \
+    {"index", bndPye_bltp_ilist_index_by, METH_VARARGS, nullptr},                             \
+    {"count", bndPye_bltp_ilist_count, METH_O, nullptr},                                      \
+    {"contains", bndPye_bltp_ilist_contains, METH_O, nullptr},                                \
+    {"sort",                                                                                  \
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(bndPye_bltp_ilist_sort)), \
+     METH_VARARGS | METH_KEYWORDS, nullptr},                                                  \
+    {"reverse", bndPye_bltp_ilist_reverse, METH_NOARGS, nullptr},                             \
+    {"copy", bndPye_bltp_ilist_copy, METH_NOARGS, nullptr}
+
+// The slot tables and properties that the collection bases share.
 extern PySequenceMethods bndPye_tysd_IColWrapper;
 extern PySequenceMethods bndPye_tysd_IListWrapper;
 extern PyMappingMethods bndPye_tygd_IListWrapper;
