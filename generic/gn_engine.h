@@ -232,10 +232,6 @@ PyTypeObject enumerable_type(const char* name, newfunc tp_new, getiterfunc tp_it
                              PyMethodDef* methods);
 PyTypeObject enumerator_type(const char* name, newfunc tp_new, iternextfunc tp_iternext,
                              PyMethodDef* methods);
-PyTypeObject collection_type(const char* name, newfunc tp_new, getiterfunc tp_iter,
-                             PyMethodDef* methods, PyGetSetDef* getset,
-                             PySequenceMethods* sequence, PyMappingMethods* mapping,
-                             PyTypeObject* base);
 
 // The cast built-ins first in every method table.
 #define KORVEX_GENERIC_CASTS(K)                                                           \

@@ -54,17 +54,4 @@ PyTypeObject enumerator_type(const char* name, newfunc tp_new, iternextfunc tp_i
     return type;
 }
 
-PyTypeObject collection_type(const char* name, newfunc tp_new, getiterfunc tp_iter,
-                             PyMethodDef* methods, PyGetSetDef* getset,
-                             PySequenceMethods* sequence, PyMappingMethods* mapping,
-                             PyTypeObject* base) {
-    PyTypeObject type = clr_wrapper_type(name, false, tp_new, methods);
-    type.tp_iter = tp_iter;
-    type.tp_getset = getset;
-    type.tp_as_sequence = sequence;
-    type.tp_as_mapping = mapping;
-    type.tp_base = base;
-    return type;
-}
-
 }  // namespace korvex::generic

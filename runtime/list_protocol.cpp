@@ -705,12 +705,14 @@ PyObject* contains(const ListShape& s, PyObject* self, PyObject* value) {
 
 PyTypeObject list_wrapper_type(const char* name, newfunc tp_new, PyMethodDef* methods,
                                PyGetSetDef* getset, PySequenceMethods* sequence,
-                               PyMappingMethods* mapping) {
+                               PyMappingMethods* mapping, getiterfunc tp_iter,
+                               PyTypeObject* base) {
     PyTypeObject type = clr_wrapper_type(name, false, tp_new, methods);
-    type.tp_iter = bndPye_bltp_iterable_iter;
+    type.tp_iter = tp_iter;
     type.tp_getset = getset;
     type.tp_as_sequence = sequence;
     type.tp_as_mapping = mapping;
+    type.tp_base = base;
     return type;
 }
 

@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "clr_object.h"
+#include "enumerable_wrappers.h"
 #include "host_proxy.h"
 #include "py_compat.h"
 
@@ -184,10 +185,13 @@ inline PyGetSetDef length_getset[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-// A list-like wrapper type: the shared slots, tp_iter bndPye_bltp_iterable_iter.
+// A list-like wrapper type: the shared slots, iteration through `tp_iter`
+// (for the built-in wrappers the non-generic enumerable's), `base` as its base.
 PyTypeObject list_wrapper_type(const char* name, newfunc tp_new, PyMethodDef* methods,
                                PyGetSetDef* getset, PySequenceMethods* sequence,
-                               PyMappingMethods* mapping);
+                               PyMappingMethods* mapping,
+                               getiterfunc tp_iter = bndPye_bltp_iterable_iter,
+                               PyTypeObject* base = nullptr);
 
 // Whether the object is backed by .NET: a wrapper of either family, or an
 // object whose type carries the host marker; `arg` receives its kind and

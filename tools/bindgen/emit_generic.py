@@ -379,11 +379,11 @@ def _type(kind, e, ns, tables, base="nullptr"):
     d = _desc(kind, e.tag)
     mapping = "nullptr" if kind == "icol" else "&lists::mapping_table<%s>" % d
     return ("using %sTables = %s;\n"
-            "PyTypeObject %s = gn::collection_type(%s, clr_checked_tp_new<&%s::invalidate>, &%s,\n"
+            "PyTypeObject %s = lists::list_wrapper_type(%s, clr_checked_tp_new<&%s::invalidate>,\n"
             "    %sTables::methods, lists::length_getset<%s>,\n"
-            "    &lists::sequence_table<%s, lists::SequenceKind::%s>, %s, %s);\n" % (
+            "    &lists::sequence_table<%s, lists::SequenceKind::%s>, %s, &%s, %s);\n" % (
                 ns, tables, gx.type_symbol(kind, e.tag), c_string(_tp_name(kind, e.tag)), ns,
-                gx.iter_symbol(e.tag), ns, d, d, SEQUENCE_KIND[kind], mapping, base))
+                ns, d, d, SEQUENCE_KIND[kind], mapping, gx.iter_symbol(e.tag), base))
 
 
 def unit_array(table):
