@@ -372,6 +372,15 @@ def probe_import(env=None, prelude="", attempts=1):
     return json.loads(lines[-1][len("KORVEX-PROBE "):]), proc
 
 
+def raised(fn, *args):
+    """(exception type, text) of what fn(*args) raises; None when it returns."""
+    try:
+        fn(*args)
+    except Exception as e:
+        return type(e), str(e)
+    return None
+
+
 _REFUSED_PRELUDE = """
 import korvex_testing as t
 kx = t.standin()

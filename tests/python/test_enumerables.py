@@ -5,19 +5,11 @@ import unittest
 
 import _korvex_runtime_probe as probe
 import korvex.html
-from korvex_testing import HandleCase
+from korvex_testing import HandleCase, raised
 
 I = korvex.html._quibex._interop
 ENUMERATOR = "Korvex.Quibex.Interop.SiApiEnumerator"
 ENUMERABLE = "Korvex.Quibex.Interop.SiApiEnumerable"
-
-
-def error(fn, *args):
-    try:
-        fn(*args)
-    except Exception as e:
-        return type(e), str(e)
-    return None
 
 
 class Case(HandleCase):
@@ -53,14 +45,14 @@ class Iteration(Case):
     def test_failures(self):
         w = self.iterable([1, 2])
         self.kx.script_status(ENUMERABLE, "GetEnumerator", 0, True)
-        self.assertEqual(TypeError, error(iter, w)[0])   # None is not an iterator
+        self.assertEqual(TypeError, raised(iter, w)[0])   # None is not an iterator
         self.kx.script_status(ENUMERABLE, "GetEnumerator", -3, True)
-        self.assertEqual((RuntimeError, "GetEnumerator failed with status -3"), error(iter, w))
+        self.assertEqual((RuntimeError, "GetEnumerator failed with status -3"), raised(iter, w))
         it = iter(w)
         self.kx.script_status(ENUMERATOR, "MoveNext", 5)
-        self.assertEqual((RuntimeError, "MoveNext failed with status 5"), error(next, it))
+        self.assertEqual((RuntimeError, "MoveNext failed with status 5"), raised(next, it))
         self.kx.raise_on(ENUMERATOR, "MoveNext", "System.Exception", "gone")
-        self.assertEqual((RuntimeError, "Proxy error(System.Exception): gone"), error(next, it))
+        self.assertEqual((RuntimeError, "Proxy error(System.Exception): gone"), raised(next, it))
         del it
 
     def test_modified_during_iteration(self):
@@ -68,7 +60,7 @@ class Iteration(Case):
         it = iter(w)
         next(it)
         w.append(4)
-        self.assertEqual(RuntimeError, error(next, it)[0])
+        self.assertEqual(RuntimeError, raised(next, it)[0])
         del it, w
 
 
@@ -94,7 +86,7 @@ class Converters(Case):
                           (plain, "_korvex_runtime_probe.RefWidget")]:
             with self.subTest(name):
                 self.assertEqual((TypeError, "can't build IEnumerable value from '%s'" % name),
-                                 error(probe.convert, "iterable", obj))
+                                 raised(probe.convert, "iterable", obj))
         del iterable, ilist, marked, plain
 
     def test_iterator(self):
@@ -104,7 +96,7 @@ class Converters(Case):
         self.assertEqual((2, generator), probe.convert("iter", generator))
         for obj, name in [([1], "list"), ("a", "str")]:
             self.assertEqual((TypeError, "can't build IEnumerator value from '%s'" % name),
-                             error(probe.convert, "iter", obj))
+                             raised(probe.convert, "iter", obj))
         del it
 
 
@@ -113,10 +105,10 @@ class Casts(Case):
     def test_builtins(self):
         for type_ in (I._IterWrapper, I._IterableWrapper):
             with self.subTest(type_.__name__):
-                self.assertEqual((TypeError, "type has no available constructor"), error(type_))
+                self.assertEqual((TypeError, "type has no available constructor"), raised(type_))
                 self.assertEqual((TypeError, "cannot convert from  'int' to '%s.%s'"
                                   % (type_.__module__, type_.__name__)),
-                                 error(type_._reinterpret_obj, 5))
+                                 raised(type_._reinterpret_obj, 5))
                 self.assertEqual("Type", type(type_._type_of()).__name__)
         source = probe.wrap(self.kx.new_list("List", [7]), probe.RefWidget)
         self.assertTrue(I._IterableWrapper._is_assignable(source))

@@ -8,7 +8,7 @@ import unittest
 import _korvex_runtime_probe as probe
 import korvex.html
 import korvex.velbase
-from korvex_testing import clean_environment, HandleCase, run_python, standin
+from korvex_testing import clean_environment, HandleCase, raised, run_python, standin
 
 I = korvex.html._quibex._interop
 Stream = I._StreamWrapper
@@ -16,14 +16,6 @@ SUPPORT = "Korvex.Quibex.Interop.SiApiStream"
 CLOSED = (ValueError, "I/O operation on closed stream")
 NOT_SEEKABLE = ("the operation supported only for seekable inner streams. "
                 "the inner stream is not seekable")
-
-
-def error(fn, *args):
-    try:
-        fn(*args)
-    except Exception as e:
-        return type(e), str(e)
-    return None
 
 
 class Case(HandleCase):
@@ -80,7 +72,7 @@ class Reads(Case):
                 (None, "readinto argument must be read-write bytes-like object, not 'None'"),
                 (memoryview(bytearray(6))[::2],
                  "readinto argument must be read-write contiguous buffer, not 'memoryview'")]:
-            self.assertEqual((TypeError, message), error(s.readinto, target))
+            self.assertEqual((TypeError, message), raised(s.readinto, target))
 
     def test_lines(self):
         s = self.stream(b"ab\ncd")
@@ -113,7 +105,7 @@ class Reads(Case):
     def test_line_operations_need_a_seekable_stream(self):
         s = self.stream(b"ab\ncd", flags=self.kx.NOT_SEEKABLE)
         for call in (iter, lambda x: x.readline(), lambda x: x.readlines()):
-            self.assertEqual((TypeError, NOT_SEEKABLE), error(call, s))
+            self.assertEqual((TypeError, NOT_SEEKABLE), raised(call, s))
         self.assertEqual(b"ab\ncd", s.read())
         s = self.stream(b"ab")
         self.kx.raise_on(SUPPORT, "CanSeek", "System.Exception", "broken")
@@ -128,24 +120,24 @@ class Reads(Case):
         self.kx.raise_on(SUPPORT, "Read", "System.IO.IOException", "disk gone")
         for call in (lambda: s.read(2), s.readall, lambda: s.readinto(bytearray(2)), s.readline):
             self.assertEqual((RuntimeError, "Proxy error(System.IO.IOException): disk gone"),
-                             error(call))
+                             raised(call))
         self.kx.reset()
-        self.assertEqual(RuntimeError, error(self.stream(b"a", flags=self.kx.NOT_READABLE).read)[0])
+        self.assertEqual(RuntimeError, raised(self.stream(b"a", flags=self.kx.NOT_READABLE).read)[0])
         # A count that .NET could not have stored is a failure, not an over-read.
         for status in (99, -1):
             with self.subTest(status=status):
                 self.kx.script_status(SUPPORT, "Read", status)
                 self.assertEqual((RuntimeError, "Read failed with status %d" % status),
-                                 error(self.stream(b"abcdef").read, 4))
+                                 raised(self.stream(b"abcdef").read, 4))
 
     def test_arguments(self):
         s = self.stream(b"abc")
         self.assertEqual((TypeError, "read() takes at most 1 argument (2 given)"),
-                         error(s.read, 1, 2))
+                         raised(s.read, 1, 2))
         self.assertEqual((TypeError, "argument should be integer or None, not 'str'"),
-                         error(s.readline, "x"))
+                         raised(s.readline, "x"))
         self.assertEqual((TypeError, "truncate() takes at most 1 argument (2 given)"),
-                         error(s.truncate, 1, 2))
+                         raised(s.truncate, 1, 2))
 
 
 class Writes(Case):
@@ -163,9 +155,9 @@ class Writes(Case):
                               (None, "write argument must be bytes-like object, not 'None'"),
                               (memoryview(b"abcdef")[::2],
                                "write argument must be contiguous buffer, not 'memoryview'")]:
-            self.assertEqual((TypeError, message), error(s.write, data))
+            self.assertEqual((TypeError, message), raised(s.write, data))
         self.assertEqual((TypeError, "write argument must be bytes-like object, not 'int'"),
-                         error(s.writelines, [b"ok", 5]))
+                         raised(s.writelines, [b"ok", 5]))
         self.assertEqual(bytearray(b"hello!?abok"), self.net(s, "stream.data"))
 
     def test_seek_tell_truncate(self):
@@ -177,8 +169,8 @@ class Writes(Case):
         for args, message in [((-1,), "negative seek value -1"),
                               ((0, 3), "invalid whence (3, should be 0, 1 or 2)"),
                               ((0, -1), "invalid whence (-1, should be 0, 1 or 2)")]:
-            self.assertEqual((ValueError, message), error(s.seek, *args))
-        self.assertEqual((TypeError, "integer argument expected, got 'str'"), error(s.seek, "1"))
+            self.assertEqual((ValueError, message), raised(s.seek, *args))
+        self.assertEqual((TypeError, "integer argument expected, got 'str'"), raised(s.seek, "1"))
         self.kx.clear_calls()
         self.assertEqual(7, s.truncate())
         self.assertEqual(7, s.truncate(None))
@@ -197,7 +189,7 @@ class Closing(Case):
     def test_closed_stream(self):
         s = self.stream(b"abc")
         self.assertIsNone(s.flush())
-        self.assertEqual((ValueError, "fileno method is not supported"), error(s.fileno))
+        self.assertEqual((ValueError, "fileno method is not supported"), raised(s.fileno))
         self.assertIsNone(s.close())
         self.kx.clear_calls()
         self.assertIsNone(s.close())
@@ -208,20 +200,20 @@ class Closing(Case):
                  s.truncate, s.readable, s.seekable, s.writable, s.flush, s.isatty,
                  lambda: iter(s)]
         for call in calls:
-            self.assertEqual(CLOSED, error(call))
+            self.assertEqual(CLOSED, raised(call))
         self.assertEqual([], self.kx.calls(SUPPORT))
-        self.assertEqual((ValueError, "negative seek value -1"), error(s.seek, -1))
-        self.assertEqual((ValueError, "fileno method is not supported"), error(s.fileno))
+        self.assertEqual((ValueError, "negative seek value -1"), raised(s.seek, -1))
+        self.assertEqual((ValueError, "fileno method is not supported"), raised(s.fileno))
         self.assertTrue(self.net(s, "stream.closed"))
 
     def test_failing_close_still_closes(self):
         s = self.stream()
         self.kx.raise_on(SUPPORT, "Close", "System.IO.IOException", "busy")
-        self.assertEqual(RuntimeError, error(s.close)[0])
+        self.assertEqual(RuntimeError, raised(s.close)[0])
         self.assertTrue(s.closed)
         s = self.stream()
         self.kx.raise_on("Korvex.Quibex.Interop.ObjectHost", "Dispose", "System.Exception", "no")
-        self.assertEqual(RuntimeError, error(s.__exit__, None, None, None)[0])
+        self.assertEqual(RuntimeError, raised(s.__exit__, None, None, None)[0])
         self.assertTrue(s.closed)
 
     def test_with_statement_disposes(self):
@@ -265,13 +257,13 @@ class Converter(Case):
                           (io.StringIO(), "_io.StringIO"), ("text", "str"), (b"bytes", "bytes")]:
             with self.subTest(name):
                 self.assertEqual((TypeError, "can't build Stream from '%s'" % name),
-                                 error(probe.convert, "stream", obj))
+                                 raised(probe.convert, "stream", obj))
 
 
 class Casts(Case):
 
     def test_builtins(self):
-        self.assertEqual((TypeError, "type has no available constructor"), error(Stream))
+        self.assertEqual((TypeError, "type has no available constructor"), raised(Stream))
         s = self.stream()
         other = probe.wrap(self.kx.new_stream(b"x"), probe.RefWidget)
         plain = probe.wrap(self.kx.new_object("Kxs.Test.Plain"), probe.RefWidget)
@@ -285,7 +277,7 @@ class Casts(Case):
         self.assertEqual((0, None), (empty.status, empty.value))
         self.assertEqual("Type", type(Stream._type_of()).__name__)
         self.assertEqual((TypeError, "_reinterpret_obj() expects a .Net Object argument, got a "
-                                     "int object"), error(Stream._reinterpret_obj, 5))
+                                     "int object"), raised(Stream._reinterpret_obj, 5))
         reinterpreted = Stream._reinterpret_obj(probe.velmeta_object(self.kx.new_stream(b"q")))
         self.assertEqual(b"q", reinterpreted.read())
         del cast, reinterpreted
