@@ -3,9 +3,9 @@
 // generated member it is compared with: the entry point bound once, the
 // arguments read with the plainest checks, the result converted directly.
 #include "bench_entries.h"
-#include "clr_object.h"
-#include "py_compat.h"
-#include "string_marshal.h"
+#include "object/clr_object.h"
+#include "support/py_compat.h"
+#include "marshal/string_marshal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "gn_callbacks.h"
 
-#include "stream_wrapper.h"
+#include "wrappers/stream_wrapper.h"
 
 namespace korvex::generic::callbacks {
 

@@ -28,12 +28,12 @@
 #include <climits>
 #include <cstdint>
 
-#include "clr_object.h"
-#include "identifiers.h"
-#include "messages.h"
-#include "py_compat.h"
-#include "py_ref.h"
-#include "scalar_convert.h"
+#include "object/clr_object.h"
+#include "support/identifiers.h"
+#include "support/messages.h"
+#include "support/py_compat.h"
+#include "support/py_ref.h"
+#include "marshal/scalar_convert.h"
 
 namespace korvex::generic::callbacks {
 

@@ -1,9 +1,9 @@
 // The argument converters of the generic kinds: what may stand for a .NET
 // T[], IList<T> or IEnumerable<T> parameter.
-#include "enumerable_wrappers.h"
+#include "wrappers/enumerable_wrappers.h"
 #include "gn_engine.h"
-#include "markers.h"
-#include "messages.h"
+#include "object/markers.h"
+#include "support/messages.h"
 
 namespace korvex::generic {
 namespace {

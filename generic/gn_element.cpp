@@ -1,8 +1,8 @@
 #include "gn_element.h"
 
 #include "exchange_host.h"
-#include "messages.h"
-#include "siblings.h"
+#include "support/messages.h"
+#include "startup/siblings.h"
 
 namespace korvex::generic {
 namespace {

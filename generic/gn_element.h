@@ -1,7 +1,7 @@
 // How one element of a .NET collection crosses, in each direction: the C
 // forms an element takes as a delegate argument and as an out-element, the
 // cells that hold it on its way, and the typed calls of the delegates that
-// take or give one. The list protocol (runtime/list_protocol.h) and the
+// take or give one. The list protocol (runtime/wrappers/list_protocol.h) and the
 // generic enumerators are written against these forms; each element type is
 // one Element, given as data (generated from generic/elements.py, and the
 // variant form of System.Object for the built-in wrappers).
@@ -12,7 +12,7 @@
 
 #include "gn_wire.h"
 #include "interop_records.h"
-#include "py_compat.h"
+#include "support/py_compat.h"
 
 namespace korvex::generic {
 

@@ -1,7 +1,7 @@
 // The generic wrappers: the enumerables and enumerators (IEnumerable<T>,
 // IEnumerator<T>), the descriptions of the arrays and collections (T[],
 // ICollection<T>, IList<T>, List<T>, Collection<T>) for the list protocol
-// of runtime/list_protocol.h, their argument converters and the
+// of runtime/wrappers/list_protocol.h, their argument converters and the
 // registration of korvex.html._quibex._generic.
 //
 // Generated code (build/generated/generic, from generic/elements.py) holds
@@ -22,13 +22,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cast_builtins.h"
-#include "clr_object.h"
+#include "object/cast_builtins.h"
+#include "object/clr_object.h"
 #include "gn_element.h"
 #include "gn_records.h"
-#include "host_proxy.h"
-#include "list_protocol.h"
-#include "py_compat.h"
+#include "object/host_proxy.h"
+#include "wrappers/list_protocol.h"
+#include "support/py_compat.h"
 
 namespace korvex::generic {
 
@@ -167,7 +167,7 @@ PyObject* tp_iternext(PyObject* self) {
 
 // ---------------------------------------------------------------------------
 // Arrays and collections: their description for the list protocol
-// (runtime/list_protocol.h), which does the work.
+// (runtime/wrappers/list_protocol.h), which does the work.
 
 enum class Kind : std::uint8_t { kArray, kICol, kIList, kList, kCol };
 

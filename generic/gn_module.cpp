@@ -1,10 +1,10 @@
 // korvex.html._quibex._generic: readies, marks and adds the generic types.
-#include "errors.h"
-#include "gen_module.h"
+#include "support/errors.h"
+#include "gen/gen_module.h"
 #include "gn_engine.h"
-#include "identifiers.h"
-#include "markers.h"
-#include "py_ref.h"
+#include "support/identifiers.h"
+#include "object/markers.h"
+#include "support/py_ref.h"
 
 namespace korvex::generic {
 namespace {

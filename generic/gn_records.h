@@ -5,7 +5,7 @@
 
 #include "gn_wire.h"
 #include "interop_records.h"
-#include "py_compat.h"
+#include "support/py_compat.h"
 
 namespace korvex {
 

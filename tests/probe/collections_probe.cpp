@@ -7,17 +7,17 @@
 #include <memory>
 #include <string>
 
-#include "array_wrappers.h"
-#include "callback_tables.h"
-#include "colbase_wrappers.h"
-#include "collection_callbacks.h"
-#include "enumerable_wrappers.h"
-#include "host_proxy.h"
-#include "list_wrappers.h"
-#include "py_ref.h"
-#include "rawio_callbacks.h"
-#include "siblings.h"
-#include "stream_wrapper.h"
+#include "wrappers/array_wrappers.h"
+#include "wrappers/callback_tables.h"
+#include "wrappers/colbase_wrappers.h"
+#include "wrappers/collection_callbacks.h"
+#include "wrappers/enumerable_wrappers.h"
+#include "object/host_proxy.h"
+#include "wrappers/list_wrappers.h"
+#include "support/py_ref.h"
+#include "wrappers/rawio_callbacks.h"
+#include "startup/siblings.h"
+#include "wrappers/stream_wrapper.h"
 
 using korvex::PyRef;
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "clr_object.h"
+#include "object/clr_object.h"
 #include "generic.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // _korvex_gentest: the test-only generated types, in an extension of their
 // own that links against the module and shares its runtime.
-#include "gen_module.h"
+#include "gen/gen_module.h"
 #include "generated.h"
-#include "py_ref.h"
+#include "support/py_ref.h"
 
 extern "C" __attribute__((visibility("default"))) PyObject* PyInit__korvex_gentest() {
     korvex::PyRef html(PyImport_ImportModule("korvex.html"));

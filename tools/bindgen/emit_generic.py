@@ -5,7 +5,7 @@ the stand-in's support classes (generated/standin/generic_support.cpp).
 
 Every instantiation is data: its proxy (support class and binding order),
 its validity chain, its element form and its casts, and for the arrays and
-collections its description for the list protocol (runtime/list_protocol.h,
+collections its description for the list protocol (runtime/wrappers/list_protocol.h,
 built by generic/gn_engine.h from the kind and the binding orders); the
 types bind the list protocol's slot and method templates to it."""
 
@@ -163,7 +163,7 @@ def header(table):
     """generic.h: what other units use of the generic wrappers (kept light:
     every generated unit of the module tree includes it)."""
     out = [HEADER_LINE, "#pragma once\n\n#include <cstddef>\n#include <cstdint>\n#include <string>\n\n"
-           '#include "gn_records.h"\n#include "interop_records.h"\n#include "py_compat.h"\n\n']
+           '#include "gn_records.h"\n#include "interop_records.h"\n#include "support/py_compat.h"\n\n']
     out.append("// korvex.html._quibex._generic; a new reference, or null with ImportError set.\n"
                "PyObject* bndPygn_mlit_FFFFFFFF_generic_wrappers();\n\n")
     out.append("// The tp_iter provider of every element tag with an enumerable, for tests.\n"
@@ -200,9 +200,9 @@ def header(table):
 def internal_header(table):
     """pygn_internal.h: the engine and the descriptors the generic units share."""
     out = [HEADER_LINE, "#pragma once\n\n"
-           '#include "array_wrappers.h"\n#include "disposable.h"\n#include "enumerable_wrappers.h"\n'
+           '#include "wrappers/array_wrappers.h"\n#include "wrappers/disposable.h"\n#include "wrappers/enumerable_wrappers.h"\n'
            '#include "generated.h"\n#include "generic.h"\n#include "gn_callbacks.h"\n'
-           '#include "gn_engine.h"\n#include "list_wrappers.h"\n#include "stream_wrapper.h"\n\n']
+           '#include "gn_engine.h"\n#include "wrappers/list_wrappers.h"\n#include "wrappers/stream_wrapper.h"\n\n']
     for e in table.elements:
         if _needs_element(e):
             out.append("extern const korvex::generic::Element bndPygn_elem_%s;\n" % e.tag)
@@ -370,7 +370,7 @@ def _export_functions(kind, e, ns):
     return "".join(out)
 
 
-# The sequence table of each kind (runtime/list_protocol.h).
+# The sequence table of each kind (runtime/wrappers/list_protocol.h).
 SEQUENCE_KIND = {"array": "kFixedList", "icol": "kGrowableCollection", "ilist": "kList",
                  "list": "kList", "col": "kList"}
 

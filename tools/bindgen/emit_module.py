@@ -40,9 +40,9 @@ def has_converters(t):
 
 
 def header(api):
-    out = [HEADER_LINE, "#pragma once\n\n#include <string>\n\n#include \"gen_engine.h\"\n"
-           "#include \"gen_enum.h\"\n#include \"gen_kinds.h\"\n#include \"builtin_wrappers.h\"\n"
-           "#include \"value_converters.h\"\n\n"]
+    out = [HEADER_LINE, "#pragma once\n\n#include <string>\n\n#include \"gen/gen_engine.h\"\n"
+           "#include \"gen/gen_enum.h\"\n#include \"gen/gen_kinds.h\"\n#include \"wrappers/builtin_wrappers.h\"\n"
+           "#include \"marshal/value_converters.h\"\n\n"]
     if getattr(api, "generics", None) is not None:
         out.append("// The generic wrappers (generic/elements.py).\n#include \"generic.h\"\n\n")
     for m in api.modules:
@@ -382,9 +382,9 @@ def emit_enum(e):
 
 def emit_module(api, m, root_methods="bndPy_mlmd_C56BC385_html"):
     out = [HEADER_LINE, "// %s  (%s)\n" % (m.name, m.path)]
-    out.append('#include "generated.h"\n#include "disposable.h"\n#include "gen_module.h"\n')
+    out.append('#include "generated.h"\n#include "wrappers/disposable.h"\n#include "gen/gen_module.h"\n')
     if m.is_root:
-        out.append('#include "root_module.h"\n')
+        out.append('#include "startup/root_module.h"\n')
     out.append("\n")
     # Types come in the module's table order: ordinal order of their .NET names.
     types = sorted(m.types, key=lambda t: t.net_full_name)

@@ -1,0 +1,631 @@
+#include "gen/gen_engine.h"
+
+#include <cstring>
+
+#include "object/descriptors.h"
+#include "support/errors.h"
+#include "exchange_host.h"
+#include "object/markers.h"
+#include "support/messages.h"
+#include "support/py_ref.h"
+#include "startup/siblings.h"
+#include "marshal/string_marshal.h"
+#include "marshal/value_converters.h"
+
+namespace korvex::gen {
+namespace {
+
+// Every cell has a slot of this size in a frame; the largest cell (a buffer
+// view with its record) fits.
+constexpr std::size_t kCellSlot = 128;
+
+// The cells of one overload, in their empty state; releases what the
+// converted cells own when the call is over.
+class Frame {
+public:
+    explicit Frame(const Overload& overload) : overload_(overload) {
+        for (std::size_t i = 0; i < overload.count; ++i) {
+            const ArgKind& kind = *overload.params[i].kind;
+            unsigned char* cell = storage_ + i * kCellSlot;
+            if (kind.reset != nullptr) kind.reset(cell);
+            passed_[i] = cell + kind.pass;
+        }
+    }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+    ~Frame() { release(); }
+
+    void release() {
+        for (std::size_t i = 0; i < converted_; ++i) {
+            const ArgKind& kind = *overload_.params[i].kind;
+            if (kind.release != nullptr) kind.release(cell(i));
+        }
+        converted_ = 0;
+    }
+    // Every cell may own something after the interpreter's parser ran.
+    void mark_all_converted() { converted_ = overload_.count; }
+    void mark_converted(std::size_t count) { converted_ = count; }
+
+    void* cell(std::size_t i) { return storage_ + i * kCellSlot; }
+    void* const* passed() const { return passed_; }
+
+private:
+    const Overload& overload_;
+    alignas(16) unsigned char storage_[kMaxParams * kCellSlot];
+    void* passed_[kMaxParams];
+    std::size_t converted_ = 0;
+};
+
+// Exceptions that end overload resolution at once instead of being listed.
+bool is_fatal_error() {
+    PyObject* type = PyErr_Occurred();
+    if (type == nullptr) return false;
+    return !PyErr_GivenExceptionMatches(type, PyExc_Exception) ||
+           PyErr_GivenExceptionMatches(type, PyExc_MemoryError) ||
+           PyErr_GivenExceptionMatches(type, PyExc_RecursionError);
+}
+
+// Places the positional and keyword arguments in parameter order; false when
+// they do not fit the overload (count, unknown or repeated keywords). Every
+// parameter is required.
+bool bind_arguments(const Overload& o, const Arguments& a, PyObject** slots) {
+    const Py_ssize_t keywords = a.kwnames != nullptr ? PyTuple_GET_SIZE(a.kwnames)
+                                : a.kwargs != nullptr ? PyDict_Size(a.kwargs) : 0;
+    if (a.positional + keywords != o.count) return false;
+    for (Py_ssize_t i = 0; i < a.positional; ++i) slots[i] = a.items[i];
+    if (keywords == 0) return true;
+    for (Py_ssize_t i = a.positional; i < o.count; ++i) slots[i] = nullptr;
+    auto place = [&](PyObject* key, PyObject* value) {
+        if (!PyUnicode_Check(key)) return false;
+        for (Py_ssize_t i = a.positional; i < o.count; ++i)
+            if (PyUnicode_CompareWithASCIIString(key, o.keywords[i]) == 0) {
+                if (slots[i] != nullptr) return false;
+                slots[i] = value;
+                return true;
+            }
+        return false;
+    };
+    if (a.kwnames != nullptr) {
+        for (Py_ssize_t j = 0; j < keywords; ++j)
+            if (!place(PyTuple_GET_ITEM(a.kwnames, j), a.items[a.positional + j])) return false;
+        return true;
+    }
+    Py_ssize_t pos = 0;
+    PyObject *key, *value;
+    while (PyDict_Next(a.kwargs, &pos, &key, &value))
+        if (!place(key, value)) return false;
+    return true;
+}
+
+// The quick type tests of every argument: false when one is refused.
+bool prechecks_pass(const Overload& o, PyObject* const* slots) {
+    for (std::size_t i = 0; i < o.count; ++i) {
+        const Param& p = o.params[i];
+        if (p.kind->precheck != nullptr && !p.kind->precheck(slots[i], p.data)) return false;
+    }
+    return true;
+}
+
+// The arguments as a tuple and a dictionary, for the interpreter's parser.
+struct ParserArguments {
+    PyRef tuple;
+    PyRef dict;
+    bool make(const Arguments& a) {
+        if (a.tuple != nullptr) {
+            tuple = PyRef::borrow(a.tuple);
+        } else {
+            tuple.reset(PyTuple_New(a.positional));
+            if (!tuple) return false;
+            for (Py_ssize_t i = 0; i < a.positional; ++i) {
+                Py_INCREF(a.items[i]);
+                PyTuple_SET_ITEM(tuple.get(), i, a.items[i]);
+            }
+        }
+        if (a.kwargs != nullptr) {
+            dict = PyRef::borrow(a.kwargs);
+        } else if (a.kwnames != nullptr && PyTuple_GET_SIZE(a.kwnames) > 0) {
+            dict.reset(PyDict_New());
+            if (!dict) return false;
+            for (Py_ssize_t j = 0; j < PyTuple_GET_SIZE(a.kwnames); ++j)
+                if (PyDict_SetItem(dict.get(), PyTuple_GET_ITEM(a.kwnames, j),
+                                   a.items[a.positional + j]) < 0)
+                    return false;
+        }
+        return true;
+    }
+};
+
+enum class Converted { kYes, kNo, kFatal };
+
+// Converts the bound arguments without leaving an exception for a refusal.
+Converted convert_arguments(const Overload& o, PyObject* const* slots, Frame& frame) {
+    for (std::size_t i = 0; i < o.count; ++i) {
+        const Param& p = o.params[i];
+        if (!p.convert(slots[i], frame.cell(i))) {
+            frame.mark_converted(i);
+            if (is_fatal_error()) return Converted::kFatal;
+            PyErr_Clear();
+            return Converted::kNo;
+        }
+    }
+    frame.mark_all_converted();
+    return Converted::kYes;
+}
+
+#define KORVEX_CELL(i) o.params[i].convert, frame.cell(i)
+// The interpreter's own parse, for its messages.
+int parse_with_interpreter(const Overload& o, PyObject* args, PyObject* kwargs, Frame& frame) {
+    char** kw = const_cast<char**>(o.keywords);
+    const char* f = o.format;
+    frame.mark_all_converted();
+    switch (o.count) {
+        case 0: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw);
+        case 1: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, KORVEX_CELL(0));
+        case 2: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, KORVEX_CELL(0), KORVEX_CELL(1));
+        case 3: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, KORVEX_CELL(0), KORVEX_CELL(1),
+                                                   KORVEX_CELL(2));
+        case 4: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, KORVEX_CELL(0), KORVEX_CELL(1),
+                                                   KORVEX_CELL(2), KORVEX_CELL(3));
+        case 5: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, KORVEX_CELL(0), KORVEX_CELL(1),
+                                                   KORVEX_CELL(2), KORVEX_CELL(3), KORVEX_CELL(4));
+        case 6: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, KORVEX_CELL(0), KORVEX_CELL(1),
+                                                   KORVEX_CELL(2), KORVEX_CELL(3), KORVEX_CELL(4),
+                                                   KORVEX_CELL(5));
+        case 7: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, KORVEX_CELL(0), KORVEX_CELL(1),
+                                                   KORVEX_CELL(2), KORVEX_CELL(3), KORVEX_CELL(4),
+                                                   KORVEX_CELL(5), KORVEX_CELL(6));
+        case 8: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, KORVEX_CELL(0), KORVEX_CELL(1),
+                                                   KORVEX_CELL(2), KORVEX_CELL(3), KORVEX_CELL(4),
+                                                   KORVEX_CELL(5), KORVEX_CELL(6), KORVEX_CELL(7));
+        case 9: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, KORVEX_CELL(0), KORVEX_CELL(1),
+                                                   KORVEX_CELL(2), KORVEX_CELL(3), KORVEX_CELL(4),
+                                                   KORVEX_CELL(5), KORVEX_CELL(6), KORVEX_CELL(7),
+                                                   KORVEX_CELL(8));
+        case 10: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, KORVEX_CELL(0), KORVEX_CELL(1),
+                                                    KORVEX_CELL(2), KORVEX_CELL(3), KORVEX_CELL(4),
+                                                    KORVEX_CELL(5), KORVEX_CELL(6), KORVEX_CELL(7),
+                                                    KORVEX_CELL(8), KORVEX_CELL(9));
+        case 11: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, KORVEX_CELL(0), KORVEX_CELL(1),
+                                                    KORVEX_CELL(2), KORVEX_CELL(3), KORVEX_CELL(4),
+                                                    KORVEX_CELL(5), KORVEX_CELL(6), KORVEX_CELL(7),
+                                                    KORVEX_CELL(8), KORVEX_CELL(9), KORVEX_CELL(10));
+        default: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw, KORVEX_CELL(0), KORVEX_CELL(1),
+                                                    KORVEX_CELL(2), KORVEX_CELL(3), KORVEX_CELL(4),
+                                                    KORVEX_CELL(5), KORVEX_CELL(6), KORVEX_CELL(7),
+                                                    KORVEX_CELL(8), KORVEX_CELL(9), KORVEX_CELL(10),
+                                                    KORVEX_CELL(11));
+    }
+}
+#undef KORVEX_CELL
+
+// The result buffer: large enough for every out-record, zeroed before each
+// call.
+struct alignas(16) ResultBuffer {
+    ResultBuffer() {
+        auto* words = reinterpret_cast<std::uint64_t*>(bytes);
+        words[0] = words[1] = words[2] = words[3] = 0;
+    }
+    unsigned char bytes[32];
+    template <typename T>
+    T& as() {
+        return *reinterpret_cast<T*>(bytes);
+    }
+};
+
+PyObject* convert_result(const ResultSpec& spec, ResultBuffer& r) {
+    switch (spec.kind) {
+        case Result::kVoid: Py_RETURN_NONE;
+        case Result::kBoolean: return PyBool_FromLong(r.as<std::uint8_t>() != 0);
+        case Result::kSByte: return PyLong_FromLong(r.as<std::int8_t>());
+        case Result::kByte: return PyLong_FromUnsignedLong(r.as<std::uint8_t>());
+        case Result::kInt16: return PyLong_FromLong(r.as<std::int16_t>());
+        case Result::kUInt16: return PyLong_FromUnsignedLong(r.as<std::uint16_t>());
+        case Result::kInt32: return PyLong_FromLong(r.as<std::int32_t>());
+        case Result::kUInt32: return PyLong_FromUnsignedLong(r.as<std::uint32_t>());
+        case Result::kInt64: return PyLong_FromLongLong(r.as<std::int64_t>());
+        case Result::kUInt64: return PyLong_FromUnsignedLongLong(r.as<std::uint64_t>());
+        case Result::kSingle: return PyFloat_FromDouble(static_cast<double>(r.as<float>()));
+        case Result::kDouble: return PyFloat_FromDouble(r.as<double>());
+        case Result::kChar: return fn_conv_clr_char_to_py_string(r.as<char16_t>());
+        case Result::kObject: {
+            PyObject* object = r.as<PyObject*>();
+            if (object != nullptr) return object;
+            Py_RETURN_NONE;
+        }
+        case Result::kType: return bndPyl_convcaps_clr_to_py_C08ECFAB_Type(r.as<void*>());
+        case Result::kHandle:
+            return reinterpret_cast<PyObject* (*)(void*)>(const_cast<void*>(spec.convert))(
+                r.as<void*>());
+        case Result::kInterface:
+            return reinterpret_cast<PyObject* (*)(const PyObjectOutArg&)>(
+                const_cast<void*>(spec.convert))(r.as<PyObjectOutArg>());
+        case Result::kEnum:
+            return reinterpret_cast<PyObject* (*)(std::int32_t)>(const_cast<void*>(spec.convert))(
+                r.as<std::int32_t>());
+        case Result::kCollection:
+            return reinterpret_cast<PyObject* (*)(const PyCollectionArg&)>(
+                const_cast<void*>(spec.convert))(r.as<PyCollectionArg>());
+        case Result::kHandleCtor: break;
+    }
+    PyErr_SetString(PyExc_SystemError, "unexpected result kind");
+    return nullptr;
+}
+
+// The outcome of a call that filled `r`: the converted result, or null when
+// .NET left an exception (what it returned is dropped).
+PyObject* take_result(const ResultSpec& spec, ResultBuffer& r) {
+    if (PyErr_Occurred()) {
+        if (spec.kind == Result::kObject) Py_XDECREF(r.as<PyObject*>());
+        return nullptr;
+    }
+    return convert_result(spec, r);
+}
+
+void* self_handle(const Member& member, PyObject* self) {
+    return member.is_static || self == nullptr ? nullptr : clr_handle(self);
+}
+
+// Calls the overload with converted cells; the method's outcome.
+PyObject* invoke(const Member& member, const Overload& o, void* handle, Frame& frame) {
+    ResultBuffer result;
+    o.thunk(member.proxy().slot(o.entry), handle, frame.passed(), &result);
+    frame.release();
+    return take_result(o.result, result);
+}
+
+// Stores a constructor's handle, releasing the one a second __init__ replaces.
+void store_handle(PyObject* self, void* handle) {
+    void* old = clr_handle(self);
+    clr_handle(self) = handle;
+    if (old != nullptr) fn_release_handle_of(Py_TYPE(self), old);
+}
+
+int construct(const Overload& o, const Member& member, PyObject* self, Frame& frame) {
+    ResultBuffer result;
+    o.thunk(member.proxy().slot(o.entry), nullptr, frame.passed(), &result);
+    frame.release();
+    store_handle(self, result.as<void*>());
+    return PyErr_Occurred() ? -1 : 0;
+}
+
+// Every overload failed: TypeError whose one argument lists the message of
+// each overload's own parse, in order. An overload that the interpreter's
+// parser accepts after all is called.
+template <typename Call>
+bool raise_overload_errors(const Member& member, PyObject* args, PyObject* kwargs, Call call) {
+    PyRef messages(PyList_New(static_cast<Py_ssize_t>(member.count)));
+    if (!messages) return false;
+    for (std::size_t i = 0; i < member.count; ++i) {
+        const Overload& o = member.overloads[i];
+        Frame frame(o);
+        if (parse_with_interpreter(o, args, kwargs, frame)) return call(o, frame);
+        if (is_fatal_error()) return false;
+        PyObject *type, *value, *traceback;
+        compat::fetch_normalized(&type, &value, &traceback);
+        PyRef type_ref(type), value_ref(value), traceback_ref(traceback);
+        PyObject* text = value != nullptr ? PyObject_Str(value) : PyUnicode_FromString("");
+        if (text == nullptr) return false;
+        PyList_SET_ITEM(messages.get(), i, text);
+    }
+    PyErr_SetObject(PyExc_TypeError, messages.get());
+    return false;
+}
+
+// Tries the overloads in order with the quiet conversion; calls `call` on
+// the first whose arguments all convert.
+template <typename Call, typename Fail>
+auto resolve(const Member& member, const Arguments& args, Call call, Fail fail)
+    -> decltype(fail()) {
+    PyObject* bound[kMaxParams];
+    // Positional arguments alone are already in parameter order.
+    const bool positional_only = (args.kwnames == nullptr || PyTuple_GET_SIZE(args.kwnames) == 0) &&
+                                 (args.kwargs == nullptr || PyDict_Size(args.kwargs) == 0);
+    // A lone overload needs no quick refusal: its converters report, and a
+    // refusal goes to the interpreter's parse for the message anyway.
+    const bool precheck = member.count > 1;
+    for (std::size_t i = 0; i < member.count; ++i) {
+        const Overload& o = member.overloads[i];
+        PyObject* const* slots = bound;
+        if (positional_only) {
+            if (args.positional != o.count) continue;
+            slots = args.items;
+        } else if (!bind_arguments(o, args, bound)) {
+            continue;
+        }
+        if (precheck && !prechecks_pass(o, slots)) continue;
+        Frame frame(o);
+        switch (convert_arguments(o, slots, frame)) {
+            case Converted::kYes: return call(o, frame);
+            case Converted::kFatal: return fail();
+            case Converted::kNo: break;
+        }
+    }
+    // The messages: the interpreter's parse of the one overload, or the list.
+    ParserArguments parser;
+    if (!parser.make(args)) return fail();
+    if (member.count == 1) {
+        const Overload& o = member.overloads[0];
+        Frame frame(o);
+        if (parse_with_interpreter(o, parser.tuple.get(), parser.dict.get(), frame))
+            return call(o, frame);
+        return fail();
+    }
+    auto outcome = fail();
+    raise_overload_errors(member, parser.tuple.get(), parser.dict.get(),
+                          [&](const Overload& o, Frame& frame) {
+                              outcome = call(o, frame);
+                              return true;
+                          });
+    return outcome;
+}
+
+}  // namespace
+
+PyObject* call_method(const Member& member, PyObject* self, const Arguments& args) {
+    if (member.is_static && member.invalidate()) return nullptr;
+    if (member.guard != nullptr && member.guard()) return nullptr;
+    void* handle = self_handle(member, self);
+    return resolve(
+        member, args,
+        [&](const Overload& o, Frame& frame) { return invoke(member, o, handle, frame); },
+        []() -> PyObject* { return nullptr; });
+}
+
+int call_init(const Member& member, PyObject* self, PyObject* args, PyObject* kwargs) {
+    const Arguments arguments{&PyTuple_GET_ITEM(args, 0), PyTuple_GET_SIZE(args), nullptr, kwargs,
+                              args};
+    return resolve(
+        member, arguments,
+        [&](const Overload& o, Frame& frame) { return construct(o, member, self, frame); },
+        []() { return -1; });
+}
+
+PyObject* property_get(PyObject* self, void* closure) {
+    const auto& p = *static_cast<const Property*>(closure);
+    if (p.guard != nullptr && p.guard()) return nullptr;
+    ResultBuffer result;
+    p.get_thunk(p.proxy().slot(p.get_entry), clr_handle(self), nullptr, &result);
+    return take_result(p.result, result);
+}
+
+namespace {
+
+// One converted value, held for a setter or an item write.
+class ValueCell {
+public:
+    explicit ValueCell(const Param& param) : param_(param) {
+        if (param.kind->reset != nullptr) param.kind->reset(storage_);
+    }
+    ~ValueCell() {
+        if (converted_ && param_.kind->release != nullptr) param_.kind->release(storage_);
+    }
+    bool convert(PyObject* value) {
+        converted_ = true;
+        return param_.convert(value, storage_) != 0;
+    }
+    void* const* passed() {
+        passed_ = storage_ + param_.kind->pass;
+        return &passed_;
+    }
+
+private:
+    const Param& param_;
+    alignas(16) unsigned char storage_[256];
+    void* passed_ = nullptr;
+    bool converted_ = false;
+};
+
+}  // namespace
+
+int property_set(PyObject* self, PyObject* value, void* closure) {
+    const auto& p = *static_cast<const Property*>(closure);
+    if (value == nullptr) {
+        PyErr_SetString(PyExc_TypeError, msg::kCannotDeleteProperty);
+        return -1;
+    }
+    if (p.guard != nullptr && p.guard()) return -1;
+    ValueCell cell(p.value);
+    if (!cell.convert(value)) return -1;
+    p.set_thunk(p.proxy().slot(static_cast<std::size_t>(p.set_entry)), clr_handle(self),
+                cell.passed(), nullptr);
+    return PyErr_Occurred() ? -1 : 0;
+}
+
+PyObject* constant_get(PyObject*, void* closure) {
+    const auto& c = *static_cast<const Constant*>(closure);
+    if (c.invalidate()) return nullptr;
+    ResultBuffer result;
+    c.thunk(c.proxy().slot(c.entry), nullptr, nullptr, &result);
+    return take_result(c.result, result);
+}
+
+int install_constants(PyTypeObject* type, PyGetSetDef* records, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        PyRef descriptor(PyShDescr_NewStaticField(type, &records[i]));
+        if (!descriptor || PyDict_SetItemString(type->tp_dict, records[i].name, descriptor.get()) < 0) {
+            PyShlErr_TypeInitializationInternalError(kInitTypeDictEntry, type->tp_name,
+                                                     records[i].name);
+            return -1;
+        }
+    }
+    PyType_Modified(type);
+    return 0;
+}
+
+namespace {
+
+PyObject* refuse(const WrappedType& t, PyObject* object) {
+    PyErr_Format(PyExc_TypeError, msg::kCantBuildValue, t.net_name, Py_TYPE(object)->tp_name);
+    return nullptr;
+}
+
+// The last road of the interface and value-type converters: another .NET
+// object, when .NET finds it assignable; else the converter's refusal.
+int assignable_variant(PyObject* object, VariantArg* out, const WrappedType& t) {
+    VariantArg candidate{kClrRefObject, nullptr};
+    if (fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate)) {
+        if (t.invalidate()) return 0;
+        const int status = t.proxy().get<int (*)(const VariantArg*)>(t.is_assignable)(&candidate);
+        if (PyErr_Occurred()) return 0;
+        if (status != 0) {
+            *out = candidate;
+            return 1;
+        }
+    }
+    refuse(t, object);
+    return 0;
+}
+
+}  // namespace
+
+int class_arg(PyObject* object, void** out, const WrappedType& t) {
+    if (object == Py_None) {
+        *out = nullptr;
+        return 1;
+    }
+    if (PyObject_TypeCheck(object, t.type)) {
+        *out = clr_handle(object);
+        return 1;
+    }
+    void* handle = nullptr;
+    if (fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &handle)) {
+        if (t.invalidate()) return 0;
+        const int status = t.proxy().get<int (*)(void*)>(t.is_assignable)(handle);
+        if (PyErr_Occurred()) return 0;
+        if (status != 0) {
+            *out = handle;
+            return 1;
+        }
+    }
+    refuse(t, object);
+    return 0;
+}
+
+int interface_arg(PyObject* object, VariantArg* out, const WrappedType& t) {
+    if (object == Py_None) {
+        *out = {kClrRefObject, nullptr};
+        return 1;
+    }
+    if (Py_TYPE(object) == t.type) {
+        *out = {kClrRefObject, clr_handle(object)};
+        return 1;
+    }
+    int kind = kClrRefObject;
+    if (fn_is_this_module_clr_instance(object, &kind) &&
+        fn_contains_additional_ifc_markattr(object, t.type)) {
+        *out = {kind, clr_handle(object)};
+        return 1;
+    }
+    return assignable_variant(object, out, t);
+}
+
+int value_arg(PyObject* object, VariantArg* out, const WrappedType& t) {
+    if (Py_TYPE(object) == t.type) {
+        *out = {kClrValueObject, clr_handle(object)};
+        return 1;
+    }
+    return assignable_variant(object, out, t);
+}
+
+namespace {
+
+// The index as the indexer's width takes it; false with OverflowError.
+bool check_index(IndexWidth width, Py_ssize_t index) {
+    const long long i = index;
+    switch (width) {
+        case IndexWidth::kInt32:
+            if (i < INT32_MIN || i > INT32_MAX) {
+                PyErr_Format(PyExc_OverflowError, msg::kIndexOutOfInt32, index);
+                return false;
+            }
+            return true;
+        case IndexWidth::kUInt32:
+            if (i < 0 || i > static_cast<long long>(UINT32_MAX)) {
+                PyErr_Format(PyExc_OverflowError, msg::kIndexOutOfUInt32, index);
+                return false;
+            }
+            return true;
+        case IndexWidth::kUInt64:
+            if (i < 0) {
+                PyErr_Format(PyExc_OverflowError, msg::kIndexOutOfUInt64, index);
+                return false;
+            }
+            return true;
+    }
+    return false;
+}
+
+// The index, narrowed to the indexer's width, in a cell the thunk reads.
+struct IndexCell {
+    alignas(8) unsigned char bytes[8] = {};
+    IndexCell(IndexWidth width, Py_ssize_t index) {
+        switch (width) {
+            case IndexWidth::kInt32: *reinterpret_cast<std::int32_t*>(bytes) = static_cast<std::int32_t>(index); break;
+            case IndexWidth::kUInt32: *reinterpret_cast<std::uint32_t*>(bytes) = static_cast<std::uint32_t>(index); break;
+            case IndexWidth::kUInt64: *reinterpret_cast<std::uint64_t*>(bytes) = static_cast<std::uint64_t>(index); break;
+        }
+    }
+};
+
+}  // namespace
+
+PyObject* sequence_item(const Indexer& ix, PyObject* self, Py_ssize_t index) {
+    if (!check_index(ix.width, index)) return nullptr;
+    IndexCell cell(ix.width, index);
+    void* passed[1] = {cell.bytes};
+    ResultBuffer result;
+    // The thunk hands the status back in the first four bytes of the result
+    // buffer and the item behind them.
+    ix.get_thunk(ix.proxy().slot(ix.get_entry), clr_handle(self), passed, &result);
+    const std::int32_t status = result.as<std::int32_t>();
+    if (status == 2) {
+        PyErr_SetString(PyExc_IndexError, msg::kListIndexOutOfRange);
+        return nullptr;
+    }
+    if (status != 0) {
+        if (!PyErr_Occurred()) PyErr_Format(PyExc_RuntimeError, msg::kFailureStatus, "btp_SqGetItem", status);
+        return nullptr;
+    }
+    ResultBuffer item;
+    std::memcpy(item.bytes, result.bytes + 8, sizeof(item.bytes) - 8);
+    return take_result(ix.result, item);
+}
+
+int sequence_assign(const Indexer& ix, PyObject* self, Py_ssize_t index, PyObject* value) {
+    if (value == nullptr) {
+        PyErr_SetString(PyExc_ValueError, msg::kRemovingNotSupported);
+        return -1;
+    }
+    if (!check_index(ix.width, index)) return -1;
+    ValueCell cell(ix.value);
+    if (!cell.convert(value)) return -1;
+    IndexCell index_cell(ix.width, index);
+    void* passed[2] = {index_cell.bytes, *cell.passed()};
+    ResultBuffer result;
+    ix.set_thunk(ix.proxy().slot(static_cast<std::size_t>(ix.set_entry)), clr_handle(self), passed,
+                 &result);
+    const std::int32_t status = result.as<std::int32_t>();
+    if (status == 2) {
+        PyErr_SetString(PyExc_IndexError, msg::kListIndexOutOfRange);
+        return -1;
+    }
+    if (status != 0) {
+        if (!PyErr_Occurred()) PyErr_Format(PyExc_RuntimeError, msg::kFailureStatus, "btp_SqSetItem", status);
+        return -1;
+    }
+    return PyErr_Occurred() ? -1 : 0;
+}
+
+PyTypeObject make_type(const TypeSpec& spec) {
+    const bool value = spec.shape == TypeShape::kValue;
+    PyTypeObject type = clr_wrapper_type(spec.tp_name, value, spec.tp_new, spec.methods);
+    type.tp_repr = value ? wrapClrStruct_str : wrapClrObject_str;
+    type.tp_getset = spec.getset;
+    type.tp_base = spec.base;
+    type.tp_init = spec.tp_init != nullptr ? spec.tp_init : wrapClrObject_tp_init_fault;
+    type.tp_as_sequence = spec.sequence;
+    type.tp_iter = spec.tp_iter;
+    return type;
+}
+
+}  // namespace korvex::gen

@@ -1,0 +1,212 @@
+// The engine behind every generated wrapper type.
+//
+// The generator describes each type as static tables: overloads with their
+// parameters, properties, class constants, indexers, converters. The
+// functions here read those tables: argument matching and conversion,
+// overload resolution, the call through the host proxy and the conversion
+// of the result. Each distinct entry-point signature has one generated typed
+// thunk; everything else is this one hand-written dispatcher.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "object/cast_builtins.h"
+#include "object/clr_object.h"
+#include "object/host_proxy.h"
+#include "support/py_compat.h"
+
+namespace korvex::gen {
+
+inline constexpr std::size_t kMaxParams = 12;
+
+// An "O&" argument converter: 1 with the cell filled, 0 with an exception set.
+using Converter = int (*)(PyObject* object, void* cell);
+
+// How one parameter kind is held while a call is prepared.
+struct ArgKind {
+    std::uint16_t size;   // bytes of the cell
+    std::uint16_t pass;   // offset, within the cell, of what the thunk is handed
+    // The empty state; null for kinds whose converter always writes the whole
+    // cell on success (a refused argument's cell is never read).
+    void (*reset)(void* cell);
+    void (*release)(void* cell);  // releases what a converted cell owns; null: nothing
+    // False when the object is certainly refused by the converter, without an
+    // exception; null: only the converter can tell.
+    bool (*precheck)(PyObject* object, const void* data);
+};
+
+struct Param {
+    const ArgKind* kind;
+    Converter convert;
+    const void* data;  // per-type data of the precheck (a WrappedType)
+};
+
+// Calls the bound entry point `fn` with the handle (instance members), the
+// cells (values read from them, or pointers to them) and, for results handed
+// back through an out-record, the result buffer; a returned value goes into
+// the result buffer.
+using Thunk = void (*)(void* fn, void* self, void* const* cells, void* result);
+
+// How a result comes back to Python.
+enum class Result : std::uint8_t {
+    kVoid, kBoolean, kSByte, kByte, kInt16, kUInt16, kInt32, kUInt32, kInt64, kUInt64,
+    kSingle, kDouble, kChar,
+    kObject,     // a new reference that .NET built
+    kType,       // a System.Type handle, through the reflection sibling
+    kHandle,     // a handle, through data: PyObject* (*)(void*)
+    kInterface,  // a PyObjectOutArg, through data: PyObject* (*)(const PyObjectOutArg&)
+    kEnum,       // an int32 member value, through data: PyObject* (*)(std::int32_t)
+    kHandleCtor, // a constructor's new handle
+    kCollection, // a PyCollectionArg, through data: PyObject* (*)(const PyCollectionArg&)
+};
+
+struct ResultSpec {
+    Result kind;
+    const void* convert;
+};
+
+struct Overload {
+    const Param* params;
+    std::uint8_t count;
+    const char* format;            // "O&" per parameter, for the interpreter's own messages
+    const char* const* keywords;   // snake_case parameter names, null-terminated
+    std::uint16_t entry;           // position of the entry point in the binding order
+    Thunk thunk;
+    ResultSpec result;
+};
+
+// A method (all overloads of one name) or the constructors of a type.
+struct Member {
+    const char* name;
+    const Overload* overloads;
+    std::uint8_t count;
+    bool is_static;
+    HostProxy& (*proxy)();
+    bool (*invalidate)();
+    // Members that derived interfaces reuse check the declaring interface's
+    // proxy first, even on instances: null for every other member.
+    bool (*guard)();
+};
+
+// The arguments of a call: positional ones, then the values of the keyword
+// arguments whose names are in `kwnames`; or a keyword dictionary.
+struct Arguments {
+    PyObject* const* items;
+    Py_ssize_t positional;
+    PyObject* kwnames;  // a tuple of names, or null
+    PyObject* kwargs;   // a dict, or null
+    PyObject* tuple;    // the positional arguments as a tuple, when the caller had one
+};
+
+PyObject* call_method(const Member& member, PyObject* self, const Arguments& args);
+int call_init(const Member& member, PyObject* self, PyObject* args, PyObject* kwargs);
+
+// The methods of generated types, with the calling convention of the build.
+#if KORVEX_HAVE_FASTCALL
+inline constexpr int kMethodFlags = METH_FASTCALL | METH_KEYWORDS;
+template <const Member& M>
+PyObject* method_vector(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
+                        PyObject* kwnames) {
+    return call_method(M, self, Arguments{args, nargs, kwnames, nullptr, nullptr});
+}
+template <const Member& M>
+inline const PyCFunction method = reinterpret_cast<PyCFunction>(
+    reinterpret_cast<void (*)(void)>(&method_vector<M>));
+#else
+inline constexpr int kMethodFlags = METH_VARARGS | METH_KEYWORDS;
+template <const Member& M>
+PyObject* method_tuple(PyObject* self, PyObject* args, PyObject* kwargs) {
+    return call_method(M, self, Arguments{&PyTuple_GET_ITEM(args, 0), PyTuple_GET_SIZE(args),
+                                          nullptr, kwargs, args});
+}
+template <const Member& M>
+inline const PyCFunction method = reinterpret_cast<PyCFunction>(
+    reinterpret_cast<void (*)(void)>(&method_tuple<M>));
+#endif
+template <const Member& M>
+PyObject* method_noargs(PyObject* self, PyObject*) {
+    return call_method(M, self, Arguments{nullptr, 0, nullptr, nullptr, nullptr});
+}
+template <const Member& M>
+int init(PyObject* self, PyObject* args, PyObject* kwargs) {
+    return call_init(M, self, args, kwargs);
+}
+
+// Properties: the closure of their getset record.
+struct Property {
+    bool (*guard)();  // as Member::guard
+    HostProxy& (*proxy)();
+    std::uint16_t get_entry;
+    Thunk get_thunk;
+    ResultSpec result;
+    std::int16_t set_entry;  // -1: read-only
+    Thunk set_thunk;
+    Param value;
+};
+PyObject* property_get(PyObject* self, void* closure);
+int property_set(PyObject* self, PyObject* value, void* closure);
+
+// Class constants, read from .NET on every access.
+struct Constant {
+    HostProxy& (*proxy)();
+    bool (*invalidate)();
+    std::uint16_t entry;
+    Thunk thunk;
+    ResultSpec result;
+};
+PyObject* constant_get(PyObject* unused, void* closure);
+// The post-registration step: a field descriptor per constant record.
+int install_constants(PyTypeObject* type, PyGetSetDef* records, std::size_t count);
+
+// A wrapped class, interface or value type as its converters see it.
+struct WrappedType {
+    PyTypeObject* type;
+    const char* net_name;  // the .NET name in "can't build <name> value from '%s'"
+    bool (*invalidate)();
+    HostProxy& (*proxy)();
+    std::uint16_t is_assignable;  // position of "btp_IsAssignable"
+};
+int class_arg(PyObject* object, void** out, const WrappedType& type);
+int interface_arg(PyObject* object, VariantArg* out, const WrappedType& type);
+int value_arg(PyObject* object, VariantArg* out, const WrappedType& type);
+
+// Indexers, read and written through the sequence slots.
+enum class IndexWidth : std::uint8_t { kInt32, kUInt32, kUInt64 };
+struct Indexer {
+    HostProxy& (*proxy)();
+    IndexWidth width;
+    std::uint16_t get_entry;
+    Thunk get_thunk;
+    ResultSpec result;
+    std::int16_t set_entry;  // -1: read-only
+    Thunk set_thunk;
+    Param value;
+};
+PyObject* sequence_item(const Indexer& indexer, PyObject* self, Py_ssize_t index);
+int sequence_assign(const Indexer& indexer, PyObject* self, Py_ssize_t index, PyObject* value);
+template <const Indexer& I>
+PyObject* sq_item(PyObject* self, Py_ssize_t index) {
+    return sequence_item(I, self, index);
+}
+template <const Indexer& I>
+int sq_ass_item(PyObject* self, Py_ssize_t index, PyObject* value) {
+    return sequence_assign(I, self, index, value);
+}
+
+// Everything a type object needs beyond its tables.
+enum class TypeShape : std::uint8_t { kClass, kValue, kInterface, kStatic };
+struct TypeSpec {
+    const char* tp_name;
+    TypeShape shape;
+    PyTypeObject* base;
+    PyMethodDef* methods;
+    PyGetSetDef* getset;
+    newfunc tp_new;
+    initproc tp_init;  // null: no public constructor
+    PySequenceMethods* sequence;
+    getiterfunc tp_iter = nullptr;  // the enumerable provider of the element type
+};
+PyTypeObject make_type(const TypeSpec& spec);
+
+}  // namespace korvex::gen

@@ -1,0 +1,76 @@
+// The parameter kinds of generated members: their cells and the quick
+// prechecks that let overload resolution refuse an argument without raising.
+#include "gen/gen_kinds.h"
+
+#include "gen/gen_enum.h"
+#include "gn_records.h"
+#include "object/markers.h"
+
+namespace korvex::gen {
+namespace {
+
+void reset_string(void* cell) { *static_cast<PyStringArg*>(cell) = {-1, 0, nullptr}; }
+void reset_variant(void* cell) { *static_cast<VariantArg*>(cell) = {0, nullptr}; }
+void reset_handle(void* cell) { *static_cast<void**>(cell) = nullptr; }
+void reset_generic(void* cell) { *static_cast<PyGenericArg*>(cell) = {{0, nullptr}, nullptr}; }
+// A generic converter may keep a temporary object for the call.
+void release_generic(void* cell) {
+    PyGenericArg* arg = static_cast<PyGenericArg*>(cell);
+    Py_CLEAR(arg->keep);
+}
+
+bool none_or_str(PyObject* o, const void*) { return o == Py_None || PyUnicode_Check(o); }
+bool is_str(PyObject* o, const void*) { return PyUnicode_Check(o); }
+bool is_bool(PyObject* o, const void*) { return PyBool_Check(o); }
+bool is_int(PyObject* o, const void*) { return PyLong_Check(o) && !PyBool_Check(o); }
+bool is_float(PyObject* o, const void*) { return PyFloat_Check(o); }
+
+bool has_host_marker(PyObject* o) {
+    int kind;
+    return fn_is_instance_has_host_markattr(o, &kind);
+}
+
+bool class_precheck(PyObject* o, const void* data) {
+    const auto* t = static_cast<const WrappedType*>(data);
+    return o == Py_None || PyObject_TypeCheck(o, t->type) || fn_is_refobj_has_host_markattr(o);
+}
+
+bool interface_precheck(PyObject* o, const void*) {
+    int kind;
+    return o == Py_None || fn_is_this_module_clr_instance(o, &kind) || has_host_marker(o);
+}
+
+bool value_precheck(PyObject* o, const void* data) {
+    const auto* t = static_cast<const WrappedType*>(data);
+    return Py_TYPE(o) == t->type || has_host_marker(o);
+}
+
+bool enum_precheck(PyObject* o, const void* data) {
+    PyObject* cls = *static_cast<const EnumSpec*>(data)->class_ref;
+    return cls != nullptr && PyObject_TypeCheck(o, reinterpret_cast<PyTypeObject*>(cls));
+}
+
+}  // namespace
+
+const ArgKind kString = {sizeof(PyStringArg), 0, reset_string, nullptr, none_or_str};
+const ArgKind kBoolean = {sizeof(bool), 0, nullptr, nullptr, is_bool};
+const ArgKind kSByte = {sizeof(std::int8_t), 0, nullptr, nullptr, is_int};
+const ArgKind kByte = {sizeof(std::uint8_t), 0, nullptr, nullptr, is_int};
+const ArgKind kInt16 = {sizeof(std::int16_t), 0, nullptr, nullptr, is_int};
+const ArgKind kUInt16 = {sizeof(std::uint16_t), 0, nullptr, nullptr, is_int};
+const ArgKind kInt32 = {sizeof(std::int32_t), 0, nullptr, nullptr, is_int};
+const ArgKind kUInt32 = {sizeof(std::uint32_t), 0, nullptr, nullptr, is_int};
+const ArgKind kInt64 = {sizeof(std::int64_t), 0, nullptr, nullptr, is_int};
+const ArgKind kUInt64 = {sizeof(std::uint64_t), 0, nullptr, nullptr, is_int};
+const ArgKind kSingle = {sizeof(float), 0, nullptr, nullptr, is_float};
+const ArgKind kDouble = {sizeof(double), 0, nullptr, nullptr, is_float};
+const ArgKind kChar = {sizeof(char16_t), 0, nullptr, nullptr, is_str};
+const ArgKind kObject = {sizeof(VariantArg), 0, reset_variant, nullptr, nullptr};
+const ArgKind kType = {sizeof(void*), 0, reset_handle, nullptr, nullptr};
+const ArgKind kClassArg = {sizeof(void*), 0, nullptr, nullptr, class_precheck};
+const ArgKind kInterfaceArg = {sizeof(VariantArg), 0, nullptr, nullptr, interface_precheck};
+const ArgKind kValueArg = {sizeof(VariantArg), 0, nullptr, nullptr, value_precheck};
+const ArgKind kEnumArg = {sizeof(std::int32_t), 0, nullptr, nullptr, enum_precheck};
+const ArgKind kGenericArg = {sizeof(PyGenericArg), 0, reset_generic, release_generic, nullptr};
+
+}  // namespace korvex::gen

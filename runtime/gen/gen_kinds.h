@@ -1,0 +1,29 @@
+// The parameter kinds of generated members (see gen_engine.h).
+#pragma once
+
+#include "gen/gen_engine.h"
+
+namespace korvex::gen {
+
+extern const ArgKind kString;
+extern const ArgKind kBoolean;
+extern const ArgKind kSByte;
+extern const ArgKind kByte;
+extern const ArgKind kInt16;
+extern const ArgKind kUInt16;
+extern const ArgKind kInt32;
+extern const ArgKind kUInt32;
+extern const ArgKind kInt64;
+extern const ArgKind kUInt64;
+extern const ArgKind kSingle;
+extern const ArgKind kDouble;
+extern const ArgKind kChar;
+extern const ArgKind kObject;
+extern const ArgKind kType;
+extern const ArgKind kClassArg;      // wrapped classes: a handle
+extern const ArgKind kInterfaceArg;  // wrapped interfaces: a VariantArg
+extern const ArgKind kValueArg;      // wrapped value types: a VariantArg
+extern const ArgKind kEnumArg;       // enumerations: an int32 (precheck data: the EnumSpec)
+extern const ArgKind kGenericArg;    // generic collections: a PyGenericArg (generic/gn_records.h)
+
+}  // namespace korvex::gen

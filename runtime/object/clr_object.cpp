@@ -1,0 +1,258 @@
+#include "object/clr_object.h"
+
+#include "exchange_host.h"
+#include "support/identifiers.h"
+#include "object/markers.h"
+#include "support/messages.h"
+#include "object_host.h"
+#include "support/py_ref.h"
+#include "startup/siblings.h"
+#include "object/type_registry.h"
+
+using korvex::PyRef;
+using korvex::host::ExchangeHost;
+using korvex::host::ObjectHost;
+
+namespace {
+
+bool is_value_type(PyTypeObject* type) { return type->tp_dealloc == wrapClrStruct_tp_dealloc; }
+
+void dealloc(PyObject* self, bool value) {
+    void*& handle = clr_handle(self);
+    if (handle != nullptr) {
+        if (value)
+            ExchangeHost::get_instance()->free_struct(handle);
+        else
+            ExchangeHost::get_instance()->free_instance(handle);
+        handle = nullptr;
+    }
+    Py_TYPE(self)->tp_free(self);
+}
+
+Py_hash_t hash(PyObject* self, bool value) {
+    const ObjectHost* host = ObjectHost::get_instance();
+    const std::int32_t code = value ? host->get_hash_code_of_stc(clr_handle(self))
+                                    : host->get_hash_code_of_obj(clr_handle(self));
+    if (PyErr_Occurred()) return -1;
+    const Py_hash_t widened = code;
+    return widened == -1 ? -2 : widened;
+}
+
+PyObject* richcompare(PyObject* self, PyObject* other, int op, bool value) {
+    if (op != Py_EQ && op != Py_NE) Py_RETURN_NOTIMPLEMENTED;
+    if (other == self) return PyBool_FromLong(op == Py_EQ);
+    VariantArg arg{kClrRefObject, nullptr};
+    if (!fn_conv_py_obj_to_clr_gen_handle(other, &arg)) Py_RETURN_NOTIMPLEMENTED;
+    const ObjectHost* host = ObjectHost::get_instance();
+    const bool equal = value ? host->equals_of_stc(clr_handle(self), &arg)
+                             : host->equals_of_obj(clr_handle(self), &arg);
+    if (PyErr_Occurred()) return nullptr;
+    return PyBool_FromLong(equal == (op == Py_EQ));
+}
+
+PyObject* to_text(PyObject* self, bool value) {
+    PyObject *kept_type = nullptr, *kept_value = nullptr, *kept_traceback = nullptr;
+    const bool kept = PyErr_Occurred() != nullptr;
+    if (kept) korvex::compat::fetch_normalized(&kept_type, &kept_value, &kept_traceback);
+
+    void* out = nullptr;
+    const ObjectHost* host = ObjectHost::get_instance();
+    const int status = value ? host->to_string_of_stc(clr_handle(self), &out)
+                             : host->to_string_of_obj(clr_handle(self), &out);
+    PyObject* result;
+    if (status == 1 && out != nullptr && !PyErr_Occurred())
+        result = static_cast<PyObject*>(out);
+    else if (PyErr_Occurred())
+        result = nullptr;
+    else
+        result = PyUnicode_FromFormat(korvex::msg::kObjectAt, Py_TYPE(self)->tp_name, self);
+
+    if (kept) {
+        if (PyErr_Occurred()) PyErr_WriteUnraisable(PyBndIdTraceBack_FormatExceptionWarning);
+        korvex::compat::restore(kept_type, kept_value, kept_traceback);
+    }
+    return result;
+}
+
+PyObject* get_type(PyObject* self, bool value) {
+    void* out = nullptr;
+    const ObjectHost* host = ObjectHost::get_instance();
+    const int status = value ? host->get_stc_type(clr_handle(self), &out)
+                             : host->get_obj_type(clr_handle(self), &out);
+    if (status == 0 && PyErr_Occurred()) return nullptr;
+    return bndPyl_convcaps_clr_to_py_C08ECFAB_Type(out);
+}
+
+// A wrapper of the found type, or of `fallback` when none was found.
+PyObject* wrap_found(void* handle, PyTypeObject* found, PyTypeObject* fallback) {
+    return fn_py_clr_type_generic_new(handle, found != nullptr ? found : fallback);
+}
+
+}  // namespace
+
+void wrapClrObject_tp_dealloc(PyObject* self) { dealloc(self, false); }
+void wrapClrStruct_tp_dealloc(PyObject* self) { dealloc(self, true); }
+Py_hash_t wrapClrObject_hash(PyObject* self) { return hash(self, false); }
+Py_hash_t wrapClrStruct_hash(PyObject* self) { return hash(self, true); }
+
+PyObject* wrapClrObject_tp_richcompare(PyObject* self, PyObject* other, int op) {
+    return richcompare(self, other, op, false);
+}
+
+PyObject* wrapClrStruct_tp_richcompare(PyObject* self, PyObject* other, int op) {
+    return richcompare(self, other, op, true);
+}
+
+PyObject* wrapClrObject_str(PyObject* self) { return to_text(self, false); }
+PyObject* wrapClrStruct_str(PyObject* self) { return to_text(self, true); }
+
+int wrapClrObject_tp_init_fault(PyObject*, PyObject*, PyObject*) {
+    PyErr_SetString(PyExc_TypeError, korvex::msg::kNoConstructor);
+    return -1;
+}
+
+PyObject* wrapClrObject_get_type(PyObject* self, PyObject*) { return get_type(self, false); }
+PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*) { return get_type(self, true); }
+
+bool fn_is_this_module_clr_instance(PyObject* object, int* kind) {
+    const destructor dealloc = Py_TYPE(object)->tp_dealloc;
+    if (dealloc == wrapClrObject_tp_dealloc) {
+        *kind = kClrRefObject;
+        return true;
+    }
+    if (dealloc == wrapClrStruct_tp_dealloc) {
+        *kind = kClrValueObject;
+        return true;
+    }
+    return false;
+}
+
+bool fn_is_this_module_clr_object(PyObject* object) {
+    return Py_TYPE(object)->tp_dealloc == wrapClrObject_tp_dealloc;
+}
+
+bool fn_conv_py_obj_to_clr_refobj_not_null_handle(PyObject* object, void** out) {
+    if (!fn_is_refobj_has_host_markattr(object)) return false;
+    *out = clr_handle(object);
+    return true;
+}
+
+bool fn_conv_py_obj_to_clr_gen_not_null_handle(PyObject* object, VariantArg* out) {
+    int kind = kClrRefObject;
+    if (!fn_is_instance_has_host_markattr(object, &kind)) return false;
+    out->kind = kind;
+    out->value = clr_handle(object);
+    return true;
+}
+
+bool fn_conv_py_obj_to_clr_gen_handle(PyObject* object, VariantArg* out) {
+    if (object == Py_None) {
+        out->kind = kClrRefObject;
+        out->value = nullptr;
+        return true;
+    }
+    return fn_conv_py_obj_to_clr_gen_not_null_handle(object, out);
+}
+
+void fn_release_handle_of(PyTypeObject* type, void* handle) {
+    if (handle == nullptr) return;
+    if (is_value_type(type))
+        ExchangeHost::get_instance()->free_struct(handle);
+    else
+        ExchangeHost::get_instance()->free_instance(handle);
+}
+
+PyObject* fn_py_clr_type_generic_new(void* handle, PyTypeObject* type) {
+    PyObject* object = type->tp_new(type, nullptr, nullptr);
+    if (object == nullptr) {
+        fn_release_handle_of(type, handle);
+        return nullptr;
+    }
+    clr_handle(object) = handle;
+    return object;
+}
+
+PyObject* fn_conv_clr_clsobj_to_py_clsobj(void* handle, PyTypeObject* type) {
+    if (handle == nullptr) Py_RETURN_NONE;
+    return fn_py_clr_type_generic_new(handle, type);
+}
+
+PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl(const PyObjectOutArg& result,
+                                            PyTypeObject* interface_type) {
+    if (result.handle == nullptr) Py_RETURN_NONE;
+    PyTypeObject* found = get_py_type_object_by_obj_weak(result.handle, result.type_id);
+    if (found != nullptr && !fn_contains_implicit_ifc_markattr(found, interface_type))
+        found = nullptr;
+    return wrap_found(result.handle, found, interface_type);
+}
+
+PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(const PyCollectionArg& result,
+                                                PyTypeObject* interface_type) {
+    if (result.value == nullptr) Py_RETURN_NONE;
+    if (result.kind == kVariantPyObjectResult) {
+        PyObject* object = static_cast<PyObject*>(result.value);
+        Py_INCREF(object);
+        return object;
+    }
+    void* handle = result.value;
+    PyTypeObject* found = get_py_type_object_by_obj_weak(handle, result.type_id);
+    if (found != nullptr && fn_contains_implicit_ifc_markattr(found, interface_type))
+        return fn_py_clr_type_generic_new(handle, found);
+    if (result.kind == kClrValueObject) {
+        // The interface wrapper holds a reference object: box the value and
+        // release the value handle it replaces.
+        ExchangeHost* exchange = ExchangeHost::get_instance();
+        void* boxed = exchange->box_stc_target(handle);
+        exchange->free_struct(handle);
+        if (PyErr_Occurred()) {
+            if (boxed != nullptr) exchange->free_instance(boxed);
+            return nullptr;
+        }
+        handle = boxed;
+        if (handle == nullptr) Py_RETURN_NONE;
+    }
+    return fn_py_clr_type_generic_new(handle, interface_type);
+}
+
+PyObject* fn_conv_clr_btpobj_to_py_btpobj(const PyCollectionArg& result,
+                                          PyTypeObject* declared_type) {
+    if (result.value == nullptr) Py_RETURN_NONE;
+    PyTypeObject* found = result.kind == kClrValueObject
+                              ? get_py_type_object_by_obj_weak(result.value, result.type_id)
+                              : nullptr;
+    return wrap_found(result.value, found, declared_type);
+}
+
+PyObject* fn_conv_clr_absobj_to_py_absobj(const PyCollectionArg& result,
+                                          PyTypeObject* declared_type) {
+    if (result.value == nullptr) Py_RETURN_NONE;
+    if (result.kind == kVariantPyObjectResult) {
+        PyObject* object = static_cast<PyObject*>(result.value);
+        Py_INCREF(object);
+        return object;
+    }
+    PyTypeObject* found = get_py_type_object_by_obj_weak(result.value, result.type_id);
+    return wrap_found(result.value, found, declared_type);
+}
+
+PyObject* clr_generic_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+    PyObject* object = PyType_GenericNew(type, args, kwargs);
+    if (object != nullptr) clr_handle(object) = nullptr;
+    return object;
+}
+
+PyTypeObject clr_wrapper_type(const char* name, bool value_type, newfunc tp_new,
+                              PyMethodDef* methods) {
+    PyTypeObject type = korvex::compat::blank_type();
+    type.tp_name = name;
+    type.tp_basicsize = sizeof(PyClrObject);
+    type.tp_dealloc = value_type ? wrapClrStruct_tp_dealloc : wrapClrObject_tp_dealloc;
+    type.tp_hash = value_type ? wrapClrStruct_hash : wrapClrObject_hash;
+    type.tp_richcompare = value_type ? wrapClrStruct_tp_richcompare : wrapClrObject_tp_richcompare;
+    type.tp_flags = Py_TPFLAGS_DEFAULT;
+    type.tp_methods = methods;
+    type.tp_init = wrapClrObject_tp_init_fault;
+    type.tp_alloc = PyType_GenericAlloc;
+    type.tp_new = tp_new;
+    return type;
+}

@@ -1,0 +1,139 @@
+#include "object/markers.h"
+
+#include <cstdarg>
+
+#include "support/identifiers.h"
+#include "support/py_ref.h"
+
+using korvex::PyRef;
+
+namespace {
+
+// The value of `name` in the type's own dictionary (borrowed), or null.
+PyObject* own_attribute(PyTypeObject* type, PyObject* name) {
+    PyObject* dict = type->tp_dict;
+    if (dict == nullptr) return nullptr;
+    // Interned str keys cannot fail, and a pending exception is left alone.
+    return PyDict_GetItem(dict, name);
+}
+
+bool set_own_attribute(PyTypeObject* type, PyObject* name, PyObject* value) {
+    if (type->tp_dict == nullptr) {
+        PyErr_SetString(PyExc_SystemError, "type is not ready");
+        return false;
+    }
+    if (PyDict_SetItem(type->tp_dict, name, value) < 0) return false;
+    PyType_Modified(type);
+    return true;
+}
+
+// Built-in kinds of object (int and its enumerations, str, bytes, tuples,
+// lists, dicts, exceptions, types) never carry a marker: answered without a
+// dictionary lookup, which keeps refusals in overload resolution cheap.
+bool can_carry_markers(PyTypeObject* type) {
+    return !PyType_HasFeature(type, Py_TPFLAGS_LONG_SUBCLASS | Py_TPFLAGS_LIST_SUBCLASS |
+                                        Py_TPFLAGS_TUPLE_SUBCLASS | Py_TPFLAGS_BYTES_SUBCLASS |
+                                        Py_TPFLAGS_UNICODE_SUBCLASS | Py_TPFLAGS_DICT_SUBCLASS |
+                                        Py_TPFLAGS_BASE_EXC_SUBCLASS | Py_TPFLAGS_TYPE_SUBCLASS) &&
+           type != &PyFloat_Type && type != Py_TYPE(Py_None);
+}
+
+}  // namespace
+
+bool fn_set_obj_type_host_markattr(PyTypeObject* type) {
+    return set_own_attribute(type, PyBndIdMarkattr_KorvexClrHost, Py_None);
+}
+
+bool fn_set_stc_type_host_markattr(PyTypeObject* type) {
+    return set_own_attribute(type, PyBndIdMarkattr_KorvexClrHost, Py_Ellipsis);
+}
+
+bool fn_set_castable_type_markattr(PyTypeObject* type, PyObject* value) {
+    return set_own_attribute(type, PyBndIdMarkattr_KorvexClrCastableObj, value);
+}
+
+bool fn_set_any_ifcs_markattr(PyTypeObject* type, PyObject* name, int count, va_list types) {
+    PyRef set(PySet_New(nullptr));
+    if (!set) return false;
+    for (int i = 0; i < count; ++i)
+        if (PySet_Add(set.get(), reinterpret_cast<PyObject*>(va_arg(types, PyTypeObject*))) < 0)
+            return false;
+    return set_own_attribute(type, name, set.get());
+}
+
+bool fn_set_ifcs_markattr_from(PyTypeObject* type, PyObject* name, int count,
+                               PyTypeObject* const* types) {
+    PyRef set(PySet_New(nullptr));
+    if (!set) return false;
+    for (int i = 0; i < count; ++i)
+        if (PySet_Add(set.get(), reinterpret_cast<PyObject*>(types[i])) < 0) return false;
+    return set_own_attribute(type, name, set.get());
+}
+
+bool fn_set_additional_ifcs_markattr(PyTypeObject* type, int count, ...) {
+    va_list types;
+    va_start(types, count);
+    const bool ok =
+        fn_set_any_ifcs_markattr(type, PyBndIdMarkattr_AdditionalInterfaces, count, types);
+    va_end(types);
+    return ok;
+}
+
+bool fn_set_implicit_ifcs_markattr(PyTypeObject* type, int count, ...) {
+    va_list types;
+    va_start(types, count);
+    const bool ok =
+        fn_set_any_ifcs_markattr(type, PyBndIdMarkattr_ImplicitInterfaces, count, types);
+    va_end(types);
+    return ok;
+}
+
+bool fn_set_external_ancestor_markattr(PyTypeObject* type, PyTypeObject* ancestor) {
+    return set_own_attribute(type, PyBndIdMarkattr_ExternalAncestor,
+                             reinterpret_cast<PyObject*>(ancestor));
+}
+
+bool fn_is_refobj_has_host_markattr(PyObject* object) {
+    if (!can_carry_markers(Py_TYPE(object))) return false;
+    return own_attribute(Py_TYPE(object), PyBndIdMarkattr_KorvexClrHost) == Py_None;
+}
+
+bool fn_is_instance_has_host_markattr(PyObject* object, int* kind) {
+    if (!can_carry_markers(Py_TYPE(object))) return false;
+    PyObject* value = own_attribute(Py_TYPE(object), PyBndIdMarkattr_KorvexClrHost);
+    if (value == Py_None) {
+        *kind = 0;
+        return true;
+    }
+    if (value == Py_Ellipsis) {
+        *kind = 1;
+        return true;
+    }
+    return false;
+}
+
+bool fn_contains_any_ifc_markattr(PyTypeObject* type, PyObject* name,
+                                  PyTypeObject* interface_type) {
+    PyObject* set = own_attribute(type, name);
+    if (set == nullptr || !PyAnySet_Check(set)) return false;
+    const int found = PySet_Contains(set, reinterpret_cast<PyObject*>(interface_type));
+    if (found < 0) {
+        PyErr_Clear();
+        return false;
+    }
+    return found == 1;
+}
+
+bool fn_contains_additional_ifc_markattr(PyObject* object, PyTypeObject* interface_type) {
+    return fn_contains_any_ifc_markattr(Py_TYPE(object), PyBndIdMarkattr_AdditionalInterfaces,
+                                        interface_type);
+}
+
+bool fn_contains_implicit_ifc_markattr(PyTypeObject* type, PyTypeObject* interface_type) {
+    return fn_contains_any_ifc_markattr(type, PyBndIdMarkattr_ImplicitInterfaces, interface_type);
+}
+
+bool fn_has_external_ancestor_markattr(PyObject* object, PyTypeObject* ancestor) {
+    return own_attribute(Py_TYPE(object), PyBndIdMarkattr_ExternalAncestor) ==
+           reinterpret_cast<PyObject*>(ancestor);
+}

@@ -1,0 +1,27 @@
+// Marker attributes in each wrapper type's own dictionary: the wrapper
+// family, the castable marker and the interface sets.
+//
+// Setters return false with the dictionary's exception pending; readers
+// look only in the type's own dictionary and never raise.
+#pragma once
+
+#include "support/py_compat.h"
+
+bool fn_set_obj_type_host_markattr(PyTypeObject* type);
+bool fn_set_stc_type_host_markattr(PyTypeObject* type);
+bool fn_set_castable_type_markattr(PyTypeObject* type, PyObject* value);
+bool fn_set_additional_ifcs_markattr(PyTypeObject* type, int count, ...);
+bool fn_set_implicit_ifcs_markattr(PyTypeObject* type, int count, ...);
+bool fn_set_any_ifcs_markattr(PyTypeObject* type, PyObject* name, int count, va_list types);
+// The same from an array (the module initialisations' tables).
+bool fn_set_ifcs_markattr_from(PyTypeObject* type, PyObject* name, int count,
+                               PyTypeObject* const* types);
+bool fn_set_external_ancestor_markattr(PyTypeObject* type, PyTypeObject* ancestor);
+
+bool fn_is_refobj_has_host_markattr(PyObject* object);
+bool fn_is_instance_has_host_markattr(PyObject* object, int* kind);
+bool fn_contains_additional_ifc_markattr(PyObject* object, PyTypeObject* interface_type);
+bool fn_contains_implicit_ifc_markattr(PyTypeObject* type, PyTypeObject* interface_type);
+bool fn_contains_any_ifc_markattr(PyTypeObject* type, PyObject* name,
+                                  PyTypeObject* interface_type);
+bool fn_has_external_ancestor_markattr(PyObject* object, PyTypeObject* ancestor);

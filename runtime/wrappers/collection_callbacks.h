@@ -1,0 +1,84 @@
+// The callback tables through which .NET drives Python iterators, lists and
+// other sequences (static tables 3 to 7: tpo, iter, ucol, olist, oseq).
+//
+// Conventions shared by every entry:
+// - the container argument is borrowed from the caller;
+// - an item that .NET passes in (a value to add, insert, set, remove or
+//   look for) is a new reference that the callback takes over in every
+//   outcome;
+// - an item that a read hands out (the iterator step, the list and the
+//   sequence item reads) is a new reference in the `item` out-argument,
+//   which .NET releases through the decrement object callback once it no
+//   longer reads the value that refers to it;
+// - a failure status leaves exactly one Python exception pending, a
+//   success status none.
+#pragma once
+
+#include <cstdint>
+
+#include "interop_records.h"
+#include "support/py_compat.h"
+
+using korvex::VariantArg;
+
+extern void* m_py_tpo_api_callbacks[1];
+extern void* m_py_iter_callbacks[1];
+extern void* m_py_ucol_callbacks[11];
+extern void* m_py_olist_callbacks[11];
+extern void* m_py_oseq_callbacks[3];
+
+extern "C" {
+
+// Iterator table. 0 an item, 1 the end, 2 error.
+std::int32_t fn_clbk_iter_next(PyObject* iterator, PyObject** item, VariantArg* value);
+
+// Collection table.
+std::int32_t fn_clbk_ucol_list_length(PyObject* list);
+Py_ssize_t fn_clbk_ucol_list_longlength(PyObject* list);
+// pop(index): 0, -2 with IndexError pending, -1 other error.
+std::int32_t fn_clbk_ucol_remove_at(PyObject* object, std::int32_t index);
+std::int32_t fn_clbk_ucol_clear(PyObject* object);
+std::int32_t fn_clbk_ucol_sequence_length(PyObject* sequence);
+Py_ssize_t fn_clbk_ucol_sequence_longlength(PyObject* sequence);
+// iter(object) as a new reference; null with an exception pending.
+PyObject* fn_clbk_ucol_get_enumerator(PyObject* object);
+std::int32_t fn_clbk_ucol_object_length(PyObject* object);
+// A new list of `count` empty slots (into *list, owned by .NET) and the
+// address of its item array; null, with *list null and an exception
+// pending, when it cannot be made.
+PyObject** fn_clbk_ucol_create_fast_list(std::int32_t count, PyObject** list);
+PyObject** fn_clbk_ucol_create_fast_longlist(Py_ssize_t count, PyObject** list);
+// The UTF-16 code units of a str: 1, with the bytes object that holds them
+// in *holder (released by .NET), 0 with an exception pending.
+std::int32_t fn_clbk_ucol_get_unicode_bytes(PyObject* str, PyObject** holder,
+                                            std::int32_t* count, const std::uint16_t** units);
+
+// List table; positions 0 to 3 need a list (or subclass).
+std::int32_t fn_clbk_olist_get_item(PyObject* list, std::int32_t index, PyObject** item,
+                                    VariantArg* value);
+std::int32_t fn_clbk_olist_set_item(PyObject* list, std::int32_t index, PyObject* item);
+// The list's length after the append, -1 error.
+std::int32_t fn_clbk_olist_add(PyObject* list, PyObject* item);
+std::int32_t fn_clbk_olist_insert(PyObject* list, std::int32_t index, PyObject* item);
+// 0 removed; -1 error, the item's absence (ValueError) included.
+std::int32_t fn_clbk_olist_remove(PyObject* list, PyObject* item);
+// 1 present, 0 absent, -1 error.
+std::int32_t fn_clbk_olist_contains(PyObject* list, PyObject* item);
+// The index, -1 absent, -2 error.
+std::int32_t fn_clbk_olist_index_of(PyObject* list, PyObject* item);
+// Stores `item` (taken over) into slot `index` of a list made by the fast
+// list entries; no check, no release of what the slot held.
+void fn_clbk_olist_set_fast_item(PyObject** items, std::int32_t index, PyObject* item);
+// New wrappers that own the handle; null with an exception (the handle is
+// released then).
+PyObject* fn_clbk_olist_write_clr_ilist(void* handle);
+PyObject* fn_clbk_olist_write_clr_arrlist(void* handle);
+PyObject* fn_clbk_olist_write_clr_array(void* handle);
+
+// Sequence table.
+std::int32_t fn_clbk_oseq_get_item(PyObject* sequence, std::int32_t index, PyObject** item,
+                                   VariantArg* value);
+std::int32_t fn_clbk_oseq_contains(PyObject* sequence, PyObject* item);
+std::int32_t fn_clbk_oseq_index_of(PyObject* sequence, PyObject* item);
+
+}  // extern "C"

@@ -1,0 +1,75 @@
+#include "wrappers/disposable.h"
+
+#include "object/markers.h"
+#include "support/messages.h"
+
+using namespace korvex;
+
+namespace {
+
+const char* const kEntryNames[] = {"btp_IsAssignable", "btp_TypeOf", "btp_CastTo", "btp_CastAs"};
+const ProxySpec kProxy = {"Korvex.Quibex.Interop.SiApiDisposable", kEntryNames, 4};
+const ValiditySpec kValidity = {&proxy_instance<kProxy>, nullptr, 0};
+
+}  // namespace
+
+const CastSpec bndPye_casts_idisposable = {
+    &bndPye_tyds_IDisposableWrapper, &proxy_instance<kProxy>, &invalidate<kValidity>,
+    CastFamily::kBuiltinInterface,          {1, 2, 3, 0, kNoEntry, kNoEntry}, nullptr};
+
+HostProxy& PyHost_ph_Disposable() { return proxy_instance<kProxy>(); }
+
+bool bndPye_bltp_idisposable_is_not_valid(std::string& message) {
+    return is_own_proxy_not_valid<kProxy>(message);
+}
+
+const PyHostState& bndPye_uafn_idisposable_get_aggregate_host_state() {
+    return host_state<kValidity>();
+}
+
+bool bndPye_uafn_idisposable_invalidate() { return invalidate<kValidity>(); }
+
+namespace {
+
+PyMethodDef kMethods[] = {
+    {"__enter__", disposable_enter, METH_NOARGS, nullptr},
+    {"__exit__", disposable_exit, METH_VARARGS, nullptr},
+    {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
+    KORVEX_CAST_BUILTINS(bndPye_casts_idisposable),
+    {nullptr, nullptr, 0, nullptr},
+};
+
+}  // namespace
+
+PyTypeObject bndPye_tyds_IDisposableWrapper =
+    clr_wrapper_type("korvex.html._quibex._interop._IDisposableWrapper", false,
+                     clr_checked_tp_new<bndPye_uafn_idisposable_invalidate>, kMethods);
+
+int bndPye_conv_py_to_clr_idisposable(PyObject* object, VariantArg* out) {
+    if (object == Py_None) {
+        *out = {kClrRefObject, nullptr};
+        return 1;
+    }
+    if (Py_TYPE(object) == &bndPye_tyds_IDisposableWrapper) {
+        *out = {kClrRefObject, clr_handle(object)};
+        return 1;
+    }
+    int kind = kClrRefObject;
+    if (fn_is_this_module_clr_instance(object, &kind) &&
+        fn_contains_additional_ifc_markattr(object, &bndPye_tyds_IDisposableWrapper)) {
+        *out = {kind, clr_handle(object)};
+        return 1;
+    }
+    VariantArg candidate{kClrRefObject, nullptr};
+    if (fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate)) {
+        if (bndPye_uafn_idisposable_invalidate()) return 0;
+        bool assignable = false;
+        if (!is_assignable_step(bndPye_casts_idisposable, object, assignable)) return 0;
+        if (assignable) {
+            *out = candidate;
+            return 1;
+        }
+    }
+    PyErr_Format(PyExc_TypeError, msg::kCantBuildValue, "IDisposable", Py_TYPE(object)->tp_name);
+    return 0;
+}

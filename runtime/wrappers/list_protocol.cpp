@@ -1,0 +1,769 @@
+#include "wrappers/list_protocol.h"
+
+#include <climits>
+
+#include "wrappers/enumerable_wrappers.h"
+#include "gn_element.h"
+#include "support/messages.h"
+#include "support/py_ref.h"
+#include "marshal/scalar_convert.h"
+#include "marshal/variant_convert.h"
+
+namespace korvex::lists {
+
+const generic::Element kVariantItems = {generic::In::kVariant,
+                                        generic::conv(&fn_conv_py_variant_to_clr_variant),
+                                        generic::Out::kObject, nullptr};
+
+namespace {
+
+using generic::Element;
+using generic::Received;
+using generic::Value;
+using I32 = std::int32_t;
+
+// The delegates that take no element. Every delegate returns an int32; where
+// the contract gives it no meaning it is not read.
+using HandleFn = I32 (*)(void* handle);                       // "SqLength", "Clear", "Reverse"
+using HandleIntFn = I32 (*)(void* handle, I32 value);         // "RemoveAt", "Sort", counts
+using SourceFn = I32 (*)(void* handle, VariantArg* source);   // "SqInplaceConcat"
+using MpSetItemsFn = I32 (*)(void* handle, VariantArg* source, I32 start, I32 count, I32 step);
+using MpRemoveItemsFn = I32 (*)(void* handle, I32 start, I32 count, I32 step);
+
+// The largest number of items a Python list can hold.
+constexpr Py_ssize_t kMaxListSize = PY_SSIZE_T_MAX / static_cast<Py_ssize_t>(sizeof(PyObject*));
+
+void* handle_of(PyObject* self) { return clr_handle(self); }
+const Element& element_of(const ListShape& s) { return *s.element; }
+
+bool fits_int32(Py_ssize_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
+
+bool check_index(Py_ssize_t index) {
+    if (fits_int32(index)) return true;
+    PyErr_Format(PyExc_OverflowError, msg::kIndexOutOfInt32, index);
+    return false;
+}
+
+bool check_count(Py_ssize_t count) {
+    if (fits_int32(count)) return true;
+    PyErr_Format(PyExc_OverflowError, msg::kCountOutOfInt32, count);
+    return false;
+}
+
+// A failure status that .NET reported without an exception.
+void raise_status(const Delegate& d, I32 status) { generic::raise_status(d.name, status); }
+
+void collection_modified() { PyErr_SetString(PyExc_ValueError, msg::kCollectionModified); }
+
+// An int32 step for .NET: a step beyond ±INT32_MAX selects at most one item,
+// where the step does not matter, and goes as its sign (which .NET can
+// always negate).
+I32 int32_step(Py_ssize_t step) {
+    if (step > INT32_MAX) return 1;
+    if (step < -INT32_MAX) return -1;
+    return static_cast<I32>(step);
+}
+
+bool has_sq_length(PyObject* object) {
+    const PySequenceMethods* sequence = Py_TYPE(object)->tp_as_sequence;
+    return sequence != nullptr && sequence->sq_length != nullptr;
+}
+
+// A sequence read by index: passes PySequence_Check and has sq_length.
+bool sized_sequence(PyObject* object) { return PySequence_Check(object) && has_sq_length(object); }
+
+bool exact_tuple_or_list(PyObject* object) {
+    return PyTuple_CheckExact(object) || PyList_CheckExact(object);
+}
+
+// Item k, read with "SqGetItemNoCheck" (`fn`): a new reference, or null with
+// an exception.
+PyObject* fetch(const ListShape& s, void* fn, PyObject* self, Py_ssize_t k) {
+    const Element& e = element_of(s);
+    Received out;
+    generic::call_get_nocheck(e, fn, handle_of(self), static_cast<I32>(k), out.cell);
+    if (PyErr_Occurred()) {
+        generic::discard(e, out.cell);
+        return nullptr;
+    }
+    return generic::to_python(e, out.cell, s.get_item_nocheck.name);
+}
+
+// Items start, start + step, ... (n of them) into slots 0 .. n-1 of `list`,
+// each also into the `copies - 1` repetitions after them.
+bool read_indexed(const ListShape& s, PyObject* self, PyObject* list, Py_ssize_t n,
+                  Py_ssize_t start, Py_ssize_t step, Py_ssize_t copies) {
+    void* const fn = s.get_item_nocheck.slot();
+    for (Py_ssize_t i = 0; i < n; ++i) {
+        PyObject* item = fetch(s, fn, self, start + i * step);
+        if (item == nullptr) return false;
+        for (Py_ssize_t r = 1; r < copies; ++r) {
+            Py_INCREF(item);
+            PyList_SET_ITEM(list, i + r * n, item);
+        }
+        PyList_SET_ITEM(list, i, item);
+    }
+    return true;
+}
+
+// A collection has no indexer: it is read through its own iterator (its
+// tp_iter), which must yield exactly the n items its length announced.
+// They go into slots 0 .. n-1 of `list` and their `copies - 1` repetitions
+// (none is stored for copies < 1). An enumeration that ends early fails with
+// its own error, or with the "modified" one when it left none or when
+// `modified_wins`.
+bool read_iterated(PyObject* iterator, PyObject* list, Py_ssize_t n, Py_ssize_t copies,
+                   bool modified_wins) {
+    Py_ssize_t taken = 0;
+    while (PyObject* item = PyIter_Next(iterator)) {
+        if (taken >= n) {
+            Py_DECREF(item);
+            collection_modified();
+            return false;
+        }
+        if (copies < 1) {
+            Py_DECREF(item);
+        } else {
+            for (Py_ssize_t r = 1; r < copies; ++r) {
+                Py_INCREF(item);
+                PyList_SET_ITEM(list, taken + r * n, item);
+            }
+            PyList_SET_ITEM(list, taken, item);
+        }
+        ++taken;
+    }
+    if (taken < n) {
+        if (modified_wins || !PyErr_Occurred()) {
+            PyErr_Clear();
+            collection_modified();
+        }
+        return false;
+    }
+    return !PyErr_Occurred();
+}
+
+// The collection's own iterator; null with an exception.
+PyObject* own_iterator(PyObject* self) {
+    PyObject* iterator = PyObject_GetIter(self);
+    if (iterator == nullptr && !PyErr_Occurred()) collection_modified();
+    return iterator;
+}
+
+// The n own items into `list`, each also into `copies - 1` repetitions;
+// false with an exception (the slots filled so far belong to the list).
+bool read_own(const ListShape& s, PyObject* self, PyObject* list, Py_ssize_t n,
+              Py_ssize_t copies, bool concatenating) {
+    if (s.access == ItemAccess::kByIndex) return read_indexed(s, self, list, n, 0, 1, copies);
+    PyRef iterator(own_iterator(self));
+    return iterator && read_iterated(iterator.get(), list, n, copies,
+                                     concatenating && s.access == ItemAccess::kEnumerating);
+}
+
+// The items of a tuple or list that no later call can change: the tuple
+// itself, or a copy of the list.
+PyRef frozen_items(PyObject* tuple_or_list) {
+    if (PyTuple_CheckExact(tuple_or_list)) return PyRef::borrow(tuple_or_list);
+    return PyRef(PyList_AsTuple(tuple_or_list));
+}
+
+// A list of the items of `other`, read completely before anything is
+// written: by index for a sized sequence, else by iteration.
+PyRef snapshot_of(PyObject* other) {
+    if (sized_sequence(other)) {
+        const Py_ssize_t size = PySequence_Size(other);
+        if (size < 0) return PyRef();
+        PyRef list(PyList_New(size));
+        if (!list) return PyRef();
+        for (Py_ssize_t j = 0; j < size; ++j) {
+            PyObject* item = PySequence_GetItem(other, j);
+            if (item == nullptr) return PyRef();
+            PyList_SET_ITEM(list.get(), j, item);
+        }
+        return list;
+    }
+    return PyRef(PySequence_List(other));
+}
+
+// The right operand of a concatenation: the frozen items of a tuple or a
+// list, another sequence with a length (read by index), or an iterable
+// (appended after the own items).
+struct Operand {
+    PyRef items;
+    bool sized = false;
+    Py_ssize_t size = 0;  // the slots it takes in the result
+};
+
+bool classify(PyObject* other, Operand& operand) {
+    if (exact_tuple_or_list(other)) {
+        operand.items = frozen_items(other);
+        if (!operand.items) return false;
+        operand.size = PyTuple_GET_SIZE(operand.items.get());
+        return true;
+    }
+    if (sized_sequence(other)) {
+        operand.sized = true;
+        operand.size = PySequence_Size(other);
+        return operand.size >= 0;
+    }
+    if (!PyShlObject_HasIter(other)) {
+        PyErr_SetString(PyExc_ValueError, msg::kIterableOrSequence);
+        return false;
+    }
+    return true;
+}
+
+bool append_operand(PyObject* result, Py_ssize_t n, PyObject* other, const Operand& operand) {
+    if (operand.items) {
+        for (Py_ssize_t j = 0; j < operand.size; ++j) {
+            PyObject* item = PyTuple_GET_ITEM(operand.items.get(), j);
+            Py_INCREF(item);
+            PyList_SET_ITEM(result, n + j, item);
+        }
+        return true;
+    }
+    if (operand.sized) {
+        for (Py_ssize_t j = 0; j < operand.size; ++j) {
+            PyObject* item = PySequence_GetItem(other, j);
+            if (item == nullptr) return false;
+            PyList_SET_ITEM(result, n + j, item);
+        }
+        return true;
+    }
+    PyRef iterator(PyObject_GetIter(other));
+    if (!iterator) {
+        if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, msg::kMustBeIterable);
+        return false;
+    }
+    while (PyObject* next = PyIter_Next(iterator.get())) {
+        PyRef item(next);
+        if (PyList_Append(result, item.get()) < 0) return false;
+    }
+    return !PyErr_Occurred();
+}
+
+bool append_value(const ListShape& s, PyObject* self, PyObject* value) {
+    const Element& e = element_of(s);
+    Value v;
+    if (!v.convert(e, value)) return false;
+    generic::call_element(e, s.add.slot(), handle_of(self), v.cell);
+    return !PyErr_Occurred();
+}
+
+bool ensure_capacity(const ListShape& s, PyObject* self, Py_ssize_t n) {
+    if (!s.ensure_capacity.present()) return true;
+    if (!check_count(n)) return false;
+    s.ensure_capacity.get<HandleIntFn>()(handle_of(self), static_cast<I32>(n));
+    return !PyErr_Occurred();
+}
+
+// Appends the items of a tuple or list.
+bool append_all(const ListShape& s, PyObject* self, PyObject* items) {
+    const Py_ssize_t n = PySequence_Fast_GET_SIZE(items);
+    for (Py_ssize_t j = 0; j < n; ++j) {
+        PyRef item = PyRef::borrow(PySequence_Fast_GET_ITEM(items, j));
+        if (!append_value(s, self, item.get())) return false;
+    }
+    return true;
+}
+
+// extend's item-by-item part; `backed`: the operand is .NET's, which did not
+// take it whole.
+bool extend_items(const ListShape& s, PyObject* self, PyObject* other, bool backed) {
+    if (exact_tuple_or_list(other)) {
+        PyRef items = frozen_items(other);
+        if (!items) return false;
+        if (!ensure_capacity(s, self, PyTuple_GET_SIZE(items.get()))) return false;
+        return append_all(s, self, items.get());
+    }
+    if (sized_sequence(other)) {
+        if (backed) {
+            // A .NET-backed operand (the collection itself, say) is read
+            // whole first: appending must not change what is still to be read.
+            PyRef items = snapshot_of(other);
+            if (!items) return false;
+            if (!ensure_capacity(s, self, PyList_GET_SIZE(items.get()))) return false;
+            return append_all(s, self, items.get());
+        }
+        const Py_ssize_t size = PySequence_Size(other);
+        // A negative size without an exception: nothing to append.
+        if (size < 0) return !PyErr_Occurred();
+        if (!ensure_capacity(s, self, size)) return false;
+        for (Py_ssize_t j = 0; j < size; ++j) {
+            PyRef item(PySequence_GetItem(other, j));
+            if (!item || !append_value(s, self, item.get())) return false;
+        }
+        return true;
+    }
+    if (!PyShlObject_HasIter(other)) {
+        PyErr_SetString(PyExc_ValueError, msg::kIterableOrSequence);
+        return false;
+    }
+    PyRef iterator(PyObject_GetIter(other));
+    if (!iterator) {
+        if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, msg::kMustBeIterable);
+        return false;
+    }
+    if (backed) {
+        PyRef items(PySequence_List(iterator.get()));
+        return items && append_all(s, self, items.get());
+    }
+    while (PyObject* next = PyIter_Next(iterator.get())) {
+        PyRef item(next);
+        if (!append_value(s, self, item.get())) return false;
+    }
+    return !PyErr_Occurred();
+}
+
+// The integer form of a subscript, adjusted to the length; false with an
+// exception.
+bool subscript_index(PyObject* key, Py_ssize_t length, Py_ssize_t& index) {
+    index = PyNumber_AsSsize_t(key, PyExc_IndexError);
+    if (index == -1 && PyErr_Occurred()) return false;
+    if (index < 0) index += length;
+    return true;
+}
+
+bool unpack_slice(PyObject* key, Py_ssize_t length, Py_ssize_t& start, Py_ssize_t& step,
+                  Py_ssize_t& count) {
+    Py_ssize_t stop = 0;
+    if (compat::slice_unpack(key, &start, &stop, &step) < 0) return false;
+    count = compat::slice_adjust(length, &start, &stop, step);
+    return true;
+}
+
+PyObject* list_indices_error(PyObject* key) {
+    PyErr_Format(PyExc_TypeError, msg::kListIndices, Py_TYPE(key)->tp_name);
+    return nullptr;
+}
+
+int remove_slice(const ListShape& s, PyObject* self, Py_ssize_t start, Py_ssize_t step,
+                 Py_ssize_t count) {
+    if (s.fixed_size) {
+        PyErr_SetString(PyExc_ValueError, msg::kRemovingNotSupported);
+        return -1;
+    }
+    // The same items, highest index first: .NET removes downwards, which
+    // keeps the positions still to be removed valid.
+    if (step > 0) {
+        start += (count - 1) * step;
+        step = -step;
+    }
+    if (s.removal == RemovalForm::kLowestForContiguous && step == -1) start = start - count + 1;
+    if (start < 0) start = 0;
+    s.mp_remove_items.get<MpRemoveItemsFn>()(handle_of(self), static_cast<I32>(start),
+                                             static_cast<I32>(count), int32_step(step));
+    return PyErr_Occurred() ? -1 : 0;
+}
+
+bool set_nocheck(const ListShape& s, PyObject* self, Py_ssize_t index, PyObject* value) {
+    const Element& e = element_of(s);
+    Value v;
+    if (!v.convert(e, value)) return false;
+    generic::call_index_element(e, s.set_item_nocheck.slot(), handle_of(self),
+                                static_cast<I32>(index), v.cell);
+    return !PyErr_Occurred();
+}
+
+bool size_matches(Py_ssize_t size, Py_ssize_t count) {
+    if (size == count) return true;
+    PyErr_Format(PyExc_ValueError, msg::kSliceSizeMismatch, size, count);
+    return false;
+}
+
+// Writes the items of a tuple or list at start, start + step, ...
+int assign_items(const ListShape& s, PyObject* self, Py_ssize_t start, Py_ssize_t step,
+                 PyObject* items) {
+    const Py_ssize_t count = PySequence_Fast_GET_SIZE(items);
+    for (Py_ssize_t j = 0; j < count; ++j)
+        if (!set_nocheck(s, self, start + j * step, PySequence_Fast_GET_ITEM(items, j))) return -1;
+    return 0;
+}
+
+PyObject* none() { Py_RETURN_NONE; }
+
+// A delegate without a meaningful result: success unless an exception is pending.
+PyObject* done() { return PyErr_Occurred() ? nullptr : none(); }
+
+}  // namespace
+
+bool dotnet_backed(PyObject* object, VariantArg* arg) {
+    int kind = kClrRefObject;
+    if (fn_is_this_module_clr_instance(object, &kind)) {
+        *arg = {kind, clr_handle(object)};
+        return true;
+    }
+    *arg = {kClrRefObject, nullptr};
+    return fn_conv_py_obj_to_clr_gen_not_null_handle(object, arg);
+}
+
+Py_ssize_t length(const ListShape& s, PyObject* self) {
+    const I32 n = s.length.get<HandleFn>()(handle_of(self));
+    if (PyErr_Occurred()) return -1;
+    if (n < 0) {
+        raise_status(s.length, n);
+        return -1;
+    }
+    return n;
+}
+
+PyObject* length_property(const ListShape& s, PyObject* self) {
+    const Py_ssize_t n = length(s, self);
+    return n < 0 ? nullptr : PyLong_FromSsize_t(n);
+}
+
+PyObject* concat(const ListShape& s, PyObject* self, PyObject* other) {
+    const Py_ssize_t n = length(s, self);
+    if (n < 0) return nullptr;
+    Operand operand;
+    if (!classify(other, operand)) return nullptr;
+    if (operand.size > kMaxListSize - n) return PyErr_NoMemory();
+    PyRef result(PyList_New(n + operand.size));
+    if (!result || !read_own(s, self, result.get(), n, 1, true) ||
+        !append_operand(result.get(), n, other, operand))
+        return nullptr;
+    return result.release();
+}
+
+PyObject* repeat(const ListShape& s, PyObject* self, Py_ssize_t count) {
+    const Py_ssize_t copies = count > 0 ? count : 0;
+    const Py_ssize_t n = length(s, self);
+    if (n < 0) return nullptr;
+    if (n > 0 && copies > kMaxListSize / n) return PyErr_NoMemory();
+    if (s.access == ItemAccess::kEnumerating) {
+        PyRef iterator(own_iterator(self));
+        if (!iterator) return nullptr;
+        PyRef result(PyList_New(n * copies));
+        if (!result || !read_iterated(iterator.get(), result.get(), n, copies, false))
+            return nullptr;
+        return result.release();
+    }
+    PyRef result(PyList_New(n * copies));
+    if (!result) return nullptr;
+    if (n * copies > 0 && !read_own(s, self, result.get(), n, copies, false)) return nullptr;
+    return result.release();
+}
+
+PyObject* copy(const ListShape& s, PyObject* self) { return repeat(s, self, 1); }
+
+PyObject* item(const ListShape& s, PyObject* self, Py_ssize_t index) {
+    if (!check_index(index)) return nullptr;
+    const Element& e = element_of(s);
+    Received out;
+    const I32 status = generic::call_get(e, s.get_item.slot(), handle_of(self),
+                                         static_cast<I32>(index), out.cell);
+    if (status == 0 && !PyErr_Occurred()) return generic::to_python(e, out.cell, s.get_item.name);
+    generic::discard(e, out.cell);
+    if (PyErr_Occurred()) return nullptr;
+    if (status == 2)
+        PyErr_SetString(PyExc_IndexError, msg::kListIndexOutOfRange);
+    else
+        raise_status(s.get_item, status);
+    return nullptr;
+}
+
+int assign_item(const ListShape& s, PyObject* self, Py_ssize_t index, PyObject* value) {
+    if (value == nullptr && s.fixed_size) {
+        PyErr_SetString(PyExc_ValueError, msg::kRemovingNotSupported);
+        return -1;
+    }
+    if (!check_index(index)) return -1;
+    const auto i = static_cast<I32>(index);
+    I32 status;
+    const Delegate* used;
+    if (value == nullptr) {
+        used = &s.remove_at;
+        status = s.remove_at.get<HandleIntFn>()(handle_of(self), i);
+    } else {
+        const Element& e = element_of(s);
+        Value v;
+        if (!v.convert(e, value)) return -1;
+        used = &s.set_item;
+        status = generic::call_index_element(e, s.set_item.slot(), handle_of(self), i, v.cell);
+    }
+    if (PyErr_Occurred()) return -1;
+    if (status == 0) return 0;
+    if (status == 2)
+        PyErr_SetString(PyExc_IndexError, msg::kListIndexOutOfRange);
+    else
+        raise_status(*used, status);
+    return -1;
+}
+
+int contains_slot(const ListShape& s, PyObject* self, PyObject* value) {
+    const Element& e = element_of(s);
+    Value v;
+    if (!v.convert(e, value)) return -1;
+    const I32 found = generic::call_element(e, s.contains.slot(), handle_of(self), v.cell);
+    if (PyErr_Occurred()) return -1;
+    return found != 0 ? 1 : 0;
+}
+
+PyObject* extend(const ListShape& s, PyObject* self, PyObject* other) {
+    VariantArg source;
+    const bool backed = dotnet_backed(other, &source);
+    if (backed && s.inplace_concat.present()) {
+        const I32 result = s.inplace_concat.get<SourceFn>()(handle_of(self), &source);
+        if (PyErr_Occurred()) return nullptr;
+        if (result == 1) return none();
+    }
+    return extend_items(s, self, other, backed) ? none() : nullptr;
+}
+
+PyObject* inplace_concat(const ListShape& s, PyObject* self, PyObject* other) {
+    PyRef done(extend(s, self, other));
+    if (!done) return nullptr;
+    Py_INCREF(self);
+    return self;
+}
+
+PyObject* inplace_repeat(const ListShape& s, PyObject* self, Py_ssize_t count) {
+    if (!check_count(count)) return nullptr;
+    const Py_ssize_t n = length(s, self);
+    if (n < 0) return nullptr;
+    if (n > 0 && count > kMaxListSize / n) return PyErr_NoMemory();
+    s.inplace_repeat.get<HandleIntFn>()(handle_of(self), static_cast<I32>(count));
+    if (PyErr_Occurred()) return nullptr;
+    Py_INCREF(self);
+    return self;
+}
+
+PyObject* subscript(const ListShape& s, PyObject* self, PyObject* key) {
+    const Py_ssize_t n = length(s, self);
+    if (n < 0) return nullptr;
+    if (PyIndex_Check(key)) {
+        Py_ssize_t index;
+        if (!subscript_index(key, n, index)) return nullptr;
+        return item(s, self, index);
+    }
+    if (!PySlice_Check(key)) return list_indices_error(key);
+    Py_ssize_t start, step, count;
+    if (!unpack_slice(key, n, start, step, count)) return nullptr;
+    if (count < 1) return PyList_New(0);
+    PyRef result(PyList_New(count));
+    if (!result || !read_indexed(s, self, result.get(), count, start, step, 1)) return nullptr;
+    return result.release();
+}
+
+int assign_subscript(const ListShape& s, PyObject* self, PyObject* key, PyObject* value) {
+    const Py_ssize_t n = length(s, self);
+    if (n < 0) return -1;
+    if (PyIndex_Check(key)) {
+        Py_ssize_t index;
+        if (!subscript_index(key, n, index)) return -1;
+        return assign_item(s, self, index, value);
+    }
+    if (!PySlice_Check(key)) {
+        list_indices_error(key);
+        return -1;
+    }
+    Py_ssize_t start, step, count;
+    if (!unpack_slice(key, n, start, step, count)) return -1;
+    if (value == nullptr) return remove_slice(s, self, start, step, count);
+
+    if (exact_tuple_or_list(value)) {
+        PyRef items = frozen_items(value);
+        if (!items) return -1;
+        if (!size_matches(PyTuple_GET_SIZE(items.get()), count)) return -1;
+        return assign_items(s, self, start, step, items.get());
+    }
+    if (!sized_sequence(value)) {
+        PyErr_SetString(PyExc_TypeError, msg::kAssignIterable);
+        return -1;
+    }
+    const Py_ssize_t size = PySequence_Size(value);
+    if (size < 0) return -1;
+    if (!size_matches(size, count)) return -1;
+    VariantArg source;
+    if (dotnet_backed(value, &source)) {
+        const I32 result = s.mp_set_items.get<MpSetItemsFn>()(
+            handle_of(self), &source, static_cast<I32>(start), static_cast<I32>(size),
+            int32_step(step));
+        if (PyErr_Occurred()) return -1;
+        if (result == 1) return 0;
+    }
+    // Read whole before writing: the source may be this very collection.
+    PyRef items = snapshot_of(value);
+    if (!items) return -1;
+    if (!size_matches(PyList_GET_SIZE(items.get()), count)) return -1;
+    return assign_items(s, self, start, step, items.get());
+}
+
+PyObject* append(const ListShape& s, PyObject* self, PyObject* value) {
+    return append_value(s, self, value) ? none() : nullptr;
+}
+
+PyObject* insert(const ListShape& s, PyObject* self, PyObject* args) {
+    const Element& e = element_of(s);
+    Py_ssize_t index = 0;
+    Value v;
+    v.reset(e);
+    if (!PyArg_ParseTuple(args, "nO&:insert", &index, e.to_clr, &v.cell)) return nullptr;
+    if (!check_index(index)) return nullptr;
+    generic::call_index_element(e, s.insert.slot(), handle_of(self), static_cast<I32>(index),
+                                v.cell);
+    return done();
+}
+
+PyObject* remove(const ListShape& s, PyObject* self, PyObject* value) {
+    const Element& e = element_of(s);
+    Value v;
+    if (!v.convert(e, value)) return nullptr;
+    const I32 removed = generic::call_element(e, s.remove.slot(), handle_of(self), v.cell);
+    if (PyErr_Occurred()) return nullptr;
+    if (removed == 0) {
+        PyErr_SetString(PyExc_ValueError, msg::kRemoveNotInList);
+        return nullptr;
+    }
+    return none();
+}
+
+PyObject* pop(const ListShape& s, PyObject* self, PyObject* args) {
+    const Py_ssize_t given = PyTuple_GET_SIZE(args);
+    if (fn_check_args_count_out_of_range(given, "pop", 0, 1)) return nullptr;
+    Py_ssize_t index = 0;
+    I32 has_index = 0;
+    // None means no index: the last item goes, as list.pop() does.
+    if (given == 1 && PyTuple_GET_ITEM(args, 0) != Py_None) {
+        if (!fn_conv_py_optional_to_ssize_t(args, &index)) return nullptr;
+        has_index = 1;
+    }
+    if (!check_index(index)) return nullptr;
+    const Element& e = element_of(s);
+    Received out;
+    const I32 status = generic::call_pop(e, s.pop.slot(), handle_of(self), has_index,
+                                         static_cast<I32>(index), out.cell);
+    if (status == 0 && !PyErr_Occurred()) return generic::to_python(e, out.cell, s.pop.name);
+    generic::discard(e, out.cell);
+    if (PyErr_Occurred()) return nullptr;
+    if (status == 1)
+        PyErr_SetString(PyExc_IndexError, msg::kPopFromEmpty);
+    else if (status == 2)
+        PyErr_SetString(PyExc_IndexError, msg::kPopIndexOutOfRange);
+    else
+        raise_status(s.pop, status);
+    return nullptr;
+}
+
+PyObject* clear(const ListShape& s, PyObject* self) {
+    s.clear.get<HandleFn>()(handle_of(self));
+    return done();
+}
+
+PyObject* reverse(const ListShape& s, PyObject* self) {
+    s.reverse.get<HandleFn>()(handle_of(self));
+    return done();
+}
+
+PyObject* sort(const ListShape& s, PyObject* self, PyObject* args, PyObject* kwargs) {
+    static const char* const kKeywords[] = {"key", "reverse", nullptr};
+    PyObject* key = Py_None;
+    int reversed = 0;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|Op:sort", const_cast<char**>(kKeywords), &key,
+                                     &reversed))
+        return nullptr;
+    if (key != Py_None) {
+        PyErr_SetString(PyExc_ValueError, msg::kSortKeyUnsupported);
+        return nullptr;
+    }
+    s.sort.get<HandleIntFn>()(handle_of(self), reversed != 0 ? 1 : 0);
+    return done();
+}
+
+PyObject* index(const ListShape& s, PyObject* self, PyObject* args) {
+    const Element& e = element_of(s);
+    Value v;
+    v.reset(e);
+    Py_ssize_t start = 0, stop = 0;
+    if (!PyArg_ParseTuple(args, "O&|nn:index", e.to_clr, &v.cell, &start, &stop)) return nullptr;
+    if (!check_index(start) || !check_index(stop)) return nullptr;
+    const Py_ssize_t given = PyTuple_GET_SIZE(args);
+    const I32 found = generic::call_index_by(e, s.index_by.slot(), handle_of(self),
+                                             given >= 2 ? 1 : 0, static_cast<I32>(start),
+                                             given == 3 ? 1 : 0, static_cast<I32>(stop), v.cell);
+    if (PyErr_Occurred()) return nullptr;
+    if (found < 0) {
+        PyErr_SetString(PyExc_ValueError, msg::kValueNotInList);
+        return nullptr;
+    }
+    return PyLong_FromLong(found);
+}
+
+PyObject* count(const ListShape& s, PyObject* self, PyObject* value) {
+    const Element& e = element_of(s);
+    Value v;
+    if (!v.convert(e, value)) return nullptr;
+    const I32 n = generic::call_element(e, s.count_of.slot(), handle_of(self), v.cell);
+    if (PyErr_Occurred()) return nullptr;
+    return PyLong_FromLong(n);
+}
+
+PyObject* contains(const ListShape& s, PyObject* self, PyObject* value) {
+    const int found = contains_slot(s, self, value);
+    if (found < 0) return nullptr;
+    return PyBool_FromLong(found);
+}
+
+PyTypeObject list_wrapper_type(const char* name, newfunc tp_new, PyMethodDef* methods,
+                               PyGetSetDef* getset, PySequenceMethods* sequence,
+                               PyMappingMethods* mapping, getiterfunc tp_iter,
+                               PyTypeObject* base) {
+    PyTypeObject type = clr_wrapper_type(name, false, tp_new, methods);
+    type.tp_iter = tp_iter;
+    type.tp_getset = getset;
+    type.tp_as_sequence = sequence;
+    type.tp_as_mapping = mapping;
+    type.tp_base = base;
+    return type;
+}
+
+}  // namespace korvex::lists
+
+namespace {
+
+// A slice index: None gives `if_none`; anything else must support
+// __index__ and is clamped to the Py_ssize_t range.
+bool slice_index(PyObject* value, Py_ssize_t if_none, Py_ssize_t* out) {
+    if (value == Py_None) {
+        *out = if_none;
+        return true;
+    }
+    if (!PyIndex_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, korvex::msg::kSliceIndices);
+        return false;
+    }
+    const Py_ssize_t index = PyNumber_AsSsize_t(value, nullptr);
+    if (index == -1 && PyErr_Occurred()) return false;
+    *out = index;
+    return true;
+}
+
+}  // namespace
+
+int PyShlSlice_Unpack35(PyObject* slice, Py_ssize_t* start, Py_ssize_t* stop, Py_ssize_t* step) {
+    auto* s = reinterpret_cast<PySliceObject*>(slice);
+    if (!slice_index(s->step, 1, step)) return -1;
+    if (*step == 0) {
+        PyErr_SetString(PyExc_ValueError, korvex::msg::kSliceStepZero);
+        return -1;
+    }
+    if (*step < -PY_SSIZE_T_MAX) *step = -PY_SSIZE_T_MAX;
+    if (!slice_index(s->start, *step < 0 ? PY_SSIZE_T_MAX : 0, start)) return -1;
+    if (!slice_index(s->stop, *step < 0 ? PY_SSIZE_T_MIN : PY_SSIZE_T_MAX, stop)) return -1;
+    return 0;
+}
+
+Py_ssize_t PyShlSlice_AdjustIndices35(Py_ssize_t length, Py_ssize_t* start, Py_ssize_t* stop,
+                                      Py_ssize_t step) {
+    auto adjust = [&](Py_ssize_t* index) {
+        if (*index < 0) {
+            *index += length;
+            if (*index < 0) *index = step < 0 ? -1 : 0;
+        } else if (*index >= length) {
+            *index = step < 0 ? length - 1 : length;
+        }
+    };
+    adjust(start);
+    adjust(stop);
+    if (step < 0) return *stop < *start ? (*start - *stop - 1) / (-step) + 1 : 0;
+    return *start < *stop ? (*stop - *start - 1) / step + 1 : 0;
+}

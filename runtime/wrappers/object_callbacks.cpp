@@ -1,0 +1,16 @@
+#include "wrappers/object_callbacks.h"
+
+PyObject* fn_get_py_none() {
+    Py_INCREF(Py_None);
+    return Py_None;
+}
+
+void fn_xinc_ref(PyObject* object) { Py_XINCREF(object); }
+
+void fn_xdec_ref(PyObject* object) { Py_XDECREF(object); }
+
+void* m_py_obj_api_callbacks[3] = {
+    reinterpret_cast<void*>(&fn_get_py_none),
+    reinterpret_cast<void*>(&fn_xinc_ref),
+    reinterpret_cast<void*>(&fn_xdec_ref),
+};
