@@ -32,6 +32,7 @@ set(KORVEX_RUNTIME_SOURCES
   wrappers/array_wrappers.cpp
   wrappers/callback_tables.cpp
   wrappers/colbase_wrappers.cpp
+  wrappers/element.cpp
   wrappers/collection_callbacks.cpp
   wrappers/disposable.cpp
   wrappers/enumerable_wrappers.cpp
@@ -48,7 +49,6 @@ list(TRANSFORM KORVEX_RUNTIME_SOURCES PREPEND "${CMAKE_SOURCE_DIR}/runtime/")
 set(KORVEX_GENERIC_SOURCES
   gn_callbacks.cpp
   gn_convert.cpp
-  gn_element.cpp
   gn_enumerable.cpp
   gn_module.cpp
 )

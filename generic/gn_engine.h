@@ -15,7 +15,7 @@
 //
 // and binds the slot and method templates to it; everything else is here and
 // in the list protocol. Element arguments and out-elements have the C form
-// of the element (gn_element.h), out-records are zeroed before each call,
+// of the element (runtime/wrappers/element.h), out-records are zeroed before each call,
 // and a .NET failure arrives as the pending Python exception.
 #pragma once
 
@@ -24,8 +24,8 @@
 
 #include "object/cast_builtins.h"
 #include "object/clr_object.h"
-#include "gn_element.h"
-#include "gn_records.h"
+#include "wrappers/element.h"
+#include "gen/generic_arg.h"
 #include "object/host_proxy.h"
 #include "wrappers/list_protocol.h"
 #include "support/py_compat.h"

@@ -135,4 +135,17 @@ struct PyCollectionArg {
     std::int64_t type_id;
 };
 
+// The value records of the velpaint drawing types as they cross in generic
+// collections. The colour: one 64-bit word whose low 32 bits velpaint's
+// converters read and write (0xAARRGGBB).
+struct ShlColorObject {
+    std::uint64_t value;
+};
+
+// velpaint's PointF record.
+struct ShlPointFObject {
+    float x;
+    float y;
+};
+
 }  // namespace korvex

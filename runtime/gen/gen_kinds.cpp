@@ -3,7 +3,7 @@
 #include "gen/gen_kinds.h"
 
 #include "gen/gen_enum.h"
-#include "gn_records.h"
+#include "gen/generic_arg.h"
 #include "object/markers.h"
 
 namespace korvex::gen {

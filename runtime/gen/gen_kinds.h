@@ -24,6 +24,6 @@ extern const ArgKind kClassArg;      // wrapped classes: a handle
 extern const ArgKind kInterfaceArg;  // wrapped interfaces: a VariantArg
 extern const ArgKind kValueArg;      // wrapped value types: a VariantArg
 extern const ArgKind kEnumArg;       // enumerations: an int32 (precheck data: the EnumSpec)
-extern const ArgKind kGenericArg;    // generic collections: a PyGenericArg (generic/gn_records.h)
+extern const ArgKind kGenericArg;    // generic collections: a PyGenericArg (gen/generic_arg.h)
 
 }  // namespace korvex::gen

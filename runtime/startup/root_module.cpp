@@ -4,7 +4,6 @@
 
 #include "object/descriptors.h"
 #include "support/errors.h"
-#include "generic.h"
 #include "startup/interop_module.h"
 #include "object/markers.h"
 #include "support/module_helpers.h"

@@ -11,6 +11,10 @@ extern PyMethodDef bndPy_mlmd_C56BC385_html[];
 // reference, or null with an exception set.
 PyObject* bndPy_mlit_C56BC385_html();
 
+// Creates korvex.html._quibex._generic (defined by the generic wrappers); a
+// new reference, or null with ImportError set.
+PyObject* bndPygn_mlit_FFFFFFFF_generic_wrappers();
+
 // Creates korvex.html._quibex with _interop and _generic and adds it to the
 // module; a new reference to _quibex, or null with an exception set.
 PyObject* bndPye_mlit_FFFFFFFF_common_wrappers(PyObject* module);

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "wrappers/enumerable_wrappers.h"
-#include "gn_element.h"
+#include "wrappers/element.h"
 #include "support/messages.h"
 #include "support/py_ref.h"
 #include "marshal/scalar_convert.h"

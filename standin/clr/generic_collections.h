@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "generic_model.h"
-#include "gn_wire.h"
 #include "kxs_runtime.h"
 
 #pragma GCC visibility push(default)

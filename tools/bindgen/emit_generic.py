@@ -163,9 +163,7 @@ def header(table):
     """generic.h: what other units use of the generic wrappers (kept light:
     every generated unit of the module tree includes it)."""
     out = [HEADER_LINE, "#pragma once\n\n#include <cstddef>\n#include <cstdint>\n#include <string>\n\n"
-           '#include "gn_records.h"\n#include "interop_records.h"\n#include "support/py_compat.h"\n\n']
-    out.append("// korvex.html._quibex._generic; a new reference, or null with ImportError set.\n"
-               "PyObject* bndPygn_mlit_FFFFFFFF_generic_wrappers();\n\n")
+           '#include "gen/generic_arg.h"\n#include "interop_records.h"\n#include "support/py_compat.h"\n\n']
     out.append("// The tp_iter provider of every element tag with an enumerable, for tests.\n"
                "struct bndPygn_IterableEntry {\n    const char* tag;\n    getiterfunc iter;\n};\n"
                "extern const bndPygn_IterableEntry bndPygn_iterables[];\n"
@@ -228,8 +226,9 @@ def _callback_tables(e):
 # ---------------------------------------------------------------------------
 # The module's units.
 
-UNIT_HEAD = ('#include "pygn_internal.h"\n\n'
-             "namespace gn = korvex::generic;\nnamespace lists = korvex::lists;\n\n")
+UNIT_INCLUDE = '#include "pygn_internal.h"\n'
+UNIT_ALIASES = "namespace gn = korvex::generic;\nnamespace lists = korvex::lists;\n\n"
+UNIT_HEAD = UNIT_INCLUDE + "\n" + UNIT_ALIASES
 
 
 def _proxy(kind, e, variant):
@@ -545,7 +544,8 @@ def unit_callbacks(table):
 
 
 def unit_module(table):
-    out = [HEADER_LINE, UNIT_HEAD, "namespace {\n\n"]
+    out = [HEADER_LINE, UNIT_INCLUDE, '#include "startup/root_module.h"\n\n', UNIT_ALIASES,
+           "namespace {\n\n"]
     rows = []
     for n, (kind, e) in enumerate(table.registered):
         ifcs = table.interfaces(kind, e)

@@ -1,4 +1,4 @@
-#include "gn_element.h"
+#include "wrappers/element.h"
 
 #include "exchange_host.h"
 #include "support/messages.h"

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "gn_wire.h"
 #include "interop_records.h"
 #include "support/py_compat.h"
 

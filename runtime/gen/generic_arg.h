@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "gn_wire.h"
 #include "interop_records.h"
 #include "support/py_compat.h"
 
