@@ -6,12 +6,12 @@
 
 #include <cstring>
 
-#include "wrappers/callback_tables.h"
+#include "support/table_entry.h"
 #include "marshal/datetime_convert.h"
 #include "marshal/decimal_convert.h"
 #include "marshal/scalar_convert.h"
 #include "marshal/string_marshal.h"
-#include "object/type_registry.h"
+#include "object/wrapping.h"
 
 namespace {
 

@@ -46,10 +46,3 @@ private:
 PyTypeObject* get_py_type_object_by_obj(void* handle, std::int64_t type_id);
 // The same, caching misses too: .NET is asked once per type id.
 PyTypeObject* get_py_type_object_by_obj_weak(void* handle, std::int64_t type_id);
-
-extern "C" {
-// Entry [0] of the write callback table: wraps as the most specific type.
-PyObject* fn_write_py_tpo(void* handle, std::int64_t type_id);
-// The type-object callback: 1 wrapped, 0 no registered type, -1 error.
-int fn_try_write_py_tpo(void* handle, std::int64_t type_id, PyObject** out);
-}

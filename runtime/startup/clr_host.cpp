@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "wrappers/callback_tables.h"
+#include "support/table_entry.h"
 #include "marshal/error_bridge.h"
 #include "exchange_host.h"
 #include "host_environment.h"

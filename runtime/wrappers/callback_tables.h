@@ -7,13 +7,3 @@
 void*** get_all_py_wrapper_callbacks();
 // The per-element-type tables of the generic wrappers.
 void*** get_all_pygn_generic_callbacks();
-
-namespace korvex {
-
-// An entry of a callback table: the function as an untyped pointer.
-template <typename Fn>
-void* table_entry(Fn* fn) {
-    return reinterpret_cast<void*>(fn);
-}
-
-}  // namespace korvex

@@ -6,14 +6,14 @@
 #include <climits>
 
 #include "wrappers/array_wrappers.h"
-#include "wrappers/callback_tables.h"
+#include "support/table_entry.h"
 #include "object/clr_object.h"
 #include "support/identifiers.h"
 #include "wrappers/list_wrappers.h"
 #include "support/messages.h"
 #include "support/py_ref.h"
 #include "marshal/scalar_convert.h"
-#include "object/type_registry.h"
+#include "object/wrapping.h"
 #include "marshal/variant_convert.h"
 
 using korvex::PyRef;

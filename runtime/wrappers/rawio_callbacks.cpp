@@ -1,7 +1,7 @@
 // The raw-I/O callback table. .NET calls every entry by its position.
 #include "wrappers/rawio_callbacks.h"
 
-#include "wrappers/callback_tables.h"
+#include "support/table_entry.h"
 #include "support/errors.h"
 #include "support/identifiers.h"
 #include "support/messages.h"

@@ -23,6 +23,7 @@
 #include "marshal/scalar_convert.h"
 #include "marshal/string_marshal.h"
 #include "object/type_registry.h"
+#include "object/wrapping.h"
 #include "marshal/variant_convert.h"
 
 using korvex::PyRef;
