@@ -44,9 +44,9 @@ int convert_wrapped(const Argument& a, PyObject* object, PyGenericArg* out) {
         if (a.invalidate()) return 0;
         const std::int32_t ok = a.proxy().get<std::int32_t (*)(void*)>(at)(handle);
         if (PyErr_Occurred()) return 0;
-        return ok != 0 ? accept(out, kVariantRefObject, handle) : refuse(a, object);
+        return ok != 0 ? accept(out, kHandleRefObject, handle) : refuse(a, object);
     }
-    VariantArg candidate{kVariantRefObject, nullptr};
+    VariantArg candidate{kHandleRefObject, nullptr};
     if (!fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate)) return -1;
     if (a.invalidate()) return 0;
     const std::int32_t ok = a.proxy().get<std::int32_t (*)(const VariantArg*)>(at)(&candidate);
@@ -58,14 +58,14 @@ int convert_wrapped(const Argument& a, PyObject* object, PyGenericArg* out) {
 
 int convert_argument(const Argument& a, PyObject* object, PyGenericArg* out) {
     out->keep = nullptr;
-    if (object == Py_None) return accept(out, kVariantRefObject, nullptr);
+    if (object == Py_None) return accept(out, kHandleRefObject, nullptr);
     if (a.type != nullptr) {
         // Arrays take the type and its subtypes; the interface kinds exactly
         // the type, and the wrappers that list it as an additional interface.
         const bool own = a.kind == ArgKind::kArray ? PyObject_TypeCheck(object, a.type) != 0
                                                    : Py_TYPE(object) == a.type;
-        if (own) return accept(out, kVariantRefObject, clr_handle(object));
-        int kind = kVariantRefObject;
+        if (own) return accept(out, kHandleRefObject, clr_handle(object));
+        int kind = kHandleRefObject;
         if (a.kind != ArgKind::kArray && fn_is_this_module_clr_instance(object, &kind) &&
             fn_contains_additional_ifc_markattr(object, a.type))
             return accept(out, kind, clr_handle(object));
@@ -73,7 +73,7 @@ int convert_argument(const Argument& a, PyObject* object, PyGenericArg* out) {
     const int wrapped = convert_wrapped(a, object, out);
     if (wrapped >= 0) return wrapped;
     const std::int32_t sequence_kind =
-        a.kind == ArgKind::kIterable ? kVariantPyObject : kVariantPySequence;
+        a.kind == ArgKind::kIterable ? kHandlePyObject : kHandlePySequence;
     if (PyUnicode_Check(object) || PyBytes_Check(object) || PyByteArray_Check(object)) {
         // A lone str is one string where strings are expected, and its
         // characters where characters are; nothing else takes text or bytes
@@ -85,13 +85,13 @@ int convert_argument(const Argument& a, PyObject* object, PyGenericArg* out) {
             return accept(out, sequence_kind, one);
         }
         if (!PyUnicode_Check(object) || a.text != Text::kCharacters) return refuse(a, object);
-        return accept(out, kVariantPySequence, object);
+        return accept(out, kHandlePySequence, object);
     }
     if (a.kind == ArgKind::kIterable)
-        return PyShlObject_HasIter(object) ? accept(out, kVariantPyObject, object) : refuse(a, object);
-    if (PyList_Check(object)) return accept(out, kVariantPyObject, object);
+        return PyShlObject_HasIter(object) ? accept(out, kHandlePyObject, object) : refuse(a, object);
+    if (PyList_Check(object)) return accept(out, kHandlePyObject, object);
     if (PySequence_Check(object) && has_sequence_length(object))
-        return accept(out, kVariantPySequence, object);
+        return accept(out, kHandlePySequence, object);
     return refuse(a, object);
 }
 

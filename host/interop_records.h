@@ -14,33 +14,25 @@ struct VariantArg {
     void* value;
 };
 
-// Kinds of the handle form and of the argument form of interfaces and collections.
-enum VariantHandleKind : std::int32_t {
-    kVariantRefObject = 0,
-    kVariantValueObject = 1,
-    kVariantPyObject = 2,    // a list, iterable or file object passed as itself
-    kVariantPySequence = 3,  // another sequence, read through the sequence callbacks
+// The kinds of a VariantArg or PyCollectionArg come in two numberings.
+//
+// The handle form (a wrapper's family, as the handle converters write it and
+// as PyCollectionArg results read it) and the argument form of interfaces and
+// collections: `value` is a .NET handle (null for None) for kinds 0 and 1, the
+// Python object itself (borrowed) for kinds 2 and 3.
+enum HandleKind : std::int32_t {
+    kHandleRefObject = 0,
+    kHandleValueObject = 1,
+    kHandlePyObject = 2,    // a list, iterable or file object passed as itself; in a
+                            // PyCollectionArg, the Python object .NET hands back
+    kHandlePySequence = 3,  // another sequence, read through the sequence callbacks
 };
 
-// A view of a Python str's own storage; length -1 stands for None.
-struct PyStringArg {
-    std::int32_t length;
-    std::int32_t char_size;  // 1, 2 or 4
-    const void* data;
-};
-
-// A view of a bytes-like object; length -1 stands for None.
-struct PyBytesArg {
-    std::int32_t owns_buffer;
-    std::int32_t length;
-    void* data;
-};
-
-// Kinds of the variant form (System.Object parameters and the items .NET
-// reads from Python lists, sequences and iterators). For a Python value,
+// The variant form (System.Object parameters and the items .NET reads from
+// Python lists, sequences and iterators), where 0 is None. For a Python value
 // `value` is the object itself (borrowed) and the kind names the read entry
 // that decodes it; for kinds 1 and 2 it is the .NET handle.
-enum VariantValueKind : std::int32_t {
+enum VariantKind : std::int32_t {
     kVarNone = 0,
     kVarRefObject = 1,
     kVarValueObject = 2,
@@ -58,6 +50,20 @@ enum VariantValueKind : std::int32_t {
     kVarUuid = 14,
     kVarList = 15,      // proxied through the list callbacks
     kVarTuple = 16,     // read through the sequence callbacks
+};
+
+// A view of a Python str's own storage; length -1 stands for None.
+struct PyStringArg {
+    std::int32_t length;
+    std::int32_t char_size;  // 1, 2 or 4
+    const void* data;
+};
+
+// A view of a bytes-like object; length -1 stands for None.
+struct PyBytesArg {
+    std::int32_t owns_buffer;
+    std::int32_t length;
+    void* data;
 };
 
 // Positions of the read table (static table 0).

@@ -462,7 +462,7 @@ PyObject* refuse(const WrappedType& t, PyObject* object) {
 // The last road of the interface and value-type converters: another .NET
 // object, when .NET finds it assignable; else the converter's refusal.
 int assignable_variant(PyObject* object, VariantArg* out, const WrappedType& t) {
-    VariantArg candidate{kClrRefObject, nullptr};
+    VariantArg candidate{kHandleRefObject, nullptr};
     if (fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate)) {
         if (t.invalidate()) return 0;
         const int status = t.proxy().get<int (*)(const VariantArg*)>(t.is_assignable)(&candidate);
@@ -503,14 +503,14 @@ int class_arg(PyObject* object, void** out, const WrappedType& t) {
 
 int interface_arg(PyObject* object, VariantArg* out, const WrappedType& t) {
     if (object == Py_None) {
-        *out = {kClrRefObject, nullptr};
+        *out = {kHandleRefObject, nullptr};
         return 1;
     }
     if (Py_TYPE(object) == t.type) {
-        *out = {kClrRefObject, clr_handle(object)};
+        *out = {kHandleRefObject, clr_handle(object)};
         return 1;
     }
-    int kind = kClrRefObject;
+    int kind = kHandleRefObject;
     if (fn_is_this_module_clr_instance(object, &kind) &&
         fn_contains_additional_ifc_markattr(object, t.type)) {
         *out = {kind, clr_handle(object)};
@@ -521,7 +521,7 @@ int interface_arg(PyObject* object, VariantArg* out, const WrappedType& t) {
 
 int value_arg(PyObject* object, VariantArg* out, const WrappedType& t) {
     if (Py_TYPE(object) == t.type) {
-        *out = {kClrValueObject, clr_handle(object)};
+        *out = {kHandleValueObject, clr_handle(object)};
         return 1;
     }
     return assignable_variant(object, out, t);

@@ -159,7 +159,7 @@ PyObject* enum_type_of(const EnumSpec& spec) {
 
 PyObject* enum_cast_to(const EnumSpec& spec, PyObject* arg) {
     if (spec.invalidate()) return nullptr;
-    VariantArg source{kClrRefObject, nullptr};
+    VariantArg source{kHandleRefObject, nullptr};
     if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source)) return empty_cast_result();
     OutValue out;
     const int status = spec.proxy().get<int (*)(const VariantArg*, void*)>(kCastTo)(&source, out.pointer());

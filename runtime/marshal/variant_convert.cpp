@@ -69,7 +69,7 @@ int fn_conv_py_variant_to_clr_variant(PyObject* obj, VariantArg* out) {
     if (PyList_CheckExact(obj)) return set_kind(out, kVarList, obj);
     if (PyTuple_CheckExact(obj)) return set_kind(out, kVarTuple, obj);
 
-    int family = kClrRefObject;
+    int family = kHandleRefObject;
     if (fn_is_this_module_clr_instance(obj, &family) ||
         fn_is_instance_has_host_markattr(obj, &family)) {
         void* handle = clr_handle(obj);

@@ -43,7 +43,7 @@ public:
 };
 
 // The variant form of System.Object parameters and of the items .NET reads
-// from Python lists, sequences and iterators: 1 with `kind` (VariantValueKind)
+// from Python lists, sequences and iterators: 1 with `kind` (VariantKind)
 // and `value` set, 0 with TypeError "unknown variant type" or the error of a
 // failed test. No reference is added: the caller keeps the object alive.
 int fn_conv_py_variant_to_clr_variant(PyObject* obj, VariantArg* out);

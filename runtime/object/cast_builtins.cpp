@@ -43,7 +43,7 @@ PyObject* cast_with(const CastSpec& spec, int entry, PyObject* arg, Source form)
         if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &source)) return empty_cast_result();
         status = spec.proxy().get<CastHandleFn>(entry)(source, &out);
     } else {
-        VariantArg source{kClrRefObject, nullptr};
+        VariantArg source{kHandleRefObject, nullptr};
         const bool converted = form == Source::kVariantOrNone
                                    ? fn_conv_py_obj_to_clr_gen_handle(arg, &source)
                                    : fn_conv_py_obj_to_clr_gen_not_null_handle(arg, &source);
@@ -96,7 +96,7 @@ bool is_assignable_step(const CastSpec& spec, PyObject* object, bool& assignable
     int status;
     if (spec.family == CastFamily::kBuiltinInterface || spec.family == CastFamily::kInterface ||
         spec.family == CastFamily::kValue) {
-        VariantArg source{kClrRefObject, nullptr};
+        VariantArg source{kHandleRefObject, nullptr};
         if (!fn_conv_py_obj_to_clr_gen_not_null_handle(object, &source)) return true;
         status = spec.proxy().get<AssignVariantFn>(spec.entries.is_assignable)(&source);
     } else {

@@ -41,7 +41,7 @@ Py_hash_t hash(PyObject* self, bool value) {
 PyObject* richcompare(PyObject* self, PyObject* other, int op, bool value) {
     if (op != Py_EQ && op != Py_NE) Py_RETURN_NOTIMPLEMENTED;
     if (other == self) return PyBool_FromLong(op == Py_EQ);
-    VariantArg arg{kClrRefObject, nullptr};
+    VariantArg arg{kHandleRefObject, nullptr};
     if (!fn_conv_py_obj_to_clr_gen_handle(other, &arg)) Py_RETURN_NOTIMPLEMENTED;
     const ObjectHost* host = ObjectHost::get_instance();
     const bool equal = value ? host->equals_of_stc(clr_handle(self), &arg)
@@ -117,11 +117,11 @@ PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*) { return get_type(se
 bool fn_is_this_module_clr_instance(PyObject* object, int* kind) {
     const destructor dealloc = Py_TYPE(object)->tp_dealloc;
     if (dealloc == wrapClrObject_tp_dealloc) {
-        *kind = kClrRefObject;
+        *kind = kHandleRefObject;
         return true;
     }
     if (dealloc == wrapClrStruct_tp_dealloc) {
-        *kind = kClrValueObject;
+        *kind = kHandleValueObject;
         return true;
     }
     return false;
@@ -138,7 +138,7 @@ bool fn_conv_py_obj_to_clr_refobj_not_null_handle(PyObject* object, void** out) 
 }
 
 bool fn_conv_py_obj_to_clr_gen_not_null_handle(PyObject* object, VariantArg* out) {
-    int kind = kClrRefObject;
+    int kind = kHandleRefObject;
     if (!fn_is_instance_has_host_markattr(object, &kind)) return false;
     out->kind = kind;
     out->value = clr_handle(object);
@@ -147,7 +147,7 @@ bool fn_conv_py_obj_to_clr_gen_not_null_handle(PyObject* object, VariantArg* out
 
 bool fn_conv_py_obj_to_clr_gen_handle(PyObject* object, VariantArg* out) {
     if (object == Py_None) {
-        out->kind = kClrRefObject;
+        out->kind = kHandleRefObject;
         out->value = nullptr;
         return true;
     }
@@ -189,7 +189,7 @@ PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl(const PyObjectOutArg& result,
 PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(const PyCollectionArg& result,
                                                 PyTypeObject* interface_type) {
     if (result.value == nullptr) Py_RETURN_NONE;
-    if (result.kind == kVariantPyObjectResult) {
+    if (result.kind == kHandlePyObject) {
         PyObject* object = static_cast<PyObject*>(result.value);
         Py_INCREF(object);
         return object;
@@ -198,7 +198,7 @@ PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(const PyCollectionArg& result,
     PyTypeObject* found = get_py_type_object_by_obj_weak(handle, result.type_id);
     if (found != nullptr && fn_contains_implicit_ifc_markattr(found, interface_type))
         return fn_py_clr_type_generic_new(handle, found);
-    if (result.kind == kClrValueObject) {
+    if (result.kind == kHandleValueObject) {
         // The interface wrapper holds a reference object: box the value and
         // release the value handle it replaces.
         ExchangeHost* exchange = ExchangeHost::get_instance();
@@ -217,7 +217,7 @@ PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(const PyCollectionArg& result,
 PyObject* fn_conv_clr_btpobj_to_py_btpobj(const PyCollectionArg& result,
                                           PyTypeObject* declared_type) {
     if (result.value == nullptr) Py_RETURN_NONE;
-    PyTypeObject* found = result.kind == kClrValueObject
+    PyTypeObject* found = result.kind == kHandleValueObject
                               ? get_py_type_object_by_obj_weak(result.value, result.type_id)
                               : nullptr;
     return wrap_found(result.value, found, declared_type);
@@ -226,7 +226,7 @@ PyObject* fn_conv_clr_btpobj_to_py_btpobj(const PyCollectionArg& result,
 PyObject* fn_conv_clr_absobj_to_py_absobj(const PyCollectionArg& result,
                                           PyTypeObject* declared_type) {
     if (result.value == nullptr) Py_RETURN_NONE;
-    if (result.kind == kVariantPyObjectResult) {
+    if (result.kind == kHandlePyObject) {
         PyObject* object = static_cast<PyObject*>(result.value);
         Py_INCREF(object);
         return object;

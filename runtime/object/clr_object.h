@@ -10,6 +10,11 @@
 using korvex::PyCollectionArg;
 using korvex::PyObjectOutArg;
 using korvex::VariantArg;
+// The handle form of a wrapper's family (0 reference, 1 value type; 2 in a
+// PyCollectionArg: a Python object).
+using korvex::kHandlePyObject;
+using korvex::kHandleRefObject;
+using korvex::kHandleValueObject;
 
 struct PyClrObject {
     PyObject_HEAD
@@ -19,10 +24,6 @@ struct PyClrObject {
 inline void*& clr_handle(PyObject* object) {
     return reinterpret_cast<PyClrObject*>(object)->handle;
 }
-
-// Kinds of a wrapper's family as written into a VariantArg or read from a
-// PyCollectionArg; kind 2 of a PyCollectionArg is a Python object.
-enum : int { kClrRefObject = 0, kClrValueObject = 1, kVariantPyObjectResult = 2 };
 
 // Slots of the reference-object family and of the value-type family.
 void wrapClrObject_tp_dealloc(PyObject* self);

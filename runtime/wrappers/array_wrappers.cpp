@@ -100,11 +100,11 @@ namespace korvex {
 int convert_class_collection_argument(const CastSpec& spec, const char* what, PyObject* object,
                                       VariantArg* out) {
     if (object == Py_None) {
-        *out = {kClrRefObject, nullptr};
+        *out = {kHandleRefObject, nullptr};
         return 1;
     }
     if (PyObject_TypeCheck(object, spec.type)) {
-        *out = {kClrRefObject, clr_handle(object)};
+        *out = {kHandleRefObject, clr_handle(object)};
         return 1;
     }
     void* handle = nullptr;
@@ -113,17 +113,17 @@ int convert_class_collection_argument(const CastSpec& spec, const char* what, Py
         bool assignable = false;
         if (!is_assignable_step(spec, object, assignable)) return 0;
         if (assignable) {
-            *out = {kClrRefObject, handle};
+            *out = {kHandleRefObject, handle};
             return 1;
         }
     } else if (!PyShlObject_IsTextOrBytes(object)) {
         if (PyList_Check(object)) {
-            *out = {kVariantPyObject, object};
+            *out = {kHandlePyObject, object};
             return 1;
         }
         const PySequenceMethods* sequence = Py_TYPE(object)->tp_as_sequence;
         if (PySequence_Check(object) && sequence != nullptr && sequence->sq_length != nullptr) {
-            *out = {kVariantPySequence, object};
+            *out = {kHandlePySequence, object};
             return 1;
         }
     }

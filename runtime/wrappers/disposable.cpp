@@ -47,20 +47,20 @@ PyTypeObject bndPye_tyds_IDisposableWrapper =
 
 int bndPye_conv_py_to_clr_idisposable(PyObject* object, VariantArg* out) {
     if (object == Py_None) {
-        *out = {kClrRefObject, nullptr};
+        *out = {kHandleRefObject, nullptr};
         return 1;
     }
     if (Py_TYPE(object) == &bndPye_tyds_IDisposableWrapper) {
-        *out = {kClrRefObject, clr_handle(object)};
+        *out = {kHandleRefObject, clr_handle(object)};
         return 1;
     }
-    int kind = kClrRefObject;
+    int kind = kHandleRefObject;
     if (fn_is_this_module_clr_instance(object, &kind) &&
         fn_contains_additional_ifc_markattr(object, &bndPye_tyds_IDisposableWrapper)) {
         *out = {kind, clr_handle(object)};
         return 1;
     }
-    VariantArg candidate{kClrRefObject, nullptr};
+    VariantArg candidate{kHandleRefObject, nullptr};
     if (fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate)) {
         if (bndPye_uafn_idisposable_invalidate()) return 0;
         bool assignable = false;

@@ -117,20 +117,20 @@ namespace korvex {
 
 InterfaceArg convert_interface_argument(const CastSpec& spec, PyObject* object, VariantArg* out) {
     if (object == Py_None) {
-        *out = {kClrRefObject, nullptr};
+        *out = {kHandleRefObject, nullptr};
         return InterfaceArg::kConverted;
     }
     if (Py_TYPE(object) == spec.type) {
-        *out = {kClrRefObject, clr_handle(object)};
+        *out = {kHandleRefObject, clr_handle(object)};
         return InterfaceArg::kConverted;
     }
-    int kind = kClrRefObject;
+    int kind = kHandleRefObject;
     if (fn_is_this_module_clr_instance(object, &kind) &&
         fn_contains_additional_ifc_markattr(object, spec.type)) {
         *out = {kind, clr_handle(object)};
         return InterfaceArg::kConverted;
     }
-    VariantArg candidate{kClrRefObject, nullptr};
+    VariantArg candidate{kHandleRefObject, nullptr};
     if (!fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate))
         return InterfaceArg::kNotAWrapper;
     if (spec.invalidate()) return InterfaceArg::kFailed;
@@ -160,7 +160,7 @@ int bndPye_conv_py_to_clr_iter(PyObject* object, VariantArg* out) {
         case InterfaceArg::kNotAWrapper: break;
     }
     if (!PyIter_Check(object)) return refuse(object, "IEnumerator");
-    *out = {kVariantPyObject, object};
+    *out = {kHandlePyObject, object};
     return 1;
 }
 
@@ -173,7 +173,7 @@ int bndPye_conv_py_to_clr_iterable(PyObject* object, VariantArg* out) {
     }
     if (PyShlObject_IsTextOrBytes(object) || !PyShlObject_HasIter(object))
         return refuse(object, "IEnumerable");
-    *out = {kVariantPyObject, object};
+    *out = {kHandlePyObject, object};
     return 1;
 }
 

@@ -387,12 +387,12 @@ PyObject* done() { return PyErr_Occurred() ? nullptr : none(); }
 }  // namespace
 
 bool dotnet_backed(PyObject* object, VariantArg* arg) {
-    int kind = kClrRefObject;
+    int kind = kHandleRefObject;
     if (fn_is_this_module_clr_instance(object, &kind)) {
         *arg = {kind, clr_handle(object)};
         return true;
     }
-    *arg = {kClrRefObject, nullptr};
+    *arg = {kHandleRefObject, nullptr};
     return fn_conv_py_obj_to_clr_gen_not_null_handle(object, arg);
 }
 

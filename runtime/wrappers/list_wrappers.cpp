@@ -208,7 +208,7 @@ int bndPye_conv_py_to_clr_icollection(PyObject* object, VariantArg* out) {
     if (PyShlObject_IsTextOrBytes(object) || !PyShlObject_HasLength(object) ||
         !PyShlObject_HasIter(object))
         return refuse_list(object);
-    *out = {kVariantPyObject, object};
+    *out = {kHandlePyObject, object};
     return 1;
 }
 
@@ -221,12 +221,12 @@ int bndPye_conv_py_to_clr_ilist(PyObject* object, VariantArg* out) {
     }
     if (PyShlObject_IsTextOrBytes(object)) return refuse_list(object);
     if (PyList_Check(object)) {
-        *out = {kVariantPyObject, object};
+        *out = {kHandlePyObject, object};
         return 1;
     }
     const PySequenceMethods* sequence = Py_TYPE(object)->tp_as_sequence;
     if (PySequence_Check(object) && sequence != nullptr && sequence->sq_length != nullptr) {
-        *out = {kVariantPySequence, object};
+        *out = {kHandlePySequence, object};
         return 1;
     }
     return refuse_list(object);

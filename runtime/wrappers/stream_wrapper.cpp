@@ -480,11 +480,11 @@ PyTypeObject bndPye_tyds_StreamWrapper = make_stream_type();
 
 int bndPye_conv_py_to_clr_stream(PyObject* object, VariantArg* out) {
     if (object == Py_None) {
-        *out = {kClrRefObject, nullptr};
+        *out = {kHandleRefObject, nullptr};
         return 1;
     }
     if (PyObject_TypeCheck(object, &bndPye_tyds_StreamWrapper)) {
-        *out = {kClrRefObject, clr_handle(object)};
+        *out = {kHandleRefObject, clr_handle(object)};
         return 1;
     }
     void* handle = nullptr;
@@ -493,7 +493,7 @@ int bndPye_conv_py_to_clr_stream(PyObject* object, VariantArg* out) {
         bool assignable = false;
         if (!is_assignable_step(kCasts, object, assignable)) return 0;
         if (!assignable) return refuse(object);
-        *out = {kClrRefObject, handle};
+        *out = {kHandleRefObject, handle};
         return 1;
     }
     struct FileType {
@@ -507,7 +507,7 @@ int bndPye_conv_py_to_clr_stream(PyObject* object, VariantArg* out) {
         const int is = instance_of(object, file_type.module, file_type.name);
         if (is < 0) return 0;
         if (is == 1) {
-            *out = {kVariantPyObject, object};
+            *out = {kHandlePyObject, object};
             return 1;
         }
     }

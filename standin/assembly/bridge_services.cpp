@@ -60,8 +60,8 @@ void SetPyGenericCallbacks(void*** tables) {
 void FreePendingArgs(korvex::VariantArg* args, int count) {
     guarded(kExchange, "FreePendingArgs", [&] {
         for (int i = 0; i < count; ++i)
-            if ((args[i].kind == korvex::kVariantRefObject ||
-                 args[i].kind == korvex::kVariantValueObject) &&
+            if ((args[i].kind == korvex::kHandleRefObject ||
+                 args[i].kind == korvex::kHandleValueObject) &&
                 args[i].value != nullptr) {
                 free_handle(args[i].value);
                 args[i].value = nullptr;

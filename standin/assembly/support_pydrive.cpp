@@ -131,10 +131,10 @@ PyObj Run(const VariantArg* target, const char* op_name, std::int64_t a, std::in
     return protect([&]() -> PyObj {
         const std::string op = op_name;
         enter_with_arguments(kClass, "Run", "(" + op + ")");
-        if (target->kind == korvex::kVariantRefObject || target->kind == korvex::kVariantValueObject)
+        if (target->kind == korvex::kHandleRefObject || target->kind == korvex::kHandleValueObject)
             return run_on_handle(target->value, op);
         PyObj object = target->value;
-        const bool is_list = target->kind == korvex::kVariantPyObject;
+        const bool is_list = target->kind == korvex::kHandlePyObject;
         if (op == "list.longlen") {
             const std::ptrdiff_t n =
                 col::entry<std::ptrdiff_t (*)(PyObj)>(col::kUcol, is_list ? 1 : 5)(object);

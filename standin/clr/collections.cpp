@@ -434,7 +434,7 @@ StreamObject& stream_of(void* handle) {
 
 std::shared_ptr<ListObject> list_of_variant(const VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr) return nullptr;
-    if (arg->kind != korvex::kVariantRefObject && arg->kind != korvex::kVariantValueObject)
+    if (arg->kind != korvex::kHandleRefObject && arg->kind != korvex::kHandleValueObject)
         return nullptr;
     return std::dynamic_pointer_cast<ListObject>(shared(arg->value));
 }

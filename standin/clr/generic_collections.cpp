@@ -36,7 +36,7 @@ bool in_range(const Collection& c, std::int32_t index) {
 std::shared_ptr<Collection> same_element_collection(const Instance& i,
                                                     const korvex::VariantArg* source) {
     if (source == nullptr || source->value == nullptr ||
-        (source->kind != korvex::kVariantRefObject && source->kind != korvex::kVariantValueObject))
+        (source->kind != korvex::kHandleRefObject && source->kind != korvex::kHandleValueObject))
         return nullptr;
     auto c = std::dynamic_pointer_cast<Collection>(shared(source->value));
     return c != nullptr && c->tag() == i.tag ? c : nullptr;
@@ -232,12 +232,12 @@ Item from_handle(void* handle, bool is_struct) {
     return item;
 }
 
-Item from_variant(const korvex::VariantArg* arg) {
+Item from_handle_arg(const korvex::VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr) return Item();
-    return from_handle(arg->value, arg->kind == korvex::kVariantValueObject);
+    return from_handle(arg->value, arg->kind == korvex::kHandleValueObject);
 }
 
-Item from_object_variant(const korvex::VariantArg* arg) {
+Item from_variant(const korvex::VariantArg* arg) {
     if (arg == nullptr || arg->kind == korvex::kVarNone) return Item();
     if (arg->kind == korvex::kVarRefObject) return from_handle(arg->value, false);
     if (arg->kind == korvex::kVarValueObject) return from_handle(arg->value, true);
@@ -571,9 +571,9 @@ Item decode_read(Form form, const Read& r) {
         case Form::kInterface:
         case Form::kValue:
         case Form::kStream:
-            if (r.variant.kind == korvex::kVariantPyObject) return Item::of_python(r.variant.value);
-            return from_variant(&r.variant);
-        case Form::kObject: return from_object_variant(&r.variant);
+            if (r.variant.kind == korvex::kHandlePyObject) return Item::of_python(r.variant.value);
+            return from_handle_arg(&r.variant);
+        case Form::kObject: return from_variant(&r.variant);
         case Form::kChar: {
             Item item;
             item.kind = Item::Kind::kString;
@@ -654,17 +654,17 @@ gen::Value read_argument(const char* tag, const char* kind, const korvex::Varian
     const ElementType& e = element_type(tag);
     auto made = new_collection(tag, "list");
     std::string text = std::string(kind) + " " + tag + " kind=" + std::to_string(arg->kind) + " ";
-    if (arg->kind == korvex::kVariantRefObject || arg->kind == korvex::kVariantValueObject) {
+    if (arg->kind == korvex::kHandleRefObject || arg->kind == korvex::kHandleValueObject) {
         if (arg->value == nullptr) {
             record_echo(text + "null");
             return gen::Value::null();
         }
-        const Item held = from_handle(arg->value, arg->kind == korvex::kVariantValueObject);
+        const Item held = from_handle(arg->value, arg->kind == korvex::kHandleValueObject);
         record_echo(text + held.describe());
         return gen::Value::of(held.object);
     }
     PyObj container = arg->value;
-    if (arg->kind == korvex::kVariantPyObject && std::string(kind) == "iterable") {
+    if (arg->kind == korvex::kHandlePyObject && std::string(kind) == "iterable") {
         PyObj it = entry<PyObj (*)(PyObj)>(static_table(kUcolTable), kUcolGetEnumerator)(container);
         if (it == nullptr) rethrow_python_error();
         try {
@@ -680,8 +680,8 @@ gen::Value read_argument(const char* tag, const char* kind, const korvex::Varian
             throw;
         }
         py_decref(it);
-    } else if (arg->kind == korvex::kVariantPyObject || arg->kind == korvex::kVariantPySequence) {
-        const bool list = arg->kind == korvex::kVariantPyObject;
+    } else if (arg->kind == korvex::kHandlePyObject || arg->kind == korvex::kHandlePySequence) {
+        const bool list = arg->kind == korvex::kHandlePyObject;
         const std::int32_t n = py_length(list ? kUcolListLength : kUcolSequenceLength, container);
         for (std::int32_t k = 0; k < n; ++k) {
             Item item;
@@ -700,10 +700,10 @@ gen::Value read_argument(const char* tag, const char* kind, const korvex::Varian
 
 void to_collection_out(const gen::Value& v, korvex::PyCollectionArg* out) {
     if (v.kind != gen::Value::Kind::kObject || v.object == nullptr) {
-        *out = {korvex::kVariantRefObject, nullptr, 0};
+        *out = {korvex::kHandleRefObject, nullptr, 0};
         return;
     }
-    *out = {korvex::kVariantRefObject, new_handle(v.object, false), v.object->type_id()};
+    *out = {korvex::kHandleRefObject, new_handle(v.object, false), v.object->type_id()};
 }
 
 }  // namespace kxs::generic
@@ -813,15 +813,15 @@ KXS_EXPORT const char* kxs_gn_store(const char* tag, const char* op, void* conta
         void* fn = generic_table(position)[slot];
         // The value in the element's form.
         korvex::PyObjectOutArg outarg{nullptr, 0};
-        korvex::PyCollectionArg collection{korvex::kVariantRefObject, nullptr, 0};
+        korvex::PyCollectionArg collection{korvex::kHandleRefObject, nullptr, 0};
         void* value = nullptr;
         if (e.form == Form::kString) {
             value = text != nullptr ? kxs::make_py_str(kxs::utf8_to_u16(text)) : kxs::py_none();
         } else if (e.form == Form::kStream) {
             if (python != nullptr)
-                collection = {korvex::kVariantPyObject, python, 0};
+                collection = {korvex::kHandlePyObject, python, 0};
             else if (handle != nullptr)
-                collection = {korvex::kVariantRefObject, kxs::new_handle(kxs::shared(handle)),
+                collection = {korvex::kHandleRefObject, kxs::new_handle(kxs::shared(handle)),
                               kxs::deref(handle).type_id()};
             value = &collection;
         } else {

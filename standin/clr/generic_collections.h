@@ -156,8 +156,8 @@ void to_collection_out(const gen::Value& v, korvex::PyCollectionArg* out);
 
 Item from_string(const korvex::PyStringArg* arg);
 Item from_handle(void* handle, bool is_struct);
-Item from_variant(const korvex::VariantArg* arg);         // the handle form (kinds 0, 1)
-Item from_object_variant(const korvex::VariantArg* arg);  // the variant form of System.Object
+Item from_handle_arg(const korvex::VariantArg* arg);         // the handle form (kinds 0, 1)
+Item from_variant(const korvex::VariantArg* arg);  // the variant form of System.Object
 PyObj give_python(const Item& item);                // a new reference (String, Object)
 void* give_handle(const Item& item);                // a new handle, or null
 std::int64_t type_id_of(const Item& item);
@@ -171,7 +171,7 @@ struct StringForm {
 struct ObjectForm {
     using In = const korvex::VariantArg*;
     using Out = PyObj;
-    static Item decode(In v) { return from_object_variant(v); }
+    static Item decode(In v) { return from_variant(v); }
     static Out give(const Item& item) { return give_python(item); }
 };
 struct ClassForm {
@@ -183,13 +183,13 @@ struct ClassForm {
 struct ValueForm {
     using In = const korvex::VariantArg*;
     using Out = void*;
-    static Item decode(In v) { return from_variant(v); }
+    static Item decode(In v) { return from_handle_arg(v); }
     static Out give(const Item& item) { return give_handle(item); }
 };
 struct InterfaceForm {
     using In = const korvex::VariantArg*;
     using Out = korvex::PyObjectOutArg;
-    static Item decode(In v) { return from_variant(v); }
+    static Item decode(In v) { return from_handle_arg(v); }
     static Out give(const Item& item) { return {give_handle(item), type_id_of(item)}; }
 };
 struct StringArrayForm {
@@ -448,14 +448,14 @@ int btp_CastAsVariant(const korvex::VariantArg* source, void** out) {
 template <const Instance& I>
 int btp_CastAsHandle(void* source, void** out) {
     return guarded(I.class_name, "btp_CastAs", [&] {
-        const korvex::VariantArg arg{korvex::kVariantRefObject, source};
+        const korvex::VariantArg arg{korvex::kHandleRefObject, source};
         return cast_as(I, "btp_CastAs", &arg, out);
     });
 }
 template <const Instance& I>
 int btp_ReInterpretObj(void* source, void** out) {
     return guarded(I.class_name, "btp_ReInterpretObj", [&] {
-        const korvex::VariantArg arg{korvex::kVariantRefObject, source};
+        const korvex::VariantArg arg{korvex::kHandleRefObject, source};
         return cast_to(I, "btp_ReInterpretObj", &arg, out);
     });
 }
@@ -466,7 +466,7 @@ int btp_IsAssignableVariant(const korvex::VariantArg* source) {
 template <const Instance& I>
 int btp_IsAssignableHandle(void* source) {
     return guarded(I.class_name, "btp_IsAssignable", [&] {
-        const korvex::VariantArg arg{korvex::kVariantRefObject, source};
+        const korvex::VariantArg arg{korvex::kHandleRefObject, source};
         return is_assignable(I, &arg);
     });
 }

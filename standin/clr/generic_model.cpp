@@ -109,9 +109,17 @@ Value from_handle(void* handle) {
     return Value::of(shared(handle));
 }
 
-Value from_variant(const korvex::VariantArg* arg) {
+Value from_handle_arg(const korvex::VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr) return Value::null();
-    if (arg->kind == korvex::kVariantRefObject || arg->kind == korvex::kVariantValueObject)
+    if (arg->kind == korvex::kHandleRefObject || arg->kind == korvex::kHandleValueObject)
+        return Value::of(shared(arg->value));
+    return Value::python();
+}
+
+Value from_variant(const korvex::VariantArg* arg) {
+    if (arg == nullptr || arg->kind == korvex::kVarNone || arg->value == nullptr)
+        return Value::null();
+    if (arg->kind == korvex::kVarRefObject || arg->kind == korvex::kVarValueObject)
         return Value::of(shared(arg->value));
     return Value::python();
 }

@@ -54,6 +54,9 @@ struct Value {
 // Decoding of what the module passes.
 Value from_string(const korvex::PyStringArg* arg);
 Value from_handle(void* handle);
+// An interface, value-type or stream argument (the handle and argument forms).
+Value from_handle_arg(const korvex::VariantArg* arg);
+// A System.Object argument (the variant form).
 Value from_variant(const korvex::VariantArg* arg);
 
 // The declared result of an entry point, for its default.

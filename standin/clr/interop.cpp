@@ -166,7 +166,7 @@ std::shared_ptr<Object> shared(void* handle) {
 
 Object* variant_object(const korvex::VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr) return nullptr;
-    if (arg->kind != korvex::kVariantRefObject && arg->kind != korvex::kVariantValueObject)
+    if (arg->kind != korvex::kHandleRefObject && arg->kind != korvex::kHandleValueObject)
         throw_dotnet("System.ArgumentException", u"not a handle");
     return &deref(arg->value);
 }

@@ -283,5 +283,55 @@ class HandleFormAndHolders(Case):
         self.assertEqual((before + 1, before), (held, after))
 
 
+class GeneratedObjectParameters(Case):
+    """System.Object parameters of generated members reach .NET in the variant
+    form, read with its own numbering (0 is None there, not a handle)."""
+
+    def setUp(self):
+        super().setUp()
+        import korvex.html
+        self.doc = korvex.html.HTMLDocument()
+
+    def tearDown(self):
+        del self.doc
+        super().tearDown()
+
+    def values(self):
+        kx = self.kx
+        return [
+            (None, "null"),
+            (self.doc, "<Korvex.Html.HTMLDocument>"),
+            (probe.wrap(kx.new_object(ECHOED), probe.RefWidget), "<%s>" % ECHOED),
+            (probe.wrap(kx.new_struct(ECHOED_VALUE), probe.ValWidget), "<%s>" % ECHOED_VALUE),
+            (5, "<python object>"),
+            ("text", "<python object>"),
+        ]
+
+    def test_method_argument(self):
+        import korvex.html.dom.xpath as xpath
+        for value, received in self.values():
+            with self.subTest(value=value):
+                self.kx.clear_calls()
+                result = self.doc.evaluate("/", self.doc, None, xpath.XPathResultType(0), value)
+                self.assertIsInstance(result, xpath.IXPathResult)
+                calls = self.kx.calls(".call_000_Evaluate(")
+                self.assertEqual(1, len(calls), calls)
+                self.assertTrue(calls[0].endswith(", null, 0, %s)" % received), calls[0])
+                del result
+
+    def test_property_value(self):
+        from korvex.html.dom import attributes
+        cls = attributes.DOMTreatNullAsAttribute
+        attr = cls(cls._type_of(), None)
+        for value, received in self.values():
+            with self.subTest(value=value):
+                self.kx.clear_calls()
+                attr.value = value
+                calls = self.kx.calls(".set_Value(")
+                self.assertEqual(1, len(calls), calls)
+                self.assertTrue(calls[0].endswith(".set_Value(%s)" % received), calls[0])
+        del attr
+
+
 if __name__ == "__main__":
     unittest.main()

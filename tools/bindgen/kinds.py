@@ -14,6 +14,9 @@ value types) take their forms from the type's own converters.
 #   c_type     what the entry point receives
 #   passed     "value": read from the cell; "ptr": a pointer to the record
 #   result     (form, c_type, runtime result kind); form "ret" or "out"
+# The converter of System.Object parameters: it fills the variant form.
+VARIANT_CONVERTER = "fn_conv_py_variant_to_clr_variant"
+
 BUILTIN = {
     "String": ("kString", "fn_conv_py_string_to_clr_string", "korvex::PyStringArg", "ptr",
                ("ret", "PyObject*", "kObject")),
@@ -41,9 +44,9 @@ BUILTIN = {
                ("ret", "double", "kDouble")),
     "Char": ("kChar", "fn_conv_py_string_to_clr_char", "char16_t", "value",
              ("ret", "char16_t", "kChar")),
-    "Object": ("kObject", "fn_conv_py_variant_to_clr_variant", "korvex::VariantArg", "ptr",
+    "Object": ("kObject", VARIANT_CONVERTER, "korvex::VariantArg", "ptr",
                ("ret", "PyObject*", "kObject")),
-    "Type": ("kType", "bndPyl_convcaps_py_to_clr_C08ECFAB_Type", "void*", "value",
+    "Type": ("kType", "PyShSibling_ConvType", "void*", "value",
              ("ret", "void*", "kType")),
     # A .NET stream or a Python file object (parameters only).
     "Stream": ("kObject", "bndPye_conv_py_to_clr_stream", "korvex::VariantArg", "ptr", None),
