@@ -14,14 +14,12 @@
 #include "object/cast_builtins.h"
 #include "object/clr_object.h"
 #include "object/host_proxy.h"
+#include "support/converter.h"
 #include "support/py_compat.h"
 
 namespace korvex::gen {
 
 inline constexpr std::size_t kMaxParams = 12;
-
-// An "O&" argument converter: 1 with the cell filled, 0 with an exception set.
-using Converter = int (*)(PyObject* object, void* cell);
 
 // How one parameter kind is held while a call is prepared.
 struct ArgKind {

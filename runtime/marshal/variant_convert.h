@@ -6,26 +6,24 @@
 #include <cstdint>
 
 #include "interop_records.h"
+#include "support/converter.h"
 #include "support/py_compat.h"
 
 using korvex::PySysVersionArg;
 using korvex::VariantArg;
 
-// An "O&" converter as the wrapper records hold it.
-using PyShArgConverter = int (*)(PyObject* object, void* record);
-
 // The Python side of a .NET ref or out parameter: a list whose item 0
 // carries the value in and receives the new value.
 struct PyParamByRef {
     PyObject* list;
-    PyShArgConverter converter;  // the inner converter of the parameter's type
+    korvex::Converter converter;  // the inner converter of the parameter's type
     void* context;               // its record
 };
 
 // A .NET Nullable parameter.
 struct PyNullableArg {
     std::int32_t has_value;  // 0 until a value is converted
-    PyShArgConverter converter;
+    korvex::Converter converter;
     void* context;
 };
 

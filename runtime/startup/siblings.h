@@ -1,11 +1,9 @@
 // Functions taken from the sibling modules' capsules at start-up.
 #pragma once
 
+#include "support/converter.h"
 #include "support/py_compat.h"
 
-// An "O&" argument converter: 1 with the value written to out, 0 with an
-// exception set.
-using PyShSiblingArgConverter = int (*)(PyObject* object, void* out);
 // A .NET value (a pointer to its record, or its handle) to a new reference.
 using PyShSiblingResultConverter = PyObject* (*)(void* value);
 // Non-zero with the handle in out when the object is one of the sibling's wrappers.
@@ -13,14 +11,14 @@ using PyShSiblingTakeHandle = int (*)(PyObject* object, void** out);
 // The cast result of _cast_to, _cast_as and _cast_from; does not steal `object`.
 using PyShCastOpResultNewFn = PyObject* (*)(int status, PyObject* object);
 
-extern PyShSiblingArgConverter bndPyl_convcaps_py_to_clr_EDE1485C_PointF;
+extern korvex::Converter bndPyl_convcaps_py_to_clr_EDE1485C_PointF;
 extern PyShSiblingResultConverter bndPyl_convcaps_clr_to_py_EDE1485C_PointF;
-extern PyShSiblingArgConverter bndPyl_convcaps_py_to_clr_9003D9E4_RectangleF;
+extern korvex::Converter bndPyl_convcaps_py_to_clr_9003D9E4_RectangleF;
 extern PyShSiblingResultConverter bndPyl_convcaps_clr_to_py_9003D9E4_RectangleF;
-extern PyShSiblingArgConverter bndPyl_convcaps_py_to_clr_52DA2AC5_Color;
+extern korvex::Converter bndPyl_convcaps_py_to_clr_52DA2AC5_Color;
 extern PyShSiblingResultConverter bndPyl_convcaps_clr_to_py_52DA2AC5_Color;
-extern PyShSiblingArgConverter bndPyl_convcaps_py_to_clr_3C9568BB_SizeF;
-extern PyShSiblingArgConverter bndPyl_convcaps_py_to_clr_C08ECFAB_Type;
+extern korvex::Converter bndPyl_convcaps_py_to_clr_3C9568BB_SizeF;
+extern korvex::Converter bndPyl_convcaps_py_to_clr_C08ECFAB_Type;
 extern PyShSiblingResultConverter bndPyl_convcaps_clr_to_py_C08ECFAB_Type;
 extern PyShSiblingTakeHandle bndPyl_trancaps_py_to_clr_C08ECFAB_Type;
 extern PyShSiblingResultConverter bndPyl_convcaps_clr_to_py_359C4ED8_Object;

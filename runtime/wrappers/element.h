@@ -11,11 +11,11 @@
 #include <cstring>
 
 #include "interop_records.h"
+#include "support/converter.h"
 #include "support/py_compat.h"
 
 namespace korvex::generic {
 
-using Converter = int (*)(PyObject* object, void* out);
 template <typename T>
 Converter conv(int (*f)(PyObject*, T*)) {
     return reinterpret_cast<Converter>(f);

@@ -88,7 +88,7 @@ def _param_table(name, params):
     rows = []
     for p in params:
         arg_kind, converter, data, _, _ = cpp.arg_form(p.kind)
-        rows.append("    {%s, reinterpret_cast<korvex::gen::Converter>(&%s), %s},"
+        rows.append("    {%s, reinterpret_cast<korvex::Converter>(&%s), %s},"
                     % (arg_kind, converter, data))
     if not rows:
         return ""
@@ -195,7 +195,7 @@ def emit_type(t):
             if p.writable:
                 arg_kind, converter, data, vctype, passed = cpp.arg_form(p.kind)
                 set_thunk = "&" + thunks.get(True, [(vctype, passed)], ("ret", "void"))
-                value = "{%s, reinterpret_cast<korvex::gen::Converter>(&%s), %s}" % (
+                value = "{%s, reinterpret_cast<korvex::Converter>(&%s), %s}" % (
                     arg_kind, converter, data)
                 set_entry = p.set_slot
             else:
@@ -254,7 +254,7 @@ def emit_type(t):
             arg_kind, converter, data, vctype, passed = cpp.arg_form(ix.kind)
             set_thunk = "&" + thunks.get(True, [(width[1], "value"), (vctype, passed)],
                                          ("status-only", "std::int32_t"))
-            value = "{%s, reinterpret_cast<korvex::gen::Converter>(&%s), %s}" % (arg_kind, converter, data)
+            value = "{%s, reinterpret_cast<korvex::Converter>(&%s), %s}" % (arg_kind, converter, data)
             set_entry = ix.set_slot
         else:
             set_thunk, value, set_entry = "nullptr", "{nullptr, nullptr, nullptr}", -1
