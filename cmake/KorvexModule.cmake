@@ -19,6 +19,7 @@ set(KORVEX_RUNTIME_SOURCES
   object/host_proxy.cpp
   object/markers.cpp
   object/type_registry.cpp
+  object/wrapped_arg.cpp
   object/wrapping.cpp
   startup/clr_host.cpp
   startup/interop_module.cpp

@@ -2,7 +2,7 @@
 // T[], IList<T> or IEnumerable<T> parameter.
 #include "wrappers/enumerable_wrappers.h"
 #include "gn_engine.h"
-#include "object/markers.h"
+#include "object/wrapped_arg.h"
 #include "support/messages.h"
 
 namespace korvex::generic {
@@ -32,46 +32,21 @@ bool has_sequence_length(PyObject* o) {
     return s != nullptr && s->sq_length != nullptr;
 }
 
-std::int32_t is_assignable_position(const Argument& a) { return a.layout->at[kIsAssignable]; }
-
-// A wrapper of another .NET object: accepted when .NET finds it assignable.
-// -1 when the object is not such a wrapper.
-int convert_wrapped(const Argument& a, PyObject* object, PyGenericArg* out) {
-    const std::size_t at = static_cast<std::size_t>(is_assignable_position(a));
-    if (a.kind == ArgKind::kArray) {
-        void* handle = nullptr;
-        if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &handle)) return -1;
-        if (a.invalidate()) return 0;
-        const std::int32_t ok = a.proxy().get<std::int32_t (*)(void*)>(at)(handle);
-        if (PyErr_Occurred()) return 0;
-        return ok != 0 ? accept(out, kHandleRefObject, handle) : refuse(a, object);
-    }
-    VariantArg candidate{kHandleRefObject, nullptr};
-    if (!fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate)) return -1;
-    if (a.invalidate()) return 0;
-    const std::int32_t ok = a.proxy().get<std::int32_t (*)(const VariantArg*)>(at)(&candidate);
-    if (PyErr_Occurred()) return 0;
-    return ok != 0 ? accept(out, candidate.kind, candidate.value) : refuse(a, object);
-}
-
 }  // namespace
 
 int convert_argument(const Argument& a, PyObject* object, PyGenericArg* out) {
     out->keep = nullptr;
-    if (object == Py_None) return accept(out, kHandleRefObject, nullptr);
-    if (a.type != nullptr) {
-        // Arrays take the type and its subtypes; the interface kinds exactly
-        // the type, and the wrappers that list it as an additional interface.
-        const bool own = a.kind == ArgKind::kArray ? PyObject_TypeCheck(object, a.type) != 0
-                                                   : Py_TYPE(object) == a.type;
-        if (own) return accept(out, kHandleRefObject, clr_handle(object));
-        int kind = kHandleRefObject;
-        if (a.kind != ArgKind::kArray && fn_is_this_module_clr_instance(object, &kind) &&
-            fn_contains_additional_ifc_markattr(object, a.type))
-            return accept(out, kind, clr_handle(object));
+    // Arrays take their type and its subtypes; the interface kinds exactly
+    // the type, and the wrappers that list it as an additional interface.
+    const WrappedParam param{a.type, a.proxy, a.invalidate, a.layout->at[kIsAssignable],
+                             a.kind == ArgKind::kArray ? WrappedShape::kClass
+                                                       : WrappedShape::kInterface};
+    switch (convert_wrapped(param, object, &out->arg)) {
+        case Wrapped::kConverted: return 1;
+        case Wrapped::kFailed: return 0;
+        case Wrapped::kRefused: return refuse(a, object);
+        case Wrapped::kNotAWrapper: break;
     }
-    const int wrapped = convert_wrapped(a, object, out);
-    if (wrapped >= 0) return wrapped;
     const std::int32_t sequence_kind =
         a.kind == ArgKind::kIterable ? kHandlePyObject : kHandlePySequence;
     if (PyUnicode_Check(object) || PyBytes_Check(object) || PyByteArray_Check(object)) {

@@ -5,7 +5,7 @@
 #include "object/descriptors.h"
 #include "support/errors.h"
 #include "exchange_host.h"
-#include "object/markers.h"
+#include "object/wrapped_arg.h"
 #include "support/messages.h"
 #include "support/py_ref.h"
 #include "startup/siblings.h"
@@ -459,18 +459,14 @@ PyObject* refuse(const WrappedType& t, PyObject* object) {
     return nullptr;
 }
 
-// The last road of the interface and value-type converters: another .NET
-// object, when .NET finds it assignable; else the converter's refusal.
-int assignable_variant(PyObject* object, VariantArg* out, const WrappedType& t) {
-    VariantArg candidate{kHandleRefObject, nullptr};
-    if (fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate)) {
-        if (t.invalidate()) return 0;
-        const int status = t.proxy().get<int (*)(const VariantArg*)>(t.is_assignable)(&candidate);
-        if (PyErr_Occurred()) return 0;
-        if (status != 0) {
-            *out = candidate;
-            return 1;
-        }
+// The converters of wrapped types: the one rule, else the refusal.
+int wrapped_arg(PyObject* object, VariantArg* out, const WrappedType& t, WrappedShape shape) {
+    const WrappedParam param{t.type, t.proxy, t.invalidate, t.is_assignable, shape};
+    switch (convert_wrapped(param, object, out)) {
+        case Wrapped::kConverted: return 1;
+        case Wrapped::kFailed: return 0;
+        case Wrapped::kRefused:
+        case Wrapped::kNotAWrapper: break;
     }
     refuse(t, object);
     return 0;
@@ -479,52 +475,18 @@ int assignable_variant(PyObject* object, VariantArg* out, const WrappedType& t) 
 }  // namespace
 
 int class_arg(PyObject* object, void** out, const WrappedType& t) {
-    if (object == Py_None) {
-        *out = nullptr;
-        return 1;
-    }
-    if (PyObject_TypeCheck(object, t.type)) {
-        *out = clr_handle(object);
-        return 1;
-    }
-    void* handle = nullptr;
-    if (fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &handle)) {
-        if (t.invalidate()) return 0;
-        const int status = t.proxy().get<int (*)(void*)>(t.is_assignable)(handle);
-        if (PyErr_Occurred()) return 0;
-        if (status != 0) {
-            *out = handle;
-            return 1;
-        }
-    }
-    refuse(t, object);
-    return 0;
+    VariantArg arg{kHandleRefObject, nullptr};
+    if (!wrapped_arg(object, &arg, t, WrappedShape::kClass)) return 0;
+    *out = arg.value;
+    return 1;
 }
 
 int interface_arg(PyObject* object, VariantArg* out, const WrappedType& t) {
-    if (object == Py_None) {
-        *out = {kHandleRefObject, nullptr};
-        return 1;
-    }
-    if (Py_TYPE(object) == t.type) {
-        *out = {kHandleRefObject, clr_handle(object)};
-        return 1;
-    }
-    int kind = kHandleRefObject;
-    if (fn_is_this_module_clr_instance(object, &kind) &&
-        fn_contains_additional_ifc_markattr(object, t.type)) {
-        *out = {kind, clr_handle(object)};
-        return 1;
-    }
-    return assignable_variant(object, out, t);
+    return wrapped_arg(object, out, t, WrappedShape::kInterface);
 }
 
 int value_arg(PyObject* object, VariantArg* out, const WrappedType& t) {
-    if (Py_TYPE(object) == t.type) {
-        *out = {kHandleValueObject, clr_handle(object)};
-        return 1;
-    }
-    return assignable_variant(object, out, t);
+    return wrapped_arg(object, out, t, WrappedShape::kValue);
 }
 
 namespace {

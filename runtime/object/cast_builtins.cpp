@@ -91,6 +91,10 @@ PyObject* cast_as_impl(const CastSpec& spec, PyObject* arg) {
     return cast_with(spec, spec.entries.cast_as, arg, Source::kVariant);
 }
 
+namespace {
+
+// True when .NET accepts the object for the type; false with an exception
+// set when .NET raised.
 bool is_assignable_step(const CastSpec& spec, PyObject* object, bool& assignable) {
     assignable = false;
     int status;
@@ -108,6 +112,8 @@ bool is_assignable_step(const CastSpec& spec, PyObject* object, bool& assignable
     assignable = status != 0;
     return true;
 }
+
+}  // namespace
 
 PyObject* cast_is_assignable(const CastSpec& spec, PyObject* arg) {
     if (spec.family == CastFamily::kStatic) Py_RETURN_FALSE;

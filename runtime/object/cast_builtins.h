@@ -93,8 +93,4 @@ PyObject* cast_from(PyObject* self, PyObject* arg) { return cast_from_impl(S, se
 PyObject* disposable_enter(PyObject* self, PyObject*);
 PyObject* disposable_exit(PyObject* self, PyObject* args);
 
-// The "btp_IsAssignable" step of converters: true when .NET accepts the
-// object for the type; false with an exception set when .NET raised.
-bool is_assignable_step(const CastSpec& spec, PyObject* object, bool& assignable);
-
 }  // namespace korvex

@@ -1,5 +1,6 @@
 #include "wrappers/array_wrappers.h"
 
+#include "object/wrapped_arg.h"
 #include "wrappers/enumerable_wrappers.h"
 #include "support/messages.h"
 
@@ -99,24 +100,10 @@ namespace korvex {
 
 int convert_class_collection_argument(const CastSpec& spec, const char* what, PyObject* object,
                                       VariantArg* out) {
-    if (object == Py_None) {
-        *out = {kHandleRefObject, nullptr};
-        return 1;
-    }
-    if (PyObject_TypeCheck(object, spec.type)) {
-        *out = {kHandleRefObject, clr_handle(object)};
-        return 1;
-    }
-    void* handle = nullptr;
-    if (fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &handle)) {
-        if (spec.invalidate()) return 0;
-        bool assignable = false;
-        if (!is_assignable_step(spec, object, assignable)) return 0;
-        if (assignable) {
-            *out = {kHandleRefObject, handle};
-            return 1;
-        }
-    } else if (!PyShlObject_IsTextOrBytes(object)) {
+    const Wrapped wrapped = convert_wrapped(wrapped_param(spec), object, out);
+    if (wrapped == Wrapped::kConverted) return 1;
+    if (wrapped == Wrapped::kFailed) return 0;
+    if (wrapped == Wrapped::kNotAWrapper && !PyShlObject_IsTextOrBytes(object)) {
         if (PyList_Check(object)) {
             *out = {kHandlePyObject, object};
             return 1;

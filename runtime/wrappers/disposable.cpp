@@ -1,6 +1,6 @@
 #include "wrappers/disposable.h"
 
-#include "object/markers.h"
+#include "object/wrapped_arg.h"
 #include "support/messages.h"
 
 using namespace korvex;
@@ -46,29 +46,11 @@ PyTypeObject bndPye_tyds_IDisposableWrapper =
                      clr_checked_tp_new<bndPye_uafn_idisposable_invalidate>, kMethods);
 
 int bndPye_conv_py_to_clr_idisposable(PyObject* object, VariantArg* out) {
-    if (object == Py_None) {
-        *out = {kHandleRefObject, nullptr};
-        return 1;
-    }
-    if (Py_TYPE(object) == &bndPye_tyds_IDisposableWrapper) {
-        *out = {kHandleRefObject, clr_handle(object)};
-        return 1;
-    }
-    int kind = kHandleRefObject;
-    if (fn_is_this_module_clr_instance(object, &kind) &&
-        fn_contains_additional_ifc_markattr(object, &bndPye_tyds_IDisposableWrapper)) {
-        *out = {kind, clr_handle(object)};
-        return 1;
-    }
-    VariantArg candidate{kHandleRefObject, nullptr};
-    if (fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate)) {
-        if (bndPye_uafn_idisposable_invalidate()) return 0;
-        bool assignable = false;
-        if (!is_assignable_step(bndPye_casts_idisposable, object, assignable)) return 0;
-        if (assignable) {
-            *out = candidate;
-            return 1;
-        }
+    switch (convert_wrapped(wrapped_param(bndPye_casts_idisposable), object, out)) {
+        case Wrapped::kConverted: return 1;
+        case Wrapped::kFailed: return 0;
+        case Wrapped::kRefused:
+        case Wrapped::kNotAWrapper: break;
     }
     PyErr_Format(PyExc_TypeError, msg::kCantBuildValue, "IDisposable", Py_TYPE(object)->tp_name);
     return 0;

@@ -1,6 +1,6 @@
 #include "wrappers/enumerable_wrappers.h"
 
-#include "object/markers.h"
+#include "object/wrapped_arg.h"
 #include "support/messages.h"
 
 using namespace korvex;
@@ -113,36 +113,6 @@ bool PyShlObject_IsTextOrBytes(PyObject* object) {
     return PyUnicode_Check(object) || PyBytes_Check(object) || PyByteArray_Check(object);
 }
 
-namespace korvex {
-
-InterfaceArg convert_interface_argument(const CastSpec& spec, PyObject* object, VariantArg* out) {
-    if (object == Py_None) {
-        *out = {kHandleRefObject, nullptr};
-        return InterfaceArg::kConverted;
-    }
-    if (Py_TYPE(object) == spec.type) {
-        *out = {kHandleRefObject, clr_handle(object)};
-        return InterfaceArg::kConverted;
-    }
-    int kind = kHandleRefObject;
-    if (fn_is_this_module_clr_instance(object, &kind) &&
-        fn_contains_additional_ifc_markattr(object, spec.type)) {
-        *out = {kind, clr_handle(object)};
-        return InterfaceArg::kConverted;
-    }
-    VariantArg candidate{kHandleRefObject, nullptr};
-    if (!fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate))
-        return InterfaceArg::kNotAWrapper;
-    if (spec.invalidate()) return InterfaceArg::kFailed;
-    bool assignable = false;
-    if (!is_assignable_step(spec, object, assignable)) return InterfaceArg::kFailed;
-    if (!assignable) return InterfaceArg::kRefused;
-    *out = candidate;
-    return InterfaceArg::kConverted;
-}
-
-}  // namespace korvex
-
 namespace {
 
 int refuse(PyObject* object, const char* what) {
@@ -153,11 +123,11 @@ int refuse(PyObject* object, const char* what) {
 }  // namespace
 
 int bndPye_conv_py_to_clr_iter(PyObject* object, VariantArg* out) {
-    switch (convert_interface_argument(bndPye_casts_iter, object, out)) {
-        case InterfaceArg::kConverted: return 1;
-        case InterfaceArg::kFailed: return 0;
-        case InterfaceArg::kRefused: return refuse(object, "IEnumerator");
-        case InterfaceArg::kNotAWrapper: break;
+    switch (convert_wrapped(wrapped_param(bndPye_casts_iter), object, out)) {
+        case Wrapped::kConverted: return 1;
+        case Wrapped::kFailed: return 0;
+        case Wrapped::kRefused: return refuse(object, "IEnumerator");
+        case Wrapped::kNotAWrapper: break;
     }
     if (!PyIter_Check(object)) return refuse(object, "IEnumerator");
     *out = {kHandlePyObject, object};
@@ -165,11 +135,11 @@ int bndPye_conv_py_to_clr_iter(PyObject* object, VariantArg* out) {
 }
 
 int bndPye_conv_py_to_clr_iterable(PyObject* object, VariantArg* out) {
-    switch (convert_interface_argument(bndPye_casts_iterable, object, out)) {
-        case InterfaceArg::kConverted: return 1;
-        case InterfaceArg::kFailed: return 0;
-        case InterfaceArg::kRefused: return refuse(object, "IEnumerable");
-        case InterfaceArg::kNotAWrapper: break;
+    switch (convert_wrapped(wrapped_param(bndPye_casts_iterable), object, out)) {
+        case Wrapped::kConverted: return 1;
+        case Wrapped::kFailed: return 0;
+        case Wrapped::kRefused: return refuse(object, "IEnumerable");
+        case Wrapped::kNotAWrapper: break;
     }
     if (PyShlObject_IsTextOrBytes(object) || !PyShlObject_HasIter(object))
         return refuse(object, "IEnumerable");

@@ -58,14 +58,3 @@ bool PyShlObject_HasIter(PyObject* object);
 // A str, bytes or bytearray, which the converters of sequences of objects
 // refuse: iterating them would hand .NET characters or small ints.
 bool PyShlObject_IsTextOrBytes(PyObject* object);
-
-namespace korvex {
-
-// Steps shared by the converters of interface-wrapper parameters: None, an
-// object of exactly `spec.type`, a wrapper whose type lists `spec.type` in
-// its _additional_interfaces, and a host-marked object that .NET finds
-// assignable.
-enum class InterfaceArg { kConverted, kFailed, kRefused, kNotAWrapper };
-InterfaceArg convert_interface_argument(const CastSpec& spec, PyObject* object, VariantArg* out);
-
-}  // namespace korvex

@@ -1,5 +1,6 @@
 #include "wrappers/list_wrappers.h"
 
+#include "object/wrapped_arg.h"
 #include "wrappers/enumerable_wrappers.h"
 #include "support/messages.h"
 
@@ -199,11 +200,11 @@ int refuse_list(PyObject* object) {
 }  // namespace
 
 int bndPye_conv_py_to_clr_icollection(PyObject* object, VariantArg* out) {
-    switch (convert_interface_argument(bndPye_casts_icol, object, out)) {
-        case InterfaceArg::kConverted: return 1;
-        case InterfaceArg::kFailed: return 0;
-        case InterfaceArg::kRefused: return refuse_list(object);
-        case InterfaceArg::kNotAWrapper: break;
+    switch (convert_wrapped(wrapped_param(bndPye_casts_icol), object, out)) {
+        case Wrapped::kConverted: return 1;
+        case Wrapped::kFailed: return 0;
+        case Wrapped::kRefused: return refuse_list(object);
+        case Wrapped::kNotAWrapper: break;
     }
     if (PyShlObject_IsTextOrBytes(object) || !PyShlObject_HasLength(object) ||
         !PyShlObject_HasIter(object))
@@ -213,11 +214,11 @@ int bndPye_conv_py_to_clr_icollection(PyObject* object, VariantArg* out) {
 }
 
 int bndPye_conv_py_to_clr_ilist(PyObject* object, VariantArg* out) {
-    switch (convert_interface_argument(bndPye_casts_ilist, object, out)) {
-        case InterfaceArg::kConverted: return 1;
-        case InterfaceArg::kFailed: return 0;
-        case InterfaceArg::kRefused: return refuse_list(object);
-        case InterfaceArg::kNotAWrapper: break;
+    switch (convert_wrapped(wrapped_param(bndPye_casts_ilist), object, out)) {
+        case Wrapped::kConverted: return 1;
+        case Wrapped::kFailed: return 0;
+        case Wrapped::kRefused: return refuse_list(object);
+        case Wrapped::kNotAWrapper: break;
     }
     if (PyShlObject_IsTextOrBytes(object)) return refuse_list(object);
     if (PyList_Check(object)) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "object/wrapped_arg.h"
 #include "wrappers/disposable.h"
 #include "support/errors.h"
 #include "support/identifiers.h"
@@ -479,22 +480,11 @@ int instance_of(PyObject* object, const char* module, PyObject* name) {
 PyTypeObject bndPye_tyds_StreamWrapper = make_stream_type();
 
 int bndPye_conv_py_to_clr_stream(PyObject* object, VariantArg* out) {
-    if (object == Py_None) {
-        *out = {kHandleRefObject, nullptr};
-        return 1;
-    }
-    if (PyObject_TypeCheck(object, &bndPye_tyds_StreamWrapper)) {
-        *out = {kHandleRefObject, clr_handle(object)};
-        return 1;
-    }
-    void* handle = nullptr;
-    if (fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &handle)) {
-        if (stream_invalidate()) return 0;
-        bool assignable = false;
-        if (!is_assignable_step(kCasts, object, assignable)) return 0;
-        if (!assignable) return refuse(object);
-        *out = {kHandleRefObject, handle};
-        return 1;
+    switch (convert_wrapped(wrapped_param(kCasts), object, out)) {
+        case Wrapped::kConverted: return 1;
+        case Wrapped::kFailed: return 0;
+        case Wrapped::kRefused: return refuse(object);
+        case Wrapped::kNotAWrapper: break;
     }
     struct FileType {
         const char* module;
