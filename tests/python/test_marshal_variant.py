@@ -310,7 +310,8 @@ class GeneratedObjectParameters(Case):
     def test_method_argument(self):
         import korvex.html.dom.xpath as xpath
         for value, received in self.values():
-            with self.subTest(value=value):
+            # A label, not the value: older unittest keeps a subtest's parameters.
+            with self.subTest(received=received, type=type(value).__name__):
                 self.kx.clear_calls()
                 result = self.doc.evaluate("/", self.doc, None, xpath.XPathResultType(0), value)
                 self.assertIsInstance(result, xpath.IXPathResult)
@@ -324,7 +325,7 @@ class GeneratedObjectParameters(Case):
         cls = attributes.DOMTreatNullAsAttribute
         attr = cls(cls._type_of(), None)
         for value, received in self.values():
-            with self.subTest(value=value):
+            with self.subTest(received=received, type=type(value).__name__):
                 self.kx.clear_calls()
                 attr.value = value
                 calls = self.kx.calls(".set_Value(")
