@@ -10,7 +10,7 @@
 #include "support/py_ref.h"
 #include "startup/siblings.h"
 #include "marshal/string_marshal.h"
-#include "marshal/value_converters.h"
+#include "gen/value_converters.h"
 
 namespace korvex::gen {
 namespace {

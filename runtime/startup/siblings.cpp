@@ -91,7 +91,7 @@ int import_sibling(const char* module_name, const std::int32_t* reference,
 
 }  // namespace
 
-int PyShSibling_ConvType(PyObject* object, void* out) {
+int korvex::convert_type_param(PyObject* object, void* out) {
     return bndPyl_convcaps_py_to_clr_C08ECFAB_Type(object, out);
 }
 

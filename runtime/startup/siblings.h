@@ -26,9 +26,13 @@ extern PyShSiblingTakeHandle bndPyl_trancaps_py_to_clr_359C4ED8_Object;
 extern PyShSiblingResultConverter bndPyl_convcaps_clr_to_py_738AFABA_Enum;
 extern PyShCastOpResultNewFn PyShCastOpResult_New;
 
+namespace korvex {
+
 // The "O&" converter of System.Type parameters in the generated tables, which
 // need a function: velmeta's converter, called through its pointer.
-int PyShSibling_ConvType(PyObject* object, void* out);
+int convert_type_param(PyObject* object, void* out);
+
+}  // namespace korvex
 
 // Imports velpaint and velmeta with their version checks and takes their
 // converters; 0, or -1 with ImportError set.

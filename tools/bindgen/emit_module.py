@@ -42,7 +42,7 @@ def has_converters(t):
 def header(api):
     out = [HEADER_LINE, "#pragma once\n\n#include <string>\n\n#include \"gen/gen_engine.h\"\n"
            "#include \"gen/gen_enum.h\"\n#include \"gen/gen_kinds.h\"\n#include \"wrappers/builtin_wrappers.h\"\n"
-           "#include \"marshal/value_converters.h\"\n\n"]
+           "#include \"gen/value_converters.h\"\n\n"]
     if getattr(api, "generics", None) is not None:
         out.append("// The generic wrappers (generic/elements.py).\n#include \"generic.h\"\n\n")
     for m in api.modules:

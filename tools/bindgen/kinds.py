@@ -46,7 +46,7 @@ BUILTIN = {
              ("ret", "char16_t", "kChar")),
     "Object": ("kObject", VARIANT_CONVERTER, "korvex::VariantArg", "ptr",
                ("ret", "PyObject*", "kObject")),
-    "Type": ("kType", "PyShSibling_ConvType", "void*", "value",
+    "Type": ("kType", "korvex::convert_type_param", "void*", "value",
              ("ret", "void*", "kType")),
     # A .NET stream or a Python file object (parameters only).
     "Stream": ("kObject", "bndPye_conv_py_to_clr_stream", "korvex::VariantArg", "ptr", None),
