@@ -53,11 +53,13 @@ void copy_py_datetimedelta(PyObject* obj, TimeSpanArgBuilder& builder);
 // Read entries 6 to 9. A value of the wrong type is refused with the
 // converters' TypeError rather than read blindly.
 // 1 DateTime (word 0), 2 DateTimeOffset (words 0 and 1), 0 failure.
+extern "C" {
 int fn_read_py_vers_datetime(PyObject* obj, std::int64_t* value);
 int fn_read_py_vers_date(PyObject* obj, std::int64_t* ticks);
 // 1 DateTime, 2 DateTimeOffset (the time of day on 0001-01-01), 0 failure.
 int fn_read_py_vers_time(PyObject* obj, std::int64_t* value);
 int fn_read_py_datetimedelta(PyObject* obj, std::int64_t* ticks);
+}  // extern "C"
 
 // Results: new references, or null with an exception set.
 // Kind 0 naive, kind 1 with timezone.utc, kinds 2 and 3 with a fixed-offset
@@ -70,12 +72,14 @@ PyObject* create_py_datetime_from_zone(const DateTimeArgBuilder& builder, PyObje
 PyObject* create_py_datetime_from_tz_ticks(const DateTimeArgBuilder& builder,
                                            std::int64_t offset);
 
+extern "C" {
 // Write entries 8 to 11.
 PyObject* fn_write_py_date_time(const std::int64_t* value);
 PyObject* fn_write_py_date_time_offset(const std::int64_t* value);
 PyObject* fn_write_py_datetimedelta(std::int64_t ticks);
 // `length` -1: a timezone without a name.
 PyObject* fn_write_py_timezone(const char16_t* name, std::int32_t length, std::int64_t offset);
+}  // extern "C"
 
 // The variant kind of a datetime-module value: 13 timedelta, 10 datetime,
 // 11 date, 12 time, 0 none of them; -1 with an exception set when the C API

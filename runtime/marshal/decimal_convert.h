@@ -15,9 +15,9 @@
 // "O&" converter of Decimal parameters, also read entry 4: a DecimalTuple
 // or a Decimal; 1, or 0 with an exception set and nothing stored.
 int fn_conv_py_decimal_to_clr_decimal(PyObject* obj, std::uint32_t* out);
-int fn_read_py_decimal(PyObject* obj, std::uint32_t* out);
+extern "C" int fn_read_py_decimal(PyObject* obj, std::uint32_t* out);
 // Read entry 5: the tuple-form step on its own.
-int fn_read_py_decimal_tuple(PyObject* obj, std::uint32_t* out);
+extern "C" int fn_read_py_decimal_tuple(PyObject* obj, std::uint32_t* out);
 
 // The tuple form (sign, digits, exponent) to the .NET layout: at most 29
 // significant digits and 28 decimal places are kept, rounding half to even
@@ -37,7 +37,7 @@ std::uint64_t get_mantissa_group(const std::vector<std::uint8_t>& digits, std::s
 // or null with an exception set. `bits` is not changed.
 PyObject* fn_conv_clr_decimal_to_py_decimal(const std::uint32_t* bits);
 // Write entry 7.
-PyObject* fn_write_py_decimal(const std::uint32_t* bits);
+extern "C" PyObject* fn_write_py_decimal(const std::uint32_t* bits);
 
 // "O&" converter of Guid parameters: a uuid.UUID.
 int fn_conv_py_uuid_to_clr_guid(PyObject* obj, std::uint8_t* out);
@@ -45,8 +45,8 @@ int fn_conv_py_uuid_to_clr_guid(PyObject* obj, std::uint8_t* out);
 int fn_conv_py_uuid_to_clr_guid_value(PyObject* obj, std::uint8_t* out);
 // Read entry 10: the copy; on failure `out` is unchanged and the exception
 // stays pending for the caller to test.
-void fn_read_py_guid(PyObject* obj, std::uint8_t* out);
+extern "C" void fn_read_py_guid(PyObject* obj, std::uint8_t* out);
 // A new UUID(bytes_le=...), or null with an exception set.
 PyObject* fn_conv_clr_guid_to_py_uuid(const std::uint8_t* bytes);
 // Write entry 12.
-PyObject* fn_write_py_guid(const std::uint8_t* bytes);
+extern "C" PyObject* fn_write_py_guid(const std::uint8_t* bytes);

@@ -55,6 +55,7 @@ PyObject* fn_py_return_none();
 // The IEEE narrowing of the Single converter, for results as well.
 float fn_narrow_double_to_float(double value);
 
+extern "C" {
 // Read entries 1 to 3.
 // The truth value; a failing test yields true with the exception pending.
 bool fn_read_py_bool(PyObject* obj);
@@ -70,3 +71,4 @@ PyObject* fn_write_py_longlong(std::int64_t value);
 PyObject* fn_write_py_ulonglong(std::uint64_t value);
 PyObject* fn_write_py_double(double value);
 PyObject* fn_write_py_char(std::uint16_t c);
+}  // extern "C"

@@ -63,7 +63,7 @@ private:
 // Fills `out` with a view of the str's own storage (no type check).
 int fn_conv_py_string_to_clr_string_value(PyObject* str, PyStringArg* out);
 // Read-table entry 0: the same, for a str that reached .NET as a variant.
-int fn_read_py_string(PyObject* str, PyStringArg* out);
+extern "C" int fn_read_py_string(PyObject* str, PyStringArg* out);
 // String parameters: None gives length -1; a str (or subclass) its view.
 int fn_conv_py_string_to_clr_string(PyObject* obj, PyStringArg* out);
 // String parameters that also take a file-system path (bytes, os.PathLike);
@@ -83,7 +83,7 @@ int fn_conv_py_bytes_to_clr_bytes_value(PyObject* obj, Py_buffer* view, PyBytesA
 // when the result is 0.
 int fn_read_py_buffer(PyObject* obj, Py_buffer* view, PyBytesArg* info);
 // Buffer-table entry 2: the same, for a bytes-like variant (kind 4).
-int fn_read_py_buffer_view(PyObject* obj, Py_buffer* view, PyBytesArg* info);
+extern "C" int fn_read_py_buffer_view(PyObject* obj, Py_buffer* view, PyBytesArg* info);
 
 // .NET to Python.
 

@@ -66,8 +66,20 @@ class Shrinking(Sequence):
 class Tables(unittest.TestCase):
 
     def test_positions(self):
+        # Every entry is exported under its plain (unmangled) name.
         lib = ctypes.CDLL(korvex.html.__file__)
         tables = [
+            (0, ["fn_read_py_string", "fn_read_py_bool", "fn_read_py_vers_long", "fn_read_py_double",
+                 "fn_read_py_decimal", "fn_read_py_decimal_tuple", "fn_read_py_vers_datetime",
+                 "fn_read_py_vers_date", "fn_read_py_vers_time", "fn_read_py_datetimedelta",
+                 "fn_read_py_guid"]),
+            (1, ["fn_write_py_tpo", "fn_write_py_bool", "fn_write_py_long", "fn_write_py_ulong",
+                 "fn_write_py_longlong", "fn_write_py_ulonglong", "fn_write_py_double",
+                 "fn_write_py_decimal", "fn_write_py_date_time", "fn_write_py_date_time_offset",
+                 "fn_write_py_datetimedelta", "fn_write_py_timezone", "fn_write_py_guid",
+                 "fn_write_py_char"]),
+            (2, ["fn_get_sizeof_py_byffer", "fn_create_py_byffer", "fn_read_py_buffer_view",
+                 "fn_release_py_buffer"]),
             (3, ["fn_try_write_py_tpo"]),
             (4, ["fn_clbk_iter_next"]),
             (5, ["fn_clbk_ucol_list_length", "fn_clbk_ucol_list_longlength", "fn_clbk_ucol_remove_at",
