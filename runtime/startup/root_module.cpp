@@ -59,44 +59,21 @@ int add_child(PyObject* parent, PyRef child, const char* name) {
     return 0;
 }
 
-// __package__ and, for packages, an empty __path__; -1 with the -1022 error.
-int set_package_attributes(PyObject* module, const char* package, bool is_package) {
-    PyRef package_name(PyUnicode_FromString(package));
-    bool ok = package_name && PyModule_AddObject(module, "__package__", package_name.get()) == 0;
-    if (ok) package_name.release();
-    if (ok && is_package) {
-        PyRef path(PyList_New(0));
-        ok = path && PyModule_AddObject(module, "__path__", path.get()) == 0;
-        if (ok) path.release();
-    }
-    if (!ok) {
-        const char* name = PyModule_GetName(module);
-        PyShlErr_ModuleInitializationInternalError(korvex::kInitModulePackage,
-                                                   name != nullptr ? name : package);
-        return -1;
-    }
-    return 0;
-}
-
 }  // namespace
 
 PyObject* bndPye_mlit_FFFFFFFF_common_wrappers(PyObject* module) {
+    // The package and its children carry only what module creation gives
+    // them: no __path__, no __package__, and no entry in sys.modules.
     PyRef quibex = create_module(&quibex_def);
-    if (!quibex || set_package_attributes(quibex.get(), "korvex.html._quibex", true) < 0)
-        return nullptr;
+    if (!quibex) return nullptr;
+    PyObject* package = quibex.get();
+    // From here the parent owns the package: a later failure leaves it to
+    // go away with the parent.
+    if (add_child(module, std::move(quibex), "_quibex") < 0) return nullptr;
     PyRef interop(bndPye_mlit_FFFFFFFF_interop_wrappers());
-    if (!interop || set_package_attributes(interop.get(), "korvex.html._quibex", false) < 0 ||
-        add_child(quibex.get(), std::move(interop), "_interop") < 0)
-        return nullptr;
+    if (!interop || add_child(package, std::move(interop), "_interop") < 0) return nullptr;
     PyRef generic(bndPygn_mlit_FFFFFFFF_generic_wrappers());
-    if (!generic || set_package_attributes(generic.get(), "korvex.html._quibex", false) < 0 ||
-        add_child(quibex.get(), std::move(generic), "_generic") < 0)
-        return nullptr;
-    PyObject* result = quibex.get();
-    Py_INCREF(result);
-    if (add_child(module, std::move(quibex), "_quibex") < 0) {
-        Py_DECREF(result);
-        return nullptr;
-    }
-    return result;
+    if (!generic || add_child(package, std::move(generic), "_generic") < 0) return nullptr;
+    Py_INCREF(package);
+    return package;
 }

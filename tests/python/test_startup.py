@@ -4,7 +4,9 @@ the version attributes it leaves behind."""
 import os
 import re
 import shutil
+import sys
 import tempfile
+import textwrap
 import unittest
 
 from korvex_testing import (ASSEMBLY_ROOT, FAULTS_DIR, RUNTIME_DIR, RUNTIME_ROOT, VELHOST,
@@ -258,8 +260,52 @@ class StartupSuccess(unittest.TestCase):
         self.assertEqual([], korvex.html.__path__)
         quibex = korvex.html._quibex
         self.assertEqual("korvex.html._quibex", quibex.__name__)
+        self.assertEqual(["_interop", "_generic"],
+                         [n for n in vars(quibex) if not n.startswith("__")])
         self.assertEqual("korvex.html._quibex._interop", quibex._interop.__name__)
         self.assertEqual("korvex.html._quibex._generic", quibex._generic.__name__)
+        # Nothing beyond what module creation gives: not a package, no
+        # package name, not importable by name.
+        for module in (quibex, quibex._interop, quibex._generic):
+            with self.subTest(module.__name__):
+                self.assertNotIn("__path__", vars(module))
+                self.assertIsNone(module.__package__)
+                self.assertIsNone(module.__spec__)
+                self.assertNotIn(module.__name__, sys.modules)
+
+    def test_internal_package_belongs_to_the_parent_before_it_is_filled(self):
+        # The package is added to its parent before _interop and _generic are
+        # made; when _generic fails, the parent keeps the package with
+        # _interop alone. The creation is called a second time, with a module
+        # of the test's own, after the import failed at the same step.
+        env = clean_environment(
+            KORVEX_INIT_FAULT="-1018:korvex.html._quibex._generic._IterWrapper_54D99629")
+        proc = run_python(textwrap.dedent("""
+            import ctypes, importlib.util, os, types
+            try:
+                import korvex.html
+            except ImportError:
+                pass
+            lib = ctypes.PyDLL(importlib.util.find_spec("korvex.html").origin,
+                               mode=os.RTLD_NOLOAD | os.RTLD_NOW)
+            create = lib._Z36bndPye_mlit_FFFFFFFF_common_wrappersP7_object
+            create.restype, create.argtypes = ctypes.py_object, [ctypes.py_object]
+            parent = types.ModuleType("korvex.html")
+            try:
+                create(parent)
+                error = None
+            except ImportError as e:
+                error = str(e)
+            quibex = vars(parent).get("_quibex")
+            print(repr([error, None if quibex is None else quibex.__name__,
+                        [n for n in vars(quibex or parent) if not n.startswith("__")]]))
+        """), env)
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        error, name, children = eval(proc.stdout.strip().splitlines()[-1])
+        self.assertEqual("Type initialization internal error (-1018) "
+                         "<korvex.html._quibex._generic._IterWrapper_54D99629>", error)
+        self.assertEqual("korvex.html._quibex", name)
+        self.assertEqual(["_interop"], children)
 
 
 if __name__ == "__main__":
