@@ -59,9 +59,12 @@ PyObject* to_text(PyObject* self, bool value) {
     const ObjectHost* host = ObjectHost::get_instance();
     const int status = value ? host->to_string_of_stc(clr_handle(self), &out)
                              : host->to_string_of_obj(clr_handle(self), &out);
+    // Status 1: .NET built a new str, owned here from now on; it is dropped
+    // when an exception came with it.
+    korvex::PyRef text(status == 1 ? static_cast<PyObject*>(out) : nullptr);
     PyObject* result;
-    if (status == 1 && out != nullptr && !PyErr_Occurred())
-        result = static_cast<PyObject*>(out);
+    if (text && !PyErr_Occurred())
+        result = text.release();
     else if (PyErr_Occurred())
         result = nullptr;
     else

@@ -117,6 +117,12 @@ int ToStringOf(const char* method, void* handle, void** out) {
         const std::optional<std::u16string> text = deref(handle).to_string();
         if (!text) return 0;
         *out = make_py_str(*text);
+        // A scripted status comes back with the text handed out and an
+        // exception raised after it was built.
+        if (const std::optional<ScriptedStatus> next = take_scripted(kObjectHost, method)) {
+            report_exception({"System.Exception", u"failed after the text was built"});
+            return static_cast<int>(next->status);
+        }
         return 1;
     });
 }

@@ -2,6 +2,7 @@
 recognition, the type registry and the result conversions."""
 
 import gc
+import tracemalloc
 import unittest
 
 import _korvex_runtime_probe as probe
@@ -126,6 +127,30 @@ class HashEqualityText(Case):
         self.kx.raise_on("Korvex.Quibex.Interop.ObjectHost", "ToStringOfObj", "System.Exception", "x")
         with self.assertRaises(RuntimeError):
             repr(w)
+
+    def test_text_built_beside_an_exception_is_released(self):
+        # .NET hands out the str it built and reports an exception with
+        # status 1: the call fails and the str does not stay behind.
+        text = "x" * 65536
+        for value, method in ((False, "ToStringOfObj"), (True, "ToStringOfStc")):
+            with self.subTest(method):
+                w = self.wrap(text=text, value=value)
+                tracemalloc.start()
+                try:
+                    before = tracemalloc.get_traced_memory()[0]
+                    for _ in range(50):
+                        self.kx.script_status("Korvex.Quibex.Interop.ObjectHost", method, 1)
+                        with self.assertRaises(RuntimeError) as caught:
+                            repr(w)
+                        self.assertEqual("Proxy error(System.Exception): failed after the "
+                                         "text was built", str(caught.exception))
+                    del caught
+                    gc.collect()
+                    grown = tracemalloc.get_traced_memory()[0] - before
+                finally:
+                    tracemalloc.stop()
+                self.assertLess(grown, len(text) * 5)   # 50 texts stayed behind when leaked
+                self.assertEqual(text, repr(w))   # the script is used up
 
     def test_get_type(self):
         t = self.wrap().get_type()
