@@ -16,13 +16,20 @@ struct FieldDescr {
     PyGetSetDef* record;
 };
 
-// Instance, static and mixed method descriptors.
+// Instance and static method descriptors.
 struct MethodDescr {
     PyObject_HEAD
     PyTypeObject* owner;
-    PyMethodDef* record;  // called through an instance (instance and mixed descriptors)
+    PyMethodDef* record;
+    PyObject* method;  // the prebuilt method object (static descriptors)
+};
+
+// Mixed method descriptors.
+struct MixMethodDescr {
+    PyObject_HEAD
+    PyTypeObject* owner;
     PyObject* method;     // the prebuilt method object, for access through the class
-                          // (static and mixed descriptors)
+    PyMethodDef* record;  // called through an instance
 };
 
 struct MethodObject;
@@ -102,30 +109,34 @@ PyObject* field_doc(PyObject* self, void*) {
     return doc_of(reinterpret_cast<FieldDescr*>(self)->record->doc);
 }
 
-// Method descriptors
+// Method descriptors (D: MethodDescr or MixMethodDescr)
 
+template <typename D>
 void method_descr_dealloc(PyObject* self) {
     PyObject_GC_UnTrack(self);
-    auto* d = reinterpret_cast<MethodDescr*>(self);
+    auto* d = reinterpret_cast<D*>(self);
     Py_CLEAR(d->owner);
     Py_CLEAR(d->method);
     PyObject_GC_Del(self);
 }
 
+template <typename D>
 int method_descr_traverse(PyObject* self, visitproc visit, void* arg) {
-    auto* d = reinterpret_cast<MethodDescr*>(self);
+    auto* d = reinterpret_cast<D*>(self);
     Py_VISIT(d->owner);
     Py_VISIT(d->method);
     return 0;
 }
 
+template <typename D>
 PyObject* method_descr_repr(PyObject* self) {
-    auto* d = reinterpret_cast<MethodDescr*>(self);
+    auto* d = reinterpret_cast<D*>(self);
     return PyUnicode_FromFormat(korvex::msg::kMethodRepr, d->record->ml_name, d->owner->tp_name);
 }
 
+template <typename D>
 PyObject* method_descr_doc(PyObject* self, void*) {
-    return doc_of(reinterpret_cast<MethodDescr*>(self)->record->ml_doc);
+    return doc_of(reinterpret_cast<D*>(self)->record->ml_doc);
 }
 
 PyObject* static_get(PyObject* self, PyObject* instance, PyObject* cls) {
@@ -148,7 +159,7 @@ PyObject* instance_get(PyObject* self, PyObject* instance, PyObject* cls) {
 // Mixed descriptor
 
 PyObject* mix_get(PyObject* self, PyObject* instance, PyObject* cls) {
-    auto* d = reinterpret_cast<MethodDescr*>(self);
+    auto* d = reinterpret_cast<MixMethodDescr*>(self);
     if (instance != nullptr && instance != Py_None) {
         if (!check_applies(d->record->ml_name, d->owner, instance)) return nullptr;
         return PyShCMethod_New(d->owner, d->record, instance);
@@ -183,11 +194,14 @@ PyObject* call_bound_one(MethodObject* m, PyObject* args, PyObject* kwargs) {
     return m->record->ml_meth(m->bound, PyTuple_GET_ITEM(args, 0));
 }
 
+// The positional-and-keyword form makes no check of its own: the keyword
+// dictionary reaches a function that takes one, and a function without the
+// keywords flag takes the positional arguments alone (it has no parameter for
+// the dictionary).
 PyObject* call_with(const MethodObject* m, PyObject* self, PyObject* args, PyObject* kwargs) {
     if (m->record->ml_flags & METH_KEYWORDS)
         return reinterpret_cast<PyCFunctionWithKeywords>(
             reinterpret_cast<void (*)(void)>(m->record->ml_meth))(self, args, kwargs);
-    if (keyword_count(kwargs) != 0) return no_keywords(m);
     return m->record->ml_meth(self, args);
 }
 
@@ -285,7 +299,10 @@ PyObject* method_doc(PyObject* self, void*) {
 PyGetSetDef field_getset[] = {{const_cast<char*>("__doc__"), field_doc, nullptr, nullptr, nullptr},
                               {nullptr, nullptr, nullptr, nullptr, nullptr}};
 PyGetSetDef method_descr_getset[] = {
-    {const_cast<char*>("__doc__"), method_descr_doc, nullptr, nullptr, nullptr},
+    {const_cast<char*>("__doc__"), method_descr_doc<MethodDescr>, nullptr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr}};
+PyGetSetDef mix_descr_getset[] = {
+    {const_cast<char*>("__doc__"), method_descr_doc<MixMethodDescr>, nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr}};
 PyGetSetDef method_getset[] = {{const_cast<char*>("__doc__"), method_doc, nullptr, nullptr, nullptr},
                                {nullptr, nullptr, nullptr, nullptr, nullptr}};
@@ -316,14 +333,17 @@ PyTypeObject bndPye_tyds_FieldDescr =
     make_type("korvex.html._FieldDescrType", sizeof(FieldDescr), field_dealloc, field_traverse,
               field_repr, field_getset, field_get);
 PyTypeObject bndPye_tyds_InstanceMethodDescr =
-    make_type("korvex.html._InstanceMethodDescrType", sizeof(MethodDescr), method_descr_dealloc,
-              method_descr_traverse, method_descr_repr, method_descr_getset, instance_get);
+    make_type("korvex.html._InstanceMethodDescrType", sizeof(MethodDescr),
+              method_descr_dealloc<MethodDescr>, method_descr_traverse<MethodDescr>,
+              method_descr_repr<MethodDescr>, method_descr_getset, instance_get);
 PyTypeObject bndPye_tyds_StaticMethodDescr =
-    make_type("korvex.html._StaticMethodDescrType", sizeof(MethodDescr), method_descr_dealloc,
-              method_descr_traverse, method_descr_repr, method_descr_getset, static_get);
+    make_type("korvex.html._StaticMethodDescrType", sizeof(MethodDescr),
+              method_descr_dealloc<MethodDescr>, method_descr_traverse<MethodDescr>,
+              method_descr_repr<MethodDescr>, method_descr_getset, static_get);
 PyTypeObject bndPye_tyds_MixMethodDescr =
-    make_type("korvex.html._MixMethodDescrType", sizeof(MethodDescr), method_descr_dealloc,
-              method_descr_traverse, method_descr_repr, method_descr_getset, mix_get);
+    make_type("korvex.html._MixMethodDescrType", sizeof(MixMethodDescr),
+              method_descr_dealloc<MixMethodDescr>, method_descr_traverse<MixMethodDescr>,
+              method_descr_repr<MixMethodDescr>, mix_descr_getset, mix_get);
 PyTypeObject bndPye_tyds_MethodObject = [] {
     PyTypeObject type = make_type("korvex.html._MethodObjectType", sizeof(MethodObject),
                                   method_dealloc, method_traverse, method_repr, method_getset,
@@ -373,7 +393,7 @@ PyObject* PyShDescr_NewMixedMethod(PyTypeObject* owner, PyMethodDef* class_recor
                                    PyMethodDef* instance_record) {
     PyRef method(PyShCMethod_New(owner, class_record, nullptr));
     if (!method) return nullptr;
-    auto* d = new_gc_object<MethodDescr>(&bndPye_tyds_MixMethodDescr);
+    auto* d = new_gc_object<MixMethodDescr>(&bndPye_tyds_MixMethodDescr);
     if (d == nullptr) return nullptr;
     Py_INCREF(owner);
     d->owner = owner;

@@ -331,6 +331,7 @@ PyMethodDef descr_records[] = {
     {"s_noargs", report, METH_NOARGS | METH_STATIC, nullptr},
     {"s_one", report, METH_O | METH_STATIC, nullptr},
     {"documented", report, METH_NOARGS, "some text"},
+    {"m_positional", report, METH_VARARGS, nullptr},
 };
 
 long field_reads = 0;

@@ -1,5 +1,6 @@
 """The module's descriptor and method-object types."""
 
+import ctypes
 import unittest
 
 import _korvex_runtime_probe as probe
@@ -18,6 +19,7 @@ Owner.COUNTER = probe.descriptor("field", Owner)
 Owner.m_noargs = probe.descriptor("instance", Owner, "m_noargs")
 Owner.m_one = probe.descriptor("instance", Owner, "m_one")
 Owner.m_varargs = probe.descriptor("instance", Owner, "m_varargs")
+Owner.m_positional = probe.descriptor("instance", Owner, "m_positional")  # no keywords flag
 Owner.s_noargs = probe.descriptor("static", Owner, "s_noargs")
 Owner.s_one = probe.descriptor("static", Owner, "s_one")
 Owner.documented = probe.descriptor("instance", Owner, "documented")
@@ -83,6 +85,11 @@ class Descriptors(unittest.TestCase):
         self.assertEqual((o, (1, 2), {"k": 3}), o.m_varargs(1, 2, k=3))
         self.assertEqual((o, (), None), o.m_varargs())
         self.assertEqual((o, ()), o.mixed())
+        # The positional-and-keyword form checks nothing; a function without
+        # the keywords flag gets the positional arguments alone.
+        self.assertEqual((o, (1, 2)), o.m_positional(1, 2, k=3))
+        self.assertEqual((o, ()), o.m_positional(k=3))
+        self.assertEqual((o, (1,)), o.m_positional(1))
         # Equal and alike when bound to the same object with the same function.
         self.assertEqual(o.m_noargs, o.m_noargs)
         self.assertEqual(hash(o.m_noargs), hash(o.m_noargs))
@@ -101,6 +108,8 @@ class Descriptors(unittest.TestCase):
         self.assertEqual((o, None), unbound(o))
         self.assertEqual((o, 4), Owner.m_one(o, 4))
         self.assertEqual((o, (1, 2), None), Owner.m_varargs(o, 1, 2))
+        self.assertEqual((o, (2, 3), {"k": 4}), Owner.m_varargs(o, 1 + 1, 3, k=4))
+        self.assertEqual((o, (2, 3)), Owner.m_positional(o, 2, 3, k=4))
         self.assertIs(Owner.mixed, Owner.mixed)     # the class record's prebuilt object
         self.assertEqual((None, ()), Owner.mixed())
         for call, text in [
@@ -113,6 +122,16 @@ class Descriptors(unittest.TestCase):
             with self.assertRaises(TypeError) as caught:
                 call()
             self.assertEqual((text,), caught.exception.args)
+
+    def test_mixed_descriptor_layout(self):
+        # After the object header: the owner type, the method object for
+        # access through the class, then the instance record.
+        d = Owner.__dict__["mixed"]
+        header, pointer = object.__basicsize__, ctypes.sizeof(ctypes.c_void_p)
+        self.assertEqual(header + 3 * pointer, type(d).__basicsize__)
+        fields = (ctypes.c_void_p * 3).from_address(id(d) + header)
+        self.assertEqual([id(Owner), id(Owner.mixed)], list(fields[:2]))
+        self.assertNotIn(fields[2], (None, id(Owner), id(Owner.mixed)))
 
     def test_method_objects_take_weak_references(self):
         import weakref
