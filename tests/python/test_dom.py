@@ -280,57 +280,129 @@ class PropertyKinds(Case):
     """Every property of the DOM modules' types gives the Python kind its
     declaration names, and every writable one keeps what was written."""
 
-    INTEGERS = {"SByte", "Byte", "Int16", "UInt16", "Int32", "UInt32", "Int64", "UInt64"}
-    SAMPLES = {"String": "t\u00e9xt", "Boolean": True, "Int32": -7, "UInt16": 65535,
-               "UInt32": 4294967295, "Int64": -2 ** 63, "UInt64": 2 ** 64 - 1}
+    # Per type (module path below korvex.html), its properties: Python name,
+    # kind, and "rw" when writable. Kinds: str, int, bool, Type, object;
+    # "=path" exactly that type (classes); "~path" an instance of it
+    # (interfaces and enumerations).
+    ELEMENT_NAV = ("first_element_child =dom.Element, last_element_child =dom.Element, "
+                   "previous_element_sibling =dom.Element, next_element_sibling =dom.Element, "
+                   "child_element_count int, children =collections.HTMLCollection")
+    TABLE = {
+        "dom.DOMException": "code int, name str",
+        "dom.Node": "node_type int, local_name str, namespace_uri str, prefix str rw, "
+                    "node_name str, base_uri str, owner_document =dom.Document, "
+                    "parent_node =dom.Node, parent_element =dom.Element, "
+                    "child_nodes =collections.NodeList, first_child =dom.Node, "
+                    "last_child =dom.Node, previous_sibling =dom.Node, next_sibling =dom.Node, "
+                    "node_value str rw, text_content str rw",
+        "dom.Attr": "name str, specified bool, value str rw, owner_element =dom.Element, "
+                    "node_name str, node_value str rw, text_content str rw, local_name str, "
+                    "namespace_uri str, prefix str rw, node_type int",
+        "dom.CharacterData": "data str rw, length int",
+        "dom.Comment": "node_name str, node_type int, node_value str rw, text_content str rw",
+        "dom.Text": "is_element_content_whitespace bool, whole_text str, node_name str, "
+                    "node_type int, node_value str rw, text_content str rw",
+        "dom.CDATASection": "node_name str, node_type int",
+        "dom.ProcessingInstruction": "target str, node_name str, node_type int, "
+                                     "node_value str rw, text_content str rw",
+        "dom.Element": "class_list =collections.DOMTokenList, local_name str, namespace_uri str, "
+                       "prefix str rw, node_name str, node_type int, tag_name str, id str rw, "
+                       "class_name str rw, text_content str rw, "
+                       "attributes =collections.NamedNodeMap, " + ELEMENT_NAV + ", "
+                       "inner_html str rw, outer_html str rw, shadow_root =dom.ShadowRoot",
+        "dom.INonDocumentTypeChildNode": "previous_element_sibling =dom.Element, "
+                                         "next_element_sibling =dom.Element",
+        "dom.IParentNode": ELEMENT_NAV,
+        "dom.Document": "owner_document =dom.Document, context ~dom.IBrowsingContext, "
+                        "implementation ~dom.IDOMImplementation, location =window.Location, "
+                        "document_uri str, origin str, base_uri str, node_name str, "
+                        "node_type int, character_set str, charset str, input_encoding str, "
+                        "content_type str, ready_state str, doctype =dom.DocumentType, "
+                        "document_element =dom.Element, " + ELEMENT_NAV + ", "
+                        "xml_standalone bool rw, xml_version str rw, "
+                        "strict_error_checking bool rw, default_view ~window.IWindow, "
+                        "style_sheets ~dom.css.IStyleSheetList",
+        "dom.DocumentFragment": "node_name str, node_type int, inner_html str rw, "
+                                "outer_html str rw, text_content str rw, " + ELEMENT_NAV,
+        "dom.ShadowRoot": "mode ~dom.ShadowRootMode, host =dom.Element",
+        "dom.DocumentType": "name str, public_id str, system_id str, internal_subset str, "
+                            "node_name str, node_type int",
+        "dom.IBrowsingContext": "security ~Sandbox, parent ~dom.IBrowsingContext, "
+                                "active_document =dom.Document, window ~window.IWindow, "
+                                "network ~net.INetwork, dom_implementation ~dom.IDOMImplementation",
+        "dom.IStorage": "length int",
+        "dom.QualifiedName": "local_name str, prefix str, namespace_uri str, name str",
+        "dom.TypeInfo": "type_name str, type_namespace str",
+        "dom.Entity": "public_id str, system_id str, notation_name str, input_encoding str, "
+                      "xml_encoding str, xml_version str, node_name str, node_type int",
+        "dom.EntityReference": "node_name str, node_type int",
+        "dom.Notation": "public_id str, system_id str, node_name str, node_type int",
+        "dom.attributes.DOMNameAttribute": "name str",
+        "dom.attributes.DOMTreatNullAsAttribute": "type Type rw, value object rw",
+        "collections.DOMTokenList": "length int, value str rw",
+        "collections.HTMLCollection": "length int",
+        "collections.NamedNodeMap": "length int",
+        "collections.NodeList": "length int",
+    }
+    SAMPLES = {"str": "t\u00e9xt", "bool": True}
 
-    def py_type(self, t):
-        return getattr(sys.modules[t.module.name], t.py_name)
+    @staticmethod
+    def py_type(path):
+        module, _, name = ("korvex.html." + path).rpartition(".")
+        __import__(module)
+        return getattr(sys.modules[module], name)
+
+    @staticmethod
+    def rows(text):
+        """(name, kind, writable) of a TABLE entry."""
+        for row in text.split(", "):
+            name, kind, *rw = row.split(" ")
+            yield name, kind, rw == ["rw"]
 
     def check_kind(self, value, kind):
-        if kind.enum is not None:
-            self.assertIsInstance(value, getattr(sys.modules[kind.enum.module.name], kind.enum.name))
-        elif kind.type is not None:
-            expected = self.py_type(kind.type)
-            if kind.type.interface:
-                self.assertIsInstance(value, expected)
-            else:
-                self.assertIs(expected, type(value))
-        elif kind.name == "String":
-            self.assertIsInstance(value, str)
-        elif kind.name == "Boolean":
-            self.assertIs(bool, type(value))
-        elif kind.name in self.INTEGERS:
-            self.assertIs(int, type(value))
-        elif kind.name in ("Single", "Double"):
-            self.assertIs(float, type(value))
-        elif kind.name == "Type":
+        plain = {"str": str, "int": int, "bool": bool}
+        if kind in plain:
+            self.assertIs(plain[kind], type(value))
+        elif kind == "Type":
             self.assertEqual("Type", type(value).__name__)
-        elif kind.name == "Object":
+        elif kind == "object":
             pass                             # whatever .NET hands over
+        elif kind[0] == "=":
+            self.assertIs(self.py_type(kind[1:]), type(value))
         else:
-            self.fail("no rule for the kind %s" % kind.name)
+            self.assertEqual("~", kind[0])
+            self.assertIsInstance(value, self.py_type(kind[1:]))
+
+    def test_the_table_lists_every_property(self):
+        own = {}
+        for module in DOM_MODULES:
+            for name, cls in vars(sys.modules[module]).items():
+                if isinstance(cls, type) and not name.startswith("_"):
+                    props = [k for k, v in vars(cls).items()
+                             if type(v).__name__ == "getset_descriptor"]
+                    if props:
+                        path = (module + "." + name)[len("korvex.html."):]
+                        own[path] = sorted(props)
+        self.assertEqual(own, {path: sorted(n for n, _, _ in self.rows(text))
+                               for path, text in self.TABLE.items()})
 
     def test_every_property(self):
-        checked = 0
-        for t in description().types:
-            if t.module.name not in DOM_MODULES or not t.props or t.static_class:
-                continue
-            cls = self.py_type(t)
-            owner = self.new(cls, t.net_full_name)
-            for p in t.props:
-                with self.subTest(type=t.tp_name, property=p.pyname):
-                    self.check_kind(getattr(owner, p.pyname), p.kind)
-                    if p.writable and p.kind.name in self.SAMPLES:
-                        sample = self.SAMPLES[p.kind.name]
-                        setattr(owner, p.pyname, sample)
-                        self.assertEqual(sample, getattr(owner, p.pyname))
-                    elif not p.writable:
+        for path, text in self.TABLE.items():
+            cls = self.py_type(path)
+            net_name = ".".join(p.capitalize() for p in cls.__module__.split(".")) + "." + \
+                cls.__name__
+            owner = self.new(cls, net_name)
+            for name, kind, writable in self.rows(text):
+                with self.subTest(type=path, property=name):
+                    self.check_kind(getattr(owner, name), kind)
+                    if writable and kind in self.SAMPLES:
+                        sample = self.SAMPLES[kind]
+                        setattr(owner, name, sample)
+                        self.assertEqual(sample, getattr(owner, name))
+                    elif not writable:
                         with self.assertRaises(AttributeError):
-                            setattr(owner, p.pyname, getattr(owner, p.pyname))
-                checked += 1
+                            setattr(owner, name, getattr(owner, name))
             del owner
-        self.assertGreater(checked, 0)
 
     def test_out_of_range_writes_reach_no_dotnet_call(self):
         element = self.new(dom.Element)
