@@ -72,19 +72,26 @@ class Table(unittest.TestCase):
              "no callback table at positions 4"),
             (lambda t: t.replace('"_IterWrapper_F372CE9B",', ''),
              "missing: _IterWrapper_F372CE9B"),
-            (lambda t: t.replace('"list": "F", "col"', '"list": "F", "col"').replace(
-                '"iterable": "T C", "iter": "F", "callbacks": {"iter": 4}',
-                '"iterable": "T X", "iter": "F", "callbacks": {"iter": 4}'), "iterable has no variant 'X'"),
+            (lambda t: t.replace('"iter": "F", "list": "F"}', '"iter": "F", "list": "F S"}', 1),
+             "list has no variant 'S'"),
+            (lambda t: t.replace('"iterable": "T C", "iter": "F", "callbacks": {"iter": 4}',
+                                 '"iterable": "T X", "iter": "F", "callbacks": {"iter": 4}'),
+             "iterable has no variant 'X'"),
             (lambda t: t.replace('"net": "Korvex.Html.Dom.Node", "form": "class"',
                                  '"net": "Korvex.Html.Dom.Node", "form": "interface"'),
              "Korvex.Html.Dom.Node is described as a class with the tags 7398B5F4 93B40409"),
         ]
+        with open(TABLE, encoding="utf-8") as f:
+            production = f.read()
         for change, message in cases:
             with self.subTest(message=message):
+                self.assertNotEqual(production, change(production), "the case changes nothing")
                 error = self.bindgen(table=change)
                 self.assertTrue(isinstance(error, str), "the table was taken")
                 self.assertIn(message, error)
                 self.assertIn("elements.py", error)
+        with open(TABLE, encoding="utf-8") as f:
+            self.assertEqual(production, f.read())   # only the copies were changed
 
     def test_member_kinds_need_the_instantiation(self):
         def member(text):
