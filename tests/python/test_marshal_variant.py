@@ -159,8 +159,14 @@ class VariantRoundTrips(Case):
 
     def test_buffer_is_released_after_the_read(self):
         data = bytearray(b"abc")
-        probe.echo("variant", data)
-        data.extend(b"d")   # raises BufferError while a view is held
+        self.assertEqual(bytearray(b"abc"), probe.echo("variant", data))
+        self.assertEqual("Variant kind=4 Byte[] owns=1 length=3 616263 record=80",
+                         self.kx.last_echo())
+        try:
+            data.extend(b"d")
+        except BufferError:
+            self.fail("the view taken for the read is still held")
+        self.assertEqual(bytearray(b"abcd"), data)
 
     def test_read_failures_reach_dotnet(self):
         for value, text in [(2**64, "TypeError: can't build integer value from 'int'"),
