@@ -156,13 +156,20 @@ def compile_cost():
         subprocess.run([sys.executable, os.path.join(ROOT, "tools", "bindgen", "bindgen.py"),
                         "--api", os.path.join(ROOT, "api"), "--test-api", api,
                         "--module-out", out + "/module", "--test-out", out + "/test",
-                        "--standin-out", out + "/standin"], check=True)
+                        "--standin-out", out + "/standin",
+                        "--elements", os.path.join(ROOT, "generic", "elements.py"),
+                        "--generic-out", out + "/generic"], check=True)
         import sysconfig
         unit = os.path.join(out, "test", "PyM__synthet_5E5E5E5E.cpp")
         obj = os.path.join(tmp, "unit.o")
-        cmd = ["g++", "-std=c++17", "-O2", "-fPIC", "-c", unit, "-o", obj,
-               "-I" + sysconfig.get_paths()["include"], "-I" + os.path.join(ROOT, "runtime"),
-               "-I" + os.path.join(ROOT, "host"), "-I" + out + "/module"]
+        # The include directories of the module build: the interpreter's, every
+        # folder of runtime/, host/, generic/ and the generated headers.
+        includes = [sysconfig.get_paths()["include"]]
+        includes += sorted(folder for folder, _, _ in os.walk(os.path.join(ROOT, "runtime")))
+        includes += [os.path.join(ROOT, "host"), os.path.join(ROOT, "generic"),
+                     out + "/module", out + "/generic"]
+        cmd = ["g++", "-std=c++17", "-O2", "-fPIC", "-c", unit, "-o", obj]
+        cmd += ["-I" + folder for folder in includes]
         start = time.time()
         subprocess.run(cmd, check=True)
         seconds = time.time() - start
