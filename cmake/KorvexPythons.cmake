@@ -1,11 +1,13 @@
 # Finds every CPython 3.6-3.13 on the machine: each interpreter pyenv
 # provides and python3 on PATH (one per minor version, pyenv first).
 #
-# KORVEX_PYTHONS, when set, is a list of interpreter paths to use instead.
+# KORVEX_PYTHONS, when set, is a list of interpreter paths to use instead;
+# KORVEX_NEWEST_ONLY keeps the newest of the interpreters found.
 # Result: KORVEX_PY_VERSIONS (list of "3.12" ...) and, per version V,
 # KORVEX_PY_<V>_EXE, KORVEX_PY_<V>_INCLUDE, KORVEX_PY_<V>_SUFFIX.
 
 set(KORVEX_PYTHONS "" CACHE STRING "Interpreters to build for (empty: discover)")
+option(KORVEX_NEWEST_ONLY "Build for the newest interpreter found only" OFF)
 set(KORVEX_PY_MIN "3.6")
 set(KORVEX_PY_MAX "3.13")
 
@@ -71,6 +73,10 @@ if(NOT KORVEX_PY_VERSIONS)
 endif()
 # Oldest first, so the last entry is the newest.
 list(SORT KORVEX_PY_VERSIONS COMPARE NATURAL)
+if(KORVEX_NEWEST_ONLY)
+  list(GET KORVEX_PY_VERSIONS -1 _newest)
+  set(KORVEX_PY_VERSIONS "${_newest}")
+endif()
 foreach(_v IN LISTS KORVEX_PY_VERSIONS)
   message(STATUS "korvex: CPython ${_v}: ${KORVEX_PY_${_v}_EXE}")
 endforeach()

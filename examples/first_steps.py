@@ -5,7 +5,7 @@ import korvex.html
 from korvex.html import HTMLDocument
 from korvex.html.dom import Element, Node
 
-print("korvex.html", korvex.html.VERSION)
+print("korvex.html %s: a document built, edited and walked through the DOM" % korvex.html.VERSION)
 
 document = HTMLDocument()
 body = document.get_elements_by_tag_name("body")[0]
@@ -48,6 +48,11 @@ def walk(node, depth=0):
         walk(child, depth + 1)
 
 
+print()
+print("The document's tree after the edits (elements, texts, comments):")
 walk(document)
-print("items left:", document.get_elements_by_class_name("item").length)
-print("bought:", [e.text_content for e in document.get_elements_by_class_name("bought")])
+print()
+print("Items left after removing the second one:",
+      document.get_elements_by_class_name("item").length)
+print("Items marked as bought:",
+      [e.text_content for e in document.get_elements_by_class_name("bought")])
