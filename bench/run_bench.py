@@ -162,12 +162,10 @@ def compile_cost():
         import sysconfig
         unit = os.path.join(out, "test", "PyM__synthet_5E5E5E5E.cpp")
         obj = os.path.join(tmp, "unit.o")
-        # The include directories of the module build: the interpreter's, every
-        # folder of runtime/, host/, generic/ and the generated headers.
-        includes = [sysconfig.get_paths()["include"]]
-        includes += sorted(folder for folder, _, _ in os.walk(os.path.join(ROOT, "runtime")))
-        includes += [os.path.join(ROOT, "host"), os.path.join(ROOT, "generic"),
-                     out + "/module", out + "/generic"]
+        # The include directories of the module build.
+        includes = [sysconfig.get_paths()["include"], os.path.join(ROOT, "runtime"),
+                    os.path.join(ROOT, "host"), os.path.join(ROOT, "generic"),
+                    out + "/module", out + "/generic"]
         cmd = ["g++", "-std=c++17", "-O2", "-fPIC", "-c", unit, "-o", obj]
         cmd += ["-I" + folder for folder in includes]
         start = time.time()
