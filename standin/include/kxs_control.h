@@ -44,7 +44,9 @@ const char* kxs_binding_log(void);
 
 /* The next call of the entry point returns `status`; with null_out set it
  * leaves its out handle null, else it hands out a new handle of its source
- * (cast entry points). Queued per entry point, consumed in order. */
+ * (cast entry points). The text conversions (ObjectHost.ToStringOfObj,
+ * ToStringOfStc) hand out the text and raise an exception beside the status.
+ * Queued per entry point, consumed in order. */
 void kxs_script_status(const char* class_name, const char* method_name, int64_t status,
                        int null_out);
 
