@@ -7,11 +7,18 @@
 #include "support/py_compat.h"
 #include "marshal/string_marshal.h"
 
+#include <cstdint>
+#include <cstdio>
+
 namespace {
 
 using korvex::bench::bind;
+using korvex::bench::kRefusals;
 using korvex::bench::kStatics;
 using korvex::bench::kWidget;
+
+// _korvex_gentest.Widget, looked up at import.
+PyTypeObject* widget_type = nullptr;
 
 // Widget.name
 PyObject* get_name(PyObject*, PyObject* widget) {
@@ -73,11 +80,112 @@ PyObject* pick(PyObject*, PyObject* number) {
     return PyLong_FromLong(result);
 }
 
+#if KORVEX_HAVE_FASTCALL
+// Widget.resize(width=..., height=...): keywords matched by pointer, then
+// by text.
+PyObject* resize_keywords(PyObject*, PyObject* const* args, size_t nargsf, PyObject* kwnames) {
+    static PyObject* const names[2] = {PyUnicode_InternFromString("width"),
+                                       PyUnicode_InternFromString("height")};
+#ifdef PY_VECTORCALL_ARGUMENTS_OFFSET
+    const Py_ssize_t nargs = static_cast<Py_ssize_t>(nargsf & ~PY_VECTORCALL_ARGUMENTS_OFFSET);
+#else
+    const Py_ssize_t nargs = static_cast<Py_ssize_t>(nargsf);
+#endif
+    const Py_ssize_t nkw = kwnames != nullptr ? PyTuple_GET_SIZE(kwnames) : 0;
+    PyObject* slots[3] = {nullptr, nullptr, nullptr};
+    if (nargs < 1 || nargs + nkw != 3) {
+        PyErr_SetString(PyExc_TypeError, "resize_keywords() takes 3 arguments");
+        return nullptr;
+    }
+    for (Py_ssize_t i = 0; i < nargs; ++i) slots[i] = args[i];
+    for (Py_ssize_t j = 0; j < nkw; ++j) {
+        PyObject* key = PyTuple_GET_ITEM(kwnames, j);
+        int at = key == names[0] ? 1 : key == names[1] ? 2 : 0;
+        if (at == 0 && PyUnicode_Check(key))
+            at = PyUnicode_Compare(key, names[0]) == 0 ? 1 : PyUnicode_Compare(key, names[1]) == 0 ? 2 : 0;
+        if (at == 0 || slots[at] != nullptr) {
+            PyErr_SetString(PyExc_TypeError, "unexpected keyword");
+            return nullptr;
+        }
+        slots[at] = args[nargs + j];
+    }
+    return resize_impl(slots[0], slots[1], slots[2]);
+}
+#define KORVEX_KEYWORD_FLAGS (METH_FASTCALL | METH_KEYWORDS)
+#else
+PyObject* resize_keywords(PyObject*, PyObject* args, PyObject* kwargs) {
+    static const char* keywords[] = {"", "width", "height", nullptr};
+    PyObject *widget, *w, *h;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "OOO", const_cast<char**>(keywords), &widget,
+                                     &w, &h))
+        return nullptr;
+    return resize_impl(widget, w, h);
+}
+#define KORVEX_KEYWORD_FLAGS (METH_VARARGS | METH_KEYWORDS)
+#endif
+
+// Statics.pick(flag), the first overload, called directly.
+PyObject* pick_flag(PyObject*, PyObject* flag) {
+    static auto fn = reinterpret_cast<std::int32_t (*)(bool)>(bind(kStatics, "call_000_Pick"));
+    if (!PyBool_Check(flag)) {
+        PyErr_SetString(PyExc_TypeError, "bool expected");
+        return nullptr;
+    }
+    const std::int32_t result = fn(flag == Py_True);
+    if (PyErr_Occurred()) return nullptr;
+    return PyLong_FromLong(result);
+}
+
+// A Widget argument: a Widget wrapper, or another wrapper whose object .NET
+// finds assignable (one btp_IsAssignable); else TypeError.
+bool widget_arg(PyObject* object, void** out) {
+    static auto assignable = reinterpret_cast<int (*)(void*)>(bind(kWidget, "btp_IsAssignable"));
+    if (PyObject_TypeCheck(object, widget_type)) {
+        *out = clr_handle(object);
+        return true;
+    }
+    void* handle = nullptr;
+    if (fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &handle)) {
+        const int status = assignable(handle);
+        if (PyErr_Occurred()) return false;
+        if (status != 0) {
+            *out = handle;
+            return true;
+        }
+    }
+    PyErr_Format(PyExc_TypeError, "can't build Widget value from '%s'", Py_TYPE(object)->tp_name);
+    return false;
+}
+
+// Refusals.pick<K>(widget), the Widget overload, called directly.
+template <int K>
+PyObject* pick_widget(PyObject*, PyObject* widget) {
+    static auto fn = [] {
+        char name[32];
+        std::snprintf(name, sizeof(name), "call_%03d_Pick%d", K - 1, K);
+        return reinterpret_cast<std::int32_t (*)(void*)>(bind(kRefusals, name));
+    }();
+    void* handle = nullptr;
+    if (!widget_arg(widget, &handle)) return nullptr;
+    const std::int32_t result = fn(handle);
+    if (PyErr_Occurred()) return nullptr;
+    return PyLong_FromLong(result);
+}
+
 PyMethodDef methods[] = {
     {"get_name", get_name, METH_O, nullptr},
     {"resize", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(resize)),
      KORVEX_RESIZE_FLAGS, nullptr},
     {"pick", pick, METH_O, nullptr},
+    {"resize_keywords",
+     reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(resize_keywords)),
+     KORVEX_KEYWORD_FLAGS, nullptr},
+    {"pick_flag", pick_flag, METH_O, nullptr},
+    {"pick1", pick_widget<1>, METH_O, nullptr},
+    {"pick2", pick_widget<2>, METH_O, nullptr},
+    {"pick4", pick_widget<4>, METH_O, nullptr},
+    {"pick8", pick_widget<8>, METH_O, nullptr},
+    {"pick15", pick_widget<15>, METH_O, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -90,5 +198,16 @@ extern "C" __attribute__((visibility("default"))) PyObject* PyInit__korvex_bench
     PyObject* html = PyImport_ImportModule("korvex.html");
     if (html == nullptr) return nullptr;
     Py_DECREF(html);
+    PyObject* gentest = PyImport_ImportModule("_korvex_gentest");
+    if (gentest == nullptr) return nullptr;
+    PyObject* widget = PyObject_GetAttrString(gentest, "Widget");
+    Py_DECREF(gentest);
+    if (widget == nullptr) return nullptr;
+    if (!PyType_Check(widget)) {
+        Py_DECREF(widget);
+        PyErr_SetString(PyExc_TypeError, "Widget is not a type");
+        return nullptr;
+    }
+    widget_type = reinterpret_cast<PyTypeObject*>(widget);  // kept for the process life
     return PyModule_Create(&definition);
 }
