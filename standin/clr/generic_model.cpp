@@ -42,12 +42,15 @@ void log(const Entry& e, std::initializer_list<Value> args) {
                          argument_list(args, [](const Value& v) { return v.describe(); }));
 }
 
+// An entry point's queue leaves the map with its last value, so that calls
+// made while nothing is queued cost one test of the map.
 bool take_queued(const Entry& e, Value& out) {
     if (queued().empty()) return false;
     auto it = queued().find(key_of(e));
-    if (it == queued().end() || it->second.empty()) return false;
-    out = it->second.front();
+    if (it == queued().end()) return false;
+    out = std::move(it->second.front());
     it->second.pop_front();
+    if (it->second.empty()) queued().erase(it);
     return true;
 }
 

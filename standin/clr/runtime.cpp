@@ -79,11 +79,15 @@ void enter(const char* class_name, const char* method_name) {
     if (fault != s.faults.end()) throw fault->second;
 }
 
+// As with queued results, an entry point leaves the map with its last status.
 std::optional<ScriptedStatus> take_scripted(const char* class_name, const char* method_name) {
-    auto it = state().scripted.find(std::string(class_name) + "." + method_name);
-    if (it == state().scripted.end() || it->second.empty()) return std::nullopt;
+    auto& scripted = state().scripted;
+    if (scripted.empty()) return std::nullopt;
+    auto it = scripted.find(std::string(class_name) + "." + method_name);
+    if (it == scripted.end()) return std::nullopt;
     ScriptedStatus next = it->second.front();
     it->second.erase(it->second.begin());
+    if (it->second.empty()) scripted.erase(it);
     return next;
 }
 
