@@ -1,135 +1,616 @@
-"""Benchmarks of the generated call path, run by hand against the stand-in:
+"""Benchmarks of the generated call path and of the import, run by hand
+against the stand-in, one command each (build the comparison modules first:
+cmake --build build --target bench):
 
-    build/bin/python3.11 bench/run_bench.py calls       # time per call, ratios
-    build/bin/python3.11 bench/run_bench.py callgrind   # instructions per call
+    build/bin/python3.11 bench/run_bench.py calls       # time per call, ratio to the floor
+    build/bin/python3.11 bench/run_bench.py callgrind   # instructions per call, ratio to the floor
+    build/bin/python3.11 bench/run_bench.py assignable  # btp_IsAssignable calls per call
+    build/bin/python3.11 bench/run_bench.py queue       # a call before/after a consumed queued result
+    build/bin/python3.11 bench/run_bench.py import      # import and exit per 1000 types vs the floor module
     build/bin/python3.11 bench/run_bench.py compile     # compile time, binary size
 
-Build the comparison modules first: cmake --build build --target bench.
-Ratios are medians of paired runs (each round times the generated member and
-its floor back to back), so machine noise affects both sides alike.
+`calls`, `callgrind` and `assignable` take case names or parts of them
+(`callgrind refused`: the refused-wrapper cases only).
+
+The floor of a call is a minimal hand-written C-API function making the same
+stand-in call (bench/floor_module.cpp). Every figure is the call's own: the
+empty loop is measured alongside and subtracted. `calls` gives medians of
+paired ratios (each round times the generated member, its floor and the
+empty loop back to back, so machine noise affects both sides alike);
+`callgrind` counts instructions (PYTHONHASHSEED=0) over two loop lengths
+after a warm-up, so first-call costs (binding, specialisation) drop out.
+`import` compares `import korvex.html` with a module generated from it that
+readies the same static types with the same members and does nothing else,
+and breaks the binding's per-type cost down by function (callgrind,
+inclusive costs).
 """
 
+import collections
 import gc
 import os
+import re
 import statistics
 import subprocess
 import sys
+import sysconfig
 import tempfile
+import textwrap
 import time
 import timeit
+from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
+JOBS = int(os.environ.get("KORVEX_BENCH_JOBS", "4"))
+WIDGET = b"BndNs_Kxs.BndNs_GenTest.BndCs_Widget_7E572001"
+
+# (name, generated member, floor, pybind11 or None): statements run in the
+# namespace of namespace(). The floor of a failing case fails once.
+CASES = [
+    ("(a) str property read", "w.name", "floor.get_name(w)", "pb.get_name(w)"),
+    ("(b) method, two arguments", "w.resize(1, 2)", "floor.resize(w, 1, 2)", "pb.resize(w, 1, 2)"),
+    ("(b') keywords, two", "w.resize(width=1, height=2)",
+     "floor.resize_keywords(w, width=1, height=2)", None),
+    ("(b'') keywords, one", "w.resize(1, height=2)", "floor.resize_keywords(w, 1, height=2)", None),
+    ("(c) 15th of 15, values refused", "pick(5)", "floor.pick(5)", "pb.pick15(5)"),
+    ("(c') 1st of 15 overloads", "pick(True)", "floor.pick_flag(True)", None),
+    ("(d) all 15 fail, value", "try:\n    pick(bad)\nexcept TypeError:\n    pass",
+     "try:\n    floor.pick(bad)\nexcept TypeError:\n    pass", None),
+    ("(r1) refused wrappers, k=1", "R.pick1(w)", "floor.pick1(w)", None),
+    ("(r2) refused wrappers, k=2", "R.pick2(w)", "floor.pick2(w)", None),
+    ("(r4) refused wrappers, k=4", "R.pick4(w)", "floor.pick4(w)", None),
+    ("(r8) refused wrappers, k=8", "R.pick8(w)", "floor.pick8(w)", None),
+    ("(r15) refused wrappers, k=15", "R.pick15(w)", "floor.pick15(w)", None),
+    ("(f) all 15 fail, wrappers", "try:\n    R.pick15(other)\nexcept TypeError:\n    pass",
+     "try:\n    floor.pick15(other)\nexcept TypeError:\n    pass", None),
+]
+EMPTY = "pass"
 
 
-def cases():
+def namespace():
+    """What the statements use; the stand-in's call log off."""
     import _korvex_bench_floor as floor
     import _korvex_gentest as g
     import korvex_testing
-    korvex_testing.standin().lib.kxs_set_call_log(0)
+    standin = korvex_testing.standin()
+    standin.lib.kxs_set_call_log(0)
     try:
         import _korvex_bench_pybind as pb
     except ImportError:
         pb = None
     w = g.Widget()
     w.name = "a widget"
-    pick = g.Statics.pick
-    bad = object()
-
-    def failing():
-        try:
-            pick(bad)
-        except TypeError:
-            pass
-
-    def floor_failing():
-        try:
-            floor.pick(bad)
-        except TypeError:
-            pass
-
-    rows = [
-        ("(a) str property read", lambda: w.name, lambda: floor.get_name(w),
-         pb and (lambda: pb.get_name(w))),
-        ("(b) method, two arguments", lambda: w.resize(1, 2), lambda: floor.resize(w, 1, 2),
-         pb and (lambda: pb.resize(w, 1, 2))),
-        ("(c) 15th of 15 overloads", lambda: pick(5), lambda: floor.pick(5),
-         pb and (lambda: pb.pick15(5))),
-        ("(c') 1st of 15 overloads", lambda: pick(True), lambda: floor.pick(5), None),
-        ("(d) all 15 overloads fail", failing, floor_failing, None),
-    ]
-    return rows, w
+    return {"floor": floor, "g": g, "pb": pb, "w": w, "pick": g.Statics.pick, "R": g.Refusals,
+            "bad": object(), "other": g.WidgetList(), "standin": standin}
 
 
-def per_call(fn, number):
-    return min(timeit.repeat(fn, number=number, repeat=3)) / number
+def selected(args):
+    if not args:
+        return CASES
+    return [c for c in CASES if any(a in c[0] for a in args)]
 
 
-def calls():
-    rows, w = cases()
-    print("CPython %d.%d; wrapper object: %d bytes" % (sys.version_info[:2] + (sys.getsizeof(w),)))
-    print("%-28s %10s %10s %8s %10s %8s" % ("case", "ns/call", "floor ns", "ratio",
-                                            "pybind ns", "vs pyb"))
+# ---- time -------------------------------------------------------------------
+
+def per_call(timer, number):
+    return min(timer.repeat(number=number, repeat=3)) / number
+
+
+def calls(args):
+    ns = namespace()
+    print("CPython %d.%d; wrapper object: %d bytes" % (sys.version_info[:2] + (sys.getsizeof(ns["w"]),)))
+    print("time per call net of the empty loop; ratio: median of paired ratios")
+    print("%-32s %9s %9s %7s %7s %9s %7s" % ("case", "ns/call", "floor ns", "ratio", "gross",
+                                             "pybind ns", "vs pyb"))
+    med = statistics.median
     gc.disable()
-    for name, ours, floor, pb in rows:
-        number = 20000 if "fail" not in name else 2000
-        ratios, pb_ratios, ns, floor_ns, pb_ns = [], [], [], [], []
+    for name, ours, floor, pb in selected(args):
+        if pb is not None and ns["pb"] is None:
+            pb = None
+        timers = [timeit.Timer(s, globals=ns) for s in (ours, floor, EMPTY)]
+        pb_timer = timeit.Timer(pb, globals=ns) if pb else None
+        number = 2000 if "fail" in name else 20000
+        ratios, gross, ns_ours, ns_floor, pb_ns, pb_ratios = [], [], [], [], [], []
         for _ in range(9):
-            a, b = per_call(ours, number), per_call(floor, number)
-            ratios.append(a / b)
-            ns.append(a)
-            floor_ns.append(b)
-            if pb:
-                c = per_call(pb, number)
-                pb_ratios.append(a / c)
+            a, b, e = (per_call(t, number) for t in timers)
+            ratios.append((a - e) / (b - e))
+            gross.append(a / b)
+            ns_ours.append(a - e)
+            ns_floor.append(b - e)
+            if pb_timer:
+                c = per_call(pb_timer, number) - e
                 pb_ns.append(c)
-        med = statistics.median
-        print("%-28s %10.0f %10.0f %8.2f %10s %8s" % (
-            name, med(ns) * 1e9, med(floor_ns) * 1e9, med(ratios),
-            "%.0f" % (med(pb_ns) * 1e9) if pb else "-", "%.2f" % med(pb_ratios) if pb else "-"))
+                pb_ratios.append((a - e) / c)
+        print("%-32s %9.0f %9.0f %7.2f %7.2f %9s %7s" % (
+            name, med(ns_ours) * 1e9, med(ns_floor) * 1e9, med(ratios), med(gross),
+            "%.0f" % (med(pb_ns) * 1e9) if pb_ns else "-", "%.2f" % med(pb_ratios) if pb_ns else "-"))
     gc.enable()
 
 
-CALLGRIND_SCRIPT = r"""
-import sys
+# ---- instructions -----------------------------------------------------------
+
+LOOP_SCRIPT = r"""
+import gc, sys
 sys.path.insert(0, %(here)r)
 import run_bench
-rows, w = run_bench.cases()
-fn = dict((r[0], r[%(which)d]) for r in rows)[%(case)r]
-for _ in range(%(n)d):
-    fn()
+ns = run_bench.namespace()
+exec(%(setup)r, ns)
+gc.disable()
+exec(compile(%(loop)r, "<loop>", "exec"), ns)
 """
 
+WARM_UP, SHORT, LONG = 200, 1200, 3200
 
-def instructions(case, which, n):
+
+def loop_of(stmt, n):
+    return "for _ in range(%d):\n%s\n" % (n, textwrap.indent(stmt, "    "))
+
+
+def valgrind(args, out=None, env=None):
+    """Runs this interpreter under callgrind; the total instruction count,
+    with the profile left in `out` when given."""
     with tempfile.TemporaryDirectory() as tmp:
-        script = os.path.join(tmp, "case.py")
-        with open(script, "w") as f:
-            f.write(CALLGRIND_SCRIPT % {"here": HERE, "which": which, "case": case, "n": n})
-        out = os.path.join(tmp, "callgrind.out")
-        env = dict(os.environ, PYTHONHASHSEED="0")
-        subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out,
-                        sys.executable, script], env=env, stdout=subprocess.DEVNULL,
+        path = out or os.path.join(tmp, "callgrind.out")
+        env = dict(os.environ if env is None else env, PYTHONHASHSEED="0")
+        subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + path,
+                        sys.executable] + args, env=env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, check=True)
-        with open(out) as f:
+        with open(path) as f:
             for line in f:
                 if line.startswith("summary:") or line.startswith("totals:"):
                     return int(line.split()[1])
     raise RuntimeError("no callgrind summary")
 
 
-def callgrind():
-    rows, _ = cases()
-    n = 2000
-    print("instructions per call (callgrind, PYTHONHASHSEED=0), CPython %d.%d" % sys.version_info[:2])
-    print("%-28s %10s %10s %8s" % ("case", "ours", "floor", "ratio"))
-    for name, _, _, _ in rows:
-        costs = []
-        for which in (1, 2):
-            base = instructions(name, which, 0)
-            costs.append((instructions(name, which, n) - base) / n)
-        print("%-28s %10.0f %10.0f %8.2f" % (name, costs[0], costs[1], costs[0] / costs[1]))
+def instructions(stmt, n, setup=""):
+    with tempfile.TemporaryDirectory() as tmp:
+        script = os.path.join(tmp, "case.py")
+        with open(script, "w") as f:
+            f.write(LOOP_SCRIPT % {"here": HERE, "setup": setup + "\n" + loop_of(stmt, WARM_UP),
+                                   "loop": loop_of(stmt, n)})
+        return valgrind([script])
 
+
+class PerIteration:
+    """The instructions of one loop iteration running `stmt`, counted in
+    the pool."""
+
+    def __init__(self, pool, stmt, setup=""):
+        self.short = pool.submit(instructions, stmt, SHORT, setup)
+        self.long = pool.submit(instructions, stmt, LONG, setup)
+
+    def result(self):
+        return (self.long.result() - self.short.result()) / (LONG - SHORT)
+
+
+def callgrind(args):
+    cases = selected(args)
+    print("instructions per call net of the empty loop (callgrind, PYTHONHASHSEED=0), CPython %d.%d"
+          % sys.version_info[:2])
+    print("%-32s %9s %9s %7s" % ("case", "ours", "floor", "ratio"))
+    with ThreadPoolExecutor(JOBS) as pool:
+        empty = PerIteration(pool, EMPTY)
+        futures = [(name, PerIteration(pool, ours), PerIteration(pool, floor))
+                   for name, ours, floor, _ in cases]
+        loop = empty.result()
+        for name, ours, floor in futures:
+            a, b = ours.result() - loop, floor.result() - loop
+            print("%-32s %9.0f %9.0f %7.2f" % (name, a, b, a / b))
+    print("empty loop: %.0f instructions per iteration" % loop)
+
+
+# ---- the stand-in's call log ------------------------------------------------
+
+def assignable(args):
+    ns = namespace()
+    lib = ns["standin"].lib
+    print("stand-in entry points per call (call log), CPython %d.%d" % sys.version_info[:2])
+    print("%-32s %11s %11s %11s" % ("case", "IsAssignable", "distinct", "floor"))
+    for name, ours, floor, _ in selected(args):
+        counts = []
+        for stmt in (ours, floor):
+            code = compile(stmt, "<case>", "exec")
+            exec(code, ns)  # bindings and first-call work out of the log
+            lib.kxs_set_call_log(1)
+            lib.kxs_clear_call_log()
+            exec(code, ns)
+            log = lib.kxs_call_log().decode().splitlines()
+            lib.kxs_set_call_log(0)
+            asked = [e for e in log if e.endswith(".btp_IsAssignable")]
+            counts.append((len(asked), len(set(asked))))
+        print("%-32s %11d %11d %11d" % (name, counts[0][0], counts[0][1], counts[1][0]))
+
+
+# ---- the stand-in's queue ---------------------------------------------------
+
+QUEUE_AND_CONSUME = ("standin.lib.kxs_queue_int(%r, b'call_000_Resize', 7)\n"
+                     "assert w.resize(1, 2) == 7\n" % WIDGET)
+
+
+def queue(args):
+    print("w.resize(1, 2) before and after a queued result was consumed, CPython %d.%d"
+          % sys.version_info[:2])
+    with ThreadPoolExecutor(JOBS) as pool:
+        empty = PerIteration(pool, EMPTY)
+        fresh = PerIteration(pool, "w.resize(1, 2)")
+        after = PerIteration(pool, "w.resize(1, 2)", QUEUE_AND_CONSUME)
+        loop = empty.result()
+        a, b = fresh.result() - loop, after.result() - loop
+    print("instructions per call: %.0f fresh, %.0f after (+%.0f)" % (a, b, b - a))
+    ns = namespace()
+    lib = ns["standin"].lib
+    timers = [timeit.Timer(s, globals=ns) for s in ("w.resize(1, 2)", EMPTY)]
+    fresh_ns, after_ns = [], []
+    gc.disable()
+    for _ in range(9):
+        lib.kxs_clear_queued()
+        a, e = (per_call(t, 20000) for t in timers)
+        exec(QUEUE_AND_CONSUME, ns)
+        b, e2 = (per_call(t, 20000) for t in timers)
+        fresh_ns.append(a - e)
+        after_ns.append(b - e2)
+    gc.enable()
+    lib.kxs_clear_queued()
+    med = statistics.median
+    print("time per call: %.0f ns fresh, %.0f ns after (+%.0f ns, median of paired differences)"
+          % (med(fresh_ns) * 1e9, med(after_ns) * 1e9,
+             med([b - a for a, b in zip(fresh_ns, after_ns)]) * 1e9))
+
+
+# ---- import -----------------------------------------------------------------
+
+HEAP_TYPE = 1 << 9
+BASE_TYPE = 1 << 10
+
+# Slot wrappers the floor types get from a slot of the same kind.
+SLOTS = {
+    "__repr__": "tp_repr", "__str__": "tp_str", "__hash__": "tp_hash", "__call__": "tp_call",
+    "__iter__": "tp_iter", "__next__": "tp_iternext", "__init__": "tp_init", "__new__": "tp_new",
+    "__eq__": "tp_richcompare", "__ne__": "tp_richcompare", "__lt__": "tp_richcompare",
+    "__le__": "tp_richcompare", "__gt__": "tp_richcompare", "__ge__": "tp_richcompare",
+    "__len__": "sq_length", "__getitem__": "sq_item", "__setitem__": "sq_ass_item",
+    "__delitem__": "sq_ass_item", "__contains__": "sq_contains", "__add__": "sq_concat",
+    "__mul__": "sq_repeat", "__rmul__": "sq_repeat", "__iadd__": "sq_inplace_concat",
+    "__imul__": "sq_inplace_repeat", "__getattribute__": "tp_getattro",
+    "__setattr__": "tp_setattro", "__delattr__": "tp_setattro", "__get__": "tp_descr_get",
+    "__set__": "tp_descr_set", "__delete__": "tp_descr_set", "__bool__": "nb_bool",
+    "__int__": "nb_int", "__index__": "nb_index", "__float__": "nb_float",
+}
+SLOT_FUNCTIONS = {
+    "tp_repr": "reprfunc", "tp_str": "reprfunc", "tp_hash": "hashfunc", "tp_call": "ternaryfunc",
+    "tp_iter": "getiterfunc", "tp_iternext": "iternextfunc", "tp_init": "initproc",
+    "tp_new": "newfunc", "tp_richcompare": "richcmpfunc", "sq_length": "lenfunc",
+    "sq_item": "ssizeargfunc", "sq_ass_item": "ssizeobjargproc", "sq_contains": "objobjproc",
+    "sq_concat": "binaryfunc", "sq_repeat": "ssizeargfunc", "sq_inplace_concat": "binaryfunc",
+    "sq_inplace_repeat": "ssizeargfunc", "tp_getattro": "getattrofunc",
+    "tp_setattro": "setattrofunc", "tp_descr_get": "descrgetfunc", "tp_descr_set": "descrsetfunc",
+    "nb_bool": "inquiry", "nb_int": "unaryfunc", "nb_index": "unaryfunc", "nb_float": "unaryfunc",
+}
+NUMBER_SLOTS = {"nb_bool", "nb_int", "nb_index", "nb_float"}
+SEQUENCE_SLOTS = {s for s in SLOT_FUNCTIONS if s.startswith("sq_")}
+IMPLICIT = {"__doc__", "__module__", "__dict__", "__weakref__", "__qualname__", "__slotnames__"}
+
+
+def binding_types():
+    """The static types that `import korvex.html` readies, in readying
+    order (bases first), each with what its own dictionary holds."""
+    import korvex.html
+    seen, order = set(), []
+
+    def visit_type(t):
+        if id(t) in seen or t.__flags__ & HEAP_TYPE or t.__module__ == "builtins":
+            return
+        seen.add(id(t))
+        for base in t.__bases__:
+            visit_type(base)
+        order.append(t)
+        for value in list(vars(t).values()):
+            if isinstance(value, type):
+                visit_type(value)
+
+    modules, stack = set(), [korvex.html]
+    stack += [m for n, m in sorted(sys.modules.items()) if n.startswith("korvex.html")]
+    while stack:
+        module = stack.pop(0)
+        if id(module) in modules:
+            continue
+        modules.add(id(module))
+        for value in list(vars(module).values()):
+            if isinstance(value, type):
+                visit_type(value)
+            elif type(value).__name__ == "module" and value.__name__.split(".")[0] in (
+                    "korvex", "_quibex") or type(value).__name__ == "module" and "quibex" in value.__name__:
+                stack.append(value)
+    index = {id(t): i for i, t in enumerate(order)}
+    described = []
+    for t in order:
+        methods, getsets, slots, nested = [], [], set(), []
+        for key, value in vars(t).items():
+            kind = type(value).__name__
+            if key in IMPLICIT:
+                continue
+            if kind == "method_descriptor":
+                methods.append((key, "METH_VARARGS"))
+            elif kind == "classmethod_descriptor":
+                methods.append((key, "METH_VARARGS | METH_CLASS"))
+            elif kind == "staticmethod" or kind == "builtin_function_or_method" and key != "__new__":
+                methods.append((key, "METH_VARARGS | METH_STATIC"))
+            elif kind in ("getset_descriptor", "member_descriptor"):
+                getsets.append(key)
+            elif kind in ("wrapper_descriptor", "builtin_function_or_method") and key in SLOTS:
+                slots.add(SLOTS[key])
+            elif isinstance(value, type) and id(value) in index:
+                nested.append((key, index[id(value)]))
+            elif hasattr(type(value), "__get__"):
+                # Constants and other descriptors: a getset of the type.
+                getsets.append(key)
+            # Plain class data (the markers) is the binding's own.
+        base = t.__base__
+        described.append({"name": t.__name__, "tp_name": "floor." + t.__name__,
+                          "base": index.get(id(base)), "basicsize": t.__basicsize__,
+                          "flags": t.__flags__ & BASE_TYPE, "methods": methods,
+                          "getsets": getsets, "slots": sorted(slots), "nested": nested})
+    return described
+
+
+def floor_source(types):
+    """C source of the floor module: the types, readied in order, each put
+    into its module or its outer type."""
+    out = ['#include <Python.h>', '', 'namespace {',
+           'PyObject* nothing(PyObject*, PyObject*) { Py_RETURN_NONE; }',
+           'PyObject* get(PyObject*, void*) { Py_RETURN_NONE; }',
+           'PyObject* repr(PyObject*) { Py_RETURN_NONE; }',
+           'Py_hash_t hash(PyObject*) { return 1; }',
+           'PyObject* call(PyObject*, PyObject*, PyObject*) { Py_RETURN_NONE; }',
+           'PyObject* iter(PyObject* o) { Py_INCREF(o); return o; }',
+           'PyObject* next(PyObject*) { return nullptr; }',
+           'int init(PyObject*, PyObject*, PyObject*) { return 0; }',
+           'PyObject* make(PyTypeObject* t, PyObject*, PyObject*) { return t->tp_alloc(t, 0); }',
+           'PyObject* compare(PyObject*, PyObject*, int) { Py_RETURN_NOTIMPLEMENTED; }',
+           'Py_ssize_t length(PyObject*) { return 0; }',
+           'PyObject* item(PyObject*, Py_ssize_t) { return nullptr; }',
+           'int assign(PyObject*, Py_ssize_t, PyObject*) { return -1; }',
+           'int contains(PyObject*, PyObject*) { return 0; }',
+           'PyObject* binary(PyObject*, PyObject*) { Py_RETURN_NONE; }',
+           'PyObject* getattro(PyObject* o, PyObject* n) { return PyObject_GenericGetAttr(o, n); }',
+           'int setattro(PyObject* o, PyObject* n, PyObject* v) { return PyObject_GenericSetAttr(o, n, v); }',
+           'PyObject* descr_get(PyObject*, PyObject*, PyObject*) { Py_RETURN_NONE; }',
+           'int descr_set(PyObject*, PyObject*, PyObject*) { return -1; }',
+           'int truth(PyObject*) { return 1; }',
+           'PyObject* unary(PyObject*) { Py_RETURN_NONE; }']
+    impl = {"tp_repr": "repr", "tp_str": "repr", "tp_hash": "hash", "tp_call": "call",
+            "tp_iter": "iter", "tp_iternext": "next", "tp_init": "init", "tp_new": "make",
+            "tp_richcompare": "compare", "sq_length": "length", "sq_item": "item",
+            "sq_ass_item": "assign", "sq_contains": "contains", "sq_concat": "binary",
+            "sq_repeat": "item", "sq_inplace_concat": "binary", "sq_inplace_repeat": "item",
+            "tp_getattro": "getattro", "tp_setattro": "setattro", "tp_descr_get": "descr_get",
+            "tp_descr_set": "descr_set", "nb_bool": "truth", "nb_int": "unary", "nb_index": "unary",
+            "nb_float": "unary"}
+    for i, t in enumerate(types):
+        out.append('PyMethodDef m%d[] = {' % i)
+        out += ['    {"%s", nothing, %s, nullptr},' % (name, flags) for name, flags in t["methods"]]
+        out.append('    {nullptr, nullptr, 0, nullptr}};')
+        out.append('PyGetSetDef g%d[] = {' % i)
+        out += ['    {"%s", get, nullptr, nullptr, nullptr},' % name for name in t["getsets"]]
+        out.append('    {nullptr, nullptr, nullptr, nullptr, nullptr}};')
+        if any(s in SEQUENCE_SLOTS for s in t["slots"]):
+            out.append('PySequenceMethods s%d = {};' % i)
+        if any(s in NUMBER_SLOTS for s in t["slots"]):
+            out.append('PyNumberMethods n%d = {};' % i)
+        out.append('PyTypeObject t%d = {PyVarObject_HEAD_INIT(nullptr, 0) "%s", %d};'
+                   % (i, t["tp_name"], t["basicsize"]))
+    out.append('PyModuleDef definition = {PyModuleDef_HEAD_INIT, "_korvex_bench_import_floor",'
+               ' nullptr, -1, nullptr, nullptr, nullptr, nullptr, nullptr};')
+    out.append('}  // namespace')
+    out.append('extern "C" __attribute__((visibility("default"))) PyObject* '
+               'PyInit__korvex_bench_import_floor() {')
+    out.append('    PyObject* module = PyModule_Create(&definition);')
+    out.append('    if (module == nullptr) return nullptr;')
+    for i, t in enumerate(types):
+        out.append('    t%d.tp_flags = Py_TPFLAGS_DEFAULT | %d;' % (i, t["flags"]))
+        out.append('    t%d.tp_methods = m%d; t%d.tp_getset = g%d;' % (i, i, i, i))
+        if t["base"] is not None:
+            out.append('    t%d.tp_base = &t%d;' % (i, t["base"]))
+        for slot in t["slots"]:
+            cast = "(%s)%s" % (SLOT_FUNCTIONS[slot], impl[slot])
+            if slot in SEQUENCE_SLOTS:
+                out.append('    s%d.%s = %s; t%d.tp_as_sequence = &s%d;' % (i, slot, cast, i, i))
+            elif slot in NUMBER_SLOTS:
+                out.append('    n%d.%s = %s; t%d.tp_as_number = &n%d;' % (i, slot, cast, i, i))
+            else:
+                out.append('    t%d.%s = %s;' % (i, slot, cast))
+        out.append('    if (PyType_Ready(&t%d) < 0) return nullptr;' % i)
+    outer = {}
+    for i, t in enumerate(types):
+        for key, j in t["nested"]:
+            outer[j] = (i, key)
+    for i, t in enumerate(types):
+        if i in outer:
+            o, key = outer[i]
+            out.append('    if (PyDict_SetItemString(t%d.tp_dict, "%s", (PyObject*)&t%d) < 0) return nullptr;'
+                       % (o, key, i))
+            out.append('    PyType_Modified(&t%d);' % o)
+        else:
+            out.append('    Py_INCREF(&t%d);' % i)
+            out.append('    if (PyModule_AddObject(module, "%s_%d", (PyObject*)&t%d) < 0) return nullptr;'
+                       % (t["name"], i, i))
+    out.append('    return module;')
+    out.append('}')
+    return "\n".join(out) + "\n"
+
+
+def build_floor_module(directory):
+    """Generates and compiles the import floor for this interpreter; the
+    number of types and of their members."""
+    types = binding_types()
+    source = os.path.join(directory, "import_floor.cpp")
+    with open(source, "w") as f:
+        f.write(floor_source(types))
+    target = os.path.join(directory, "_korvex_bench_import_floor" +
+                          sysconfig.get_config_var("EXT_SUFFIX"))
+    subprocess.run(["g++", "-std=c++17", "-O1", "-fPIC", "-shared", "-fvisibility=hidden",
+                    "-Wno-cast-function-type", "-I" + sysconfig.get_paths()["include"],
+                    source, "-o", target], check=True)
+    members = sum(len(t["methods"]) + len(t["getsets"]) + len(t["slots"]) for t in types)
+    return len(types), members
+
+
+IMPORT_SCRIPT = r"""
+import sys, time
+sys.path.insert(0, %(path)r)
+start = time.perf_counter()
+%(stmt)s
+print(time.perf_counter() - start, time.time())
+"""
+
+# The binding's import is measured net of the stand-in's sibling modules it
+# loads (products of their own), the floor's net of an empty interpreter.
+SUBJECTS = [("empty", "pass"),
+            ("siblings", "import korvex.velpaint, korvex.velmeta, korvex.velheap"),
+            ("binding", "import korvex.html"),
+            ("floor", "import _korvex_bench_import_floor")]
+BASELINE = {"binding": "siblings", "floor": "empty"}
+
+# Functions whose inclusive cost the breakdown shows, by name (a name with
+# "(" or "::" is matched as a part of the demangled name).
+BREAKDOWN = [
+    ("module init (PyInit_html)", ["PyInit_html"]),
+    ("  CLR host start", ["initialize_clr_host"]),
+    ("  PyType_Ready", ["PyType_Ready"]),
+    ("    method descriptors", ["PyDescr_NewMethod", "PyDescr_NewClassMethod"]),
+    ("    getset/member descriptors", ["PyDescr_NewGetSet", "PyDescr_NewMember"]),
+    ("    slot wrappers", ["PyDescr_NewWrapper"]),
+    ("  generic module types", ["init_generic_module("]),
+    ("  constants (static fields)", ["install_constants("]),
+    ("  enumerations", ["create_enum("]),
+    ("  generated modules (init_module)", ["korvex::gen::init_module("]),
+    ("    registry entries", ["PyBndTypesMap::add("]),
+    ("    interface sets", ["fn_set_ifcs_markattr_from"]),
+    ("    host markers", ["fn_set_obj_type_host_markattr", "fn_set_stc_type_host_markattr"]),
+    ("    castable markers", ["fn_set_castable_type_markattr"]),
+    ("  PyType_Modified", ["PyType_Modified"]),
+    ("  PyDict_SetItem", ["PyDict_SetItem"]),
+    ("  PyDict_SetItemString", ["PyDict_SetItemString"]),
+    ("  PyDict_New", ["PyDict_New"]),
+    ("  PyModule_AddObject", ["PyModule_AddObject"]),
+    ("exit (Py_FinalizeEx)", ["Py_FinalizeEx"]),
+]
+
+
+def annotate(profile, *options):
+    return subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100"] +
+                          list(options) + [profile], stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, universal_newlines=True, check=True).stdout
+
+
+LINE = re.compile(r"^\s*([\d,]+) \([^)]*\)\s+(<|\*|>)?\s*(?:\S*?:)?(.*?)(?: \((\d[\d,]*)x\))?"
+                  r"(?: \[([^\]]*)\])?$")
+
+
+def inclusive_costs(profile):
+    """Inclusive instructions per function name (outermost recursion level)."""
+    costs = {}
+    for line in annotate(profile).splitlines():
+        m = LINE.match(line)
+        if not m or re.search(r"'\d+$", m.group(3)):
+            continue
+        name, cost = m.group(3), int(m.group(1).replace(",", ""))
+        costs[name] = max(costs.get(name, 0), cost)
+    return costs
+
+
+def readied_by(profile, library):
+    """Calls of PyType_Ready made from the shared object `library`."""
+    block, count = [], 0
+    for line in annotate(profile, "--tree=caller").splitlines():
+        m = LINE.match(line)
+        if not m:
+            block = []
+            continue
+        if m.group(2) == "<":
+            block.append(m)
+        elif m.group(2) == "*":
+            if m.group(3) == "PyType_Ready":
+                count += sum(int((c.group(4) or "0").replace(",", "")) for c in block
+                             if library in (c.group(5) or ""))
+            block = []
+    return count
+
+
+def cost_of(costs, patterns):
+    total = 0
+    for pattern in patterns:
+        partial = "(" in pattern or "::" in pattern
+        matches = [c for name, c in costs.items()
+                   if (pattern in name if partial else name.split("(")[0] == pattern)]
+        total += max(matches) if matches else 0
+    return total
+
+
+def import_cost(args):
+    med = statistics.median
+    with tempfile.TemporaryDirectory() as tmp:
+        floor_types, members = build_floor_module(tmp)
+        scripts = {}
+        for name, stmt in SUBJECTS:
+            scripts[name] = os.path.join(tmp, name + ".py")
+            with open(scripts[name], "w") as f:
+                f.write(IMPORT_SCRIPT % {"path": tmp, "stmt": stmt})
+        profiles = {n: os.path.join(tmp, n + ".callgrind") for n, _ in SUBJECTS}
+        with ThreadPoolExecutor(JOBS) as pool:
+            totals = dict(zip(profiles, pool.map(
+                lambda n: valgrind([scripts[n]], out=profiles[n]), profiles)))
+        costs = {n: inclusive_costs(p) for n, p in profiles.items()}
+        count = {"binding": readied_by(profiles["binding"], "/korvex/html."),
+                 "floor": readied_by(profiles["floor"], "_korvex_bench_import_floor")}
+        print("CPython %d.%d: the binding readies %d static types (%d reachable from its "
+              "modules); the floor module %d, with %d members (methods, getsets, slots)"
+              % (sys.version_info[:2] + (count["binding"], floor_types, count["floor"], members)))
+        exit_of = {n: cost_of(costs[n], ["Py_FinalizeEx"]) for n in profiles}
+        print("instructions per type (callgrind, PYTHONHASHSEED=0; the binding net of its "
+              "siblings, the floor of an empty interpreter):")
+        print("  %-30s %10s %10s %7s" % ("", "binding", "floor", "ratio"))
+        host = cost_of(costs["binding"], ["initialize_clr_host"])
+        for label, of in (("import", lambda n: totals[n] - exit_of[n]),
+                          ("  without the CLR host start",
+                           lambda n: totals[n] - exit_of[n] - (host if n == "binding" else 0)),
+                          ("exit", exit_of.get)):
+            per = {n: (of(n) - of(BASELINE[n])) / count[n] for n in BASELINE}
+            print("  %-30s %10.0f %10.0f %7.2f" % (label, per["binding"], per["floor"],
+                                                  per["binding"] / per["floor"]))
+        print("breakdown: inclusive instructions per type, rows overlap:")
+        print("  %-36s %10s %10s" % ("", "binding", "floor"))
+        for label, patterns in BREAKDOWN:
+            per = {n: (cost_of(costs[n], patterns) - cost_of(costs[BASELINE[n]], patterns))
+                   / count[n] for n in BASELINE}
+            print("  %-36s %10.0f %10.0f" % (label, per["binding"], per["floor"]))
+        # Time: paired rounds of fresh interpreters.
+        env = dict(os.environ, PYTHONHASHSEED="0")
+        rounds = {n: [] for n, _ in SUBJECTS}
+        for _ in range(int(os.environ.get("KORVEX_BENCH_ROUNDS", "11"))):
+            for name, _ in SUBJECTS:
+                out = subprocess.run([sys.executable, scripts[name]], env=env,
+                                     stdout=subprocess.PIPE, universal_newlines=True,
+                                     check=True).stdout.split()
+                ended = time.time()
+                rounds[name].append((float(out[0]), ended - float(out[1])))
+
+        def net(n, what):
+            return [(r[what] - b[what]) / count[n]
+                    for r, b in zip(rounds[n], rounds[BASELINE[n]])]
+
+        print("time per 1000 types (medians of %d paired rounds of fresh interpreters):"
+              % len(rounds["empty"]))
+        b, f = net("binding", 0), net("floor", 0)
+        print("  import   binding %7.2f ms, floor %7.2f ms, ratio %.2f (median of paired ratios)"
+              % (med(b) * 1e6, med(f) * 1e6, med(x / y for x, y in zip(b, f))))
+        b, f = net("binding", 1), net("floor", 1)
+        print("  exit     binding %7.2f ms, floor %7.2f ms, ratio of medians %.2f (the process"
+              " end after the script: too noisy for paired ratios)" % (
+                  med(b) * 1e6, med(f) * 1e6, med(b) / med(f)))
+
+
+# ---- compile ----------------------------------------------------------------
 
 SYNTHETIC_TYPE = """
         {"name": "T%(n)d", "kind": "class", "tags": "%(tag)s %(itag)s", "base": "DOMObject",
@@ -142,7 +623,7 @@ SYNTHETIC_TYPE = """
          "consts": ["FIRST: UInt16", "SECOND: UInt16"]},"""
 
 
-def compile_cost():
+def compile_cost(args):
     n = 100
     types = "".join(SYNTHETIC_TYPE % {"n": i, "tag": "%08X" % (0x5E000000 + i),
                                       "itag": "%08X" % (0x5F000000 + i)} for i in range(n))
@@ -159,7 +640,6 @@ def compile_cost():
                         "--standin-out", out + "/standin",
                         "--elements", os.path.join(ROOT, "generic", "elements.py"),
                         "--generic-out", out + "/generic"], check=True)
-        import sysconfig
         unit = os.path.join(out, "test", "PyM__synthet_5E5E5E5E.cpp")
         obj = os.path.join(tmp, "unit.o")
         # The include directories of the module build.
@@ -180,5 +660,10 @@ def compile_cost():
             (text + data) / 1024 / n, text / n, data / n))
 
 
+COMMANDS = {"calls": calls, "callgrind": callgrind, "assignable": assignable, "queue": queue,
+            "import": import_cost, "compile": compile_cost}
+
 if __name__ == "__main__":
-    {"calls": calls, "callgrind": callgrind, "compile": compile_cost}[sys.argv[1]]()
+    if len(sys.argv) < 2 or sys.argv[1] not in COMMANDS:
+        sys.exit("usage: run_bench.py {%s} [case ...]" % ",".join(COMMANDS))
+    COMMANDS[sys.argv[1]](sys.argv[2:])
