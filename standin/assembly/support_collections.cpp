@@ -157,6 +157,7 @@ template <const char* C>
 std::int32_t Add(void* handle, VariantArg* value) {
     return guarded(C, "Add", [&] {
         ListObject& list = col::list_of(handle);
+        claim_memory(list.items.size() + 1, sizeof(Item));
         list.items.push_back(col::item_from_variant(value));
         list.changed();
         return 0;
@@ -170,6 +171,7 @@ std::int32_t Insert(void* handle, std::int32_t index, VariantArg* value) {
         std::int64_t at = index;
         if (at < 0) at = std::max<std::int64_t>(0, at + size_of(list));
         at = std::min<std::int64_t>(at, size_of(list));
+        claim_memory(list.items.size() + 1, sizeof(Item));
         list.items.insert(list.items.begin() + at, col::item_from_variant(value));
         list.changed();
         return 0;
@@ -240,6 +242,7 @@ std::int32_t SqInplaceConcat(void* handle, VariantArg* other) {
         std::shared_ptr<ListObject> source = col::list_of_variant(other);
         if (!source) return 0;
         const std::vector<Item> copy = source->items;  // the list may be its own source
+        claim_memory(list.items.size() + copy.size(), sizeof(Item));
         list.items.insert(list.items.end(), copy.begin(), copy.end());
         list.changed();
         return 1;
@@ -251,6 +254,7 @@ std::int32_t SqInplaceRepeat(void* handle, std::int32_t count) {
     return logged(C, "SqInplaceRepeat", integer_arguments({count}), [&] {
         ListObject& list = col::list_of(handle);
         const std::vector<Item> once = list.items;
+        claim_memory(once.size() * static_cast<std::uint64_t>(std::max(count, 0)), sizeof(Item));
         list.items.clear();
         for (std::int32_t k = 0; k < count; ++k)
             list.items.insert(list.items.end(), once.begin(), once.end());

@@ -399,6 +399,7 @@ std::int64_t StreamObject::set_length(bool at_position, std::int64_t length) {
         throw_dotnet("System.NotSupportedException", u"Stream does not support writing.");
     const std::int64_t size = at_position ? pos : length;
     if (size < 0) out_of_range("value");
+    claim_memory(static_cast<std::uint64_t>(size), 1);
     data.resize(static_cast<std::size_t>(size));
     if (pos > size) pos = size;
     return size;
@@ -410,6 +411,7 @@ void StreamObject::write(const std::uint8_t* buffer, std::int32_t count) {
         throw_dotnet("System.NotSupportedException", u"Stream does not support writing.");
     if (count < 0) out_of_range("count");
     const auto end = static_cast<std::size_t>(pos) + static_cast<std::size_t>(count);
+    claim_memory(end, 1);
     if (end > data.size()) data.resize(end);
     if (count > 0) std::memcpy(data.data() + pos, buffer, static_cast<std::size_t>(count));
     pos = static_cast<std::int64_t>(end);

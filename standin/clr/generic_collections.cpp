@@ -390,6 +390,7 @@ std::int32_t count_of(const Instance&, void* self, const Item& value) {
 void add(const Instance&, void* self, Item value) {
     Collection& c = collection_of(self);
     if (c.fixed()) fixed_size();
+    claim_memory(c.items.size() + 1, sizeof(Item));
     c.items.push_back(std::move(value));
     c.changed();
 }
@@ -415,6 +416,7 @@ void insert(const Instance&, void* self, std::int32_t index, Item value) {
     Collection& c = collection_of(self);
     if (c.fixed()) fixed_size();
     if (index < 0 || static_cast<std::size_t>(index) > c.items.size()) out_of_range();
+    claim_memory(c.items.size() + 1, sizeof(Item));
     c.items.insert(c.items.begin() + index, std::move(value));
     c.changed();
 }
@@ -448,6 +450,7 @@ std::int32_t inplace_concat(const Instance& i, void* self, const korvex::Variant
     if (from == nullptr) return 0;
     if (c.fixed()) fixed_size();
     const std::vector<Item> snapshot = from->items;
+    claim_memory(c.items.size() + snapshot.size(), sizeof(Item));
     c.items.insert(c.items.end(), snapshot.begin(), snapshot.end());
     c.changed();
     return 1;
@@ -457,6 +460,7 @@ void inplace_repeat(const Instance&, void* self, std::int32_t count) {
     Collection& c = collection_of(self);
     if (c.fixed()) fixed_size();
     const std::vector<Item> once = c.items;
+    claim_memory(once.size() * static_cast<std::uint64_t>(std::max(count, 0)), sizeof(Item));
     c.items.clear();
     for (std::int32_t k = 0; k < count; ++k) c.items.insert(c.items.end(), once.begin(), once.end());
     c.changed();

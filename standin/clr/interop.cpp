@@ -1,6 +1,8 @@
 // Strings, exceptions, Python objects and handles of the stand-in runtime.
 #include <cstring>
 #include <functional>
+#include <new>
+#include <stdexcept>
 
 #include "kxs_control.h"
 #include "kxs_runtime.h"
@@ -114,6 +116,30 @@ void report_exception(const DotNetException& e) {
     PyObj first = cb.str_builder(type.data(), static_cast<std::int32_t>(type.size()));
     PyObj second = cb.str_builder(e.message.data(), static_cast<std::int32_t>(e.message.size()));
     cb.on_exception(first, second);
+}
+
+void report_native_exception(std::exception_ptr failure) {
+    DotNetException e{"System.Exception", u"Exception of type 'System.Exception' was thrown."};
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        e = {"System.OutOfMemoryException",
+             u"Exception of type 'System.OutOfMemoryException' was thrown."};
+    } catch (const std::length_error&) {
+        e = {"System.OutOfMemoryException",
+             u"Exception of type 'System.OutOfMemoryException' was thrown."};
+    } catch (const std::exception& native) {
+        std::u16string text;
+        for (const char* c = native.what(); *c != '\0'; ++c)
+            text.push_back(static_cast<char16_t>(static_cast<unsigned char>(*c)));
+        e.message = text;
+    } catch (...) {
+    }
+    report_exception(e);
+}
+
+void claim_memory(std::uint64_t count, std::uint64_t unit) {
+    if (unit != 0 && count > kMemoryBudget / unit) throw std::bad_alloc();
 }
 
 void rethrow_python_error() {

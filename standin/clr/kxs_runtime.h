@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -48,6 +49,19 @@ struct DotNetException {
 
 // Reports an exception to Python through the exception callback.
 void report_exception(const DotNetException& e);
+
+// Reports a C++ exception that the native code behind an entry point threw,
+// as the runtime reports its own failures: an allocation that could not be
+// made (std::bad_alloc, std::length_error) as System.OutOfMemoryException,
+// anything else as System.Exception. No C++ exception leaves an entry point.
+void report_native_exception(std::exception_ptr failure);
+
+// The stand-in's memory is bounded, as a process's is: growing a collection
+// or a stream beyond kMemoryBudget bytes fails as an allocation does
+// (std::bad_alloc), whatever the machine would still grant. `count` units of
+// `unit` bytes each are about to be held.
+inline constexpr std::uint64_t kMemoryBudget = std::uint64_t{1} << 30;
+void claim_memory(std::uint64_t count, std::uint64_t unit);
 
 // When a callback into Python failed, .NET takes the pending Python error as
 // text and raises its own exception with it.
@@ -107,6 +121,9 @@ auto guarded(const char* class_name, const char* method_name, F&& body) -> declt
     } catch (const DotNetException& e) {
         report_exception(e);
         return default_result<R>();
+    } catch (...) {
+        report_native_exception(std::current_exception());
+        return default_result<R>();
     }
 }
 
@@ -135,6 +152,9 @@ auto protect(F&& body) -> decltype(body()) {
         return body();
     } catch (const DotNetException& e) {
         report_exception(e);
+        return default_result<R>();
+    } catch (...) {
+        report_native_exception(std::current_exception());
         return default_result<R>();
     }
 }

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <new>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,19 @@ EntryLookup find_assembly(const std::string& name) {
 
 bool logging_enabled() { return state().logging; }
 
+namespace {
+
+// A scripted fault: a .NET exception, or one of the C++ exceptions that the
+// native code behind an entry point may throw ("native bad_alloc",
+// "native runtime_error").
+[[noreturn]] void raise_fault(const DotNetException& fault) {
+    if (fault.type == "native bad_alloc") throw std::bad_alloc();
+    if (fault.type == "native runtime_error") throw std::runtime_error(u16_to_utf8(fault.message));
+    throw fault;
+}
+
+}  // namespace
+
 void enter(const char* class_name, const char* method_name) {
     RuntimeState& s = state();
     if (!s.logging && s.faults.empty()) return;
@@ -76,7 +91,7 @@ void enter(const char* class_name, const char* method_name) {
         s.call_log += key;
         s.call_log += '\n';
     }
-    if (fault != s.faults.end()) throw fault->second;
+    if (fault != s.faults.end()) raise_fault(fault->second);
 }
 
 // As with queued results, an entry point leaves the map with its last status.
@@ -102,7 +117,7 @@ void enter_with_arguments(const char* class_name, const char* method_name,
         s.call_log += arguments;
         s.call_log += '\n';
     }
-    if (fault != s.faults.end()) throw fault->second;
+    if (fault != s.faults.end()) raise_fault(fault->second);
 }
 
 void note_callback(const char* setter) {

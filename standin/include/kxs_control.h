@@ -24,7 +24,9 @@ void kxs_clear_call_log(void);
 void kxs_set_call_log(int enabled);
 
 /* The next calls of the entry point raise a .NET exception of that type with
- * that message (until kxs_reset). */
+ * that message (until kxs_reset). The types "native bad_alloc" and
+ * "native runtime_error" make the native code behind the entry point throw
+ * that C++ exception instead (std::runtime_error with the message). */
 void kxs_raise_on(const char* class_name, const char* method_name, const char* exception_type,
                   const char* message);
 
