@@ -1,6 +1,7 @@
 #include "wrappers/list_protocol.h"
 
 #include <climits>
+#include <vector>
 
 #include "wrappers/enumerable_wrappers.h"
 #include "wrappers/element.h"
@@ -32,6 +33,22 @@ using MpRemoveItemsFn = I32 (*)(void* handle, I32 start, I32 count, I32 step);
 
 // The largest number of items a Python list can hold.
 constexpr Py_ssize_t kMaxListSize = PY_SSIZE_T_MAX / static_cast<Py_ssize_t>(sizeof(PyObject*));
+// The largest number of items a .NET collection can hold: its count is an int32.
+constexpr Py_ssize_t kMaxClrCount = INT32_MAX;
+// Loops over Python items look for a signal (Ctrl-C) every so many items.
+constexpr Py_ssize_t kSignalInterval = 4096;
+
+// Whether a collection of `count` items can grow by `more`; MemoryError when not.
+bool room_for(Py_ssize_t count, Py_ssize_t more) {
+    if (more <= kMaxClrCount - count) return true;
+    PyErr_NoMemory();
+    return false;
+}
+
+// Every kSignalInterval items: a pending signal (KeyboardInterrupt) stops the loop.
+bool signals_ok(Py_ssize_t done) {
+    return done % kSignalInterval != 0 || PyErr_CheckSignals() == 0;
+}
 
 void* handle_of(PyObject* self) { return clr_handle(self); }
 const Element& element_of(const ListShape& s) { return *s.element; }
@@ -234,9 +251,9 @@ bool append_operand(PyObject* result, Py_ssize_t n, PyObject* other, const Opera
         if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, msg::kMustBeIterable);
         return false;
     }
-    while (PyObject* next = PyIter_Next(iterator.get())) {
+    for (Py_ssize_t done = 1; PyObject* next = PyIter_Next(iterator.get()); ++done) {
         PyRef item(next);
-        if (PyList_Append(result, item.get()) < 0) return false;
+        if (PyList_Append(result, item.get()) < 0 || !signals_ok(done)) return false;
     }
     return !PyErr_Occurred();
 }
@@ -256,24 +273,28 @@ bool ensure_capacity(const ListShape& s, PyObject* self, Py_ssize_t n) {
     return !PyErr_Occurred();
 }
 
-// Appends the items of a tuple or list.
-bool append_all(const ListShape& s, PyObject* self, PyObject* items) {
+// Appends the items of a tuple or list to a collection of `count` items.
+bool append_all(const ListShape& s, PyObject* self, PyObject* items, Py_ssize_t count) {
     const Py_ssize_t n = PySequence_Fast_GET_SIZE(items);
+    if (!room_for(count, n)) return false;
     for (Py_ssize_t j = 0; j < n; ++j) {
         PyRef item = PyRef::borrow(PySequence_Fast_GET_ITEM(items, j));
-        if (!append_value(s, self, item.get())) return false;
+        if (!append_value(s, self, item.get()) || !signals_ok(j + 1)) return false;
     }
     return true;
 }
 
 // extend's item-by-item part; `backed`: the operand is .NET's, which did not
-// take it whole.
+// take it whole. The collection's count, read once, bounds what may be
+// appended: the result must fit an int32 before .NET is asked for it.
 bool extend_items(const ListShape& s, PyObject* self, PyObject* other, bool backed) {
     if (exact_tuple_or_list(other)) {
         PyRef items = frozen_items(other);
         if (!items) return false;
-        if (!ensure_capacity(s, self, PyTuple_GET_SIZE(items.get()))) return false;
-        return append_all(s, self, items.get());
+        const Py_ssize_t count = length(s, self);
+        return count >= 0 && room_for(count, PyTuple_GET_SIZE(items.get())) &&
+               ensure_capacity(s, self, PyTuple_GET_SIZE(items.get())) &&
+               append_all(s, self, items.get(), count);
     }
     if (sized_sequence(other)) {
         if (backed) {
@@ -281,16 +302,19 @@ bool extend_items(const ListShape& s, PyObject* self, PyObject* other, bool back
             // whole first: appending must not change what is still to be read.
             PyRef items = snapshot_of(other);
             if (!items) return false;
-            if (!ensure_capacity(s, self, PyList_GET_SIZE(items.get()))) return false;
-            return append_all(s, self, items.get());
+            const Py_ssize_t count = length(s, self);
+            return count >= 0 && room_for(count, PyList_GET_SIZE(items.get())) &&
+                   ensure_capacity(s, self, PyList_GET_SIZE(items.get())) &&
+                   append_all(s, self, items.get(), count);
         }
         const Py_ssize_t size = PySequence_Size(other);
         // A negative size without an exception: nothing to append.
         if (size < 0) return !PyErr_Occurred();
-        if (!ensure_capacity(s, self, size)) return false;
+        const Py_ssize_t count = length(s, self);
+        if (count < 0 || !room_for(count, size) || !ensure_capacity(s, self, size)) return false;
         for (Py_ssize_t j = 0; j < size; ++j) {
             PyRef item(PySequence_GetItem(other, j));
-            if (!item || !append_value(s, self, item.get())) return false;
+            if (!item || !append_value(s, self, item.get()) || !signals_ok(j + 1)) return false;
         }
         return true;
     }
@@ -305,31 +329,44 @@ bool extend_items(const ListShape& s, PyObject* self, PyObject* other, bool back
     }
     if (backed) {
         PyRef items(PySequence_List(iterator.get()));
-        return items && append_all(s, self, items.get());
+        if (!items) return false;
+        const Py_ssize_t count = length(s, self);
+        return count >= 0 && append_all(s, self, items.get(), count);
     }
-    while (PyObject* next = PyIter_Next(iterator.get())) {
+    // What the iterable announces is checked before the first item; what it
+    // yields, item by item.
+    const Py_ssize_t hint = PyObject_LengthHint(other, 0);
+    if (hint < 0) return false;
+    const Py_ssize_t count = length(s, self);
+    if (count < 0 || !room_for(count, hint)) return false;
+    for (Py_ssize_t done = 0; PyObject* next = PyIter_Next(iterator.get());) {
         PyRef item(next);
-        if (!append_value(s, self, item.get())) return false;
+        if (!room_for(count, done + 1) || !append_value(s, self, item.get())) return false;
+        if (!signals_ok(++done)) return false;
     }
     return !PyErr_Occurred();
 }
 
 // The integer form of a subscript, adjusted to the length; false with an
 // exception.
-bool subscript_index(PyObject* key, Py_ssize_t length, Py_ssize_t& index) {
+bool subscript_index(PyObject* key, Py_ssize_t& index) {
     index = PyNumber_AsSsize_t(key, PyExc_IndexError);
-    if (index == -1 && PyErr_Occurred()) return false;
-    if (index < 0) index += length;
-    return true;
+    return index != -1 || !PyErr_Occurred();
 }
 
-bool unpack_slice(PyObject* key, Py_ssize_t length, Py_ssize_t& start, Py_ssize_t& step,
-                  Py_ssize_t& count) {
-    Py_ssize_t stop = 0;
-    if (compat::slice_unpack(key, &start, &stop, &step) < 0) return false;
-    count = compat::slice_adjust(length, &start, &stop, step);
-    return true;
-}
+// A slice, unpacked before the length is read (its bounds' __index__ is
+// Python code), then adjusted to that length.
+struct Slice {
+    Py_ssize_t start = 0, stop = 0, step = 1;
+    bool unpack(PyObject* key) { return compat::slice_unpack(key, &start, &stop, &step) == 0; }
+    // start, step and the number of items for a collection of `length` items.
+    Py_ssize_t adjust(Py_ssize_t length, Py_ssize_t& first) const {
+        Py_ssize_t from = start, to = stop;
+        const Py_ssize_t count = compat::slice_adjust(length, &from, &to, step);
+        first = from;
+        return count;
+    }
+};
 
 PyObject* list_indices_error(PyObject* key) {
     PyErr_Format(PyExc_TypeError, msg::kListIndices, Py_TYPE(key)->tp_name);
@@ -355,13 +392,15 @@ int remove_slice(const ListShape& s, PyObject* self, Py_ssize_t start, Py_ssize_
     return PyErr_Occurred() ? -1 : 0;
 }
 
-bool set_nocheck(const ListShape& s, PyObject* self, Py_ssize_t index, PyObject* value) {
+// The items of a tuple or list converted for .NET, all before anything is
+// written: a conversion may run Python code. False with an exception.
+bool convert_all(const ListShape& s, PyObject* items, std::vector<Value>& values) {
     const Element& e = element_of(s);
-    Value v;
-    if (!v.convert(e, value)) return false;
-    generic::call_index_element(e, s.set_item_nocheck.slot(), handle_of(self),
-                                static_cast<I32>(index), v.cell);
-    return !PyErr_Occurred();
+    values.resize(static_cast<std::size_t>(PySequence_Fast_GET_SIZE(items)));
+    for (std::size_t j = 0; j < values.size(); ++j)
+        if (!values[j].convert(e, PySequence_Fast_GET_ITEM(items, static_cast<Py_ssize_t>(j))))
+            return false;
+    return true;
 }
 
 bool size_matches(Py_ssize_t size, Py_ssize_t count) {
@@ -370,12 +409,18 @@ bool size_matches(Py_ssize_t size, Py_ssize_t count) {
     return false;
 }
 
-// Writes the items of a tuple or list at start, start + step, ...
-int assign_items(const ListShape& s, PyObject* self, Py_ssize_t start, Py_ssize_t step,
-                 PyObject* items) {
-    const Py_ssize_t count = PySequence_Fast_GET_SIZE(items);
-    for (Py_ssize_t j = 0; j < count; ++j)
-        if (!set_nocheck(s, self, start + j * step, PySequence_Fast_GET_ITEM(items, j))) return -1;
+// Writes converted items at start, start + step, ... with "SqSetItemNoCheck".
+// The indices come from a length read after the last Python code ran.
+int write_items(const ListShape& s, PyObject* self, Py_ssize_t start, Py_ssize_t step,
+                const std::vector<Value>& values) {
+    const Element& e = element_of(s);
+    void* const fn = s.set_item_nocheck.slot();
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        generic::call_index_element(e, fn, handle_of(self),
+                                    static_cast<I32>(start + static_cast<Py_ssize_t>(j) * step),
+                                    values[j].cell);
+        if (PyErr_Occurred()) return -1;
+    }
     return 0;
 }
 
@@ -412,10 +457,12 @@ PyObject* length_property(const ListShape& s, PyObject* self) {
 }
 
 PyObject* concat(const ListShape& s, PyObject* self, PyObject* other) {
-    const Py_ssize_t n = length(s, self);
-    if (n < 0) return nullptr;
+    // The operand is read first (its __len__ is Python code); the own items
+    // are read by index right after the length.
     Operand operand;
     if (!classify(other, operand)) return nullptr;
+    const Py_ssize_t n = length(s, self);
+    if (n < 0) return nullptr;
     if (operand.size > kMaxListSize - n) return PyErr_NoMemory();
     PyRef result(PyList_New(n + operand.size));
     if (!result || !read_own(s, self, result.get(), n, 1, true) ||
@@ -520,72 +567,93 @@ PyObject* inplace_repeat(const ListShape& s, PyObject* self, Py_ssize_t count) {
     if (!check_count(count)) return nullptr;
     const Py_ssize_t n = length(s, self);
     if (n < 0) return nullptr;
-    if (n > 0 && count > kMaxListSize / n) return PyErr_NoMemory();
+    // The repeated collection must fit .NET's int32 count.
+    if (n > 0 && count > kMaxClrCount / n) return PyErr_NoMemory();
     s.inplace_repeat.get<HandleIntFn>()(handle_of(self), static_cast<I32>(count));
     if (PyErr_Occurred()) return nullptr;
     Py_INCREF(self);
     return self;
 }
 
+// Subscripts convert the key, and slice assignment its value's items, before
+// the length is read: the unchecked item calls rely on indices from a length
+// that no Python code can have changed.
 PyObject* subscript(const ListShape& s, PyObject* self, PyObject* key) {
-    const Py_ssize_t n = length(s, self);
-    if (n < 0) return nullptr;
     if (PyIndex_Check(key)) {
         Py_ssize_t index;
-        if (!subscript_index(key, n, index)) return nullptr;
-        return item(s, self, index);
+        if (!subscript_index(key, index)) return nullptr;
+        const Py_ssize_t n = length(s, self);
+        if (n < 0) return nullptr;
+        return item(s, self, index < 0 ? index + n : index);
     }
     if (!PySlice_Check(key)) return list_indices_error(key);
-    Py_ssize_t start, step, count;
-    if (!unpack_slice(key, n, start, step, count)) return nullptr;
+    Slice slice;
+    if (!slice.unpack(key)) return nullptr;
+    const Py_ssize_t n = length(s, self);
+    if (n < 0) return nullptr;
+    Py_ssize_t start;
+    const Py_ssize_t count = slice.adjust(n, start);
     if (count < 1) return PyList_New(0);
     PyRef result(PyList_New(count));
-    if (!result || !read_indexed(s, self, result.get(), count, start, step, 1)) return nullptr;
+    if (!result || !read_indexed(s, self, result.get(), count, start, slice.step, 1)) return nullptr;
     return result.release();
 }
 
 int assign_subscript(const ListShape& s, PyObject* self, PyObject* key, PyObject* value) {
-    const Py_ssize_t n = length(s, self);
-    if (n < 0) return -1;
     if (PyIndex_Check(key)) {
         Py_ssize_t index;
-        if (!subscript_index(key, n, index)) return -1;
-        return assign_item(s, self, index, value);
+        if (!subscript_index(key, index)) return -1;
+        const Py_ssize_t n = length(s, self);
+        if (n < 0) return -1;
+        return assign_item(s, self, index < 0 ? index + n : index, value);
     }
     if (!PySlice_Check(key)) {
         list_indices_error(key);
         return -1;
     }
-    Py_ssize_t start, step, count;
-    if (!unpack_slice(key, n, start, step, count)) return -1;
-    if (value == nullptr) return remove_slice(s, self, start, step, count);
-
-    if (exact_tuple_or_list(value)) {
-        PyRef items = frozen_items(value);
-        if (!items) return -1;
-        if (!size_matches(PyTuple_GET_SIZE(items.get()), count)) return -1;
-        return assign_items(s, self, start, step, items.get());
+    Slice slice;
+    if (!slice.unpack(key)) return -1;
+    Py_ssize_t start;
+    if (value == nullptr) {
+        const Py_ssize_t n = length(s, self);
+        if (n < 0) return -1;
+        const Py_ssize_t count = slice.adjust(n, start);
+        return remove_slice(s, self, start, slice.step, count);
     }
-    if (!sized_sequence(value)) {
+
+    PyRef items;
+    if (exact_tuple_or_list(value)) {
+        items = frozen_items(value);
+    } else if (!sized_sequence(value)) {
         PyErr_SetString(PyExc_TypeError, msg::kAssignIterable);
         return -1;
+    } else {
+        const Py_ssize_t size = PySequence_Size(value);
+        if (size < 0) return -1;
+        VariantArg source;
+        if (dotnet_backed(value, &source)) {
+            // .NET takes a .NET-backed value whole, checking its own indices.
+            const Py_ssize_t n = length(s, self);
+            if (n < 0) return -1;
+            const Py_ssize_t count = slice.adjust(n, start);
+            if (!size_matches(size, count)) return -1;
+            const I32 result = s.mp_set_items.get<MpSetItemsFn>()(
+                handle_of(self), &source, static_cast<I32>(start), static_cast<I32>(size),
+                int32_step(slice.step));
+            if (PyErr_Occurred()) return -1;
+            if (result == 1) return 0;
+        }
+        // Read whole before writing: the source may be this very collection.
+        items = snapshot_of(value);
     }
-    const Py_ssize_t size = PySequence_Size(value);
-    if (size < 0) return -1;
-    if (!size_matches(size, count)) return -1;
-    VariantArg source;
-    if (dotnet_backed(value, &source)) {
-        const I32 result = s.mp_set_items.get<MpSetItemsFn>()(
-            handle_of(self), &source, static_cast<I32>(start), static_cast<I32>(size),
-            int32_step(step));
-        if (PyErr_Occurred()) return -1;
-        if (result == 1) return 0;
-    }
-    // Read whole before writing: the source may be this very collection.
-    PyRef items = snapshot_of(value);
     if (!items) return -1;
-    if (!size_matches(PyList_GET_SIZE(items.get()), count)) return -1;
-    return assign_items(s, self, start, step, items.get());
+    std::vector<Value> values;
+    if (!convert_all(s, items.get(), values)) return -1;
+    const Py_ssize_t n = length(s, self);
+    if (n < 0) return -1;
+    const Py_ssize_t count = slice.adjust(n, start);
+    if (!size_matches(PySequence_Fast_GET_SIZE(items.get()), count)) return -1;
+    return write_items(s, self, start, slice.step, values);
 }
 
 PyObject* append(const ListShape& s, PyObject* self, PyObject* value) {
