@@ -145,7 +145,10 @@ int fn_conv_py_bytes_to_clr_bytes(PyObject* obj, PyBytesArgBuilder* builder) {
 
 PyObject* fn_conv_clr_string_to_py_string_value(const char* data, Py_ssize_t length) {
     int byte_order = -1;  // little-endian; a BOM is a character
-    return PyUnicode_DecodeUTF16(data, length * 2, nullptr, &byte_order);
+    // A .NET string may hold unpaired surrogates: they become surrogate code
+    // points, so every .NET string reads back, and the str, written again,
+    // reaches .NET as the same code units.
+    return PyUnicode_DecodeUTF16(data, length * 2, "surrogatepass", &byte_order);
 }
 
 PyObject* fn_conv_clr_string_to_py_string(const char16_t* data, std::int32_t length) {

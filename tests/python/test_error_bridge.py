@@ -3,6 +3,7 @@ Python error inside a callback reaches .NET as text and comes back."""
 
 import unittest
 
+import _korvex_runtime_probe as probe
 from korvex_testing import run_python, standin
 
 
@@ -21,24 +22,27 @@ class DotNetExceptions(unittest.TestCase):
                 self.assertEqual((expected,), caught.exception.args)
 
     def test_python_error_in_a_callback_crosses_as_text_and_comes_back(self):
-        # A lone surrogate makes the string builder fail with UnicodeDecodeError;
-        # .NET takes it as text and raises its own exception with it.
+        # An int beyond 64 bits makes the integer read entry fail with
+        # TypeError; .NET takes it as text and raises its own exception with it.
+        standin()
         with self.assertRaises(RuntimeError) as caught:
-            standin().build_string([0x41, 0xD800])
+            probe.echo("variant", 2 ** 64)
         text = caught.exception.args[0]
-        self.assertTrue(text.startswith("Proxy error(System.Exception): UnicodeDecodeError: "), text)
+        self.assertTrue(text.startswith("Proxy error(System.Exception): TypeError: "), text)
         self.assertTrue(text.endswith("\n"), text)
         self.assertIsNone(caught.exception.__context__)
 
-    def test_unraisable_builder_reports_and_clears(self):
+    def test_builders_take_unpaired_surrogates(self):
+        # .NET strings may hold them: both builders decode them as surrogate
+        # code points, and nothing is reported.
+        self.assertEqual("A\ud800", standin().build_string([0x41, 0xD800]))
         proc = run_python(
-            "import korvex_testing as t\n"
-            "r = t.standin().build_unraisable_string([0xDC00])\n"
-            "print('result', r)\n")
+            "import ctypes, korvex_testing as t\n"
+            "r = t.standin().build_unraisable_string([0xDC00, 0xD800, 0xD83D, 0xDE00])\n"
+            "print('result', ascii(ctypes.cast(r, ctypes.py_object).value))\n")
         self.assertEqual(0, proc.returncode, proc.stderr)
-        self.assertIn("result None", proc.stdout)
-        self.assertIn("Exception ignored in: 'FormatCallbackException'", proc.stderr)
-        self.assertIn("UnicodeDecodeError", proc.stderr)
+        self.assertIn("result '\\udc00\\ud800\\U0001f600'", proc.stdout)
+        self.assertNotIn("Exception ignored", proc.stderr)
 
 
 class Builders(unittest.TestCase):

@@ -170,8 +170,7 @@ class VariantRoundTrips(Case):
 
     def test_read_failures_reach_dotnet(self):
         for value, text in [(2**64, "TypeError: can't build integer value from 'int'"),
-                            (-2**63 - 1, "TypeError: can't build integer value from 'int'"),
-                            ("\ud800", "UnicodeDecodeError")]:
+                            (-2**63 - 1, "TypeError: can't build integer value from 'int'")]:
             with self.subTest(value=value):
                 with self.assertRaises(RuntimeError) as caught:
                     probe.echo("variant", value)
