@@ -144,7 +144,7 @@ def targets():
         for name in sorted(members):
             kind = _member_kind(members[name])
             if kind == "property":
-                out.extend((qualified, name, op) for op in ("get", "set", "del"))
+                out.append((qualified, name, "property"))   # get, set or delete
             elif kind is not None:
                 out.append((qualified, name, kind))
         for op, (dunder, _) in sorted(SLOTS.items()):
@@ -331,11 +331,12 @@ _GENERIC_KINDS = {"Array": "array", "List": "list", "Col": "collection", "IList"
                   "ICol": "list"}
 
 
-def _backing_handle(kx, qualified, cls, namespaces):
-    """A .NET object of the kind the type wraps, or None."""
+def _backing_handle(kx, qualified, cls, namespaces, size):
+    """A .NET object of the kind the type wraps, or None; a collection holds
+    `size` items where the stand-in can fill it (else it is empty)."""
     module, _, name = qualified.rpartition(".")
     if name in _BUILTIN_LISTS:
-        return kx.new_list(_BUILTIN_LISTS[name], [1, "a", None, 2.5])
+        return kx.new_list(_BUILTIN_LISTS[name], [1, "a", None, 2.5][:size])
     if name == "_StreamWrapper":
         return kx.new_stream(b"stream bytes")
     if name.startswith("_") and "Wrapper_" in name:
@@ -358,6 +359,7 @@ class World:
         self.types = dict(public_types())
         self.by_type = {name: [] for name in self.types}
         self.extra = []       # harvested results, bounded
+        self.live = {}
         namespaces = _namespaces()
         for qualified, cls in sorted(self.types.items()):
             pool = self.by_type[qualified]
@@ -367,17 +369,22 @@ class World:
                     pool.append(cls(*args))
                 except Exception:
                     pass
-            try:
-                handle = _backing_handle(kx, qualified, cls, namespaces)
-            except Exception:
-                handle = None
-            if handle and not hasattr(cls, "_korvex_clr_host"):
-                kx.lib.kxs_release_handle(handle)
-            elif handle:
+            self.live[qualified] = list(pool)   # made by .NET: not null, not disposed
+            for size in (1, 4):   # a collection of one item and one of a few
                 try:
-                    pool.append(probe.wrap(handle, cls))
+                    handle = _backing_handle(kx, qualified, cls, namespaces, size)
                 except Exception:
+                    handle = None
+                if handle and not hasattr(cls, "_korvex_clr_host"):
                     kx.lib.kxs_release_handle(handle)
+                elif handle:
+                    try:
+                        pool.append(probe.wrap(handle, cls))
+                    except Exception:
+                        kx.lib.kxs_release_handle(handle)
+                        continue
+                    self.live[qualified].append(pool[-1])
+                    self._fill(pool[-1], size)
             try:
                 pool.append(cls.__new__(cls))           # a null handle
             except Exception:
@@ -400,6 +407,24 @@ class World:
                     pass
                 break
 
+    @staticmethod
+    def _fill(collection, size):
+        """Brings an empty growable collection to `size` items, of the first
+        candidates its element type takes."""
+        append = getattr(collection, "append", None)
+        try:
+            if append is None or len(collection) >= size:
+                return
+        except Exception:
+            return
+        for candidate in ("item", 1.5, None, True, 7):
+            try:
+                for _ in range(size):
+                    append(candidate)
+                return
+            except Exception:
+                pass
+
     def receivers(self, qualified):
         return self.by_type.get(qualified) or []
 
@@ -417,6 +442,7 @@ class World:
 
     def close(self):
         self.by_type.clear()
+        self.live.clear()
         self.extra.clear()
 
 
@@ -459,18 +485,23 @@ class Runner:
         self.factories = factories
         self.problems = []
         self.interrupted = 0
+        # The limits of the widths that cross (int32, uint32, int64, ...).
+        self.extremes = [(n, v) for n, v in shared if isinstance(v, int) and not isinstance(v, bool)
+                         and abs(v) > 2 ** 30]
 
     def value(self, rng):
         roll = rng.random()
         if roll < 0.2:
             return "wrapper", self.world.any_wrapper(rng)
-        if roll < 0.45:
+        if roll < 0.4:
             name, factory = rng.choice(self.factories)
             return name, factory()
+        if roll < 0.65:
+            return rng.choice(self.extremes)
         return rng.choice(self.shared)
 
     def arguments(self, rng):
-        count = rng.choice((0, 1, 1, 2, 2, 3, 4, 5))
+        count = rng.choice((0, 1, 1, 1, 1, 2, 2, 3, 4, 5))
         named = [self.value(rng) for _ in range(count)]
         kwargs = {}
         if rng.random() < 0.1:
@@ -489,13 +520,18 @@ class Runner:
         rng = random.Random(self.seed * 1000003 + index)
         cls = self.world.types[qualified]
         receivers = self.world.receivers(qualified)
+        live = self.world.live.get(qualified)
         roll = rng.random()
-        if receivers and roll < 0.8:
+        if live and roll < 0.6:
+            receiver_name, receiver = "own", rng.choice(live)
+        elif receivers and roll < 0.8:
             receiver_name, receiver = "own", rng.choice(receivers)
         else:
             receiver_name, receiver = "other", self.world.any_wrapper(rng)
         named, kwargs = self.arguments(rng)
         args = [v for _, v in named]
+        if op == "property":
+            op = rng.choice(("get", "get", "set", "set", "set", "del"))
         if target[:2] in KNOWN_CRASHES:
             return
         if op in ("set", "del") and isinstance(receiver, enum.Enum):
@@ -581,10 +617,11 @@ def run_chunk(seed, first, count):
     for index in range(first, first + count):
         runner.one(index)
     world.close()
-    del world, runner.world
+    problems = runner.problems + ["unraisable " + u for u in _UNRAISABLE]
+    interrupted = runner.interrupted
+    del world, runner
     for _ in range(3):
         gc.collect()
-    problems = runner.problems + ["unraisable " + u for u in _UNRAISABLE]
     if kx.live_handles() != live:
         problems.append("live .NET handles: %d before the chunk, %d after"
                         % (live, kx.live_handles()))
@@ -596,7 +633,7 @@ def run_chunk(seed, first, count):
         if after != before:
             problems.append("reference count of the value %s: %d before the chunk, %d after"
                             % (name, before, after))
-    return {"calls": count, "targets": len(plan), "interrupted": runner.interrupted,
+    return {"calls": count, "targets": len(plan), "interrupted": interrupted,
             "problems": problems}
 
 

@@ -69,14 +69,14 @@ class Fuzz(unittest.TestCase):
                          "korvex.html._quibex._interop._IListWrapper",
                          "korvex.html._quibex._interop._StreamWrapper",
                          "korvex.html._quibex._generic._ListWrapper_CBE911FC"):
-            self.assertIn(expected, names)
+            self.assertTrue(expected in names, expected)
         targets = set(korvex_fuzz.targets())
         for expected in (("korvex.html.dom.Element", "set_attribute", "method"),
-                         ("korvex.html.dom.Element", "id", "set"),
+                         ("korvex.html.dom.Element", "id", "property"),
                          ("korvex.html.dom.Element", "__init__", "new"),
                          ("korvex.html._quibex._interop._IListWrapper", "imul", "slot"),
                          ("korvex.html._quibex._interop._IListWrapper", "_cast_to", "static")):
-            self.assertIn(expected, targets)
+            self.assertTrue(expected in targets, expected)
 
     def test_every_member_with_hostile_values(self):
         total, base = planned_calls(), seed()
