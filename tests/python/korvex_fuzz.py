@@ -33,23 +33,6 @@ import _korvex_runtime_probe as probe
 HERE = os.path.dirname(os.path.abspath(__file__))
 API_DIR = os.path.join(HERE, "..", "..", "api")
 
-# Known crashes that other work mends; each entry is (type, member) and is
-# skipped until that work has landed. Remove an entry once its mend is in.
-KNOWN_CRASHES = {
-    # A Type parameter or setter calls into data (the template's rule for
-    # Type arguments).
-    ("korvex.html.dom.attributes.DOMTreatNullAsAttribute", "__init__"):
-        "Type arguments: generated code calls the address of a function-pointer variable",
-    ("korvex.html.dom.attributes.DOMTreatNullAsAttribute", "type"):
-        "Type arguments: generated code calls the address of a function-pointer variable",
-    # None or a Python object for an Object parameter: the stand-in reads the
-    # variant kind with another numbering.
-    ("korvex.html.dom.attributes.DOMTreatNullAsAttribute", "value"):
-        "Object arguments: the variant kinds are numbered twice",
-    ("korvex.html.dom.Document", "evaluate"):
-        "Object arguments: the variant kinds are numbered twice",
-}
-
 # Members that are not the wrapped API's: Python's own, and the descriptors
 # whose behaviour belongs to the interpreter.
 _SKIPPED_MEMBERS = {
@@ -363,8 +346,7 @@ class World:
         namespaces = _namespaces()
         for qualified, cls in sorted(self.types.items()):
             pool = self.by_type[qualified]
-            constructors = ((), ("div",)) if (qualified, "__init__") not in KNOWN_CRASHES else ()
-            for args in constructors:
+            for args in ((), ("div",)):
                 try:
                     pool.append(cls(*args))
                 except Exception:
@@ -532,8 +514,6 @@ class Runner:
         args = [v for _, v in named]
         if op == "property":
             op = rng.choice(("get", "get", "set", "set", "set", "del"))
-        if target[:2] in KNOWN_CRASHES:
-            return
         if op in ("set", "del") and isinstance(receiver, enum.Enum):
             return   # an attribute of an enumeration member would live for the process
         print(self.describe(index, target, receiver_name + ":" + type(receiver).__name__,
