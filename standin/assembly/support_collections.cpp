@@ -256,7 +256,7 @@ std::int32_t SqInplaceRepeat(void* handle, std::int32_t count) {
         const std::vector<Item> once = list.items;
         claim_memory(once.size() * static_cast<std::uint64_t>(std::max(count, 0)), sizeof(Item));
         list.items.clear();
-        for (std::int32_t k = 0; k < count; ++k)
+        for (std::int32_t k = 0; k < count && !once.empty(); ++k)
             list.items.insert(list.items.end(), once.begin(), once.end());
         list.changed();
         return 0;

@@ -462,7 +462,8 @@ void inplace_repeat(const Instance&, void* self, std::int32_t count) {
     const std::vector<Item> once = c.items;
     claim_memory(once.size() * static_cast<std::uint64_t>(std::max(count, 0)), sizeof(Item));
     c.items.clear();
-    for (std::int32_t k = 0; k < count; ++k) c.items.insert(c.items.end(), once.begin(), once.end());
+    for (std::int32_t k = 0; k < count && !once.empty(); ++k)
+        c.items.insert(c.items.end(), once.begin(), once.end());
     c.changed();
 }
 

@@ -27,7 +27,7 @@ SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime e
 def planned_calls():
     if os.environ.get("KORVEX_FUZZ_CALLS"):
         return int(os.environ["KORVEX_FUZZ_CALLS"])
-    return 40000 if korvex_fuzz.sanitizer_run() else 8000
+    return 100000 if korvex_fuzz.sanitizer_run() else 8000
 
 
 def seed():
@@ -93,7 +93,7 @@ class Fuzz(unittest.TestCase):
                 running.append((first, proc))
             first, proc = running.pop(0)
             try:
-                out, err = proc.communicate(timeout=300)
+                out, err = proc.communicate(timeout=120)
             except subprocess.TimeoutExpired:
                 proc.kill()
                 out, err = proc.communicate()
