@@ -578,13 +578,26 @@ def _unraisable(record):
 _UNRAISABLE = []
 
 
+def _own_object(value):
+    """Whether the value is an object of the pool's own, whose reference count
+    nothing else changes: not a singleton, a cached small int, an empty or
+    one-character string or an interned name."""
+    if type(value) in (bool, type(None), type, type(sys), type(len), type(Ellipsis)):
+        return False
+    if type(value) is int and -5 <= value <= 256:
+        return False
+    if type(value) in (str, bytes) and (len(value) <= 1 or
+                                        (type(value) is str and value.isidentifier())):
+        return False
+    return True
+
+
 def run_chunk(seed, first, count):
     kx = korvex_testing.standin()
     shared, factories = _make_values()
     gc.collect()
     live, held = kx.live_handles(), kx.py_refs_held()
-    watched = [(n, v) for n, v in shared if type(v) not in (bool, type(None), type, type(sys),
-                                                               type(len), type(Ellipsis))]
+    watched = [(n, v) for n, v in shared if _own_object(v)]
     refs = [sys.getrefcount(v) for _, v in watched]
     if hasattr(sys, "unraisablehook"):
         sys.unraisablehook = _unraisable
