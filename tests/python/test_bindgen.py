@@ -57,6 +57,51 @@ class Refusals(unittest.TestCase):
                 self.assertIn(where, proc.stderr)
                 self.assertIn(message, proc.stderr)
 
+    def test_an_error_names_the_members_own_line(self):
+        # The entry starts on the line after "types" and its two types; the
+        # members follow on lines of their own.
+        entry = ('{"name": "T", "kind": "class", "tags": "0000000A 0000000B",\n'
+                 '         "ctors": ["()",\n'
+                 '                   "(a: Int32, a: Int32)"],\n'
+                 '         "methods": ["Go() -> Void",\n'
+                 '                     "Stop(x: Nowhere) -> Void"],\n'
+                 '         "props": ["Size: Int32",\n'
+                 '                   "Width: Elsewhere"]}')
+        first = MODULE.splitlines().index("        %s") + 1
+        cases = [
+            (entry, first + 2, "member constructor 1", "parameter 'a' given twice"),
+            (entry.replace("a: Int32, a: Int32", "a: Int32"), first + 4,
+             "member Stop(x: Nowhere) -> Void", "unknown kind Nowhere"),
+            (entry.replace("a: Int32, a: Int32", "a: Int32").replace("Nowhere", "Int32"),
+             first + 6, "member Width: Elsewhere", "unknown kind Elsewhere"),
+        ]
+        for text, line, where, message in cases:
+            with self.subTest(message):
+                proc = run(text)
+                self.assertEqual(1, proc.returncode, proc.stdout)
+                self.assertIn("broken.py:%d: type T, %s: %s" % (line, where, message), proc.stderr)
+
+    def test_the_engine_limits(self):
+        ok = '{"name": "T", "kind": "class", "tags": "0000000A 0000000B", %s}'
+        params = ", ".join("p%d: Int32" % i for i in range(13))
+        twelve = ", ".join("p%d: Int32" % i for i in range(12))
+        cases = [
+            (ok % ('"methods": ["Go(%s) -> Void"]' % params), "member Go(",
+             "13 parameters: the engine takes at most 12 per overload"),
+            (ok % ('"ctors": ["()", "(%s)"]' % params), "member constructor 1",
+             "13 parameters: the engine takes at most 12 per overload"),
+            (ok % ('"methods": [%s]' % ", ".join(['"Go(a: Int32) -> Void"'] * 256)), "member Go(",
+             "256 overloads: the engine takes at most 255 per name"),
+        ]
+        for entry, where, message in cases:
+            with self.subTest(message):
+                proc = run(entry)
+                self.assertEqual(1, proc.returncode, proc.stdout)
+                self.assertIn(where, proc.stderr)
+                self.assertIn(message, proc.stderr)
+        proc = run(ok % ('"methods": ["Go(%s) -> Void"], "ctors": ["(%s)"]' % (twelve, twelve)))
+        self.assertEqual(0, proc.returncode, proc.stderr)
+
     def test_a_good_description_passes(self):
         proc = run('{"name": "T", "kind": "class", "tags": "0000000A 0000000B", "base": "Base",'
                    ' "methods": ["Go(thing: IThing) -> Base"]}')

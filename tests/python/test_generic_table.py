@@ -110,6 +110,24 @@ class Table(unittest.TestCase):
                 self.assertTrue(isinstance(error, str), "the member was taken")
                 self.assertIn(message, error)
 
+    def test_a_miss_in_the_table_says_where_to_add_it(self):
+        entry = ('{"name": "Probe", "kind": "static", "tags": "0BADF00D 0BADF00E",\n'
+                 '         "methods": [\n             %s]},\n')
+        for text, message in [
+            ('"static A(x: IList<Missing>) -> Void"', "the kind IList<Missing> names no element type "
+             "of the generic table; add its row to generic/elements.py"),
+            ('"static A() -> Int32[]"', "the kind Int32[] has no Python type in the generic table; "
+             "give its row the F variant in generic/elements.py"),
+        ]:
+            with self.subTest(text=text):
+                error = self.bindgen(api=lambda name, src: src.replace(
+                    '"types": [', '"types": [' + entry % text, 1) if name == "html.py" else src)
+                self.assertIn(message, error)
+                # The member's own line: two below the line of "types".
+                with open(os.path.join(ROOT, "api", "html.py"), encoding="utf-8") as f:
+                    line = [n for n, l in enumerate(f, 1) if '"types": [' in l][0] + 2
+                self.assertIn("api/html.py:%d: type Probe, member %s" % (line, text.strip('"')), error)
+
 
 if __name__ == "__main__":
     unittest.main()

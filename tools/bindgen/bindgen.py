@@ -81,14 +81,16 @@ def main(argv):
         return 0
     # Units first: they collect the thunks the header and thunk unit declare.
     texts = {}
+    ctx = emit_module.Context()
+    generic_units = emit_generic.module_units(api.generics) if api.generics is not None else {}
     try:
         for path, (what, m) in sorted(files.items()):
             if what == "module":
-                texts[path] = emit_module.emit_module(api, m)
+                texts[path] = emit_module.emit_module(ctx, api, m)
             elif what == "standin":
                 texts[path] = emit_standin.emit_module(api, m)
             elif what == "generic":
-                texts[path] = emit_generic.module_units(api.generics)[m]
+                texts[path] = generic_units[m]
             elif what == "generic-header":
                 texts[path] = emit_generic.header(api.generics)
             elif what == "generic-internal":
@@ -100,11 +102,9 @@ def main(argv):
         return 1
     for path, (what, _) in files.items():
         if what == "header":
-            texts[path] = emit_module.header(api)
+            texts[path] = emit_module.header(ctx, api)
         elif what == "thunks":
-            texts[path] = (emit_module.HEADER_LINE + '#include <cstdint>\n\n#include "generated.h"\n\n'
-                           "namespace korvex::thunks {\n\n" + emit_module.thunks.definitions() +
-                           "\n}  // namespace korvex::thunks\n")
+            texts[path] = emit_module.thunk_unit(ctx)
     for path, text in texts.items():
         write(path, text)
     return 0

@@ -560,16 +560,8 @@ def unit_module(table):
     return "".join(out)
 
 
-_units = {}
-
-
 def module_units(table):
-    if id(table) not in _units:
-        _units[id(table)] = _module_units(table)
-    return _units[id(table)]
-
-
-def _module_units(table):
+    """The text of every unit, by unit name."""
     return {
         "pygn_elements": unit_elements(table), "pygn_iterable": unit_iterable(table),
         "pygn_iter": unit_iter(table), "pygn_array": unit_array(table),

@@ -4,6 +4,7 @@ typed thunks."""
 
 import cpp
 import generics
+import kinds
 from cpp import c_string, u16_string
 from model import Ref
 
@@ -39,10 +40,15 @@ def has_converters(t):
     return not t.static_class and (t.used_as_argument or t.used_as_result)
 
 
-def header(api):
-    out = [HEADER_LINE, "#pragma once\n\n#include <string>\n\n#include \"gen/gen_engine.h\"\n"
+def header(ctx, api):
+    out = [HEADER_LINE, "#pragma once\n\n#include <limits>\n#include <string>\n\n#include \"gen/gen_engine.h\"\n"
            "#include \"gen/gen_enum.h\"\n#include \"gen/gen_kinds.h\"\n#include \"wrappers/builtin_wrappers.h\"\n"
            "#include \"gen/value_converters.h\"\n\n"]
+    out.append("// The engine's limits that tools/bindgen/kinds.py checks descriptions against.\n")
+    for what, (expression, value) in sorted(kinds.LIMITS.items()):
+        out.append("static_assert(%s == %d, \"the engine's limit of %s differs from "
+                   "tools/bindgen/kinds.py\");\n" % (expression, value, what))
+    out.append("\n")
     if getattr(api, "generics", None) is not None:
         out.append("// The generic wrappers (generic/elements.py).\n#include \"generic.h\"\n\n")
     for m in api.modules:
@@ -77,11 +83,15 @@ def header(api):
         for p in t.props:
             if p.exported:
                 out.append("extern const korvex::gen::Property %s;\n" % property_symbol(t, p))
-    out.append("\nnamespace korvex::thunks {\n%s}  // namespace korvex::thunks\n" % thunks.declarations())
+    out.append("\nnamespace korvex::thunks {\n%s}  // namespace korvex::thunks\n" % ctx.thunks.declarations())
     return "".join(out)
 
 
-thunks = cpp.Thunks()
+class Context:
+    """What the units of one run share: the typed thunks they collect."""
+
+    def __init__(self):
+        self.thunks = cpp.Thunks()
 
 
 def _param_table(name, params):
@@ -115,7 +125,16 @@ def _reopen(t):
            "namespace {\nnamespace type_%s {\n" % t.ident
 
 
-def _overloads(t, group, prefix, is_ctor):
+def _value_param(kind):
+    """The Param initialiser of a setter's value."""
+    arg_kind, converter, data, _, _ = cpp.arg_form(kind)
+    return "{%s, reinterpret_cast<korvex::Converter>(&%s), %s}" % (arg_kind, converter, data)
+
+
+def emit_overloads(ctx, t, group, prefix, is_ctor):
+    """The parameter tables, keyword lists and overload records of a group
+    and its Member record; a member that derived interfaces reuse is
+    exported, naming the type's own objects by their qualified names."""
     out = []
     rows = []
     for o in group.overloads:
@@ -129,20 +148,21 @@ def _overloads(t, group, prefix, is_ctor):
         else:
             form, ctype, spec = cpp.result_form(o.result)
             result = (form, ctype)
-        thunk = thunks.get(not (is_ctor or group.static), forms, result)
+        thunk = ctx.thunks.get(not (is_ctor or group.static), forms, result)
         rows.append("    {%s, %d, %s, %s, %d, &%s, %s},  // %s" % (
             pname if o.params else "nullptr", len(o.params), c_string("O&" * len(o.params)),
             kname, o.slot, thunk, spec, o.entry))
     out.append("const korvex::gen::Overload %s_o[] = {\n%s\n};\n" % (prefix, "\n".join(rows)))
-    record = "{%s, %s_o, %d, %s, &proxy, &invalidate, %s}" % (
-        c_string(group.pyname), prefix, len(group.overloads), "true" if group.static else "false",
-        "&own_guard" if getattr(group, "exported", False) else "nullptr")
-    if getattr(group, "exported", False):
+    exported = getattr(group, "exported", False)
+    scope = "type_%s::" % t.ident if exported else ""
+    record = "{%s, %s%s_o, %d, %s, &%sproxy, &%sinvalidate, %s}" % (
+        c_string(group.pyname), scope, prefix, len(group.overloads),
+        "true" if group.static else "false", scope, scope,
+        "&%sown_guard" % scope if exported else "nullptr")
+    if exported:
         close, reopen = _reopen(t)
         out.append("%sconst korvex::gen::Member %s = %s;\n%s" % (
-            close, member_symbol(t, group), record.replace("%s_o" % prefix, "type_%s::%s_o" % (t.ident, prefix))
-            .replace("&proxy", "&type_%s::proxy" % t.ident).replace("&invalidate", "&type_%s::invalidate" % t.ident)
-            .replace("&own_guard", "&type_%s::own_guard" % t.ident), reopen))
+            close, member_symbol(t, group), record, reopen))
     else:
         out.append("const korvex::gen::Member %s = %s;\n" % (prefix, record))
     return "".join(out)
@@ -156,19 +176,16 @@ def _flags(group):
     return varargs, flags
 
 
-def emit_type(t):
-    i = t.ident
-    out = ["\n// %s  (%s:%d)\n" % (t.tp_name, t.where.path, t.where.line)]
-    out.append("namespace type_%s {\n\n" % i)
-    # Proxy and validity.
+def emit_proxy(t):
+    """The host proxy, the validity state and the own guard of an interface
+    whose members are reused."""
+    out = []
     names = ",\n    ".join(c_string(n) for n in t.bind_order)
     out.append("const char* const kEntries[] = {\n    %s,\n};\n" % names)
     out.append("const korvex::ProxySpec kProxy = {%s, kEntries, %d};\n"
                % (c_string(t.interop_class), len(t.bind_order)))
     out.append("korvex::HostProxy& proxy() { return korvex::proxy_instance<kProxy>(); }\n")
-    refs = []
-    for c in t.chain:
-        refs.append(check_ref(c))
+    refs = [check_ref(c) for c in t.chain]
     if refs:
         out.append("const korvex::IsNotValidFn kChain[] = {%s};\n" % ", ".join(refs))
     out.append("const korvex::ValiditySpec kValidity = {&proxy, %s, %d};\n"
@@ -180,91 +197,105 @@ def emit_type(t):
         out.append("const korvex::ValiditySpec kOwnValidity = {&proxy, nullptr, 0};\n"
                    "bool own_guard() { return korvex::invalidate<kOwnValidity>(); }\n")
     out.append("\n")
-    # Constructors and methods.
-    if t.ctors:
-        out.append(_overloads(t, t.ctors, "kInit", True))
-    for n, group in enumerate(t.methods):
-        out.append(_overloads(t, group, "kMethod%d" % n, False))
-    # Properties: the own ones, then those reused from base interfaces.
+    return "".join(out)
+
+
+def emit_properties(ctx, t):
+    """The property records (exported ones outside the type's namespace) and
+    the getset table, reused properties of base interfaces last."""
+    i = t.ident
+    out = []
     reused_props = [m for m in t.reused if not hasattr(m, "overloads")]
-    if t.props or reused_props:
-        rows, exported, closures = [], [], []
-        for p in t.props:
-            form, ctype, spec = cpp.result_form(p.kind)
-            get_thunk = thunks.get(True, [], (form, ctype))
-            if p.writable:
-                arg_kind, converter, data, vctype, passed = cpp.arg_form(p.kind)
-                set_thunk = "&" + thunks.get(True, [(vctype, passed)], ("ret", "void"))
-                value = "{%s, reinterpret_cast<korvex::Converter>(&%s), %s}" % (
-                    arg_kind, converter, data)
-                set_entry = p.set_slot
-            else:
-                set_thunk, value, set_entry = "nullptr", "{nullptr, nullptr, nullptr}", -1
-            fields = "%s, &%s, %d, &%s, %s, %d, %s, %s" % (
-                "&type_%s::own_guard" % i if p.exported else "nullptr",
-                "type_%s::proxy" % i if p.exported else "proxy", p.get_slot, get_thunk, spec,
-                set_entry, set_thunk, value)
-            if p.exported:
-                exported.append("const korvex::gen::Property %s = {%s};  // %s\n" % (
-                    property_symbol(t, p), fields, p.name))
-                closures.append("&::" + property_symbol(t, p))
-            else:
-                closures.append("&kProps[%d]" % len(rows))
-                rows.append("    {%s},  // %s" % (fields, p.name))
-        if rows:
-            out.append("const korvex::gen::Property kProps[] = {\n%s\n};\n" % "\n".join(rows))
-        if exported:
-            close, reopen = _reopen(t)
-            out.append(close + "".join(exported) + reopen)
-        records = []
-        for p, closure in zip(t.props, closures):
-            setter = "korvex::gen::property_set" if p.writable else "nullptr"
-            records.append("    {const_cast<char*>(%s), korvex::gen::property_get, %s, nullptr, "
-                           "const_cast<korvex::gen::Property*>(%s)}," % (c_string(p.pyname), setter, closure))
-        for p in reused_props:
-            setter = "korvex::gen::property_set" if p.writable else "nullptr"
-            records.append("    {const_cast<char*>(%s), korvex::gen::property_get, %s, nullptr, "
-                           "const_cast<korvex::gen::Property*>(&::%s)}," % (
-                               c_string(p.pyname), setter, property_symbol(p.owner, p)))
-        records.append("    {nullptr, nullptr, nullptr, nullptr, nullptr},")
-        out.append("PyGetSetDef kGetSet[] = {\n%s\n};\n" % "\n".join(records))
-    # Class constants.
-    if t.consts:
-        rows, records = [], []
-        for n, c in enumerate(t.consts):
-            form, ctype, spec = cpp.result_form(c.kind)
-            thunk = thunks.get(False, [], (form, ctype))
-            rows.append("    {&proxy, &invalidate, %d, &%s, %s},  // %s" % (c.slot, thunk, spec, c.name))
-            records.append("    {const_cast<char*>(%s), korvex::gen::constant_get, nullptr, nullptr, "
-                           "const_cast<korvex::gen::Constant*>(&kConsts[%d])}," % (c_string(c.pyname), n))
-        out.append("const korvex::gen::Constant kConsts[] = {\n%s\n};\n" % "\n".join(rows))
-        out.append("PyGetSetDef kConstRecords[] = {\n%s\n};\n" % "\n".join(records))
-    # Indexer.
-    if t.indexer:
-        ix = t.indexer
-        width = {"Int32": ("kInt32", "std::int32_t"), "UInt32": ("kUInt32", "std::uint32_t"),
-                 "UInt64": ("kUInt64", "std::uint64_t")}[ix.width]
-        form, ctype, spec = cpp.result_form(ix.kind)
-        if form == "out":
-            item_ctype = ctype
-        else:
-            item_ctype = ctype
-        get_thunk = thunks.get(True, [(width[1], "value")], ("status", item_ctype))
-        if ix.writable:
-            arg_kind, converter, data, vctype, passed = cpp.arg_form(ix.kind)
-            set_thunk = "&" + thunks.get(True, [(width[1], "value"), (vctype, passed)],
-                                         ("status-only", "std::int32_t"))
-            value = "{%s, reinterpret_cast<korvex::Converter>(&%s), %s}" % (arg_kind, converter, data)
-            set_entry = ix.set_slot
+    if not (t.props or reused_props):
+        return ""
+    rows, exported, closures = [], [], []
+    for p in t.props:
+        form, ctype, spec = cpp.result_form(p.kind)
+        get_thunk = ctx.thunks.get(True, [], (form, ctype))
+        if p.writable:
+            _, _, _, vctype, passed = cpp.arg_form(p.kind)
+            set_thunk = "&" + ctx.thunks.get(True, [(vctype, passed)], ("ret", "void"))
+            value = _value_param(p.kind)
+            set_entry = p.set_slot
         else:
             set_thunk, value, set_entry = "nullptr", "{nullptr, nullptr, nullptr}", -1
-        out.append("const korvex::gen::Indexer kIndexer = {&proxy, korvex::gen::IndexWidth::%s, %d, "
-                   "&%s, %s, %d, %s, %s};\n" % (width[0], ix.get_slot, get_thunk, spec, set_entry,
-                                                set_thunk, value))
-        out.append("PySequenceMethods kSequence = [] {\n    PySequenceMethods s{};\n"
-                   "    s.sq_item = korvex::gen::sq_item<kIndexer>;\n%s    return s;\n}();\n" % (
-                       "    s.sq_ass_item = korvex::gen::sq_ass_item<kIndexer>;\n" if ix.writable else ""))
-    # Built-ins and the method table.
+        fields = "%s, &%s, %d, &%s, %s, %d, %s, %s" % (
+            "&type_%s::own_guard" % i if p.exported else "nullptr",
+            "type_%s::proxy" % i if p.exported else "proxy", p.get_slot, get_thunk, spec,
+            set_entry, set_thunk, value)
+        if p.exported:
+            exported.append("const korvex::gen::Property %s = {%s};  // %s\n" % (
+                property_symbol(t, p), fields, p.name))
+            closures.append("&::" + property_symbol(t, p))
+        else:
+            closures.append("&kProps[%d]" % len(rows))
+            rows.append("    {%s},  // %s" % (fields, p.name))
+    if rows:
+        out.append("const korvex::gen::Property kProps[] = {\n%s\n};\n" % "\n".join(rows))
+    if exported:
+        close, reopen = _reopen(t)
+        out.append(close + "".join(exported) + reopen)
+    records = []
+    for p, closure in zip(t.props, closures):
+        setter = "korvex::gen::property_set" if p.writable else "nullptr"
+        records.append("    {const_cast<char*>(%s), korvex::gen::property_get, %s, nullptr, "
+                       "const_cast<korvex::gen::Property*>(%s)}," % (c_string(p.pyname), setter, closure))
+    for p in reused_props:
+        setter = "korvex::gen::property_set" if p.writable else "nullptr"
+        records.append("    {const_cast<char*>(%s), korvex::gen::property_get, %s, nullptr, "
+                       "const_cast<korvex::gen::Property*>(&::%s)}," % (
+                           c_string(p.pyname), setter, property_symbol(p.owner, p)))
+    records.append("    {nullptr, nullptr, nullptr, nullptr, nullptr},")
+    out.append("PyGetSetDef kGetSet[] = {\n%s\n};\n" % "\n".join(records))
+    return "".join(out)
+
+
+def emit_constants(ctx, t):
+    if not t.consts:
+        return ""
+    rows, records = [], []
+    for n, c in enumerate(t.consts):
+        form, ctype, spec = cpp.result_form(c.kind)
+        thunk = ctx.thunks.get(False, [], (form, ctype))
+        rows.append("    {&proxy, &invalidate, %d, &%s, %s},  // %s" % (c.slot, thunk, spec, c.name))
+        records.append("    {const_cast<char*>(%s), korvex::gen::constant_get, nullptr, nullptr, "
+                       "const_cast<korvex::gen::Constant*>(&kConsts[%d])}," % (c_string(c.pyname), n))
+    return ("const korvex::gen::Constant kConsts[] = {\n%s\n};\n" % "\n".join(rows) +
+            "PyGetSetDef kConstRecords[] = {\n%s\n};\n" % "\n".join(records))
+
+
+INDEX_WIDTH = {"Int32": ("kInt32", "std::int32_t"), "UInt32": ("kUInt32", "std::uint32_t"),
+               "UInt64": ("kUInt64", "std::uint64_t")}
+
+
+def emit_indexer(ctx, t):
+    ix = t.indexer
+    if ix is None:
+        return ""
+    width = INDEX_WIDTH[ix.width]
+    form, item_ctype, spec = cpp.result_form(ix.kind)
+    get_thunk = ctx.thunks.get(True, [(width[1], "value")], ("status", item_ctype))
+    if ix.writable:
+        _, _, _, vctype, passed = cpp.arg_form(ix.kind)
+        set_thunk = "&" + ctx.thunks.get(True, [(width[1], "value"), (vctype, passed)],
+                                         ("status-only", "std::int32_t"))
+        value = _value_param(ix.kind)
+        set_entry = ix.set_slot
+    else:
+        set_thunk, value, set_entry = "nullptr", "{nullptr, nullptr, nullptr}", -1
+    return ("const korvex::gen::Indexer kIndexer = {&proxy, korvex::gen::IndexWidth::%s, %d, "
+            "&%s, %s, %d, %s, %s};\n" % (width[0], ix.get_slot, get_thunk, spec, set_entry,
+                                         set_thunk, value) +
+            "PySequenceMethods kSequence = [] {\n    PySequenceMethods s{};\n"
+            "    s.sq_item = korvex::gen::sq_item<kIndexer>;\n%s    return s;\n}();\n" % (
+                "    s.sq_ass_item = korvex::gen::sq_ass_item<kIndexer>;\n" if ix.writable else ""))
+
+
+def emit_method_table(t):
+    """The cast record and the method table: the disposable pair, the
+    overload groups, the single methods, then the template's built-ins."""
+    i = t.ident
+    out = []
     slot = t.builtin_slots.get
     entries = "{%s}" % ", ".join(str(slot(n, -1)) if slot(n) is not None else "korvex::kNoEntry"
                                  for n in ["btp_TypeOf", "btp_CastTo", "btp_CastAs",
@@ -298,14 +329,34 @@ def emit_type(t):
     rows.append('    {"_is_assignable", korvex::is_assignable<kCasts>, METH_O | METH_STATIC, nullptr},')
     rows.append("    {nullptr, nullptr, 0, nullptr},")
     out.append("PyMethodDef kMethods[] = {\n%s\n};\n" % "\n".join(rows))
+    return "".join(out)
+
+
+def emit_type_spec(t):
     base = "&bndPy_tyds_%s" % t.base.ident if t.base else "nullptr"
     has_getset = bool(t.props) or any(not hasattr(m, "overloads") for m in t.reused)
-    out.append("const korvex::gen::TypeSpec kSpec = {%s, korvex::gen::TypeShape::%s, %s, kMethods, "
-               "%s, clr_checked_tp_new<&invalidate>, %s, %s, %s};\n" % (
-                   c_string(t.tp_name), SHAPE[t.kind], base, "kGetSet" if has_getset else "nullptr",
-                   "korvex::gen::init<kInit>" if t.ctors else "nullptr",
-                   "&kSequence" if t.indexer else "nullptr",
-                   "&" + generics.iter_symbol(t.iter_element.tag) if t.iter_element else "nullptr"))
+    return ("const korvex::gen::TypeSpec kSpec = {%s, korvex::gen::TypeShape::%s, %s, kMethods, "
+            "%s, clr_checked_tp_new<&invalidate>, %s, %s, %s};\n" % (
+                c_string(t.tp_name), SHAPE[t.kind], base, "kGetSet" if has_getset else "nullptr",
+                "korvex::gen::init<kInit>" if t.ctors else "nullptr",
+                "&kSequence" if t.indexer else "nullptr",
+                "&" + generics.iter_symbol(t.iter_element.tag) if t.iter_element else "nullptr"))
+
+
+def emit_type(ctx, t):
+    i = t.ident
+    out = ["\n// %s  (%s:%d)\n" % (t.tp_name, t.where.path, t.where.line)]
+    out.append("namespace type_%s {\n\n" % i)
+    out.append(emit_proxy(t))
+    if t.ctors:
+        out.append(emit_overloads(ctx, t, t.ctors, "kInit", True))
+    for n, group in enumerate(t.methods):
+        out.append(emit_overloads(ctx, t, group, "kMethod%d" % n, False))
+    out.append(emit_properties(ctx, t))
+    out.append(emit_constants(ctx, t))
+    out.append(emit_indexer(ctx, t))
+    out.append(emit_method_table(t))
+    out.append(emit_type_spec(t))
     out.append("\n}  // namespace type_%s\n" % i)
     return "".join(out)
 
@@ -380,7 +431,7 @@ def emit_enum(e):
     return "".join(out)
 
 
-def emit_module(api, m, root_methods="bndPy_mlmd_C56BC385_html"):
+def emit_module(ctx, api, m, root_methods="bndPy_mlmd_C56BC385_html"):
     out = [HEADER_LINE, "// %s  (%s)\n" % (m.name, m.path)]
     out.append('#include "generated.h"\n#include "wrappers/disposable.h"\n#include "gen/gen_module.h"\n')
     if m.is_root:
@@ -390,7 +441,7 @@ def emit_module(api, m, root_methods="bndPy_mlmd_C56BC385_html"):
     types = sorted(m.types, key=lambda t: t.net_full_name)
     out.append("namespace {\n")
     for t in types:
-        out.append(emit_type(t))
+        out.append(emit_type(ctx, t))
     out.append("\n}  // namespace\n")
     for t in types:
         out.append(emit_exports(t))
@@ -449,3 +500,9 @@ def emit_module(api, m, root_methods="bndPy_mlmd_C56BC385_html"):
     out.append("\n}  // namespace\n\n")
     out.append("PyObject* bndPy_mlit_%s_%s() { return korvex::gen::init_module(kModule); }\n" % (tag, name))
     return "".join(out)
+
+
+def thunk_unit(ctx):
+    return (HEADER_LINE + '#include <cstdint>\n\n#include "generated.h"\n\n'
+            "namespace korvex::thunks {\n\n" + ctx.thunks.definitions() +
+            "\n}  // namespace korvex::thunks\n")

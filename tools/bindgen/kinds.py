@@ -8,6 +8,15 @@ runtime's result kind that converts it). Wrapped types (classes, interfaces,
 value types) take their forms from the type's own converters.
 """
 
+
+
+def sibling_arg(symbol):
+    """The argument converter of a sibling module's kind: its converter is a
+    pointer variable filled at start-up, so tables name the runtime function
+    that calls the pointer."""
+    return "korvex::call_sibling_arg<&%s>" % symbol
+
+
 # name: (arg_kind, converter, c_type, passed, result)
 #   arg_kind   runtime ArgKind record (korvex::gen::<name>)
 #   converter  the "O&" argument converter
@@ -68,4 +77,16 @@ STANDIN_DECODE = {
     "float": "float", "double": "float",
     "char16_t": "char",
     "void*": "handle",
+}
+
+# The engine's limits (runtime/gen_engine.h): the generator refuses a member
+# beyond them, and the generated header checks at compile time that the
+# runtime agrees.
+LIMITS = {
+    # parameters of one overload (cells per frame)
+    "params": ("korvex::gen::kMaxParams", 12),
+    # overloads of one name (Member::count)
+    "overloads": ("std::numeric_limits<decltype(korvex::gen::Member::count)>::max()", 255),
+    # entry points of one proxy (the widest entry field that must hold a slot, set_entry)
+    "entries": ("std::numeric_limits<decltype(korvex::gen::Property::set_entry)>::max()", 32767),
 }

@@ -1,0 +1,22 @@
+# A class with constructors, overloads, a static method, properties, class
+# constants and an enumeration.
+{
+    "module": "korvex.html.golden",
+    "namespace": "Korvex.Html.Golden",
+    "tag": "601D0001",
+    "enums": [
+        {"name": "Mode", "tags": "601D1001 601D2001", "members": ["OFF = 0", "ON = 1"]},
+    ],
+    "types": [
+        {"name": "Widget", "kind": "class", "tags": "601D1002 601D2002",
+         "ctors": ["()", "(name: String, size: Int32)"],
+         "methods": [
+             "Resize(width: Int32) -> Int64",
+             "Resize(width: Int32, height: Int32) -> Int64",
+             "static Create(name: String) -> Widget",
+             "SetMode(mode: Mode) -> Mode",
+         ],
+         "props": ["Name: String rw", "Enabled: Boolean", "Kind: Type rw", "Value: Object rw"],
+         "consts": ["DEFAULT_SIZE: Int32"]},
+    ],
+}

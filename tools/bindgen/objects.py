@@ -1,0 +1,409 @@
+"""The second stage: the objects of the model, each complete when it is made.
+
+A description entry becomes its object in one step: a Type reads its tags
+and every member it declares; what only the whole description can answer
+(the base, the chain, the interface set, the types a kind names, the binding
+order) starts empty and is filled by the resolve stage (resolve.py)."""
+
+import re
+
+import kinds
+import naming
+from where import Where
+
+TYPE_KINDS = ("class", "exception", "value", "interface", "static")
+TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "ctors",
+             "methods", "props", "consts", "indexer", "cast_from", "bind", "reuse"}
+MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign"}
+ENUM_KEYS = {"name", "tags", "width", "members"}
+ENUM_WIDTHS = {"Int32": "std::int32_t", "Byte": "std::uint8_t", "UInt16": "std::uint16_t"}
+INDEX_WIDTHS = ("Int32", "UInt32", "UInt64")
+ENUM_BIND_ORDER = ("btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_AsUniEnum",
+                   "btp_CastAs", "btp_IsAssignable", "btp_GetType")
+
+
+def _tags(text, where):
+    tags = text.split() if isinstance(text, str) else []
+    if len(tags) != 2 or not all(re.match(r"^[0-9A-F]{8}$", t) for t in tags):
+        raise where.error("tags must be two 8-digit upper-case hexadecimal tags")
+    return tags
+
+
+class Ref:
+    """A reference outside the described types: the symbol of a runtime or
+    generic check or type object, under the name the description used."""
+
+    def __init__(self, name, symbol):
+        self.name, self.symbol = name, symbol
+
+    def __repr__(self):
+        return self.name
+
+
+class KindRef:
+    """A parameter or result kind as written: String, Node, IList<String>, ..."""
+
+    def __init__(self, text, name, args=(), array=False, nullable=False, byref=False):
+        self.text, self.name, self.args = text, name, list(args)
+        self.array, self.nullable, self.byref = array, nullable, byref
+        self.type = None  # the resolved wrapped type, if the kind names one
+        self.enum = None  # the resolved enumeration, if the kind names one
+        self.generic = None  # (element, kind) of a generic kind
+
+    def is_builtin(self):
+        return self.name in kinds.BUILTIN and not self.args and not self.array and self.enum is None \
+            and self.generic is None
+
+    def __repr__(self):
+        return self.text
+
+
+VOID = "Void"
+
+_KIND = re.compile(r"\s*(ref\s+)?([A-Za-z_][\w.]*)\s*(<(.*)>)?\s*(\[\])?\s*(\?)?\s*$")
+
+
+def _split(text):
+    """The comma-separated parts of text, commas inside <> excepted."""
+    depth, start, parts = 0, 0, []
+    for i, c in enumerate(text + ","):
+        if c == "<":
+            depth += 1
+        elif c == ">":
+            depth -= 1
+        elif c == "," and depth == 0:
+            parts.append(text[start:i])
+            start = i + 1
+    return parts
+
+
+def parse_kind(text, where):
+    m = _KIND.match(text)
+    if not m:
+        raise where.error("cannot read the kind %r" % text)
+    args = [parse_kind(part, where) for part in _split(m.group(4))] if m.group(4) else []
+    return KindRef(text.strip(), m.group(2), args, bool(m.group(5)), bool(m.group(6)),
+                   bool(m.group(1)))
+
+
+def parse_params(text, where):
+    text = text.strip()
+    if not (text.startswith("(") and text.endswith(")")):
+        raise where.error("a parameter list must be written in parentheses: %r" % text)
+    body = text[1:-1].strip()
+    params = []
+    if not body:
+        return params
+    names = set()
+    for part in _split(body):
+        if ":" not in part:
+            raise where.error("parameter %r has no kind" % part.strip())
+        name, kind = part.split(":", 1)
+        name = name.strip()
+        if not re.match(r"^[A-Za-z_]\w*$", name):
+            raise where.error("bad parameter name %r" % name)
+        if name in names:
+            raise where.error("parameter %r given twice" % name)
+        names.add(name)
+        params.append(Param(name, parse_kind(kind, where)))
+    return params
+
+
+class Param:
+    def __init__(self, name, kind):
+        self.name, self.kind = name, kind
+        self.pyname = naming.snake(name)
+
+
+class Overload:
+    def __init__(self, member, index, params, result, entry, where):
+        self.member, self.index, self.params, self.result = member, index, params, result
+        self.entry, self.where = entry, where
+        self.slot = None  # position in the binding order (resolve)
+
+
+class Method:
+    """All overloads of one .NET method name (or the constructors)."""
+
+    def __init__(self, name, pyname, static, where):
+        self.name, self.pyname, self.static, self.where = name, pyname, static, where
+        self.overloads = []
+        self.exported = False  # reused by a derived interface (resolve)
+        self.owner = None
+
+
+class Property:
+    def __init__(self, name, kind, writable, static, where):
+        self.name, self.kind, self.writable, self.static = name, kind, writable, static
+        self.pyname = naming.snake(name)
+        self.where = where
+        self.get_slot = self.set_slot = None
+        self.exported = False  # reused by a derived interface (resolve)
+        self.owner = None
+
+
+class Constant:
+    def __init__(self, type_name, name, kind, where):
+        self.name, self.kind, self.where = name, kind, where
+        self.pyname = naming.constant_name(type_name, name)
+        self.slot = None
+
+
+class Indexer:
+    def __init__(self, width, kind, writable, where):
+        self.width, self.kind, self.writable, self.where = width, kind, writable, where
+        self.get_slot = self.set_slot = None
+
+
+class Type:
+    """A wrapped type with every member it declares."""
+
+    def __init__(self, module, entry, where, placeholder=False):
+        """entry: a load.Entry, or a plain dict (placeholders)."""
+        self.module, self.where = module, where
+        data = entry.data if hasattr(entry, "data") else entry
+        line_of = entry.line_of if hasattr(entry, "line_of") else (lambda key, index=None: where.line)
+        unknown = set(data) - TYPE_KEYS
+        if unknown:
+            raise where.error("unknown keys: %s" % ", ".join(sorted(unknown)))
+        for key in ("name", "kind", "tags"):
+            if key not in data:
+                raise where.error("the type needs %r" % key)
+        if data["kind"] not in TYPE_KINDS:
+            raise where.error("unknown kind %r" % data["kind"])
+        self.name = data["name"]
+        self.kind = data["kind"]
+        self.tag, self.interop_tag = _tags(data["tags"], where)
+        self.base_name = data.get("base")
+        self.chain_names = data.get("chain")
+        self.ifc_names = data.get("ifcs")
+        self.reuse_names = [(text, line_of("reuse", i)) for i, text in enumerate(data.get("reuse", []))]
+        self.disposable = bool(data.get("disposable", False))
+        self.cast_from = bool(data.get("cast_from", False))
+        self.bind_override = data.get("bind")
+        self.placeholder = placeholder  # made for the element table, not described
+        # Filled by the resolve stage.
+        self.base = None
+        self.chain = []
+        self.ifcs = None
+        self.outer = None
+        self.reused = []  # (member, declaring interface) that this interface reuses
+        self.iter_element = None
+        self.used_as_argument = False
+        self.used_as_result = False
+        self.bind_order = []
+        self.builtin_slots = {}
+        # The members, as declared.
+        self.ctors = None
+        self.methods = []
+        self.props = []
+        self.consts = []
+        self.indexer = None
+        self.iter_name = None  # "__iter__ -> T": the element it iterates over
+        self.iter_where = where
+        self._read_members(data, line_of)
+
+    def _read_members(self, e, line_of):
+        where = self.where
+        ctors = e.get("ctors")
+        if ctors is not None:
+            if self.interface or self.static_class:
+                raise where.error("interfaces and static classes have no constructors")
+            group = Method(self.name, "__init__", False, where.at("constructors", line_of("ctors", 0)))
+            for i, text in enumerate(ctors):
+                w = where.at("constructor %d" % i, line_of("ctors", i))
+                group.overloads.append(Overload(group, i, parse_params(text, w), KindRef(VOID, VOID),
+                                                naming.ctor_entry(i, self.name), w))
+            self.ctors = group
+        groups = {}
+        last = None
+        for n, text in enumerate(e.get("methods", [])):
+            w = where.at(text, line_of("methods", n))
+            if text.strip().startswith("__iter__"):
+                m = re.match(r"^\s*__iter__\s*->\s*(\S.*)$", text)
+                if not m:
+                    raise w.error("iteration is written '__iter__ -> T'")
+                self.iter_name = m.group(1).strip()
+                self.iter_where = w
+                continue
+            m = re.match(r"^\s*(static\s+)?([A-Za-z_]\w*)\s*(\(.*\))\s*(->\s*(.+))?$", text)
+            if not m:
+                raise w.error("cannot read the method")
+            static, name = bool(m.group(1)), m.group(2)
+            result = parse_kind(m.group(5) or VOID, w)
+            group = groups.get(name)
+            if group is None:
+                pyname = naming.constant_name(self.name, name) if static and \
+                    name in naming.LOWER_CASE_STATICS.get(self.name, ()) else naming.snake(name)
+                group = Method(name, pyname, static, w)
+                groups[name] = group
+                self.methods.append(group)
+            elif last is not group:
+                raise w.error("the overloads of %s must follow each other" % name)
+            elif group.static != static:
+                raise w.error("the overloads of %s are static and not static" % name)
+            if self.static_class and not static:
+                raise w.error("a static class has static methods only")
+            index = len(group.overloads)
+            group.overloads.append(Overload(group, index, parse_params(m.group(3), w), result,
+                                            naming.call_entry(index, name), w))
+            last = group
+        for n, text in enumerate(e.get("props", [])):
+            w = where.at(text, line_of("props", n))
+            m = re.match(r"^\s*(static\s+)?([A-Za-z_]\w*)\s*:\s*(.+?)(\s+rw)?\s*$", text)
+            if not m:
+                raise w.error("cannot read the property")
+            self.props.append(Property(m.group(2), parse_kind(m.group(3), w), bool(m.group(4)),
+                                       bool(m.group(1)), w))
+        for n, text in enumerate(e.get("consts", [])):
+            w = where.at(text, line_of("consts", n))
+            m = re.match(r"^\s*([A-Za-z_]\w*)\s*:\s*(.+?)\s*$", text)
+            if not m:
+                raise w.error("cannot read the class constant")
+            self.consts.append(Constant(self.name, m.group(1), parse_kind(m.group(2), w), w))
+        if "indexer" in e:
+            w = where.at("indexer", line_of("indexer"))
+            m = re.match(r"^\s*(\w+)\s*->\s*(.+?)(\s+rw)?\s*$", e["indexer"])
+            if not m or m.group(1) not in INDEX_WIDTHS:
+                raise w.error("an indexer is written 'Int32|UInt32|UInt64 -> Kind [rw]'")
+            self.indexer = Indexer(m.group(1), parse_kind(m.group(2), w), bool(m.group(3)), w)
+        pynames = {}
+        for member in self.methods + self.props:
+            if member.pyname in pynames:
+                raise member.where.at(member.name).error("the Python name %s is used twice"
+                                                         % member.pyname)
+            pynames[member.pyname] = member
+
+    # Names
+
+    @property
+    def ident(self):
+        return "%s_%s" % (self.tag, naming.c_ident(self.name))
+
+    @property
+    def py_name(self):
+        return self.name.rsplit("+", 1)[-1]
+
+    @property
+    def tp_name(self):
+        return "%s.%s" % (self.module.name, self.name.replace("+", "."))
+
+    @property
+    def net_full_name(self):
+        return "%s.%s" % (self.module.namespace, self.name)
+
+    @property
+    def interop_class(self):
+        return naming.interop_class(self.module.namespace, self.py_name, self.interop_tag)
+
+    @property
+    def value_type(self):
+        return self.kind == "value"
+
+    @property
+    def interface(self):
+        return self.kind == "interface"
+
+    @property
+    def static_class(self):
+        return self.kind == "static"
+
+    def symbol(self, family, suffix=""):
+        return "bndPy_%s_%s%s" % (family, self.ident, suffix)
+
+
+class Enum:
+    """An enumeration: an enum.IntFlag subclass made at import."""
+
+    def __init__(self, module, entry, where):
+        self.module, self.where = module, where
+        data = entry.data
+        unknown = set(data) - ENUM_KEYS
+        if unknown:
+            raise where.error("unknown keys: %s" % ", ".join(sorted(unknown)))
+        for key in ("name", "tags", "members"):
+            if key not in data:
+                raise where.error("the enumeration needs %r" % key)
+        self.name = data["name"]
+        self.tag, self.interop_tag = _tags(data["tags"], where)
+        self.width = data.get("width", "Int32")
+        if self.width not in ENUM_WIDTHS:
+            raise where.error("the width must be one of %s" % ", ".join(sorted(ENUM_WIDTHS)))
+        self.members = []
+        names = set()
+        for text in data["members"]:
+            m = re.match(r"^\s*([A-Z][A-Z0-9_]*)\s*=\s*(-?\d+)\s*$", text)
+            if not m:
+                raise where.at(text).error("a member is written 'NAME = value'")
+            if m.group(1) in names:
+                raise where.at(text).error("the member is given twice")
+            names.add(m.group(1))
+            self.members.append((m.group(1), int(m.group(2))))
+        self.bind_order = list(ENUM_BIND_ORDER)
+        self.used_as_argument = False
+        self.used_as_result = False
+
+    @property
+    def ident(self):
+        return "%s_%s" % (self.tag, naming.c_ident(self.name))
+
+    @property
+    def full_name(self):
+        return "%s.%s" % (self.module.name, self.name)
+
+    @property
+    def net_full_name(self):
+        return "%s.%s" % (self.module.namespace, self.name)
+
+    @property
+    def interop_class(self):
+        return naming.interop_class(self.module.namespace, self.name, self.interop_tag)
+
+    @property
+    def c_type(self):
+        return ENUM_WIDTHS[self.width]
+
+
+class Module:
+    """A Python module with its types and enumerations."""
+
+    def __init__(self, loaded, test=False):
+        self.path = loaded.path
+        data = loaded.data
+        where = Where(loaded.path, loaded.line)
+        unknown = set(data) - MODULE_KEYS
+        if unknown:
+            raise where.error("unknown module keys: %s" % ", ".join(sorted(unknown)))
+        for key in ("module", "namespace", "tag"):
+            if key not in data:
+                raise where.error("the module needs %r" % key)
+        self.name = data["module"]
+        self.namespace = data["namespace"]
+        self.tag = data["tag"]
+        self.foreign_names = data.get("foreign")
+        self.foreign = None  # resolved from foreign_names (resolve)
+        self.test = test
+        self.enums = []
+        for entry in loaded.enums:
+            if not isinstance(entry.data, dict):
+                raise Where(self.path, entry.line).error("an enumeration must be a dict")
+            self.enums.append(Enum(self, entry, Where(self.path, entry.line, entry.data.get("name"))))
+        self.types = []
+        for entry in loaded.types:
+            name = entry.data.get("name") if isinstance(entry.data, dict) else None
+            where = Where(self.path, entry.line, name)
+            if not isinstance(entry.data, dict):
+                raise where.error("a type entry must be a dict")
+            self.types.append(Type(self, entry, where))
+
+    @property
+    def is_root(self):
+        return self.name == "korvex.html"
+
+    @property
+    def last_name(self):
+        return self.name.rsplit(".", 1)[-1]
+
+    @property
+    def unit_name(self):
+        return "PyM_%s_%s" % (self.last_name[:8], self.tag)

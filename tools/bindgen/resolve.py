@@ -1,0 +1,305 @@
+"""The third stage: the model resolved against the whole description.
+
+Each step fills what one object cannot know alone: the index of names, the
+kinds that members use, the base, the validity chain, the interface set, the
+reused members of interfaces, the foreign lists, the binding order; and the
+engine's limits are checked. Nothing here writes C++."""
+
+import kinds
+from objects import Enum, Overload, Constant, Ref
+from where import DescriptionError, Where
+
+RUNTIME_REFERENCES = {
+    "@disposable": ("bndPye_bltp_idisposable_is_not_valid", "bndPye_tyds_IDisposableWrapper"),
+}
+ELEMENT_TABLE = "generic/elements.py"
+
+
+class Index:
+    """The described types and enumerations by full and short name."""
+
+    def __init__(self, modules, types, enums):
+        self.by_full = {}
+        self.by_short = {}
+        names = {}
+        for m in modules:
+            if m.name in names:
+                raise DescriptionError("%s: module %s is described twice (also in %s)"
+                                       % (m.path, m.name, names[m.name]))
+            names[m.name] = m.path
+        for t in types + enums:
+            key = t.full_name if isinstance(t, Enum) else t.tp_name
+            if key in self.by_full:
+                raise t.where.error("the name is described twice")
+            self.by_full[key] = t
+            self.by_full[t.net_full_name] = t
+            self.by_short.setdefault(t.name.rsplit("+", 1)[-1], []).append(t)
+
+    def find(self, name, where):
+        if name in self.by_full:
+            return self.by_full[name]
+        found = self.by_short.get(name, [])
+        if len(found) == 1:
+            return found[0]
+        if found:
+            raise where.error("the type name %s is ambiguous (%s); qualify it"
+                              % (name, ", ".join(t.tp_name for t in found)))
+        return None
+
+
+def outer_types(api):
+    for t in api.types:
+        if "+" in t.name:
+            outer_name = "%s.%s" % (t.module.namespace, t.name.rsplit("+", 1)[0])
+            t.outer = api.index.by_full.get(outer_name)
+            if t.outer is None or isinstance(t.outer, Enum):
+                raise t.where.error("the outer type %s does not exist" % outer_name)
+
+
+def _generic_kind(api, kind, where, as_result):
+    """Resolves a generic kind; False when the kind is not generic."""
+    found = api.generics.kind_of(api, kind) if api.generics is not None else None
+    if found is None:
+        return False
+    element, generic = found
+    if element is None:
+        raise where.error("the kind %s names no element type of the generic table; add its row "
+                          "to %s" % (kind.text, ELEMENT_TABLE))
+    if as_result and not element.full(generic):
+        raise where.error("the kind %s has no Python type in the generic table; give its row the "
+                          "F variant in %s" % (kind.text, ELEMENT_TABLE))
+    if not as_result and not element.has(generic, "C"):
+        raise where.error("the kind %s has no argument converter in the generic table; give its "
+                          "row the C variant in %s" % (kind.text, ELEMENT_TABLE))
+    kind.generic = (element, generic)
+    return True
+
+
+def resolve_kind(api, kind, where, as_result):
+    """Checks a kind and resolves the wrapped type it names."""
+    if not (kind.byref or kind.nullable) and _generic_kind(api, kind, where, as_result):
+        return
+    if kind.byref or kind.nullable or kind.args or kind.array:
+        raise where.error("the kind %s is not supported yet" % kind.text)
+    if kind.name in kinds.BUILTIN:
+        if as_result and kinds.BUILTIN[kind.name][4] is None:
+            raise where.error("%s is not a result kind" % kind.name)
+        return
+    if kind.name in kinds.RESULT_ONLY:
+        if not as_result:
+            raise where.error("%s is not a parameter kind" % kind.name)
+        return
+    t = api.index.find(kind.name, where)
+    if t is None:
+        raise where.error("unknown kind %s" % kind.name)
+    if isinstance(t, Enum):
+        if t.width != "Int32":
+            raise where.error("only Int32 enumerations cross as parameters and results")
+        kind.enum = t
+    elif t.static_class:
+        raise where.error("the static class %s cannot be a parameter or result" % t.name)
+    else:
+        kind.type = t
+    if as_result:
+        (kind.enum or kind.type).used_as_result = True
+    else:
+        (kind.enum or kind.type).used_as_argument = True
+
+
+def _base(api, t):
+    if t.base_name:
+        where = t.where.at("base", t.where.line)
+        t.base = api.index.find(t.base_name, where)
+        if t.base is None:
+            raise t.where.error("the base %s does not exist" % t.base_name)
+        if t.base.kind not in ("class", "exception") or t.kind not in ("class", "exception"):
+            raise t.where.error("only classes derive from wrapped classes")
+
+
+def _chain(api, t):
+    where = t.where
+    chain = t.chain_names if t.chain_names is not None else ([t.base_name] if t.base else [])
+    for name in chain:
+        if name in RUNTIME_REFERENCES:
+            t.chain.append(name)
+            continue
+        link = api.generics.chain_link(api, name) if api.generics is not None else None
+        if link is False:
+            raise where.error("the chain names %s, which the generic table does not have; add it "
+                              "to %s" % (name, ELEMENT_TABLE))
+        if link is not None:
+            t.chain.append(Ref(name, link))
+            continue
+        ref = api.index.find(name, where.at("chain"))
+        if ref is None:
+            raise where.error("the chain names %s, which does not exist" % name)
+        if getattr(ref, "interface", False):
+            raise where.error("the chain names the interface %s: generated interfaces are "
+                              "never consulted" % name)
+        t.chain.append(ref)
+
+
+def interface_ref(api, name, where):
+    """An interface-set or foreign entry: a runtime name, a generic wrapper
+    (Ref) or a described type; None when nothing has the name."""
+    if name in RUNTIME_REFERENCES:
+        return name
+    symbol = api.generics.interface_type(name) if api.generics is not None else None
+    if symbol is not None:
+        return Ref(name, symbol)
+    return api.index.find(name, where)
+
+
+def _interfaces(api, t):
+    if t.ifc_names is None:
+        return
+    t.ifcs = []
+    for name in t.ifc_names:
+        ref = interface_ref(api, name, t.where.at("ifcs"))
+        if ref is None:
+            raise t.where.error("the interface %s does not exist" % name)
+        if not isinstance(ref, (str, Ref)) and not ref.interface:
+            raise t.where.error("%s in the interface set is not an interface" % name)
+        t.ifcs.append(ref)
+
+
+def _iteration(api, t):
+    if t.iter_name is None:
+        return
+    element = api.generics.element_named(api, t.iter_name) if api.generics is not None else None
+    if element is None or not element.exists("iterable"):
+        raise t.iter_where.at("__iter__").error(
+            "%s has no enumerable in the generic table; add it to %s" % (t.iter_name, ELEMENT_TABLE))
+    t.iter_element = element
+
+
+def _reuse(api, t):
+    for text, line in t.reuse_names:
+        w = t.where.at("reuse " + text, line)
+        if not t.interface:
+            raise w.error("only interfaces reuse the members of base interfaces")
+        owner_name, _, member_name = text.rpartition(".")
+        owner = api.index.find(owner_name, w)
+        if owner is None or not getattr(owner, "interface", False):
+            raise w.error("%s is not a described interface" % owner_name)
+        found = [m for m in owner.methods + owner.props if m.name == member_name]
+        if not found:
+            raise w.error("%s declares no member %s" % (owner_name, member_name))
+        member = found[0]
+        member.exported, member.owner = True, owner
+        t.reused.append(member)
+
+
+def _member_kinds(api, t):
+    groups = ([t.ctors] if t.ctors else []) + t.methods
+    for group in groups:
+        for o in group.overloads:
+            for p in o.params:
+                resolve_kind(api, p.kind, o.where, False)
+            resolve_kind(api, o.result, o.where, True)
+    for p in t.props:
+        resolve_kind(api, p.kind, p.where, True)
+        if p.writable:
+            resolve_kind(api, p.kind, p.where, False)
+    for c in t.consts:
+        resolve_kind(api, c.kind, c.where, True)
+    if t.indexer:
+        resolve_kind(api, t.indexer.kind, t.indexer.where, True)
+        if t.indexer.writable:
+            resolve_kind(api, t.indexer.kind, t.indexer.where, False)
+
+
+def resolve_type(api, t):
+    _base(api, t)
+    _chain(api, t)
+    _interfaces(api, t)
+    _iteration(api, t)
+    _reuse(api, t)
+    _member_kinds(api, t)
+
+
+def foreign_lists(api):
+    for m in api.modules:
+        if m.foreign_names is None:
+            continue
+        m.foreign = []
+        for name in m.foreign_names:
+            ref = interface_ref(api, name, Where(m.path, 1))
+            if ref is None:
+                raise DescriptionError("%s: the foreign type %s does not exist" % (m.path, name))
+            m.foreign.append(ref)
+
+
+def builtins(t):
+    if t.static_class:
+        return ["btp_TypeOf"]
+    if t.interface:
+        return ["btp_TypeOf", "btp_CastTo", "btp_CastAs", "btp_IsAssignable"]
+    names = ["btp_TypeOf", "btp_CastTo"]
+    if t.cast_from:
+        names.append("btp_CastFrom")
+    return names + ["btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"]
+
+
+def bind_order(t):
+    """Constructors; overloaded methods, then single ones; properties with
+    their setters; class constants; the item entries; the built-ins."""
+    order = []
+    if t.ctors:
+        for o in t.ctors.overloads:
+            order.append((o.entry, o))
+    overloaded = [m for m in t.methods if len(m.overloads) > 1]
+    single = [m for m in t.methods if len(m.overloads) == 1]
+    t.methods = overloaded + single
+    for m in t.methods:
+        for o in m.overloads:
+            order.append((o.entry, o))
+    for p in t.props:
+        order.append(("get_" + p.name, (p, "get")))
+        if p.writable:
+            order.append(("set_" + p.name, (p, "set")))
+    for c in t.consts:
+        order.append(("getsa_" + c.name, c))
+    if t.indexer:
+        order.append(("btp_SqGetItem", (t.indexer, "get")))
+        if t.indexer.writable:
+            order.append(("btp_SqSetItem", (t.indexer, "set")))
+    for name in builtins(t):
+        order.append((name, None))
+    if t.bind_override is not None:
+        by_name = dict(order)
+        if sorted(t.bind_override) != sorted(by_name):
+            raise t.where.error("the explicit binding order does not name exactly the "
+                                "type's entry points")
+        order = [(name, by_name[name]) for name in t.bind_override]
+    seen = set()
+    for slot, (name, owner) in enumerate(order):
+        if name in seen:
+            raise t.where.at(name).error("duplicate entry-point name")
+        seen.add(name)
+        if isinstance(owner, (Overload, Constant)):
+            owner.slot = slot
+        elif isinstance(owner, tuple):
+            member, which = owner
+            setattr(member, which + "_slot", slot)
+    t.bind_order = [name for name, _ in order]
+    t.builtin_slots = {name: i for i, (name, owner) in enumerate(order) if owner is None}
+
+
+def check_limits(t):
+    """The engine's fixed sizes: a member beyond them is refused here rather
+    than overflowing at run time."""
+    _, params = kinds.LIMITS["params"]
+    _, overloads = kinds.LIMITS["overloads"]
+    _, entries = kinds.LIMITS["entries"]
+    for group in ([t.ctors] if t.ctors else []) + t.methods:
+        if len(group.overloads) > overloads:
+            raise group.where.error("%d overloads: the engine takes at most %d per name"
+                                    % (len(group.overloads), overloads))
+        for o in group.overloads:
+            if len(o.params) > params:
+                raise o.where.error("%d parameters: the engine takes at most %d per overload"
+                                    % (len(o.params), params))
+    if len(t.bind_order) > entries:
+        raise t.where.error("%d entry points: a proxy binds at most %d"
+                            % (len(t.bind_order), entries))
