@@ -91,10 +91,6 @@ int import_sibling(const char* module_name, const std::int32_t* reference,
 
 }  // namespace
 
-int korvex::convert_type_param(PyObject* object, void* out) {
-    return bndPyl_convcaps_py_to_clr_C08ECFAB_Type(object, out);
-}
-
 int bndPyl_ciap_C56BC385_html() {
     if (import_sibling("korvex.velpaint", RefVer_velpaint_09723943, kVelpaintCapsules) < 0)
         return -1;

@@ -28,9 +28,18 @@ extern PyShCastOpResultNewFn PyShCastOpResult_New;
 
 namespace korvex {
 
-// The "O&" converter of System.Type parameters in the generated tables, which
-// need a function: velmeta's converter, called through its pointer.
-int convert_type_param(PyObject* object, void* out);
+// The sibling converters above are pointer variables that start-up fills, so
+// a table that names one converter takes this function, which calls the
+// pointer the variable holds (never the variable's own address).
+template <Converter* Pointer>
+int call_sibling_arg(PyObject* object, void* out) {
+    const Converter convert = *Pointer;
+    if (convert == nullptr) {
+        PyErr_SetString(PyExc_RuntimeError, "the sibling module's converter is not loaded");
+        return 0;
+    }
+    return convert(object, out);
+}
 
 }  // namespace korvex
 

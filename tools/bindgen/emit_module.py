@@ -43,7 +43,7 @@ def has_converters(t):
 def header(ctx, api):
     out = [HEADER_LINE, "#pragma once\n\n#include <limits>\n#include <string>\n\n#include \"gen/gen_engine.h\"\n"
            "#include \"gen/gen_enum.h\"\n#include \"gen/gen_kinds.h\"\n#include \"wrappers/builtin_wrappers.h\"\n"
-           "#include \"gen/value_converters.h\"\n\n"]
+           "#include \"startup/siblings.h\"\n#include \"gen/value_converters.h\"\n\n"]
     out.append("// The engine's limits that tools/bindgen/kinds.py checks descriptions against.\n")
     for what, (expression, value) in sorted(kinds.LIMITS.items()):
         out.append("static_assert(%s == %d, \"the engine's limit of %s differs from "

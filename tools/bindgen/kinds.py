@@ -55,7 +55,7 @@ BUILTIN = {
              ("ret", "char16_t", "kChar")),
     "Object": ("kObject", VARIANT_CONVERTER, "korvex::VariantArg", "ptr",
                ("ret", "PyObject*", "kObject")),
-    "Type": ("kType", "korvex::convert_type_param", "void*", "value",
+    "Type": ("kType", sibling_arg("bndPyl_convcaps_py_to_clr_C08ECFAB_Type"), "void*", "value",
              ("ret", "void*", "kType")),
     # A .NET stream or a Python file object (parameters only).
     "Stream": ("kObject", "bndPye_conv_py_to_clr_stream", "korvex::VariantArg", "ptr", None),

@@ -8,6 +8,7 @@
 #include "gen/gen_enum.h"
 #include "gen/gen_kinds.h"
 #include "wrappers/builtin_wrappers.h"
+#include "startup/siblings.h"
 #include "gen/value_converters.h"
 
 // The engine's limits that tools/bindgen/kinds.py checks descriptions against.

@@ -1,0 +1,52 @@
+"""Parameters and setters of the sibling modules' kinds: the Type converter
+of korvex.velmeta decides, and a refused value never reaches .NET."""
+
+import unittest
+
+import korvex.html.dom as dom
+import korvex.html.dom.attributes as attributes
+import korvex.velmeta as velmeta
+from korvex_testing import HandleCase
+
+TREAT_NULL_AS = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Attributes.BndCs_DOMTreat_A7296FDC"
+
+
+class TypeKind(HandleCase):
+
+    REFUSED = [(1, "int"), (None, "NoneType"), ("System.Object", "str"), (b"x", "bytes"),
+               (object(), "object")]
+
+    def test_a_refused_constructor_argument_never_reaches_net(self):
+        for value, name in self.REFUSED:
+            with self.subTest(name):
+                self.kx.clear_calls()
+                with self.assertRaises(TypeError) as caught:
+                    attributes.DOMTreatNullAsAttribute(value, "v")
+                self.assertEqual(("can't build Type from '%s'" % name,), caught.exception.args)
+                self.assertEqual([], self.calls(TREAT_NULL_AS))
+
+    def test_a_refused_setter_value_never_reaches_net(self):
+        attr = attributes.DOMTreatNullAsAttribute(dom.DOMObject._type_of(), "v")
+        for value, name in self.REFUSED + [(attr, "korvex.html.dom.attributes.DOMTreatNullAsAttribute")]:
+            with self.subTest(name):
+                self.kx.clear_calls()
+                with self.assertRaises(TypeError) as caught:
+                    attr.type = value
+                self.assertEqual(("can't build Type from '%s'" % name,), caught.exception.args)
+                self.assertEqual([], self.calls(TREAT_NULL_AS))
+
+    def test_a_type_passes_by_keyword_position_and_setter(self):
+        node_type = dom.Node._type_of()
+        self.kx.clear_calls()
+        for attr in (attributes.DOMTreatNullAsAttribute(node_type, "v"),
+                     attributes.DOMTreatNullAsAttribute(value="v", type=node_type)):
+            self.assertIsInstance(attr.type, velmeta.Type)
+            attr.type = dom.Element._type_of()
+            self.assertIsInstance(attr.type, velmeta.Type)
+        ctor = "ctor_000_DOMTreatNullAsAttribute(<System.RuntimeType>, <python object>)"
+        self.assertEqual([ctor] * 2 + ["get_Type()", "set_Type(<System.RuntimeType>)", "get_Type()"] * 2,
+                         self.calls(TREAT_NULL_AS))
+
+
+if __name__ == "__main__":
+    unittest.main()
