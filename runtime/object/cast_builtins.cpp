@@ -24,7 +24,9 @@ PyObject* finish_cast(const CastSpec& spec, int status, void* out,
                       PyObject* (*wrap)(void*)) {
     // The out handle is read only after success.
     if (PyErr_Occurred()) return nullptr;
-    if (status == 0 || out == nullptr) return empty_cast_result();
+    if (status == 0) return empty_cast_result();
+    // A status with no object: the status stands, never a wrapper of a null handle.
+    if (out == nullptr) return cast_result(status, nullptr);
     PyRef wrapped(wrap != nullptr ? wrap(out) : fn_conv_clr_clsobj_to_py_clsobj(out, spec.type));
     if (!wrapped) return PyErr_Occurred() ? nullptr : cast_result(status, nullptr);
     return cast_result(status, wrapped.get());

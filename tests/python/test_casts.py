@@ -43,18 +43,23 @@ class Casts(HandleCase):
 
     def test_null_and_scripted_statuses(self):
         resource = self.ref(RESOURCE)
-        # None is asked as a null reference; a cast without an object is empty.
+        # None is asked as a null reference: .NET's status stands, with no object.
         empty = Disposable._cast_to(None)
-        self.assertEqual((0, None), (empty.status, empty.value))
+        self.assertEqual((1, None), (empty.status, empty.value))
         self.assertEqual(["btp_CastTo"], self.support_calls())
+        # A status with a null out handle keeps its status and has no object.
         for status, null_out, expected_status, wrapped in [
-                (7, False, 7, True), (7, True, 0, False), (-1, False, -1, True), (0, False, 0, False)]:
-            with self.subTest(status=status, null_out=null_out):
-                self.kx.script_status(SUPPORT, "btp_CastAs", status, null_out)
-                result = Disposable._cast_as(resource)
-                self.assertEqual(expected_status, result.status)
-                self.assertEqual(wrapped, type(result.value) is Disposable)
-                del result
+                (7, False, 7, True), (7, True, 7, False), (-1, False, -1, True), (-1, True, -1, False),
+                (1, True, 1, False), (0, False, 0, False), (0, True, 0, False)]:
+            for entry, cast in (("btp_CastAs", Disposable._cast_as), ("btp_CastTo", Disposable._cast_to)):
+                with self.subTest(entry=entry, status=status, null_out=null_out):
+                    self.kx.script_status(SUPPORT, entry, status, null_out)
+                    result = cast(resource)
+                    self.assertEqual(expected_status, result.status)
+                    self.assertEqual(wrapped, type(result.value) is Disposable)
+                    if not wrapped:
+                        self.assertIsNone(result.value)
+                    del result
 
     def test_failures_propagate(self):
         plain = self.ref(PLAIN)
