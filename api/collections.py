@@ -9,6 +9,7 @@
 
         # String tokens: the type of Element.class_list and of the rel_list properties.
         {"name": "DOMTokenList", "kind": "class", "tags": "07E3B646 A7ED8EC1",
+         "converters": "result",
          "base": "DOMObject", "chain": ["DOMObject", "Iterable<String>"],
          "ifcs": ["_IterableWrapper_CBE911FC", "_IterableWrapper"],
          "methods": [
@@ -26,6 +27,7 @@
 
         # Elements.
         {"name": "HTMLCollection", "kind": "class", "tags": "63795327 0320B3EA",
+         "converters": "result",
          "base": "DOMObject", "chain": ["DOMObject", "Iterable<Element>"],
          "ifcs": ["_IterableWrapper"],
          "methods": ["NamedItem(name: String) -> Element", "GetPlatformType() -> Type",
@@ -35,6 +37,7 @@
 
         # Attribute nodes: the type of Element.attributes; iterated through its item slot.
         {"name": "NamedNodeMap", "kind": "class", "tags": "D7C3EF7A F7BCACC9",
+         "converters": "result",
          "base": "DOMObject",
          "methods": [
              "GetNamedItem(name: String) -> Attr",
@@ -48,7 +51,7 @@
          "indexer": "Int32 -> Attr"},
 
         # Nodes.
-        {"name": "NodeList", "kind": "class", "tags": "CAFD7A02 2AC7BA18",
+        {"name": "NodeList", "kind": "class", "tags": "CAFD7A02 2AC7BA18", "converters": "none",
          "base": "DOMObject", "chain": ["DOMObject", "Iterable<Node>"],
          "ifcs": ["_IterableWrapper"],
          "methods": ["GetPlatformType() -> Type", "__iter__ -> Node"],

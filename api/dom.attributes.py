@@ -11,31 +11,38 @@
     "types": [
         # Marks a constructor of the DOM.
         {"name": "DOMConstructorAttribute", "kind": "class", "tags": "90E608A9 5024B7FB",
+         "converters": "none",
          "ctors": ["()"]},
 
         # The DOM name of a member or type.
         {"name": "DOMNameAttribute", "kind": "class", "tags": "974DAC4D D72499EF",
+         "converters": "none",
          "ctors": ["(name: String)"],
          "props": ["Name: String"]},
 
         # Marks a named property getter.
         {"name": "DOMNamedPropertyGetterAttribute", "kind": "class", "tags": "59FAB128 19C08422",
+         "converters": "none",
          "ctors": ["()"]},
 
         # Marks an interface without an interface object.
         {"name": "DOMNoInterfaceObjectAttribute", "kind": "class", "tags": "51094129 11ADE700",
+         "converters": "none",
          "ctors": ["()"]},
 
         # Marks a nullable member.
         {"name": "DOMNullableAttribute", "kind": "class", "tags": "01F2BA72 41D560D5",
+         "converters": "none",
          "ctors": ["()"]},
 
         # Marks a DOM object type.
         {"name": "DOMObjectAttribute", "kind": "class", "tags": "DDB322E3 1DFAFA90",
+         "converters": "none",
          "ctors": ["()"]},
 
         # How a null value is treated: a type and a value.
         {"name": "DOMTreatNullAsAttribute", "kind": "class", "tags": "E759C022 A7296FDC",
+         "converters": "none",
          "ctors": ["(type: Type, value: Object)"],
          "props": ["Type: Type rw", "Value: Object rw"]},
     ],

@@ -6,17 +6,27 @@
     "enums": [
         {"name": "ShadowRootMode", "tags": "10FA3A3D 30680B84", "members": ["OPEN = 0", "CLOSED = 1"]},
     ],
+    # The nodes of the tree: disposable, chained to their base and then to the
+    # disposable check; "parent node" adds the child-bearing interfaces.
+    "families": {
+        "dom node": {"chain": ["@base", "@disposable"], "disposable": True,
+                     "ifcs": ["IEventTarget", "IXPathNSResolver", "@disposable"]},
+        "dom parent node": {"chain": ["@base", "@disposable"], "disposable": True,
+                            "ifcs": ["IEventTarget", "IXPathNSResolver", "IParentNode",
+                                     "IElementTraversal", "@disposable"]},
+    },
     "foreign": ["@disposable", "IEventTarget", "IXPathNSResolver", "IDocumentTraversal",
                 "IXPathEvaluator", "IDocumentEvent", "IElementTraversal", "IDocumentStyle"],
     "types": [
 
         # The base of the wrapped DOM objects.
-        {"name": "DOMObject", "kind": "class", "tags": "C8B7199B E88BCE9C",
+        {"name": "DOMObject", "kind": "class", "tags": "C8B7199B E88BCE9C", "converters": "none",
          "ctors": ["()"],
          "methods": ["GetPlatformType() -> Type"]},
 
         # The DOM exception with its error codes.
         {"name": "DOMException", "kind": "exception", "tags": "F2C550FC D2836B23",
+         "converters": "none",
          "base": "PlatformException",
          "ctors": ["(message: String)", "(name: String, message: String)"],
          "props": ["Code: UInt16", "Name: String"],
@@ -37,7 +47,7 @@
 
         # The event target: listeners and event dispatch.
         {"name": "EventTarget", "kind": "class", "tags": "D627FFE6 F61045E3",
-         "base": "DOMObject", "chain": ["DOMObject", "@disposable"], "disposable": True,
+         "family": "dom node", "base": "DOMObject", "converters": "result",
          "ifcs": ["IEventTarget", "@disposable"],
          "ctors": ["()"],
          "methods": [
@@ -50,8 +60,7 @@
 
         # A DOM node: tree navigation and editing, namespace lookups, node types.
         {"name": "Node", "kind": "class", "tags": "7398B5F4 93B40409",
-         "base": "EventTarget", "chain": ["EventTarget", "@disposable"], "disposable": True,
-         "ifcs": ["IEventTarget", "IXPathNSResolver", "@disposable"],
+         "family": "dom node", "base": "EventTarget", "converters": "both",
          "methods": [
              "CloneNode() -> Node",
              "CloneNode(deep: Boolean) -> Node",
@@ -85,8 +94,7 @@
 
         # An attribute node.
         {"name": "Attr", "kind": "class", "tags": "809D8AD9 A02254F0",
-         "base": "Node", "chain": ["Node", "@disposable"], "disposable": True,
-         "ifcs": ["IEventTarget", "IXPathNSResolver", "@disposable"],
+         "family": "dom node", "base": "Node", "converters": "both",
          "props": [
              "Name: String", "Specified: Boolean", "Value: String rw", "OwnerElement: Element",
              "NodeName: String", "NodeValue: String rw", "TextContent: String rw",
@@ -96,8 +104,7 @@
 
         # The common base of the text-bearing nodes.
         {"name": "CharacterData", "kind": "class", "tags": "CAB69188 EA21D43C",
-         "base": "Node", "chain": ["Node", "@disposable"], "disposable": True,
-         "ifcs": ["IEventTarget", "IXPathNSResolver", "@disposable"],
+         "family": "dom node", "base": "Node", "converters": "none",
          "methods": [
              "SubstringData(offset: Int32, count: Int32) -> String",
              "AppendData(data: String)",
@@ -109,15 +116,13 @@
 
         # A comment node.
         {"name": "Comment", "kind": "class", "tags": "20E18F95 009A07E4",
-         "base": "CharacterData", "chain": ["CharacterData", "@disposable"], "disposable": True,
-         "ifcs": ["IEventTarget", "IXPathNSResolver", "@disposable"],
+         "family": "dom node", "base": "CharacterData", "converters": "result",
          "props": ["NodeName: String", "NodeType: UInt16", "NodeValue: String rw",
                    "TextContent: String rw"]},
 
         # A text node.
         {"name": "Text", "kind": "class", "tags": "F616C1F6 16958263",
-         "base": "CharacterData", "chain": ["CharacterData", "@disposable"], "disposable": True,
-         "ifcs": ["IEventTarget", "IXPathNSResolver", "@disposable"],
+         "family": "dom node", "base": "CharacterData", "converters": "result",
          "methods": ["SplitText(offset: Int32) -> Text", "ReplaceWholeText(content: String) -> Text"],
          "props": [
              "IsElementContentWhitespace: Boolean", "WholeText: String", "NodeName: String",
@@ -126,20 +131,18 @@
 
         # A CDATA section node.
         {"name": "CDATASection", "kind": "class", "tags": "A1D2B3E1 01A019B3",
-         "base": "Text", "chain": ["Text", "@disposable"], "disposable": True,
-         "ifcs": ["IEventTarget", "IXPathNSResolver", "@disposable"],
+         "family": "dom node", "base": "Text", "converters": "result",
          "props": ["NodeName: String", "NodeType: UInt16"]},
 
         # A processing-instruction node.
         {"name": "ProcessingInstruction", "kind": "class", "tags": "505DF421 F09284F4",
-         "base": "CharacterData", "chain": ["CharacterData", "@disposable"], "disposable": True,
-         "ifcs": ["IEventTarget", "IXPathNSResolver", "@disposable"],
+         "family": "dom node", "base": "CharacterData", "converters": "result",
          "props": ["Target: String", "NodeName: String", "NodeType: UInt16",
                    "NodeValue: String rw", "TextContent: String rw"]},
 
         # An element: attributes, element navigation, selectors, markup, shadow roots.
         {"name": "Element", "kind": "class", "tags": "9D95C3EA 7D4074C3",
-         "base": "Node", "chain": ["Node", "@disposable"], "disposable": True,
+         "family": "dom node", "base": "Node", "converters": "both",
          "ifcs": ["IEventTarget", "IXPathNSResolver", "IParentNode", "IElementTraversal",
                   "IChildNode", "@disposable"],
          "ctors": ["(qualifiedName: QualifiedName, document: Document)"],
@@ -184,18 +187,22 @@
 
         # Mixin: removal of a node from its parent.
         {"name": "IChildNode", "kind": "interface", "tags": "D0E9456D F09A5137",
+         "converters": "none",
          "methods": ["Remove()"]},
 
         # Mixin: element siblings of a node that is not a document type.
         {"name": "INonDocumentTypeChildNode", "kind": "interface", "tags": "103C8925 30924C46",
+         "converters": "none",
          "props": ["PreviousElementSibling: Element", "NextElementSibling: Element"]},
 
         # Mixin: lookup of an element by id.
         {"name": "INonElementParentNode", "kind": "interface", "tags": "27F8C9E7 07E4162A",
+         "converters": "none",
          "methods": ["GetElementById(elementId: String) -> Element"]},
 
         # Mixin: selectors and element children of a node that has children.
         {"name": "IParentNode", "kind": "interface", "tags": "B6821348 162D2EAB",
+         "converters": "none",
          "ifcs": ["IElementTraversal"],
          "reuse": ["IElementTraversal.PreviousElementSibling", "IElementTraversal.NextElementSibling"],
          "methods": [
@@ -209,7 +216,7 @@
 
         # A document: node factory, traversal, XPath, navigation and rendering.
         {"name": "Document", "kind": "class", "tags": "3473CE0E 54DAD3F8",
-         "base": "Node", "chain": ["Node", "@disposable"], "disposable": True,
+         "family": "dom node", "base": "Node", "converters": "both",
          "ifcs": ["IEventTarget", "IXPathNSResolver", "IDocumentTraversal", "IXPathEvaluator",
                   "IDocumentEvent", "IParentNode", "IElementTraversal", "INonElementParentNode",
                   "IDocumentStyle", "IGlobalEventHandlers", "@disposable"],
@@ -270,9 +277,7 @@
 
         # A document fragment: selector queries and HTML serialisation.
         {"name": "DocumentFragment", "kind": "class", "tags": "D4C3BF14 34C95C49",
-         "base": "Node", "chain": ["Node", "@disposable"], "disposable": True,
-         "ifcs": ["IEventTarget", "IXPathNSResolver", "IParentNode", "IElementTraversal",
-                  "@disposable"],
+         "family": "dom parent node", "base": "Node", "converters": "result",
          "methods": [
              "QuerySelector(selector: String) -> Element",
              "QuerySelectorAll(selector: String) -> korvex.html.collections.NodeList",
@@ -287,22 +292,19 @@
 
         # The root of an element's shadow tree.
         {"name": "ShadowRoot", "kind": "class", "tags": "9367B668 F3FE2175",
-         "base": "DocumentFragment", "chain": ["DocumentFragment", "@disposable"],
-         "disposable": True,
-         "ifcs": ["IEventTarget", "IXPathNSResolver", "IParentNode", "IElementTraversal",
-                  "@disposable"],
+         "family": "dom parent node", "base": "DocumentFragment", "converters": "result",
          "props": ["Mode: ShadowRootMode", "Host: Element"]},
 
         # The document type declaration node.
         {"name": "DocumentType", "kind": "class", "tags": "DC1E27D1 3CDE79CA",
-         "base": "Node", "chain": ["Node", "@disposable"], "disposable": True,
-         "ifcs": ["IEventTarget", "IXPathNSResolver", "@disposable"],
+         "family": "dom node", "base": "Node", "converters": "both",
          "ctors": ["(name: String, publicId: String, systemId: String, internalSubset: String, doc: Document)"],
          "props": ["Name: String", "PublicId: String", "SystemId: String",
                    "InternalSubset: String", "NodeName: String", "NodeType: UInt16"]},
 
         # The browsing context a document lives in.
         {"name": "IBrowsingContext", "kind": "interface", "tags": "0E28CA77 2E4F9C56",
+         "converters": "result",
          "chain": ["@disposable"], "disposable": True, "ifcs": ["@disposable"],
          "props": ["Security: Sandbox", "Parent: IBrowsingContext", "ActiveDocument: Document",
                    "Window: IWindow", "Network: INetwork",
@@ -310,6 +312,7 @@
 
         # The factory of documents and document types.
         {"name": "IDOMImplementation", "kind": "interface", "tags": "A6AF330A 46A0FD4E",
+         "converters": "result",
          "methods": [
              "HasFeature() -> Boolean",
              "CreateDocumentType(qualifiedName: String, publicId: String, systemId: String) -> DocumentType",
@@ -318,10 +321,12 @@
          ]},
 
         # Marker interface of the types that carry global event handlers.
-        {"name": "IGlobalEventHandlers", "kind": "interface", "tags": "06F3FAF7 E6D660A2"},
+        {"name": "IGlobalEventHandlers", "kind": "interface", "tags": "06F3FAF7 E6D660A2",
+         "converters": "none"},
 
         # A key-value store of strings.
         {"name": "IStorage", "kind": "interface", "tags": "B3D4AB36 134506E0",
+         "converters": "result",
          "methods": [
              "Key(n: Int64) -> String",
              "GetItem(key: String) -> String",
@@ -333,11 +338,12 @@
 
         # An element name as namespace, prefix and local name.
         {"name": "QualifiedName", "kind": "class", "tags": "32D98FD9 D2012EC8",
+         "converters": "argument",
          "methods": ["Equals(other: QualifiedName) -> Boolean"],
          "props": ["LocalName: String", "Prefix: String", "NamespaceURI: String", "Name: String"]},
 
         # Schema type information.
-        {"name": "TypeInfo", "kind": "class", "tags": "5D3DD552 BD1B57B5",
+        {"name": "TypeInfo", "kind": "class", "tags": "5D3DD552 BD1B57B5", "converters": "none",
          "base": "DOMObject",
          "methods": ["IsDerivedFrom(typeNamespaceArg: String, typeNameArg: String, derivationMethod: UInt64) -> Boolean"],
          "props": ["TypeName: String", "TypeNamespace: String"],
@@ -346,22 +352,19 @@
 
         # An entity declaration node.
         {"name": "Entity", "kind": "class", "tags": "B86C51A0 D819C997",
-         "base": "Node", "chain": ["Node", "@disposable"], "disposable": True,
-         "ifcs": ["IEventTarget", "IXPathNSResolver", "@disposable"],
+         "family": "dom node", "base": "Node", "converters": "none",
          "props": ["PublicId: String", "SystemId: String", "NotationName: String",
                    "InputEncoding: String", "XmlEncoding: String", "XmlVersion: String",
                    "NodeName: String", "NodeType: UInt16"]},
 
         # A reference to an entity.
         {"name": "EntityReference", "kind": "class", "tags": "ABD8121B 4B26EA91",
-         "base": "Node", "chain": ["Node", "@disposable"], "disposable": True,
-         "ifcs": ["IEventTarget", "IXPathNSResolver", "@disposable"],
+         "family": "dom node", "base": "Node", "converters": "result",
          "props": ["NodeName: String", "NodeType: UInt16"]},
 
         # A notation declaration node.
         {"name": "Notation", "kind": "class", "tags": "83C73CE9 A30E1173",
-         "base": "Node", "chain": ["Node", "@disposable"], "disposable": True,
-         "ifcs": ["IEventTarget", "IXPathNSResolver", "@disposable"],
+         "family": "dom node", "base": "Node", "converters": "none",
          "props": ["PublicId: String", "SystemId: String", "NodeName: String",
                    "NodeType: UInt16"]},
     ],

@@ -18,7 +18,7 @@
         # constructors, saving and the HTML properties come with the HTML
         # document's own members.
         {"name": "HTMLDocument", "kind": "class", "tags": "89890F99 8993BE45",
-         "base": "Document", "chain": ["Document", "@disposable"], "disposable": True,
+         "family": "dom node", "base": "Document", "converters": "both",
          "ifcs": ["IEventTarget", "IXPathNSResolver", "IDocumentTraversal", "IXPathEvaluator",
                   "IDocumentEvent", "IParentNode", "IElementTraversal", "INonElementParentNode",
                   "IDocumentStyle", "IGlobalEventHandlers", "IDocumentCSS", "@disposable"],

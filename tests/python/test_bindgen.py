@@ -1,6 +1,7 @@
 """The generator refuses inconsistent descriptions with a message that names
 the file, the type and the member."""
 
+import json
 import os
 import subprocess
 import sys
@@ -11,6 +12,8 @@ BINDGEN = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "bindgen"
 
 MODULE = """{
     "module": "korvex.html.broken", "namespace": "Korvex.Html.Broken", "tag": "00000001",
+    "families": {"kept": {"chain": ["@base", "@disposable"], "disposable": True,
+                          "ifcs": ["@disposable"]}},
     "types": [
         {"name": "Base", "kind": "class", "tags": "00000002 00000003"},
         {"name": "IThing", "kind": "interface", "tags": "00000004 00000005"},
@@ -31,6 +34,17 @@ def run(entry):
 
 class Refusals(unittest.TestCase):
 
+    def assertRefused(self, cases):
+        """Each (entry, where, message): the generator fails naming the file,
+        the place and the fault."""
+        for entry, where, message in cases:
+            with self.subTest(message):
+                proc = run(entry)
+                self.assertEqual(1, proc.returncode, proc.stdout)
+                self.assertIn("broken.py:", proc.stderr)
+                self.assertIn(where, proc.stderr)
+                self.assertIn(message, proc.stderr)
+
     def test_table(self):
         ok = '{"name": "T", "kind": "class", "tags": "0000000A 0000000B", %s}'
         cases = [
@@ -49,13 +63,7 @@ class Refusals(unittest.TestCase):
             (ok % '"bind": ["btp_TypeOf"]', "type T",
              "the explicit binding order does not name exactly the type's entry points"),
         ]
-        for entry, where, message in cases:
-            with self.subTest(message):
-                proc = run(entry)
-                self.assertEqual(1, proc.returncode, proc.stdout)
-                self.assertIn("broken.py:", proc.stderr)
-                self.assertIn(where, proc.stderr)
-                self.assertIn(message, proc.stderr)
+        self.assertRefused(cases)
 
     def test_an_error_names_the_members_own_line(self):
         # The entry starts on the line after "types" and its two types; the
@@ -81,6 +89,32 @@ class Refusals(unittest.TestCase):
                 self.assertEqual(1, proc.returncode, proc.stdout)
                 self.assertIn("broken.py:%d: type T, %s: %s" % (line, where, message), proc.stderr)
 
+    def test_families_and_what_a_type_says_twice(self):
+        ok = '{"name": "T", "kind": "class", "tags": "0000000A 0000000B", %s}'
+        cases = [
+            (ok % '"family": "lost"', "type T, member family", "the family 'lost' is not declared"),
+            (ok % '"family": "kept"', "type T",
+             "the family kept chains to @base, and the type has no base"),
+            (ok % '"family": "kept", "base": "Base", "chain": ["Base"]', "member disposable",
+             "a disposable type has @disposable in its chain and in its interface set (missing "
+             "from the chain)"),
+            (ok % '"family": "kept", "base": "Base", "disposable": False', "member disposable",
+             "the chain names @disposable, and the type is not disposable"),
+            (ok % '"base": "Base", "ifcs": ["@disposable"]', "member disposable",
+             "the interface set names @disposable, and the type is not disposable"),
+            (ok % '"family": "kept", "base": "Base", "chain": ["@disposable", "Base"]',
+             "member chain", "the chain consults the base Base first"),
+            (ok % '"converters": "out"', "member converters",
+             "the converter direction is one of argument, both, none, result"),
+        ]
+        self.assertRefused(cases)
+        proc = run(ok % '"family": "kept", "base": "Base", "converters": "result"')
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        t = [e for e in json.loads(proc.stdout) if e["python"] == "korvex.html.broken.T"][0]
+        self.assertEqual(["korvex.html.broken.Base", "@disposable"], t["chain"])
+        self.assertEqual(["@disposable"], t["interfaces"])
+        self.assertEqual({"argument": False, "result": True}, t["converters"])
+
     def test_the_engine_limits(self):
         ok = '{"name": "T", "kind": "class", "tags": "0000000A 0000000B", %s}'
         params = ", ".join("p%d: Int32" % i for i in range(13))
@@ -93,12 +127,7 @@ class Refusals(unittest.TestCase):
             (ok % ('"methods": [%s]' % ", ".join(['"Go(a: Int32) -> Void"'] * 256)), "member Go(",
              "256 overloads: the engine takes at most 255 per name"),
         ]
-        for entry, where, message in cases:
-            with self.subTest(message):
-                proc = run(entry)
-                self.assertEqual(1, proc.returncode, proc.stdout)
-                self.assertIn(where, proc.stderr)
-                self.assertIn(message, proc.stderr)
+        self.assertRefused(cases)
         proc = run(ok % ('"methods": ["Go(%s) -> Void"], "ctors": ["(%s)"]' % (twelve, twelve)))
         self.assertEqual(0, proc.returncode, proc.stderr)
 

@@ -36,8 +36,22 @@ def type_ref(ifc):
     return "&bndPy_tyds_%s" % ifc.ident
 
 
-def has_converters(t):
-    return not t.static_class and (t.used_as_argument or t.used_as_result)
+# The converters a type exports keep their names in the module's symbol
+# table (C linkage); the others stay inside the module.
+EXPORTED = 'extern "C" '
+INTERNAL = '[[gnu::visibility("hidden")]] '
+
+
+def converter_declarations(t):
+    i = t.ident
+    argument, result = t.exported_converters
+    if t.interface:
+        arg_out, res_in = "korvex::VariantArg", "const korvex::PyObjectOutArg& result"
+    else:
+        arg_out, res_in = "korvex::VariantArg" if t.value_type else "void*", "void* handle"
+    return ("%sint bndPy_conv_py_to_clr_%s(PyObject* object, %s* out);\n"
+            % (EXPORTED if argument else INTERNAL, i, arg_out) +
+            "%sPyObject* bndPy_conv_clr_to_py_%s(%s);\n" % (EXPORTED if result else INTERNAL, i, res_in))
 
 
 def header(ctx, api):
@@ -66,15 +80,9 @@ def header(ctx, api):
         i = t.ident
         out.append("extern PyTypeObject bndPy_tyds_%s;\n" % i)
         out.append("bool bndPy_bltp_%s_is_not_valid(std::string& message);\n" % i)
-        if has_converters(t):
+        if t.has_converters:
             out.append("extern const korvex::gen::WrappedType bndPy_wrap_%s;\n" % i)
-            if t.value_type or not t.interface:
-                out.append("int bndPy_conv_py_to_clr_%s(PyObject* object, %s* out);\n"
-                           % (i, "korvex::VariantArg" if t.value_type else "void*"))
-                out.append("PyObject* bndPy_conv_clr_to_py_%s(void* handle);\n" % i)
-            else:
-                out.append("int bndPy_conv_py_to_clr_%s(PyObject* object, korvex::VariantArg* out);\n" % i)
-                out.append("PyObject* bndPy_conv_clr_to_py_%s(const korvex::PyObjectOutArg& result);\n" % i)
+            out.append(converter_declarations(t))
         if t.consts:
             out.append("int bndPy_eypi_%s();\n" % i)
         for g in t.methods:
@@ -373,7 +381,7 @@ def emit_exports(t):
     else:
         out.append("bool bndPy_bltp_%s_is_not_valid(std::string& message) {\n"
                    "    return korvex::is_not_valid<type_%s::kValidity>(message);\n}\n" % (i, i))
-    if has_converters(t):
+    if t.has_converters:
         assignable = t.builtin_slots.get("btp_IsAssignable", 0)
         out.append("const korvex::gen::WrappedType bndPy_wrap_%s = {&bndPy_tyds_%s, %s, "
                    "&type_%s::invalidate, &type_%s::proxy, %d};\n" % (

@@ -35,7 +35,7 @@ import os
 
 import load
 import resolve
-from objects import Enum, KindRef, Module, Ref, Type  # noqa: F401  (the model's names)
+from objects import Enum, Family, KindRef, Module, Ref, Type  # noqa: F401  (the model's names)
 from where import DescriptionError, Where  # noqa: F401
 
 SOURCE_ROOT = load.SOURCE_ROOT
@@ -47,11 +47,11 @@ class Api:
 
     def __init__(self, directories, test_directories=(), generics=None):
         self.generics = generics
-        self.modules = []
-        for directory, test in [(d, False) for d in directories] + \
-                [(d, True) for d in test_directories]:
-            for loaded in load.load_directory(directory):
-                self.modules.append(Module(loaded, test))
+        files = [(loaded, test) for directories_, test in ((directories, False),
+                                                            (test_directories, True))
+                 for d in directories_ for loaded in load.load_directory(d)]
+        self.families = self._families(files)
+        self.modules = [Module(loaded, test, self.families) for loaded, test in files]
         self.types = [t for m in self.modules for t in m.types]
         if generics is not None:
             generics.attach(self)
@@ -64,10 +64,28 @@ class Api:
         for t in self.types:
             resolve.bind_order(t)
             resolve.check_limits(t)
+            resolve.check_consistency(self, t)
         if generics is not None:
             for el in generics.elements:
                 if el.type is not None:
                     el.type.used_as_argument = el.type.used_as_result = True
+
+    @staticmethod
+    def _families(files):
+        """The families that the files declare, by name."""
+        families = {}
+        for loaded, _ in files:
+            declared = loaded.data.get("families", {})
+            where = Where(loaded.path, loaded.line)
+            if not isinstance(declared, dict):
+                raise where.error("'families' maps names to families")
+            for name, data in declared.items():
+                if name in families:
+                    raise where.error("the family %r is declared twice (also in %s)"
+                                      % (name, families[name].where.path))
+                families[name] = Family(name, data, Where(loaded.path, loaded.line, None,
+                                                          "family %s" % name))
+        return families
 
     def find(self, name, where):
         return self.index.find(name, where)
@@ -116,5 +134,8 @@ class Api:
                  for i in t.ifcs],
                 "chain": [c if isinstance(c, str) else c.name if isinstance(c, Ref) else c.tp_name
                           for c in t.chain],
+                "family": t.family.name if t.family else None,
+                "converters": {"argument": t.exported_converters[0] and t.has_converters,
+                               "result": t.exported_converters[1] and t.has_converters},
             })
         return out

@@ -13,8 +13,16 @@ from where import Where
 
 TYPE_KINDS = ("class", "exception", "value", "interface", "static")
 TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "ctors",
-             "methods", "props", "consts", "indexer", "cast_from", "bind", "reuse"}
-MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign"}
+             "methods", "props", "consts", "indexer", "cast_from", "bind", "reuse", "family",
+             "converters"}
+MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign", "families"}
+# What a family gives its members; an entry's own key wins over its family's.
+FAMILY_KEYS = {"base", "chain", "ifcs", "disposable", "converters"}
+# The chain or interface set of a family names its member's base as "@base".
+BASE_LINK = "@base"
+# The converters a type exports under their own names.
+CONVERTERS = {"argument": (True, False), "result": (False, True), "both": (True, True),
+              "none": (False, False)}
 ENUM_KEYS = {"name", "tags", "width", "members"}
 ENUM_WIDTHS = {"Int32": "std::int32_t", "Byte": "std::uint8_t", "UInt16": "std::uint16_t"}
 INDEX_WIDTHS = ("Int32", "UInt32", "UInt64")
@@ -155,14 +163,32 @@ class Indexer:
         self.get_slot = self.set_slot = None
 
 
+class Family:
+    """What a family of types has in common (base, validity chain, interface
+    set, disposable, converters), declared once in a description file and
+    named by its members' entries."""
+
+    def __init__(self, name, data, where):
+        self.name, self.where = name, where
+        if not isinstance(data, dict):
+            raise where.error("a family is a dict of the keys %s" % ", ".join(sorted(FAMILY_KEYS)))
+        unknown = set(data) - FAMILY_KEYS
+        if unknown:
+            raise where.error("a family gives only %s, not %s" % (
+                ", ".join(sorted(FAMILY_KEYS)), ", ".join(sorted(unknown))))
+        self.data = data
+
+
 class Type:
     """A wrapped type with every member it declares."""
 
-    def __init__(self, module, entry, where, placeholder=False):
-        """entry: a load.Entry, or a plain dict (placeholders)."""
+    def __init__(self, module, entry, where, placeholder=False, families=None):
+        """entry: a load.Entry, or a plain dict (placeholders); families: the
+        description's families by name."""
         self.module, self.where = module, where
         data = entry.data if hasattr(entry, "data") else entry
         line_of = entry.line_of if hasattr(entry, "line_of") else (lambda key, index=None: where.line)
+        self.line_of = line_of  # the line of a key of the entry
         unknown = set(data) - TYPE_KEYS
         if unknown:
             raise where.error("unknown keys: %s" % ", ".join(sorted(unknown)))
@@ -174,10 +200,21 @@ class Type:
         self.name = data["name"]
         self.kind = data["kind"]
         self.tag, self.interop_tag = _tags(data["tags"], where)
+        self.family = None
+        if "family" in data:
+            self.family = (families or {}).get(data["family"])
+            if self.family is None:
+                raise where.at("family", line_of("family")).error(
+                    "the family %r is not declared" % data["family"])
+            data = dict(self.family.data, **data)
         self.base_name = data.get("base")
-        self.chain_names = data.get("chain")
+        self.chain_names = self._with_base(data.get("chain"), where)
         self.ifc_names = data.get("ifcs")
         self.reuse_names = [(text, line_of("reuse", i)) for i, text in enumerate(data.get("reuse", []))]
+        self.converters = data.get("converters")
+        if self.converters is not None and self.converters not in CONVERTERS:
+            raise where.at("converters", line_of("converters")).error(
+                "the converter direction is one of %s" % ", ".join(sorted(CONVERTERS)))
         self.disposable = bool(data.get("disposable", False))
         self.cast_from = bool(data.get("cast_from", False))
         self.bind_override = data.get("bind")
@@ -202,6 +239,30 @@ class Type:
         self.iter_name = None  # "__iter__ -> T": the element it iterates over
         self.iter_where = where
         self._read_members(data, line_of)
+
+    def _with_base(self, chain, where):
+        """A family's chain with "@base" standing for the member's own base."""
+        if chain is None or BASE_LINK not in chain:
+            return chain
+        if not self.base_name:
+            raise where.error("the family %s chains to %s, and the type has no base"
+                              % (self.family.name, BASE_LINK))
+        return [self.base_name if link == BASE_LINK else link for link in chain]
+
+    @property
+    def exported_converters(self):
+        """(argument, result): the converters exported under their names; by
+        default those that members use."""
+        if self.converters is None:
+            used = not self.static_class and (self.used_as_argument or self.used_as_result)
+            return used, used
+        return CONVERTERS[self.converters]
+
+    @property
+    def has_converters(self):
+        """The type has converters: members use them or the type exports them."""
+        return not self.static_class and (self.used_as_argument or self.used_as_result or
+                                          any(self.exported_converters))
 
     def _read_members(self, e, line_of):
         where = self.where
@@ -367,7 +428,7 @@ class Enum:
 class Module:
     """A Python module with its types and enumerations."""
 
-    def __init__(self, loaded, test=False):
+    def __init__(self, loaded, test=False, families=None):
         self.path = loaded.path
         data = loaded.data
         where = Where(loaded.path, loaded.line)
@@ -382,6 +443,7 @@ class Module:
         self.tag = data["tag"]
         self.foreign_names = data.get("foreign")
         self.foreign = None  # resolved from foreign_names (resolve)
+        self.families = data.get("families", {})
         self.test = test
         self.enums = []
         for entry in loaded.enums:
@@ -394,7 +456,7 @@ class Module:
             where = Where(self.path, entry.line, name)
             if not isinstance(entry.data, dict):
                 raise where.error("a type entry must be a dict")
-            self.types.append(Type(self, entry, where))
+            self.types.append(Type(self, entry, where, families=families))
 
     @property
     def is_root(self):

@@ -303,3 +303,31 @@ def check_limits(t):
     if len(t.bind_order) > entries:
         raise t.where.error("%d entry points: a proxy binds at most %d"
                             % (len(t.bind_order), entries))
+
+
+def check_consistency(api, t):
+    """What a type says more than once agrees: the disposable flag with the
+    disposable wrapper in its chain and interface set; the chain's order
+    (the base first, the disposable check last); the converters that the
+    element table needs with the type's converter key."""
+    where = t.where
+    in_chain = "@disposable" in t.chain
+    in_ifcs = t.ifcs is not None and "@disposable" in t.ifcs
+    if t.disposable and not (in_chain and in_ifcs):
+        raise where.at("disposable", t.line_of("disposable")).error(
+            "a disposable type has @disposable in its chain and in its interface set (missing "
+            "from the %s)" % " and the ".join(name for name, present in
+                                               (("chain", in_chain), ("interface set", in_ifcs))
+                                               if not present))
+    if not t.disposable and (in_chain or in_ifcs):
+        raise where.at("disposable", t.line_of("disposable")).error(
+            "the %s names @disposable, and the type is not disposable"
+            % ("chain" if in_chain else "interface set"))
+    if t.base is not None and t.base in t.chain and t.chain[0] is not t.base:
+        raise where.at("chain", t.line_of("chain", 0)).error("the chain consults the base %s first" % t.base.name)
+    if in_chain and t.chain[-1] != "@disposable":
+        raise where.at("chain", t.line_of("chain", 0)).error("the chain consults @disposable last")
+    if t.converters is not None and t.converters != "both" and api.generics is not None and \
+            any(e.type is t for e in api.generics.elements):
+        raise where.at("converters", t.line_of("converters")).error(
+            "the type is an element of %s, which needs both converters" % ELEMENT_TABLE)

@@ -21,8 +21,8 @@ PyObject* bndPy_mlit_601D0002_shapes();
 extern PyTypeObject bndPy_tyds_601D1011_IShape;
 bool bndPy_bltp_601D1011_IShape_is_not_valid(std::string& message);
 extern const korvex::gen::WrappedType bndPy_wrap_601D1011_IShape;
-int bndPy_conv_py_to_clr_601D1011_IShape(PyObject* object, korvex::VariantArg* out);
-PyObject* bndPy_conv_clr_to_py_601D1011_IShape(const korvex::PyObjectOutArg& result);
+extern "C" int bndPy_conv_py_to_clr_601D1011_IShape(PyObject* object, korvex::VariantArg* out);
+extern "C" PyObject* bndPy_conv_clr_to_py_601D1011_IShape(const korvex::PyObjectOutArg& result);
 extern const korvex::gen::Member bndPy_htfn_601D1011_IShape_000_area;
 extern const korvex::gen::Property bndPy_phfn_601D1011_IShape_000_label;
 extern PyTypeObject bndPy_tyds_601D1012_ISolid;
@@ -32,8 +32,8 @@ bool bndPy_bltp_601D1013_Cube_is_not_valid(std::string& message);
 extern PyTypeObject bndPy_tyds_601D1014_Extent;
 bool bndPy_bltp_601D1014_Extent_is_not_valid(std::string& message);
 extern const korvex::gen::WrappedType bndPy_wrap_601D1014_Extent;
-int bndPy_conv_py_to_clr_601D1014_Extent(PyObject* object, korvex::VariantArg* out);
-PyObject* bndPy_conv_clr_to_py_601D1014_Extent(void* handle);
+extern "C" int bndPy_conv_py_to_clr_601D1014_Extent(PyObject* object, korvex::VariantArg* out);
+extern "C" PyObject* bndPy_conv_clr_to_py_601D1014_Extent(void* handle);
 
 namespace korvex::thunks {
 void t0(void* fn, void* self, void* const* a, void* r);

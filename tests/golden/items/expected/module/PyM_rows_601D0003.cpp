@@ -6,7 +6,7 @@
 
 namespace {
 
-// korvex.html.rows.Row  (tests/golden/items/api/rows.py:12)
+// korvex.html.rows.Row  (tests/golden/items/api/rows.py:15)
 namespace type_601D1022_Row {
 
 const char* const kEntries[] = {
@@ -59,7 +59,7 @@ const korvex::gen::TypeSpec kSpec = {"korvex.html.rows.Row", korvex::gen::TypeSh
 
 }  // namespace type_601D1022_Row
 
-// korvex.html.rows.Table  (tests/golden/items/api/rows.py:8)
+// korvex.html.rows.Table  (tests/golden/items/api/rows.py:11)
 namespace type_601D1021_Table {
 
 const char* const kEntries[] = {
@@ -106,7 +106,7 @@ const korvex::gen::TypeSpec kSpec = {"korvex.html.rows.Table", korvex::gen::Type
 
 }  // namespace type_601D1021_Table
 
-// korvex.html.rows.Tools  (tests/golden/items/api/rows.py:17)
+// korvex.html.rows.Tools  (tests/golden/items/api/rows.py:19)
 namespace type_601D1023_Tools {
 
 const char* const kEntries[] = {

@@ -21,13 +21,13 @@ PyObject* bndPy_mlit_601D0003_rows();
 extern PyTypeObject bndPy_tyds_601D1021_Table;
 bool bndPy_bltp_601D1021_Table_is_not_valid(std::string& message);
 extern const korvex::gen::WrappedType bndPy_wrap_601D1021_Table;
-int bndPy_conv_py_to_clr_601D1021_Table(PyObject* object, void** out);
-PyObject* bndPy_conv_clr_to_py_601D1021_Table(void* handle);
+extern "C" int bndPy_conv_py_to_clr_601D1021_Table(PyObject* object, void** out);
+extern "C" PyObject* bndPy_conv_clr_to_py_601D1021_Table(void* handle);
 extern PyTypeObject bndPy_tyds_601D1022_Row;
 bool bndPy_bltp_601D1022_Row_is_not_valid(std::string& message);
 extern const korvex::gen::WrappedType bndPy_wrap_601D1022_Row;
-int bndPy_conv_py_to_clr_601D1022_Row(PyObject* object, void** out);
-PyObject* bndPy_conv_clr_to_py_601D1022_Row(void* handle);
+[[gnu::visibility("hidden")]] int bndPy_conv_py_to_clr_601D1022_Row(PyObject* object, void** out);
+extern "C" PyObject* bndPy_conv_clr_to_py_601D1022_Row(void* handle);
 extern PyTypeObject bndPy_tyds_601D1023_Tools;
 bool bndPy_bltp_601D1023_Tools_is_not_valid(std::string& message);
 

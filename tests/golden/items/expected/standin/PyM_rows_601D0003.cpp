@@ -7,7 +7,7 @@
 
 namespace {
 
-// korvex.html.rows.Row  (tests/golden/items/api/rows.py:12)
+// korvex.html.rows.Row  (tests/golden/items/api/rows.py:15)
 namespace standin_601D1022_Row {
 
 constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Rows.BndCs_Row_601D2022";
@@ -73,7 +73,7 @@ KXS_ENTRY(kClass, "btp_ReInterpretObj", btp_ReInterpretObj);
 
 }  // namespace standin_601D1022_Row
 
-// korvex.html.rows.Table  (tests/golden/items/api/rows.py:8)
+// korvex.html.rows.Table  (tests/golden/items/api/rows.py:11)
 namespace standin_601D1021_Table {
 
 constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Rows.BndCs_Table_601D2021";
@@ -126,7 +126,7 @@ KXS_ENTRY(kClass, "btp_ReInterpretObj", btp_ReInterpretObj);
 
 }  // namespace standin_601D1021_Table
 
-// korvex.html.rows.Tools  (tests/golden/items/api/rows.py:17)
+// korvex.html.rows.Tools  (tests/golden/items/api/rows.py:19)
 namespace standin_601D1023_Tools {
 
 constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Rows.BndCs_Tools_601D2023";

@@ -26,8 +26,8 @@ PyObject* bndPy_conv_clr_to_py_601D1001_Mode(std::int32_t value);
 extern PyTypeObject bndPy_tyds_601D1002_Widget;
 bool bndPy_bltp_601D1002_Widget_is_not_valid(std::string& message);
 extern const korvex::gen::WrappedType bndPy_wrap_601D1002_Widget;
-int bndPy_conv_py_to_clr_601D1002_Widget(PyObject* object, void** out);
-PyObject* bndPy_conv_clr_to_py_601D1002_Widget(void* handle);
+extern "C" int bndPy_conv_py_to_clr_601D1002_Widget(PyObject* object, void** out);
+extern "C" PyObject* bndPy_conv_clr_to_py_601D1002_Widget(void* handle);
 int bndPy_eypi_601D1002_Widget();
 
 namespace korvex::thunks {

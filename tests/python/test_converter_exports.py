@@ -1,0 +1,58 @@
+"""The converters of the DOM types that the module exports under their own
+names (C linkage, in its dynamic symbol table) and those it keeps inside,
+as the DOM's documentation names them, not as members happen to use them."""
+
+import shutil
+import subprocess
+import unittest
+
+import korvex.html
+
+# type (symbol tag): (argument converter exported, result converter exported)
+DOM = {
+    "C8B7199B_DOMObject": (False, False),
+    "D627FFE6_EventTarget": (False, True),
+    "7398B5F4_Node": (True, True),
+    "809D8AD9_Attr": (True, True),
+    "CAB69188_CharacterData": (False, False),
+    "20E18F95_Comment": (False, True),
+    "F616C1F6_Text": (False, True),
+    "A1D2B3E1_CDATASection": (False, True),
+    "505DF421_ProcessingInstruction": (False, True),
+    "9D95C3EA_Element": (True, True),
+    "3473CE0E_Document": (True, True),
+    "D4C3BF14_DocumentFragment": (False, True),
+    "9367B668_ShadowRoot": (False, True),
+    "DC1E27D1_DocumentType": (True, True),
+    "0E28CA77_IBrowsingContext": (False, True),
+    "A6AF330A_IDOMImplementation": (False, True),
+    "B3D4AB36_IStorage": (False, True),
+    "32D98FD9_QualifiedName": (True, False),
+    "5D3DD552_TypeInfo": (False, False),
+    "B86C51A0_Entity": (False, False),
+    "ABD8121B_EntityReference": (False, True),
+    "83C73CE9_Notation": (False, False),
+    "07E3B646_DOMTokenList": (False, True),
+    "63795327_HTMLCollection": (False, True),
+    "D7C3EF7A_NamedNodeMap": (False, True),
+    "CAFD7A02_NodeList": (False, False),
+    "E759C022_DOMTreatNullAsAttribute": (False, False),
+    "974DAC4D_DOMNameAttribute": (False, False),
+}
+
+
+@unittest.skipIf(shutil.which("nm") is None, "nm is not installed")
+class Exports(unittest.TestCase):
+
+    def test_the_dom_converters(self):
+        listing = subprocess.run(["nm", "-D", "--defined-only", korvex.html.__file__],
+                                 stdout=subprocess.PIPE, universal_newlines=True, check=True).stdout
+        symbols = {line.split()[-1] for line in listing.splitlines() if line.strip()}
+        for ident, (argument, result) in sorted(DOM.items()):
+            with self.subTest(ident):
+                self.assertEqual(argument, "bndPy_conv_py_to_clr_" + ident in symbols)
+                self.assertEqual(result, "bndPy_conv_clr_to_py_" + ident in symbols)
+
+
+if __name__ == "__main__":
+    unittest.main()
