@@ -106,6 +106,12 @@ class Refusals(unittest.TestCase):
              "member chain", "the chain consults the base Base first"),
             (ok % '"converters": "out"', "member converters",
              "the converter direction is one of argument, both, none, result"),
+            (ok % '"props": ["Size: Int32"], "pynames": {"Width": "width"}', "member pynames",
+             "pynames renames Width, which the type does not declare"),
+            (ok % '"props": ["Size: Int32"], "pynames": {"Size": "no such"}', "member pynames",
+             "pynames maps .NET member names to Python identifiers"),
+            (ok % '"props": ["Size: Int32", "Width: Int32"], "pynames": {"Width": "size"}',
+             "member Width", "the Python name size is used twice"),
         ]
         self.assertRefused(cases)
         proc = run(ok % '"family": "kept", "base": "Base", "converters": "result"')
@@ -114,6 +120,18 @@ class Refusals(unittest.TestCase):
         self.assertEqual(["korvex.html.broken.Base", "@disposable"], t["chain"])
         self.assertEqual(["@disposable"], t["interfaces"])
         self.assertEqual({"argument": False, "result": True}, t["converters"])
+
+    def test_python_names(self):
+        proc = run('{"name": "T", "kind": "class", "tags": "0000000A 0000000B", '
+                   '"methods": ["static Get() -> Base", "ToDataURL() -> String"], '
+                   '"props": ["static Default: Base", "NodeType: Int32"], '
+                   '"consts": ["ELEMENT_NODE: Int32", "LabelText: String"], '
+                   '"pynames": {"Get": "get", "Default": "default", "LabelText": "label"}}')
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        t = [e for e in json.loads(proc.stdout) if e["python"] == "korvex.html.broken.T"][0]
+        self.assertEqual(["get", "to_data_url"], t["methods"])
+        self.assertEqual(["default", "node_type"], t["properties"])
+        self.assertEqual(["ELEMENT_NODE", "label"], t["constants"])
 
     def test_the_engine_limits(self):
         ok = '{"name": "T", "kind": "class", "tags": "0000000A 0000000B", %s}'

@@ -11,7 +11,7 @@ from where import DescriptionError
 
 # The members of a type entry whose strings carry their own lines.
 MEMBER_LISTS = ("ctors", "methods", "props", "consts", "chain", "ifcs", "reuse", "bind")
-MEMBER_VALUES = ("indexer", "base", "family", "disposable", "converters")
+MEMBER_VALUES = ("indexer", "base", "family", "disposable", "converters", "pynames")
 
 # Paths in messages and banners are relative to the source tree, so that the
 # generated text does not depend on where the tree lies.

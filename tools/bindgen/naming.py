@@ -6,14 +6,6 @@ import re
 _RUN = re.compile(r"([A-Z]+)([A-Z][a-z])")
 _WORD = re.compile(r"([a-z0-9])([A-Z])")
 
-# Static members that stay lower-case snake_case like instance members.
-LOWER_CASE_STATICS = {
-    "HttpMethod": {"Get", "Put", "Post", "Delete"},
-    "ValidationBuilder": {"None", "Default", "All"},
-    "MarkdownSaveOptions": {"Default", "Git"},
-}
-
-
 def snake(name):
     """ToDataURL -> to_data_url: a capital run followed by a capitalised word
     is split before its last capital, then a lower-case letter or digit
@@ -25,9 +17,7 @@ def upper_snake(name):
     return snake(name).upper()
 
 
-def constant_name(type_name, member):
-    if member in LOWER_CASE_STATICS.get(type_name, ()):
-        return snake(member)
+def constant_name(member):
     return upper_snake(member)
 
 

@@ -14,7 +14,7 @@ from where import Where
 TYPE_KINDS = ("class", "exception", "value", "interface", "static")
 TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "ctors",
              "methods", "props", "consts", "indexer", "cast_from", "bind", "reuse", "family",
-             "converters"}
+             "converters", "pynames"}
 MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign", "families"}
 # What a family gives its members; an entry's own key wins over its family's.
 FAMILY_KEYS = {"base", "chain", "ifcs", "disposable", "converters"}
@@ -141,9 +141,9 @@ class Method:
 
 
 class Property:
-    def __init__(self, name, kind, writable, static, where):
+    def __init__(self, name, kind, writable, static, where, pyname=None):
         self.name, self.kind, self.writable, self.static = name, kind, writable, static
-        self.pyname = naming.snake(name)
+        self.pyname = pyname or naming.snake(name)
         self.where = where
         self.get_slot = self.set_slot = None
         self.exported = False  # reused by a derived interface (resolve)
@@ -151,9 +151,9 @@ class Property:
 
 
 class Constant:
-    def __init__(self, type_name, name, kind, where):
+    def __init__(self, name, kind, where, pyname=None):
         self.name, self.kind, self.where = name, kind, where
-        self.pyname = naming.constant_name(type_name, name)
+        self.pyname = pyname or naming.constant_name(name)
         self.slot = None
 
 
@@ -238,7 +238,17 @@ class Type:
         self.indexer = None
         self.iter_name = None  # "__iter__ -> T": the element it iterates over
         self.iter_where = where
+        self.pynames = data.get("pynames", {})
+        if not isinstance(self.pynames, dict) or not all(
+                isinstance(v, str) and re.match(r"^[A-Za-z_]\w*$", v) for v in self.pynames.values()):
+            raise where.at("pynames", line_of("pynames")).error(
+                "pynames maps .NET member names to Python identifiers")
         self._read_members(data, line_of)
+        named = {m.name for m in self.methods + self.props + self.consts}
+        for name in self.pynames:
+            if name not in named:
+                raise where.at("pynames", line_of("pynames")).error(
+                    "pynames renames %s, which the type does not declare" % name)
 
     def _with_base(self, chain, where):
         """A family's chain with "@base" standing for the member's own base."""
@@ -294,9 +304,7 @@ class Type:
             result = parse_kind(m.group(5) or VOID, w)
             group = groups.get(name)
             if group is None:
-                pyname = naming.constant_name(self.name, name) if static and \
-                    name in naming.LOWER_CASE_STATICS.get(self.name, ()) else naming.snake(name)
-                group = Method(name, pyname, static, w)
+                group = Method(name, self.pynames.get(name) or naming.snake(name), static, w)
                 groups[name] = group
                 self.methods.append(group)
             elif last is not group:
@@ -315,13 +323,14 @@ class Type:
             if not m:
                 raise w.error("cannot read the property")
             self.props.append(Property(m.group(2), parse_kind(m.group(3), w), bool(m.group(4)),
-                                       bool(m.group(1)), w))
+                                       bool(m.group(1)), w, self.pynames.get(m.group(2))))
         for n, text in enumerate(e.get("consts", [])):
             w = where.at(text, line_of("consts", n))
             m = re.match(r"^\s*([A-Za-z_]\w*)\s*:\s*(.+?)\s*$", text)
             if not m:
                 raise w.error("cannot read the class constant")
-            self.consts.append(Constant(self.name, m.group(1), parse_kind(m.group(2), w), w))
+            self.consts.append(Constant(m.group(1), parse_kind(m.group(2), w), w,
+                                        self.pynames.get(m.group(1))))
         if "indexer" in e:
             w = where.at("indexer", line_of("indexer"))
             m = re.match(r"^\s*(\w+)\s*->\s*(.+?)(\s+rw)?\s*$", e["indexer"])
@@ -329,7 +338,7 @@ class Type:
                 raise w.error("an indexer is written 'Int32|UInt32|UInt64 -> Kind [rw]'")
             self.indexer = Indexer(m.group(1), parse_kind(m.group(2), w), bool(m.group(3)), w)
         pynames = {}
-        for member in self.methods + self.props:
+        for member in self.methods + self.props + self.consts:
             if member.pyname in pynames:
                 raise member.where.at(member.name).error("the Python name %s is used twice"
                                                          % member.pyname)
