@@ -203,7 +203,7 @@
         # Mixin: selectors and element children of a node that has children.
         {"name": "IParentNode", "kind": "interface", "tags": "B6821348 162D2EAB",
          "converters": "none",
-         "ifcs": ["IElementTraversal"],
+         "chain": ["IElementTraversal"], "ifcs": ["IElementTraversal"],
          "reuse": ["IElementTraversal.PreviousElementSibling", "IElementTraversal.NextElementSibling"],
          "methods": [
              "QuerySelector(selectors: String) -> Element",

@@ -616,6 +616,17 @@ class Validity(unittest.TestCase):
         """)
         self.assertEqual([None, ["TypeError", MISSING % (parent, "get_Children"), None]], got)
 
+    def test_an_interface_consults_the_interfaces_it_extends(self):
+        traversal = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Traversal.BndCs_IElement_022A8415"
+        got = self.run_case(traversal + ".get_NextElementSibling", """
+            import korvex.html.dom.traversal as traversal
+            print(repr([error(dom.IParentNode._type_of), error(traversal.IElementTraversal._type_of),
+                        error(dom.IChildNode._type_of), error(dom.Element._type_of)]))
+        """)
+        message = MISSING % (traversal, "get_NextElementSibling")
+        self.assertEqual([["TypeError", "one or more refereced type is not initialized", message],
+                          ["TypeError", message, None], None, None], got)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -133,9 +133,6 @@ def _chain(api, t):
         ref = api.index.find(name, where.at("chain"))
         if ref is None:
             raise where.error("the chain names %s, which does not exist" % name)
-        if getattr(ref, "interface", False):
-            raise where.error("the chain names the interface %s: generated interfaces are "
-                              "never consulted" % name)
         t.chain.append(ref)
 
 
@@ -308,7 +305,7 @@ def check_limits(t):
 def check_consistency(api, t):
     """What a type says more than once agrees: the disposable flag with the
     disposable wrapper in its chain and interface set; the chain's order
-    (the base first, the disposable check last); the converters that the
+    (the base first); the converters that the
     element table needs with the type's converter key."""
     where = t.where
     in_chain = "@disposable" in t.chain
@@ -325,8 +322,6 @@ def check_consistency(api, t):
             % ("chain" if in_chain else "interface set"))
     if t.base is not None and t.base in t.chain and t.chain[0] is not t.base:
         raise where.at("chain", t.line_of("chain", 0)).error("the chain consults the base %s first" % t.base.name)
-    if in_chain and t.chain[-1] != "@disposable":
-        raise where.at("chain", t.line_of("chain", 0)).error("the chain consults @disposable last")
     if t.converters is not None and t.converters != "both" and api.generics is not None and \
             any(e.type is t for e in api.generics.elements):
         raise where.at("converters", t.line_of("converters")).error(

@@ -1,4 +1,4 @@
-# An interface whose member a derived interface reuses, a class that
+# An interface whose members a derived interface reuses and consults, a class that
 # implements both and a value type.
 {
     "module": "korvex.html.shapes",
@@ -9,6 +9,7 @@
          "methods": ["Area() -> Double"],
          "props": ["Label: String"]},
         {"name": "ISolid", "kind": "interface", "tags": "601D1012 601D2012",
+         "chain": ["IShape"],
          "reuse": ["IShape.Area", "IShape.Label"],
          "props": ["Volume: Double"]},
         {"name": "Cube", "kind": "class", "tags": "601D1013 601D2013",

@@ -6,7 +6,7 @@
 
 namespace {
 
-// korvex.html.shapes.Cube  (tests/golden/interfaces/api/shapes.py:14)
+// korvex.html.shapes.Cube  (tests/golden/interfaces/api/shapes.py:15)
 namespace type_601D1013_Cube {
 
 const char* const kEntries[] = {
@@ -59,7 +59,7 @@ const korvex::gen::TypeSpec kSpec = {"korvex.html.shapes.Cube", korvex::gen::Typ
 
 }  // namespace type_601D1013_Cube
 
-// korvex.html.shapes.Extent  (tests/golden/interfaces/api/shapes.py:18)
+// korvex.html.shapes.Extent  (tests/golden/interfaces/api/shapes.py:19)
 namespace type_601D1014_Extent {
 
 const char* const kEntries[] = {
@@ -164,7 +164,8 @@ const char* const kEntries[] = {
 };
 const korvex::ProxySpec kProxy = {"BndNs_Korvex.BndNs_Html.BndNs_Shapes.BndCs_ISolid_601D2012", kEntries, 5};
 korvex::HostProxy& proxy() { return korvex::proxy_instance<kProxy>(); }
-const korvex::ValiditySpec kValidity = {&proxy, nullptr, 0};
+const korvex::IsNotValidFn kChain[] = {&bndPy_bltp_601D1011_IShape_is_not_valid};
+const korvex::ValiditySpec kValidity = {&proxy, kChain, 1};
 bool invalidate() { return korvex::invalidate<kValidity>(); }
 
 const korvex::gen::Property kProps[] = {

@@ -7,7 +7,7 @@
 
 namespace {
 
-// korvex.html.shapes.Cube  (tests/golden/interfaces/api/shapes.py:14)
+// korvex.html.shapes.Cube  (tests/golden/interfaces/api/shapes.py:15)
 namespace standin_601D1013_Cube {
 
 constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Shapes.BndCs_Cube_601D2013";
@@ -69,7 +69,7 @@ KXS_ENTRY(kClass, "btp_ReInterpretObj", btp_ReInterpretObj);
 
 }  // namespace standin_601D1013_Cube
 
-// korvex.html.shapes.Extent  (tests/golden/interfaces/api/shapes.py:18)
+// korvex.html.shapes.Extent  (tests/golden/interfaces/api/shapes.py:19)
 namespace standin_601D1014_Extent {
 
 constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Shapes.BndCs_Extent_601D2014";
