@@ -9,6 +9,7 @@
 #include "support/messages.h"
 #include "support/py_ref.h"
 #include "startup/siblings.h"
+#include "marshal/datetime_convert.h"
 #include "marshal/string_marshal.h"
 #include "gen/value_converters.h"
 
@@ -245,6 +246,9 @@ PyObject* convert_result(const ResultSpec& spec, ResultBuffer& r) {
         case Result::kCollection:
             return reinterpret_cast<PyObject* (*)(const PyCollectionArg&)>(
                 const_cast<void*>(spec.convert))(r.as<PyCollectionArg>());
+        case Result::kDateTime: return fn_conv_clr_datetime_to_py_datetime(&r.as<std::int64_t>());
+        case Result::kTimeSpan:
+            return fn_conv_clr_timespan_to_py_datetimedelta(r.as<std::int64_t>());
         case Result::kHandleCtor: break;
     }
     PyErr_SetString(PyExc_SystemError, "unexpected result kind");

@@ -57,6 +57,8 @@ enum class Result : std::uint8_t {
     kEnum,       // an int32 member value, through data: PyObject* (*)(std::int32_t)
     kHandleCtor, // a constructor's new handle
     kCollection, // a PyCollectionArg, through data: PyObject* (*)(const PyCollectionArg&)
+    kDateTime,   // an out-record of two int64 words: ticks with the kind, offset ticks
+    kTimeSpan,   // int64 ticks
 };
 
 struct ResultSpec {

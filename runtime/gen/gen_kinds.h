@@ -20,6 +20,9 @@ extern const ArgKind kDouble;
 extern const ArgKind kChar;
 extern const ArgKind kObject;
 extern const ArgKind kType;
+// .NET DateTime and TimeSpan: int64 ticks by value (the DateTime kind in bits 62-63).
+extern const ArgKind kDateTime;
+extern const ArgKind kTimeSpan;
 extern const ArgKind kClassArg;      // wrapped classes: a handle
 extern const ArgKind kInterfaceArg;  // wrapped interfaces: a VariantArg
 extern const ArgKind kValueArg;      // wrapped value types: a VariantArg

@@ -264,6 +264,11 @@ void to_out(const Value& v, korvex::PyObjectOutArg* out) {
     out->type_id = v.kind == Value::Kind::kObject ? v.object->type_id() : 0;
 }
 
+void to_out(const Value& v, std::int64_t* out) {
+    out[0] = as_int(v);
+    out[1] = 0;
+}
+
 }  // namespace kxs::gen
 
 #define KXS_EXPORT extern "C" __attribute__((visibility("default")))

@@ -142,6 +142,8 @@ char16_t as_char(const Value& v);
 void* to_handle(const Value& v);
 PyObj to_py_string(const Value& v);  // null for a null string
 void to_out(const Value& v, korvex::PyObjectOutArg* out);
+// A DateTime out-record: the stored ticks (with their kind) and no offset.
+void to_out(const Value& v, std::int64_t* out);
 
 }  // namespace kxs::gen
 

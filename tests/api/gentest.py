@@ -29,11 +29,13 @@
              "Fit(measure: Measure) -> Void",
              "SetMode(mode: ShadowRootMode) -> ShadowRootMode",
              "Plus() -> IGadgetPlus",
+             "Wait(timeout: TimeSpan, until: DateTime) -> DateTime",
          ],
          "props": [
              "Name: String rw", "Enabled: Boolean rw", "Size: Int32 rw", "Weight: Double rw",
              "Ratio: Single", "Tiny: SByte", "Octet: Byte rw", "Wide: UInt64 rw",
              "Letter: Char rw", "Kind: Type", "Owner: Widget rw", "Gadget: IGadget rw",
+             "Stamp: DateTime rw", "Span: TimeSpan rw",
          ],
          "consts": ["DEFAULT_SIZE: Int32", "LabelText: String"]},
 

@@ -57,6 +57,12 @@ BUILTIN = {
                ("ret", "PyObject*", "kObject")),
     "Type": ("kType", sibling_arg("bndPyl_convcaps_py_to_clr_C08ECFAB_Type"), "void*", "value",
              ("ret", "void*", "kType")),
+    # datetime, date or time in; a datetime out of an out-record of two words.
+    "DateTime": ("kDateTime", "fn_conv_py_datetime_to_clr_datetime", "std::int64_t", "value",
+                 ("out", "std::int64_t", "kDateTime")),
+    # timedelta in and out, as ticks.
+    "TimeSpan": ("kTimeSpan", "fn_conv_py_datetimedelta_to_clr_timespan", "std::int64_t", "value",
+                 ("ret", "std::int64_t", "kTimeSpan")),
     # A .NET stream or a Python file object (parameters only).
     "Stream": ("kObject", "bndPye_conv_py_to_clr_stream", "korvex::VariantArg", "ptr", None),
 }

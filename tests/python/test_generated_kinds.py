@@ -1,0 +1,77 @@
+"""The parameter and result kinds of the template beyond the scalars, on the
+test-only Widget (tests/api/gentest.py): what .NET receives and what comes
+back, both directions through a generated setter and getter and a method."""
+
+import datetime as dt
+import unittest
+
+import _korvex_gentest as g
+from korvex_testing import HandleCase
+
+WIDGET = "BndNs_Kxs.BndNs_GenTest.BndCs_Widget_7E572001"
+UTC = dt.timezone.utc
+TICKS_PER_SECOND = 10 ** 7
+KIND_UTC = 1 << 62
+
+
+def ticks(span):
+    """.NET ticks (100 ns) of a timedelta, by Python's own arithmetic."""
+    return span // dt.timedelta(microseconds=1) * 10
+
+
+TICKS_2024_05_01 = ticks(dt.datetime(2024, 5, 1) - dt.datetime(1, 1, 1))
+
+
+class TimeKinds(HandleCase):
+
+    def logged(self, entry):
+        return [c for c in self.calls(WIDGET) if c.startswith(entry + "(")]
+
+    def test_timespan_round_trip(self):
+        w = g.Widget()
+        self.assertEqual(dt.timedelta(0), w.span)
+        for value, word in [(dt.timedelta(seconds=1), TICKS_PER_SECOND),
+                            (dt.timedelta(microseconds=-1), -10),
+                            (dt.timedelta(days=-3, hours=5), ticks(dt.timedelta(days=-3, hours=5)))]:
+            with self.subTest(value=value):
+                self.kx.clear_calls()
+                w.span = value
+                self.assertEqual(["set_Span(%d)" % word], self.logged("set_Span"))
+                self.assertEqual(value, w.span)
+
+    def test_datetime_round_trip(self):
+        w = g.Widget()
+        self.assertEqual(dt.datetime(1, 1, 1), w.stamp)
+        for value, word, back in [
+                (dt.datetime(2024, 5, 1), TICKS_2024_05_01, dt.datetime(2024, 5, 1)),
+                (dt.date(2024, 5, 1), TICKS_2024_05_01, dt.datetime(2024, 5, 1)),
+                (dt.datetime(2024, 5, 1, 2, tzinfo=dt.timezone(dt.timedelta(hours=2))),
+                 TICKS_2024_05_01 | KIND_UTC, dt.datetime(2024, 5, 1, tzinfo=UTC))]:
+            with self.subTest(value=value):
+                self.kx.clear_calls()
+                w.stamp = value
+                self.assertEqual(["set_Stamp(%d)" % word], self.logged("set_Stamp"))
+                self.assertEqual(back, w.stamp)
+
+    def test_refused_values_never_reach_net(self):
+        w = g.Widget()
+        for name, value in [("span", 5), ("span", None), ("span", dt.datetime(2024, 1, 1)),
+                            ("stamp", "2024-05-01"), ("stamp", None), ("stamp", 0),
+                            ("stamp", dt.timedelta(1))]:
+            with self.subTest(name=name, value=value):
+                self.kx.clear_calls()
+                with self.assertRaises(TypeError):
+                    setattr(w, name, value)
+                self.assertEqual([], self.calls(WIDGET))
+
+    def test_a_method_with_both_kinds(self):
+        w = g.Widget()
+        self.assertEqual(dt.datetime(1, 1, 1), w.wait(dt.timedelta(seconds=2), dt.date(2024, 5, 1)))
+        self.assertEqual(["call_000_Wait(%d, %d)" % (2 * TICKS_PER_SECOND, TICKS_2024_05_01)],
+                         self.logged("call_000_Wait"))
+        with self.assertRaises(TypeError):
+            w.wait(2, dt.date(2024, 5, 1))
+
+
+if __name__ == "__main__":
+    unittest.main()
