@@ -5,6 +5,7 @@ typed thunks."""
 import cpp
 import generics
 import kinds
+import resolve
 from cpp import c_string, u16_string
 from model import Ref
 
@@ -446,7 +447,7 @@ def emit_module(ctx, api, m, root_methods="bndPy_mlmd_C56BC385_html"):
         out.append('#include "startup/root_module.h"\n')
     out.append("\n")
     # Types come in the module's table order: ordinal order of their .NET names.
-    types = sorted(m.types, key=lambda t: t.net_full_name)
+    types = resolve.registration_order(m)
     out.append("namespace {\n")
     for t in types:
         out.append(emit_type(ctx, t))
@@ -468,14 +469,7 @@ def emit_module(ctx, api, m, root_methods="bndPy_mlmd_C56BC385_html"):
         rows = ",\n    ".join("{%s, &bndPy_mlit_%s_%s}" % (c_string(c.last_name), c.tag, c.last_name)
                               for c in children)
         out.append("const korvex::gen::ModuleChild kChildren[] = {\n    %s,\n};\n" % rows)
-    foreign = []
-    for t in types if m.foreign is None else []:
-        for ifc in t.ifcs or []:
-            ref = type_ref(ifc)
-            if (ifc if isinstance(ifc, (str, Ref)) else ifc.module) is not m and ref not in foreign:
-                foreign.append(ref)
-    if m.foreign is not None:
-        foreign = [type_ref(x) for x in m.foreign]
+    foreign = [type_ref(x) for x in m.readied_foreign]
     if foreign:
         out.append("PyTypeObject* const kForeign[] = {%s};\n" % ", ".join(foreign))
     rows = []

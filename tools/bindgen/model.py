@@ -34,6 +34,7 @@ emitters, which only read the model.
 import os
 
 import load
+import manifest
 import resolve
 from objects import Enum, Family, KindRef, Module, Ref, Type  # noqa: F401  (the model's names)
 from where import DescriptionError, Where  # noqa: F401
@@ -110,32 +111,4 @@ class Api:
         return sorted(found, key=lambda m: m.last_name)
 
     def manifest(self):
-        out = []
-        for e in self.enums:
-            out.append({
-                "python": e.full_name, "net": e.net_full_name, "kind": "enum",
-                "tags": [e.tag, e.interop_tag], "interop_class": e.interop_class,
-                "bind_order": e.bind_order, "width": e.width,
-                "members": [[n, v] for n, v in e.members],
-            })
-        for t in self.types:
-            out.append({
-                "python": t.tp_name,
-                "net": t.net_full_name,
-                "kind": t.kind,
-                "tags": [t.tag, t.interop_tag],
-                "interop_class": t.interop_class,
-                "bind_order": t.bind_order,
-                "methods": [m.pyname for m in t.methods],
-                "properties": [p.pyname for p in t.props],
-                "constants": [c.pyname for c in t.consts],
-                "interfaces": None if t.ifcs is None else
-                [i if isinstance(i, str) else i.name if isinstance(i, Ref) else i.tp_name
-                 for i in t.ifcs],
-                "chain": [c if isinstance(c, str) else c.name if isinstance(c, Ref) else c.tp_name
-                          for c in t.chain],
-                "family": t.family.name if t.family else None,
-                "converters": {"argument": t.exported_converters[0] and t.has_converters,
-                               "result": t.exported_converters[1] and t.has_converters},
-            })
-        return out
+        return manifest.manifest(self)

@@ -452,6 +452,7 @@ class Module:
         self.tag = data["tag"]
         self.foreign_names = data.get("foreign")
         self.foreign = None  # resolved from foreign_names (resolve)
+        self.readied_foreign = []  # what the module readies before its types (resolve)
         self.families = data.get("families", {})
         self.test = test
         self.enums = []

@@ -216,15 +216,35 @@ def resolve_type(api, t):
 
 
 def foreign_lists(api):
+    """The foreign types each module readies before its own: the explicit
+    list, or those its interface sets name from elsewhere, in first use."""
     for m in api.modules:
-        if m.foreign_names is None:
+        if m.foreign_names is not None:
+            m.foreign = []
+            for name in m.foreign_names:
+                ref = interface_ref(api, name, Where(m.path, 1))
+                if ref is None:
+                    raise DescriptionError("%s: the foreign type %s does not exist" % (m.path, name))
+                m.foreign.append(ref)
+            m.readied_foreign = list(m.foreign)
             continue
-        m.foreign = []
-        for name in m.foreign_names:
-            ref = interface_ref(api, name, Where(m.path, 1))
-            if ref is None:
-                raise DescriptionError("%s: the foreign type %s does not exist" % (m.path, name))
-            m.foreign.append(ref)
+        m.readied_foreign = []
+        for t in registration_order(m):
+            for ifc in t.ifcs or []:
+                owner = ifc if isinstance(ifc, (str, Ref)) else ifc.module
+                if owner is not m and not any(_same(ifc, x) for x in m.readied_foreign):
+                    m.readied_foreign.append(ifc)
+
+
+def _same(a, b):
+    if isinstance(a, Ref) and isinstance(b, Ref):
+        return a.symbol == b.symbol
+    return a is b or (isinstance(a, str) and a == b)
+
+
+def registration_order(m):
+    """A module readies its types in the ordinal order of their .NET names."""
+    return sorted(m.types, key=lambda t: t.net_full_name)
 
 
 def builtins(t):
