@@ -154,4 +154,16 @@ struct ShlPointFObject {
     float y;
 };
 
+// velpaint's RectangleF and SizeF records.
+struct ShlRectangleFObject {
+    float x;
+    float y;
+    float width;
+    float height;
+};
+struct ShlSizeFObject {
+    float width;
+    float height;
+};
+
 }  // namespace korvex

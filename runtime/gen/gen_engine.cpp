@@ -249,6 +249,9 @@ PyObject* convert_result(const ResultSpec& spec, ResultBuffer& r) {
         case Result::kDateTime: return fn_conv_clr_datetime_to_py_datetime(&r.as<std::int64_t>());
         case Result::kTimeSpan:
             return fn_conv_clr_timespan_to_py_datetimedelta(r.as<std::int64_t>());
+        case Result::kColor: return bndPyl_convcaps_clr_to_py_52DA2AC5_Color(r.bytes);
+        case Result::kPointF: return bndPyl_convcaps_clr_to_py_EDE1485C_PointF(r.bytes);
+        case Result::kRectangleF: return bndPyl_convcaps_clr_to_py_9003D9E4_RectangleF(r.bytes);
         case Result::kHandleCtor: break;
     }
     PyErr_SetString(PyExc_SystemError, "unexpected result kind");

@@ -59,6 +59,9 @@ enum class Result : std::uint8_t {
     kCollection, // a PyCollectionArg, through data: PyObject* (*)(const PyCollectionArg&)
     kDateTime,   // an out-record of two int64 words: ticks with the kind, offset ticks
     kTimeSpan,   // int64 ticks
+    kColor,      // velpaint's records, each an out-record built by its sibling's converter
+    kPointF,
+    kRectangleF,
 };
 
 struct ResultSpec {

@@ -12,6 +12,8 @@ namespace {
 void reset_string(void* cell) { *static_cast<PyStringArg*>(cell) = {-1, 0, nullptr}; }
 void reset_variant(void* cell) { *static_cast<VariantArg*>(cell) = {0, nullptr}; }
 void reset_handle(void* cell) { *static_cast<void**>(cell) = nullptr; }
+template <typename Record>
+void reset_record(void* cell) { *static_cast<Record*>(cell) = Record{}; }
 void reset_generic(void* cell) { *static_cast<PyGenericArg*>(cell) = {{0, nullptr}, nullptr}; }
 // A generic converter may keep a temporary object for the call.
 void release_generic(void* cell) {
@@ -69,6 +71,11 @@ const ArgKind kObject = {sizeof(VariantArg), 0, reset_variant, nullptr, nullptr}
 const ArgKind kType = {sizeof(void*), 0, reset_handle, nullptr, nullptr};
 const ArgKind kDateTime = {sizeof(std::int64_t), 0, nullptr, nullptr, nullptr};
 const ArgKind kTimeSpan = {sizeof(std::int64_t), 0, nullptr, nullptr, nullptr};
+const ArgKind kColor = {sizeof(ShlColorObject), 0, reset_record<ShlColorObject>, nullptr, nullptr};
+const ArgKind kPointF = {sizeof(ShlPointFObject), 0, reset_record<ShlPointFObject>, nullptr, nullptr};
+const ArgKind kRectangleF = {sizeof(ShlRectangleFObject), 0, reset_record<ShlRectangleFObject>,
+                             nullptr, nullptr};
+const ArgKind kSizeF = {sizeof(ShlSizeFObject), 0, reset_record<ShlSizeFObject>, nullptr, nullptr};
 const ArgKind kClassArg = {sizeof(void*), 0, nullptr, nullptr, class_precheck};
 const ArgKind kInterfaceArg = {sizeof(VariantArg), 0, nullptr, nullptr, interface_precheck};
 const ArgKind kValueArg = {sizeof(VariantArg), 0, nullptr, nullptr, value_precheck};

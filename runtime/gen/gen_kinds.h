@@ -23,6 +23,12 @@ extern const ArgKind kType;
 // .NET DateTime and TimeSpan: int64 ticks by value (the DateTime kind in bits 62-63).
 extern const ArgKind kDateTime;
 extern const ArgKind kTimeSpan;
+// velpaint's drawing values: the record, zeroed, filled by the sibling's
+// converter and passed by pointer.
+extern const ArgKind kColor;
+extern const ArgKind kPointF;
+extern const ArgKind kRectangleF;
+extern const ArgKind kSizeF;
 extern const ArgKind kClassArg;      // wrapped classes: a handle
 extern const ArgKind kInterfaceArg;  // wrapped interfaces: a VariantArg
 extern const ArgKind kValueArg;      // wrapped value types: a VariantArg

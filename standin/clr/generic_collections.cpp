@@ -188,6 +188,7 @@ Item item_of(const gen::Value& value) {
     Item item;
     switch (value.kind) {
         case gen::Value::Kind::kNull:
+        case gen::Value::Kind::kRecord:
         case gen::Value::Kind::kPython: break;
         case gen::Value::Kind::kString:
         case gen::Value::Kind::kChar:

@@ -1,6 +1,8 @@
 #include "generic_model.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <sstream>
 
@@ -98,6 +100,14 @@ std::string Value::describe() const {
         case Kind::kChar: return "'" + u16_to_utf8(s) + "'";
         case Kind::kObject: return "<" + object->type_name() + ">";
         case Kind::kPython: return "<python object>";
+        case Kind::kRecord: {
+            std::string text = "record(";
+            for (unsigned char c : record) {
+                std::snprintf(buffer, sizeof(buffer), "%02x", c);
+                text += buffer;
+            }
+            return text + ")";
+        }
     }
     return "?";
 }
@@ -262,6 +272,12 @@ PyObj to_py_string(const Value& v) {
 void to_out(const Value& v, korvex::PyObjectOutArg* out) {
     out->handle = to_handle(v);
     out->type_id = v.kind == Value::Kind::kObject ? v.object->type_id() : 0;
+}
+
+void to_record(const Value& v, void* out, std::size_t size) {
+    std::memset(out, 0, size);
+    if (v.kind == Value::Kind::kRecord)
+        std::memcpy(out, v.record.data(), std::min(size, v.record.size()));
 }
 
 void to_out(const Value& v, std::int64_t* out) {

@@ -25,7 +25,7 @@ namespace kxs::gen {
 
 // A decoded argument or result value.
 struct Value {
-    enum class Kind { kNull, kBool, kInt, kUInt, kFloat, kString, kObject, kChar, kPython };
+    enum class Kind { kNull, kBool, kInt, kUInt, kFloat, kString, kObject, kChar, kPython, kRecord };
     Kind kind = Kind::kNull;
     bool b = false;
     std::int64_t i = 0;
@@ -33,6 +33,7 @@ struct Value {
     double f = 0;
     std::u16string s;
     std::shared_ptr<Object> object;
+    std::string record;  // kRecord: the bytes of a value record (velpaint's drawing values)
 
     static Value null() { return Value(); }
     static Value boolean(bool v) { Value x; x.kind = Kind::kBool; x.b = v; return x; }
@@ -43,6 +44,13 @@ struct Value {
     static Value character(char16_t v) { Value x; x.kind = Kind::kChar; x.s = std::u16string(1, v); return x; }
     // A Python object handed over as itself (a list, a sequence, a file object).
     static Value python() { Value x; x.kind = Kind::kPython; return x; }
+    template <typename Record>
+    static Value of_record(const Record* r) {
+        Value x;
+        x.kind = Kind::kRecord;
+        x.record.assign(reinterpret_cast<const char*>(r), sizeof(Record));
+        return x;
+    }
     static Value of(std::shared_ptr<Object> o) {
         Value x;
         if (o) { x.kind = Kind::kObject; x.object = std::move(o); }
@@ -144,6 +152,12 @@ PyObj to_py_string(const Value& v);  // null for a null string
 void to_out(const Value& v, korvex::PyObjectOutArg* out);
 // A DateTime out-record: the stored ticks (with their kind) and no offset.
 void to_out(const Value& v, std::int64_t* out);
+// A value record: the stored bytes, or zeros.
+void to_record(const Value& v, void* out, std::size_t size);
+template <typename Record>
+void to_out(const Value& v, Record* out) {
+    to_record(v, out, sizeof(Record));
+}
 
 }  // namespace kxs::gen
 

@@ -30,12 +30,14 @@
              "SetMode(mode: ShadowRootMode) -> ShadowRootMode",
              "Plus() -> IGadgetPlus",
              "Wait(timeout: TimeSpan, until: DateTime) -> DateTime",
+             "Place(size: velpaint.SizeF, at: velpaint.PointF) -> velpaint.RectangleF",
          ],
          "props": [
              "Name: String rw", "Enabled: Boolean rw", "Size: Int32 rw", "Weight: Double rw",
              "Ratio: Single", "Tiny: SByte", "Octet: Byte rw", "Wide: UInt64 rw",
              "Letter: Char rw", "Kind: Type", "Owner: Widget rw", "Gadget: IGadget rw",
              "Stamp: DateTime rw", "Span: TimeSpan rw",
+             "Tint: velpaint.Color rw", "Spot: velpaint.PointF rw", "Area: velpaint.RectangleF rw",
          ],
          "consts": ["DEFAULT_SIZE: Int32", "LabelText: String"]},
 

@@ -3,9 +3,11 @@ test-only Widget (tests/api/gentest.py): what .NET receives and what comes
 back, both directions through a generated setter and getter and a method."""
 
 import datetime as dt
+import struct
 import unittest
 
 import _korvex_gentest as g
+import korvex.velpaint as velpaint
 from korvex_testing import HandleCase
 
 WIDGET = "BndNs_Kxs.BndNs_GenTest.BndCs_Widget_7E572001"
@@ -75,3 +77,59 @@ class TimeKinds(HandleCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class DrawingKinds(HandleCase):
+    """velpaint's drawing values cross as their records, converted by the
+    sibling's own converters (called through the pointers start-up took)."""
+
+    def logged(self, entry):
+        return [c for c in self.calls(WIDGET) if c.startswith(entry + "(")]
+
+    def test_round_trips(self):
+        w = g.Widget()
+        rows = [
+            ("tint", velpaint.Color.from_argb(0x80102030), struct.pack("=Q", 0x80102030)),
+            ("spot", velpaint.PointF(1.5, -2.0), struct.pack("=2f", 1.5, -2.0)),
+            ("area", velpaint.RectangleF(1, 2, 3.25, 4), struct.pack("=4f", 1, 2, 3.25, 4)),
+        ]
+        for name, value, record in rows:
+            with self.subTest(name=name):
+                self.kx.clear_calls()
+                setattr(w, name, value)
+                setter = "set_" + name.capitalize()
+                self.assertEqual(["%s(record(%s))" % (setter, record.hex())], self.logged(setter))
+                back = getattr(w, name)
+                self.assertIs(type(value), type(back))
+                self.assertEqual(repr(value), repr(back))
+
+    def test_defaults_are_zero_records(self):
+        w = g.Widget()
+        self.assertEqual("Color(a=0, r=0, g=0, b=0)", repr(w.tint))
+        self.assertEqual("PointF(x=0.0, y=0.0)", repr(w.spot))
+        self.assertEqual("RectangleF(x=0.0, y=0.0, width=0.0, height=0.0)", repr(w.area))
+
+    def test_a_method_with_size_point_and_rectangle(self):
+        w = g.Widget()
+        rect = w.place(velpaint.SizeF(3, 4), velpaint.PointF(0.5, 1))
+        self.assertIs(velpaint.RectangleF, type(rect))
+        self.assertEqual(["call_000_Place(record(%s), record(%s))" % (
+            struct.pack("=2f", 3, 4).hex(), struct.pack("=2f", 0.5, 1).hex())],
+            self.logged("call_000_Place"))
+
+    def test_refused_values_never_reach_net(self):
+        w = g.Widget()
+        for name, value, message in [
+                ("spot", velpaint.SizeF(1, 2), "can't build PointF from 'korvex.velpaint.SizeF'"),
+                ("spot", None, "can't build PointF from 'NoneType'"),
+                ("area", (1, 2, 3, 4), "can't build RectangleF from 'tuple'"),
+                ("tint", 0x80102030, None)]:
+            with self.subTest(name=name, value=value):
+                self.kx.clear_calls()
+                with self.assertRaises(TypeError) as caught:
+                    setattr(w, name, value)
+                if message is not None:
+                    self.assertEqual((message,), caught.exception.args)
+                self.assertEqual([], self.calls(WIDGET))
+        with self.assertRaises(TypeError):
+            w.place(velpaint.PointF(1, 2), velpaint.PointF(1, 2))

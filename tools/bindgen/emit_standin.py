@@ -15,6 +15,10 @@ DECODE = {
     "float": "kxs::gen::Value::real(%s)",
     "double": "kxs::gen::Value::real(%s)",
     "void*": "kxs::gen::from_handle(%s)",
+    "korvex::ShlColorObject": "kxs::gen::Value::of_record(%s)",
+    "korvex::ShlPointFObject": "kxs::gen::Value::of_record(%s)",
+    "korvex::ShlRectangleFObject": "kxs::gen::Value::of_record(%s)",
+    "korvex::ShlSizeFObject": "kxs::gen::Value::of_record(%s)",
 }
 SIGNED = {"std::int8_t", "std::int16_t", "std::int32_t", "std::int64_t"}
 UNSIGNED = {"std::uint8_t", "std::uint16_t", "std::uint32_t", "std::uint64_t"}

@@ -63,6 +63,18 @@ BUILTIN = {
     # timedelta in and out, as ticks.
     "TimeSpan": ("kTimeSpan", "fn_conv_py_datetimedelta_to_clr_timespan", "std::int64_t", "value",
                  ("ret", "std::int64_t", "kTimeSpan")),
+    # velpaint's drawing values (korvex.velpaint), by pointer to their records;
+    # results come back in an out-record. SizeF has no result converter.
+    "velpaint.Color": ("kColor", sibling_arg("bndPyl_convcaps_py_to_clr_52DA2AC5_Color"),
+                       "korvex::ShlColorObject", "ptr", ("out", "korvex::ShlColorObject", "kColor")),
+    "velpaint.PointF": ("kPointF", sibling_arg("bndPyl_convcaps_py_to_clr_EDE1485C_PointF"),
+                        "korvex::ShlPointFObject", "ptr",
+                        ("out", "korvex::ShlPointFObject", "kPointF")),
+    "velpaint.RectangleF": ("kRectangleF", sibling_arg("bndPyl_convcaps_py_to_clr_9003D9E4_RectangleF"),
+                            "korvex::ShlRectangleFObject", "ptr",
+                            ("out", "korvex::ShlRectangleFObject", "kRectangleF")),
+    "velpaint.SizeF": ("kSizeF", sibling_arg("bndPyl_convcaps_py_to_clr_3C9568BB_SizeF"),
+                       "korvex::ShlSizeFObject", "ptr", None),
     # A .NET stream or a Python file object (parameters only).
     "Stream": ("kObject", "bndPye_conv_py_to_clr_stream", "korvex::VariantArg", "ptr", None),
 }
