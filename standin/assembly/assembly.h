@@ -4,15 +4,28 @@
 // name; the runtime resolves bindings through kxs_assembly_lookup.
 #pragma once
 
+#include <cstddef>
+
 #include "kxs_runtime.h"
 
 namespace kxs::assembly {
 
 void register_entry(const char* class_name, const char* method_name, void* function);
 
+// One entry point of a table of them.
+struct EntryRow {
+    const char* method_name;
+    void* function;
+};
+
 struct Registrar {
     Registrar(const char* class_name, const char* method_name, void* function) {
         register_entry(class_name, method_name, function);
+    }
+    // The entry points of one class, as a table.
+    Registrar(const char* class_name, const EntryRow* rows, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            register_entry(class_name, rows[i].method_name, rows[i].function);
     }
 };
 

@@ -35,7 +35,7 @@ std::map<std::string, Value, std::less<>>& constants() {
 
 std::string key_of(const Entry& e) { return std::string(e.class_name) + "." + e.method; }
 
-void log(const Entry& e, std::initializer_list<Value> args) {
+void log(const Entry& e, Args args) {
     if (!logging_enabled()) {
         enter_with_arguments(e.class_name, e.method, std::string());
         return;

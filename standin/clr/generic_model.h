@@ -81,8 +81,8 @@ struct Entry {
 };
 
 // The arguments of a call, in order.
-using Args = std::initializer_list<Value>;
-inline const Value& arg(Args args, std::size_t index) { return args.begin()[index]; }
+using Args = const std::vector<Value>&;
+inline const Value& arg(Args args, std::size_t index) { return args[index]; }
 
 // An object of a generated type.
 //

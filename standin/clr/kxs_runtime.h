@@ -80,16 +80,20 @@ PyObj make_py_str(const std::u16string& text);  // a new str; throws on failure
 
 // "(a, b, c)": arguments as the call log writes them, each described by
 // `describe`.
-template <typename T, typename Describe>
-std::string argument_list(std::initializer_list<T> values, Describe describe) {
+template <typename Range, typename Describe>
+std::string argument_list(const Range& values, Describe describe) {
     std::string text = "(";
     const char* separator = "";
-    for (const T& v : values) {
+    for (const auto& v : values) {
         text += separator;
         text += describe(v);
         separator = ", ";
     }
     return text + ")";
+}
+template <typename T, typename Describe>
+std::string argument_list(std::initializer_list<T> values, Describe describe) {
+    return argument_list<std::initializer_list<T>, Describe>(values, describe);
 }
 inline std::string integer_arguments(std::initializer_list<std::int64_t> values) {
     return argument_list(values, [](std::int64_t v) { return std::to_string(v); });

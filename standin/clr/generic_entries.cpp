@@ -1,0 +1,41 @@
+#include "generic_entries.h"
+
+namespace kxs::gen {
+
+void Frame::take(const korvex::VariantArg* a) {
+    const std::size_t param = index_++ - (m_.has_self ? 1 : 0);
+    const ParamForm* form = m_.forms != nullptr ? &m_.forms[param] : nullptr;
+    if (form != nullptr && form->read == ParamForm::Read::kGeneric) {
+        push(generic::read_argument(form->tag, form->kind, a));
+    } else if (form != nullptr && form->read == ParamForm::Read::kVariant) {
+        push(from_variant(a));
+    } else {
+        push(from_handle_arg(a));
+    }
+}
+
+void* Frame::construct_handle() { return construct(m_.entry, values_); }
+
+Value Frame::run() {
+    switch (m_.op) {
+        case Op::kConstruct: break;
+        case Op::kCall: return call(m_.entry, self_, values_, m_.result);
+        case Op::kCallStatic: return call_static(m_.entry, values_, m_.result);
+        case Op::kGet: return get(m_.entry, self_, m_.property, m_.result);
+        case Op::kSet: set(m_.entry, self_, m_.property, values_.at(0)); break;
+        case Op::kGetStatic: return get_static(m_.entry, m_.result);
+    }
+    return Value::null();
+}
+
+void Frame::write_out(const Value& v) const {
+    switch (out_kind_) {
+        case Out::kNone: break;
+        case Out::kObject: to_out(v, static_cast<korvex::PyObjectOutArg*>(out_)); break;
+        case Out::kCollection: generic::to_collection_out(v, static_cast<korvex::PyCollectionArg*>(out_)); break;
+        case Out::kDateTime: to_out(v, static_cast<std::int64_t*>(out_)); break;
+        case Out::kRecord: to_record(v, out_, out_size_); break;
+    }
+}
+
+}  // namespace kxs::gen

@@ -1,0 +1,143 @@
+// The generated entry points of the stand-in as data: each member is a row
+// (what the entry point does, the declared result, how each parameter is
+// read), and its entry point is one templated function per C signature,
+// shared by every member of that signature, as the module shares its typed
+// thunks. Only a one-line forwarder is made per member.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "generic_collections.h"
+#include "generic_model.h"
+#include "kxs_runtime.h"
+
+#pragma GCC visibility push(default)
+
+namespace kxs::gen {
+
+enum class Op : std::uint8_t { kConstruct, kCall, kCallStatic, kGet, kSet, kGetStatic };
+
+// How a parameter passed as a VariantArg is read.
+struct ParamForm {
+    enum class Read : std::uint8_t { kHandle, kVariant, kGeneric } read;
+    const char* tag;   // kGeneric: the element tag and the kind of the generic argument
+    const char* kind;
+};
+
+struct Member {
+    Entry entry;
+    Op op;
+    const char* property;    // kGet, kSet: the property's name
+    ResultType result;
+    const ParamForm* forms;  // per parameter; null: every VariantArg in the handle form
+    bool has_self;
+    bool python_result;      // the entry point returns a new reference (PyObject*)
+};
+
+// The arguments of one call as .NET decodes them.
+class Frame {
+public:
+    explicit Frame(const Member& m) : m_(m) {}
+
+    void take(void* handle) {
+        if (index_++ == 0 && m_.has_self) {
+            self_ = handle;
+        } else {
+            push(from_handle(handle));
+        }
+    }
+    void take(const korvex::PyStringArg* a) { ++index_; push(from_string(a)); }
+    void take(const korvex::VariantArg* a);
+    void take(bool v) { ++index_; push(Value::boolean(v)); }
+    void take(char16_t v) { ++index_; push(Value::character(v)); }
+    void take(float v) { ++index_; push(Value::real(v)); }
+    void take(double v) { ++index_; push(Value::real(v)); }
+    template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
+    void take(T v) {
+        ++index_;
+        push(std::is_signed_v<T> ? Value::integer(static_cast<std::int64_t>(v))
+                                 : Value::unsigned_integer(static_cast<std::uint64_t>(v)));
+    }
+    template <typename T, typename = std::enable_if_t<std::is_trivially_copyable_v<T>>>
+    void take(const T* record) { ++index_; push(Value::of_record(record)); }
+    // The out-record appended last.
+    void take(korvex::PyObjectOutArg* out) { out_ = out; out_kind_ = Out::kObject; }
+    void take(korvex::PyCollectionArg* out) { out_ = out; out_kind_ = Out::kCollection; }
+    void take(std::int64_t* out) { out_ = out; out_kind_ = Out::kDateTime; }
+    void take(korvex::ShlColorObject* out) { record_out(out, sizeof *out); }
+    void take(korvex::ShlPointFObject* out) { record_out(out, sizeof *out); }
+    void take(korvex::ShlRectangleFObject* out) { record_out(out, sizeof *out); }
+
+    // Runs the member's body; the value for the entry point's result.
+    Value run();
+    void* construct_handle();
+    void write_out(const Value& v) const;
+
+private:
+    enum class Out : std::uint8_t { kNone, kObject, kCollection, kDateTime, kRecord };
+    void push(Value v) { values_.push_back(std::move(v)); }
+    void record_out(void* out, std::size_t size) {
+        out_ = out;
+        out_size_ = size;
+        out_kind_ = Out::kRecord;
+    }
+
+    const Member& m_;
+    void* self_ = nullptr;
+    std::vector<Value> values_;
+    std::size_t index_ = 0;
+    void* out_ = nullptr;
+    std::size_t out_size_ = 0;
+    Out out_kind_ = Out::kNone;
+};
+
+// The entry point's return value of a result.
+template <typename R>
+R encode(const Member& m, const Value& v) {
+    if constexpr (std::is_same_v<R, void*>) {
+        return m.python_result ? to_py_string(v) : to_handle(v);
+    } else if constexpr (std::is_same_v<R, bool>) {
+        return as_bool(v);
+    } else if constexpr (std::is_same_v<R, char16_t>) {
+        return as_char(v);
+    } else if constexpr (std::is_floating_point_v<R>) {
+        return static_cast<R>(as_float(v));
+    } else if constexpr (std::is_unsigned_v<R>) {
+        return static_cast<R>(as_uint(v));
+    } else {
+        return static_cast<R>(as_int(v));
+    }
+}
+
+// Every member entry point of one C signature (one body per signature, never
+// inlined into the members' forwarders).
+template <typename R, typename... A>
+__attribute__((noinline)) R run_member(const Member& m, A... a) {
+    return protect([&]() -> R {
+        Frame frame(m);
+        (frame.take(a), ...);
+        if constexpr (std::is_same_v<R, void*>) {
+            if (m.op == Op::kConstruct) return frame.construct_handle();
+        }
+        const Value v = frame.run();
+        if constexpr (std::is_void_v<R>) {
+            frame.write_out(v);
+        } else {
+            return encode<R>(m, v);
+        }
+    });
+}
+
+template <const Member& M, typename Signature>
+struct MemberEntry;
+template <const Member& M, typename R, typename... A>
+struct MemberEntry<M, R(A...)> {
+    static R call(A... a) { return run_member<R, A...>(M, a...); }
+};
+
+}  // namespace kxs::gen
+
+#pragma GCC visibility pop
