@@ -13,6 +13,12 @@ set(KORVEX_BINDGEN_COMMAND "${KORVEX_PY_NEWEST_EXE}" "${CMAKE_SOURCE_DIR}/tools/
     --standin-out "${KORVEX_GEN_DIR}/standin"
     --elements "${CMAKE_SOURCE_DIR}/generic/elements.py" --generic-out "${KORVEX_GEN_DIR}/generic")
 
+# Which files the generator writes depends on the descriptions (a large
+# module's stand-in side is split into several units), so their edits
+# reconfigure.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${KORVEX_API_FILES} ${KORVEX_TEST_API_FILES} ${KORVEX_BINDGEN_FILES})
+
 execute_process(COMMAND ${KORVEX_BINDGEN_COMMAND} --list-outputs
                 OUTPUT_VARIABLE KORVEX_GEN_OUTPUTS ERROR_VARIABLE _bindgen_error
                 RESULT_VARIABLE _bindgen_rc OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -2,6 +2,54 @@
 
 namespace kxs::gen {
 
+void Frame::push(Value v) { values_.push_back(std::move(v)); }
+
+void Frame::take(void* handle) {
+    if (index_++ == 0 && m_.has_self) {
+        self_ = handle;
+    } else {
+        push(from_handle(handle));
+    }
+}
+
+void Frame::take(const korvex::PyStringArg* a) {
+    ++index_;
+    push(from_string(a));
+}
+
+void Frame::take(bool v) {
+    ++index_;
+    push(Value::boolean(v));
+}
+
+void Frame::take(char16_t v) {
+    ++index_;
+    push(Value::character(v));
+}
+
+void Frame::take_signed(std::int64_t v) {
+    ++index_;
+    push(Value::integer(v));
+}
+
+void Frame::take_unsigned(std::uint64_t v) {
+    ++index_;
+    push(Value::unsigned_integer(v));
+}
+
+void Frame::take_real(double v) {
+    ++index_;
+    push(Value::real(v));
+}
+
+void Frame::take_record(const void* record, std::size_t size) {
+    ++index_;
+    Value v;
+    v.kind = Value::Kind::kRecord;
+    v.record.assign(static_cast<const char*>(record), size);
+    push(std::move(v));
+}
+
 void Frame::take(const korvex::VariantArg* a) {
     const std::size_t param = index_++ - (m_.has_self ? 1 : 0);
     const ParamForm* form = m_.forms != nullptr ? &m_.forms[param] : nullptr;

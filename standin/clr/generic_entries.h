@@ -42,34 +42,33 @@ class Frame {
 public:
     explicit Frame(const Member& m) : m_(m) {}
 
-    void take(void* handle) {
-        if (index_++ == 0 && m_.has_self) {
-            self_ = handle;
-        } else {
-            push(from_handle(handle));
-        }
-    }
-    void take(const korvex::PyStringArg* a) { ++index_; push(from_string(a)); }
+    // Each argument in order: the instance, a parameter, or the out-record
+    // appended last (bodies out of line: one copy for every signature).
+    void take(void* handle);
+    void take(const korvex::PyStringArg* a);
     void take(const korvex::VariantArg* a);
-    void take(bool v) { ++index_; push(Value::boolean(v)); }
-    void take(char16_t v) { ++index_; push(Value::character(v)); }
-    void take(float v) { ++index_; push(Value::real(v)); }
-    void take(double v) { ++index_; push(Value::real(v)); }
+    void take(bool v);
+    void take(char16_t v);
+    void take(float v) { take_real(v); }
+    void take(double v) { take_real(v); }
     template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
     void take(T v) {
-        ++index_;
-        push(std::is_signed_v<T> ? Value::integer(static_cast<std::int64_t>(v))
-                                 : Value::unsigned_integer(static_cast<std::uint64_t>(v)));
+        if constexpr (std::is_signed_v<T>) {
+            take_signed(static_cast<std::int64_t>(v));
+        } else {
+            take_unsigned(static_cast<std::uint64_t>(v));
+        }
     }
-    template <typename T, typename = std::enable_if_t<std::is_trivially_copyable_v<T>>>
-    void take(const T* record) { ++index_; push(Value::of_record(record)); }
-    // The out-record appended last.
-    void take(korvex::PyObjectOutArg* out) { out_ = out; out_kind_ = Out::kObject; }
-    void take(korvex::PyCollectionArg* out) { out_ = out; out_kind_ = Out::kCollection; }
-    void take(std::int64_t* out) { out_ = out; out_kind_ = Out::kDateTime; }
-    void take(korvex::ShlColorObject* out) { record_out(out, sizeof *out); }
-    void take(korvex::ShlPointFObject* out) { record_out(out, sizeof *out); }
-    void take(korvex::ShlRectangleFObject* out) { record_out(out, sizeof *out); }
+    void take(const korvex::ShlColorObject* r) { take_record(r, sizeof *r); }
+    void take(const korvex::ShlPointFObject* r) { take_record(r, sizeof *r); }
+    void take(const korvex::ShlRectangleFObject* r) { take_record(r, sizeof *r); }
+    void take(const korvex::ShlSizeFObject* r) { take_record(r, sizeof *r); }
+    void take(korvex::PyObjectOutArg* out) { set_out(out, Out::kObject, 0); }
+    void take(korvex::PyCollectionArg* out) { set_out(out, Out::kCollection, 0); }
+    void take(std::int64_t* out) { set_out(out, Out::kDateTime, 0); }
+    void take(korvex::ShlColorObject* out) { set_out(out, Out::kRecord, sizeof *out); }
+    void take(korvex::ShlPointFObject* out) { set_out(out, Out::kRecord, sizeof *out); }
+    void take(korvex::ShlRectangleFObject* out) { set_out(out, Out::kRecord, sizeof *out); }
 
     // Runs the member's body; the value for the entry point's result.
     Value run();
@@ -78,11 +77,15 @@ public:
 
 private:
     enum class Out : std::uint8_t { kNone, kObject, kCollection, kDateTime, kRecord };
-    void push(Value v) { values_.push_back(std::move(v)); }
-    void record_out(void* out, std::size_t size) {
+    void push(Value v);
+    void take_signed(std::int64_t v);
+    void take_unsigned(std::uint64_t v);
+    void take_real(double v);
+    void take_record(const void* record, std::size_t size);
+    void set_out(void* out, Out kind, std::size_t size) {
         out_ = out;
+        out_kind_ = kind;
         out_size_ = size;
-        out_kind_ = Out::kRecord;
     }
 
     const Member& m_;

@@ -47,7 +47,8 @@ def outputs(api, module_out, test_out, standin_out, generic_out=None):
     for m in api.modules:
         out = test_out if m.test else module_out
         files[os.path.join(out, m.unit_name + ".cpp")] = ("module", m)
-        files[os.path.join(standin_out, m.unit_name + ".cpp")] = ("standin", m)
+        for name, types, enums in emit_standin.units(m):
+            files[os.path.join(standin_out, name + ".cpp")] = ("standin", (m, types, enums))
     files[os.path.join(module_out, "generated.h")] = ("header", None)
     files[os.path.join(module_out, "thunks.cpp")] = ("thunks", None)
     return files
@@ -88,7 +89,7 @@ def main(argv):
             if what == "module":
                 texts[path] = emit_module.emit_module(ctx, api, m)
             elif what == "standin":
-                texts[path] = emit_standin.emit_module(api, m)
+                texts[path] = emit_standin.emit_module(api, *m)
             elif what == "generic":
                 texts[path] = generic_units[m]
             elif what == "generic-header":

@@ -320,14 +320,29 @@ def emit_enum(e):
                 "cls": c_string(e.interop_class), "net": c_string(e.net_full_name), "v": v}
 
 
-def emit_module(api, m):
+# Types per stand-in unit: a large module is split so that its units compile
+# in parallel.
+TYPES_PER_UNIT = 12
+
+
+def units(m):
+    """The stand-in units of a module: (file name, types, enumerations); the
+    enumerations go with the first."""
+    types = sorted(m.types, key=lambda t: t.net_full_name)
+    chunks = [types[i:i + TYPES_PER_UNIT] for i in range(0, len(types), TYPES_PER_UNIT)] or [[]]
+    enums = sorted(m.enums, key=lambda e: e.name)
+    return [(m.unit_name if n == 0 else "%s_%d" % (m.unit_name, n + 1), chunk, enums if n == 0 else [])
+            for n, chunk in enumerate(chunks)]
+
+
+def emit_module(api, m, types, enums):
     out = [HEADER_LINE, "// The stand-in's entry points of %s  (%s)\n" % (m.name, m.path),
            '#include "assembly.h"\n#include "builtin_entries.h"\n#include "cast_support.h"\n'
            '#include "generic_collections.h"\n#include "generic_entries.h"\n#include "generic_model.h"\n\n',
            "namespace {\n"]
-    for t in sorted(m.types, key=lambda t: t.net_full_name):
+    for t in types:
         out.append(emit_type(t))
-    for e in sorted(m.enums, key=lambda e: e.name):
+    for e in enums:
         out.append(emit_enum(e))
     out.append("\n}  // namespace\n")
     return "".join(out)
