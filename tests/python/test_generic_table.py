@@ -110,6 +110,15 @@ class Table(unittest.TestCase):
                 self.assertTrue(isinstance(error, str), "the member was taken")
                 self.assertIn(message, error)
 
+    def test_an_element_type_exports_both_converters(self):
+        error = self.bindgen(api=lambda name, src: src.replace(
+            '"family": "dom node", "base": "EventTarget", "converters": "both"',
+            '"family": "dom node", "base": "EventTarget", "converters": "result"')
+            if name == "dom.py" else src)
+        self.assertTrue(isinstance(error, str), "the description was taken")
+        self.assertIn("type Node, member converters: the type is an element of generic/elements.py, "
+                      "which needs both converters", error)
+
     def test_a_miss_in_the_table_says_where_to_add_it(self):
         entry = ('{"name": "Probe", "kind": "static", "tags": "0BADF00D 0BADF00E",\n'
                  '         "methods": [\n             %s]},\n')
