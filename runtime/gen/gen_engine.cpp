@@ -18,7 +18,7 @@ namespace {
 
 // Every cell has a slot of this size in a frame; the largest cell (a buffer
 // view with its record) fits.
-constexpr std::size_t kCellSlot = 128;
+constexpr std::size_t kCellSlot = kCellSize;
 
 // The cells of one overload, in their empty state; releases what the
 // converted cells own when the call is over.

@@ -20,6 +20,8 @@
 namespace korvex::gen {
 
 inline constexpr std::size_t kMaxParams = 12;
+// Bytes of one parameter's cell in a call's frame: every ArgKind fits.
+inline constexpr std::size_t kCellSize = 128;
 
 // How one parameter kind is held while a call is prepared.
 struct ArgKind {

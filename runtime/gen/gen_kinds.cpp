@@ -2,7 +2,10 @@
 // prechecks that let overload resolution refuse an argument without raising.
 #include "gen/gen_kinds.h"
 
+#include <cstddef>
+
 #include "gen/gen_enum.h"
+#include "marshal/string_marshal.h"
 #include "gen/generic_arg.h"
 #include "object/markers.h"
 
@@ -12,6 +15,12 @@ namespace {
 void reset_string(void* cell) { *static_cast<PyStringArg*>(cell) = {-1, 0, nullptr}; }
 void reset_variant(void* cell) { *static_cast<VariantArg*>(cell) = {0, nullptr}; }
 void reset_handle(void* cell) { *static_cast<void**>(cell) = nullptr; }
+void reset_bytes(void* cell) { static_cast<BytesCell*>(cell)->info = {0, -1, nullptr}; }
+void release_bytes(void* cell) {
+    BytesCell* c = static_cast<BytesCell*>(cell);
+    if (c->info.owns_buffer != 0) PyBuffer_Release(&c->view);
+    c->info.owns_buffer = 0;
+}
 template <typename Record>
 void reset_record(void* cell) { *static_cast<Record*>(cell) = Record{}; }
 void reset_generic(void* cell) { *static_cast<PyGenericArg*>(cell) = {{0, nullptr}, nullptr}; }
@@ -54,6 +63,15 @@ bool enum_precheck(PyObject* o, const void* data) {
 
 }  // namespace
 
+int bytes_arg(PyObject* object, void* cell) {
+    BytesCell* c = static_cast<BytesCell*>(cell);
+    if (fn_conv_py_bytes_to_clr_bytes_value(object, &c->view, &c->info)) return 1;
+    // A view taken before the refusal is released here: a refused cell is
+    // never released by the frame.
+    release_bytes(cell);
+    return 0;
+}
+
 const ArgKind kString = {sizeof(PyStringArg), 0, reset_string, nullptr, none_or_str};
 const ArgKind kBoolean = {sizeof(bool), 0, nullptr, nullptr, is_bool};
 const ArgKind kSByte = {sizeof(std::int8_t), 0, nullptr, nullptr, is_int};
@@ -75,6 +93,9 @@ const ArgKind kColor = {sizeof(ShlColorObject), 0, reset_record<ShlColorObject>,
 const ArgKind kPointF = {sizeof(ShlPointFObject), 0, reset_record<ShlPointFObject>, nullptr, nullptr};
 const ArgKind kRectangleF = {sizeof(ShlRectangleFObject), 0, reset_record<ShlRectangleFObject>,
                              nullptr, nullptr};
+static_assert(offsetof(BytesCell, info) == 0, "the entry point gets the record at the cell's start");
+static_assert(sizeof(BytesCell) <= kCellSize, "a byte[] cell fits its frame slot");
+const ArgKind kBytes = {sizeof(BytesCell), 0, reset_bytes, release_bytes, nullptr};
 const ArgKind kSizeF = {sizeof(ShlSizeFObject), 0, reset_record<ShlSizeFObject>, nullptr, nullptr};
 const ArgKind kClassArg = {sizeof(void*), 0, nullptr, nullptr, class_precheck};
 const ArgKind kInterfaceArg = {sizeof(VariantArg), 0, nullptr, nullptr, interface_precheck};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gen/gen_engine.h"
+#include "interop_records.h"
 
 namespace korvex::gen {
 
@@ -29,6 +30,14 @@ extern const ArgKind kColor;
 extern const ArgKind kPointF;
 extern const ArgKind kRectangleF;
 extern const ArgKind kSizeF;
+// byte[]: None or a C-contiguous buffer; the entry point gets the PyBytesArg
+// at the start of the cell, the view behind it is released after the call.
+extern const ArgKind kBytes;
+struct BytesCell {
+    PyBytesArg info;
+    Py_buffer view;
+};
+int bytes_arg(PyObject* object, void* cell);
 extern const ArgKind kClassArg;      // wrapped classes: a handle
 extern const ArgKind kInterfaceArg;  // wrapped interfaces: a VariantArg
 extern const ArgKind kValueArg;      // wrapped value types: a VariantArg

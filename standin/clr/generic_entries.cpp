@@ -50,6 +50,22 @@ void Frame::take_record(const void* record, std::size_t size) {
     push(std::move(v));
 }
 
+void Frame::take(const korvex::PyBytesArg* a) {
+    ++index_;
+    if (a == nullptr || a->length < 0) {
+        push(Value::null());
+    } else {
+        take_bytes_value(a);
+    }
+}
+
+void Frame::take_bytes_value(const korvex::PyBytesArg* a) {
+    Value v;
+    v.kind = Value::Kind::kRecord;
+    v.record.assign(static_cast<const char*>(a->data), static_cast<std::size_t>(a->length));
+    push(std::move(v));
+}
+
 void Frame::take(const korvex::VariantArg* a) {
     const std::size_t param = index_++ - (m_.has_self ? 1 : 0);
     const ParamForm* form = m_.forms != nullptr ? &m_.forms[param] : nullptr;

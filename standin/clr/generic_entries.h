@@ -63,6 +63,7 @@ public:
     void take(const korvex::ShlPointFObject* r) { take_record(r, sizeof *r); }
     void take(const korvex::ShlRectangleFObject* r) { take_record(r, sizeof *r); }
     void take(const korvex::ShlSizeFObject* r) { take_record(r, sizeof *r); }
+    void take(const korvex::PyBytesArg* a);
     void take(korvex::PyObjectOutArg* out) { set_out(out, Out::kObject, 0); }
     void take(korvex::PyCollectionArg* out) { set_out(out, Out::kCollection, 0); }
     void take(std::int64_t* out) { set_out(out, Out::kDateTime, 0); }
@@ -82,6 +83,7 @@ private:
     void take_unsigned(std::uint64_t v);
     void take_real(double v);
     void take_record(const void* record, std::size_t size);
+    void take_bytes_value(const korvex::PyBytesArg* a);
     void set_out(void* out, Out kind, std::size_t size) {
         out_ = out;
         out_kind_ = kind;

@@ -31,6 +31,7 @@
              "Plus() -> IGadgetPlus",
              "Wait(timeout: TimeSpan, until: DateTime) -> DateTime",
              "Place(size: velpaint.SizeF, at: velpaint.PointF) -> velpaint.RectangleF",
+             "Load(data: Bytes) -> Int32",
          ],
          "props": [
              "Name: String rw", "Enabled: Boolean rw", "Size: Int32 rw", "Weight: Double rw",

@@ -75,10 +75,6 @@ class TimeKinds(HandleCase):
             w.wait(2, dt.date(2024, 5, 1))
 
 
-if __name__ == "__main__":
-    unittest.main()
-
-
 class DrawingKinds(HandleCase):
     """velpaint's drawing values cross as their records, converted by the
     sibling's own converters (called through the pointers start-up took)."""
@@ -133,3 +129,51 @@ class DrawingKinds(HandleCase):
                 self.assertEqual([], self.calls(WIDGET))
         with self.assertRaises(TypeError):
             w.place(velpaint.PointF(1, 2), velpaint.PointF(1, 2))
+
+
+class BytesKind(HandleCase):
+    """byte[] parameters: None, or any C-contiguous buffer, read in place."""
+
+    def logged(self, entry):
+        return [c for c in self.calls(WIDGET) if c.startswith(entry + "(")]
+
+    def test_what_net_receives(self):
+        w = g.Widget()
+        for value, received in [(b"abc", "record(616263)"), (bytearray(b"\x00\xff"), "record(00ff)"),
+                                (memoryview(b"xyz")[1:], "record(797a)"), (b"", "record()"),
+                                (None, "null")]:
+            with self.subTest(value=value):
+                self.kx.clear_calls()
+                self.assertEqual(0, w.load(value))
+                self.assertEqual(["call_000_Load(%s)" % received], self.logged("call_000_Load"))
+
+    def test_refused_values_never_reach_net(self):
+        w = g.Widget()
+        for value, message in [("abc", "can't build byte[] from 'str'"),
+                               (5, "can't build byte[] from 'int'"),
+                               (memoryview(b"abcd")[::2], None)]:
+            with self.subTest(value=value):
+                self.kx.clear_calls()
+                with self.assertRaises((TypeError, BufferError, ValueError)) as caught:
+                    w.load(value)
+                if message is not None:
+                    self.assertEqual((message,), caught.exception.args)
+                self.assertEqual([], self.calls(WIDGET))
+
+    def test_the_view_is_released_after_the_call(self):
+        w = g.Widget()
+        data = bytearray(b"abc")
+        w.load(data)
+        data.extend(b"d")   # a buffer still exported could not be resized
+        self.kx.raise_on(WIDGET, "call_000_Load", "System.Exception", "boom")
+        with self.assertRaises(RuntimeError):
+            w.load(data)
+        data.extend(b"e")
+        with self.assertRaises(TypeError):
+            w.load(data, 1)
+        data.extend(b"f")
+        self.assertEqual(b"abcdef", bytes(data))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -20,6 +20,7 @@ DECODE = {
     "korvex::ShlPointFObject": "kxs::gen::Value::of_record(%s)",
     "korvex::ShlRectangleFObject": "kxs::gen::Value::of_record(%s)",
     "korvex::ShlSizeFObject": "kxs::gen::Value::of_record(%s)",
+    "korvex::PyBytesArg": "kxs::gen::from_bytes(%s)",
 }
 SIGNED = {"std::int8_t", "std::int16_t", "std::int32_t", "std::int64_t"}
 UNSIGNED = {"std::uint8_t", "std::uint16_t", "std::uint32_t", "std::uint64_t"}

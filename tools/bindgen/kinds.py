@@ -75,6 +75,8 @@ BUILTIN = {
                             ("out", "korvex::ShlRectangleFObject", "kRectangleF")),
     "velpaint.SizeF": ("kSizeF", sibling_arg("bndPyl_convcaps_py_to_clr_3C9568BB_SizeF"),
                        "korvex::ShlSizeFObject", "ptr", None),
+    # byte[] from None or a C-contiguous buffer (parameters only).
+    "Bytes": ("kBytes", "korvex::gen::bytes_arg", "korvex::PyBytesArg", "ptr", None),
     # A .NET stream or a Python file object (parameters only).
     "Stream": ("kObject", "bndPye_conv_py_to_clr_stream", "korvex::VariantArg", "ptr", None),
 }
@@ -105,6 +107,8 @@ LIMITS = {
     "params": ("korvex::gen::kMaxParams", 12),
     # overloads of one name (Member::count)
     "overloads": ("std::numeric_limits<decltype(korvex::gen::Member::count)>::max()", 255),
+    # bytes of a parameter's cell in the frame
+    "cell": ("korvex::gen::kCellSize", 128),
     # entry points of one proxy (the widest entry field that must hold a slot, set_entry)
     "entries": ("std::numeric_limits<decltype(korvex::gen::Property::set_entry)>::max()", 32767),
 }

@@ -12,6 +12,7 @@
 #include "gen/value_converters.h"
 
 // The engine's limits that tools/bindgen/kinds.py checks descriptions against.
+static_assert(korvex::gen::kCellSize == 128, "the engine's limit of cell differs from tools/bindgen/kinds.py");
 static_assert(std::numeric_limits<decltype(korvex::gen::Property::set_entry)>::max() == 32767, "the engine's limit of entries differs from tools/bindgen/kinds.py");
 static_assert(std::numeric_limits<decltype(korvex::gen::Member::count)>::max() == 255, "the engine's limit of overloads differs from tools/bindgen/kinds.py");
 static_assert(korvex::gen::kMaxParams == 12, "the engine's limit of params differs from tools/bindgen/kinds.py");
