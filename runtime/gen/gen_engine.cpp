@@ -10,6 +10,7 @@
 #include "support/py_ref.h"
 #include "startup/siblings.h"
 #include "marshal/datetime_convert.h"
+#include "wrappers/stream_wrapper.h"
 #include "marshal/string_marshal.h"
 #include "gen/value_converters.h"
 
@@ -252,6 +253,8 @@ PyObject* convert_result(const ResultSpec& spec, ResultBuffer& r) {
         case Result::kColor: return bndPyl_convcaps_clr_to_py_52DA2AC5_Color(r.bytes);
         case Result::kPointF: return bndPyl_convcaps_clr_to_py_EDE1485C_PointF(r.bytes);
         case Result::kRectangleF: return bndPyl_convcaps_clr_to_py_9003D9E4_RectangleF(r.bytes);
+        case Result::kStream:
+            return fn_conv_clr_absobj_to_py_absobj(r.as<PyCollectionArg>(), &bndPye_tyds_StreamWrapper);
         case Result::kHandleCtor: break;
     }
     PyErr_SetString(PyExc_SystemError, "unexpected result kind");

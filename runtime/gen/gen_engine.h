@@ -64,6 +64,7 @@ enum class Result : std::uint8_t {
     kColor,      // velpaint's records, each an out-record built by its sibling's converter
     kPointF,
     kRectangleF,
+    kStream,     // a PyCollectionArg, declared as _StreamWrapper
 };
 
 struct ResultSpec {

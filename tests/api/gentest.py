@@ -32,6 +32,7 @@
              "Wait(timeout: TimeSpan, until: DateTime) -> DateTime",
              "Place(size: velpaint.SizeF, at: velpaint.PointF) -> velpaint.RectangleF",
              "Load(data: Bytes) -> Int32",
+             "Open(source: Stream) -> Stream",
          ],
          "props": [
              "Name: String rw", "Enabled: Boolean rw", "Size: Int32 rw", "Weight: Double rw",

@@ -3,12 +3,13 @@ test-only Widget (tests/api/gentest.py): what .NET receives and what comes
 back, both directions through a generated setter and getter and a method."""
 
 import datetime as dt
+import io
 import struct
 import unittest
 
 import _korvex_gentest as g
 import korvex.velpaint as velpaint
-from korvex_testing import HandleCase
+from korvex_testing import Handle, HandleCase
 
 WIDGET = "BndNs_Kxs.BndNs_GenTest.BndCs_Widget_7E572001"
 UTC = dt.timezone.utc
@@ -173,6 +174,22 @@ class BytesKind(HandleCase):
             w.load(data, 1)
         data.extend(b"f")
         self.assertEqual(b"abcdef", bytes(data))
+
+
+
+class StreamKind(HandleCase):
+    """A stream result: the stream .NET returns, wrapped; a null one is None."""
+
+    def test_stream_results(self):
+        w = g.Widget()
+        self.assertIsNone(w.open(None))
+        self.kx.queue(WIDGET, "call_000_Open", Handle(self.kx.new_stream(b"hi")))
+        stream = w.open(io.BytesIO(b"x"))
+        self.assertEqual("_StreamWrapper", type(stream).__name__)
+        self.assertEqual(b"hi", stream.read())
+        del stream
+        self.assertEqual(["call_000_Open(null)", "call_000_Open(<python object>)"],
+                         [c for c in self.calls(WIDGET) if c.startswith("call_000_Open(")])
 
 
 if __name__ == "__main__":

@@ -77,8 +77,11 @@ BUILTIN = {
                        "korvex::ShlSizeFObject", "ptr", None),
     # byte[] from None or a C-contiguous buffer (parameters only).
     "Bytes": ("kBytes", "korvex::gen::bytes_arg", "korvex::PyBytesArg", "ptr", None),
-    # A .NET stream or a Python file object (parameters only).
-    "Stream": ("kObject", "bndPye_conv_py_to_clr_stream", "korvex::VariantArg", "ptr", None),
+    # A .NET stream or a Python file object; a stream result comes back in a
+    # collection out-record, as the most specific registered type or
+    # _StreamWrapper (or the Python object .NET held).
+    "Stream": ("kObject", "bndPye_conv_py_to_clr_stream", "korvex::VariantArg", "ptr",
+               ("out", "korvex::PyCollectionArg", "kStream")),
 }
 
 # Kinds that are results only.
