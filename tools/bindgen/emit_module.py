@@ -15,8 +15,8 @@ FAMILY = {"class": "kClass", "exception": "kClass", "value": "kValue",
           "interface": "kInterface", "static": "kStatic"}
 SHAPE = {"class": "kClass", "exception": "kClass", "value": "kValue",
          "interface": "kInterface", "static": "kStatic"}
-RUNTIME_CHECKS = {"@disposable": "&bndPye_bltp_idisposable_is_not_valid"}
-RUNTIME_TYPES = {"@disposable": "&bndPye_tyds_IDisposableWrapper"}
+RUNTIME_CHECKS = {link: "&" + check for link, (check, _) in resolve.RUNTIME_REFERENCES.items()}
+RUNTIME_TYPES = {link: "&" + type_ for link, (_, type_) in resolve.RUNTIME_REFERENCES.items()}
 
 
 def check_ref(link):
@@ -126,7 +126,22 @@ def member_symbol(t, group):
 
 
 def property_symbol(t, p):
-    return "bndPy_phfn_%s_000_%s" % (t.ident, p.pyname)
+    return "bndPy_phfn_%s_000_get_%s" % (t.ident, p.pyname)
+
+
+def lent_guard(t, scope=""):
+    """The guard of a member that other interfaces reuse: the lender's own
+    proxy, or none when the lender lends unchecked (the borrower's chain
+    holds the lender's check)."""
+    return "&%sown_guard" % scope if t.lending == "checked" else "nullptr"
+
+
+def in_order(t, table, entries):
+    """entries (member first) in the type's explicit order of the table, else as given."""
+    order = t.order.get(table)
+    if order is None:
+        return entries
+    return sorted(entries, key=lambda e: order.index(e[0].pyname))
 
 
 def _reopen(t):
@@ -167,7 +182,7 @@ def emit_overloads(ctx, t, group, prefix, is_ctor):
     record = "{%s, %s%s_o, %d, %s, &%sproxy, &%sinvalidate, %s}" % (
         c_string(group.pyname), scope, prefix, len(group.overloads),
         "true" if group.static else "false", scope, scope,
-        "&%sown_guard" % scope if exported else "nullptr")
+        lent_guard(t, scope) if exported else "nullptr")
     if exported:
         close, reopen = _reopen(t)
         out.append("%sconst korvex::gen::Member %s = %s;\n%s" % (
@@ -202,7 +217,7 @@ def emit_proxy(t):
     out.append("bool invalidate() { return korvex::invalidate<kValidity>(); }\n")
     exported = any(getattr(g, "exported", False) for g in t.methods) or \
         any(getattr(p, "exported", False) for p in t.props)
-    if t.interface and exported:
+    if t.interface and exported and t.lending == "checked":
         out.append("const korvex::ValiditySpec kOwnValidity = {&proxy, nullptr, 0};\n"
                    "bool own_guard() { return korvex::invalidate<kOwnValidity>(); }\n")
     out.append("\n")
@@ -229,7 +244,7 @@ def emit_properties(ctx, t):
         else:
             set_thunk, value, set_entry = "nullptr", "{nullptr, nullptr, nullptr}", -1
         fields = "%s, &%s, %d, &%s, %s, %d, %s, %s" % (
-            "&type_%s::own_guard" % i if p.exported else "nullptr",
+            lent_guard(t, "type_%s::" % i) if p.exported else "nullptr",
             "type_%s::proxy" % i if p.exported else "proxy", p.get_slot, get_thunk, spec,
             set_entry, set_thunk, value)
         if p.exported:
@@ -245,15 +260,12 @@ def emit_properties(ctx, t):
         close, reopen = _reopen(t)
         out.append(close + "".join(exported) + reopen)
     records = []
-    for p, closure in zip(t.props, closures):
+    entries = list(zip(t.props, closures)) + [(p, "&::" + property_symbol(p.owner, p))
+                                              for p in reused_props]
+    for p, closure in in_order(t, "props", entries):
         setter = "korvex::gen::property_set" if p.writable else "nullptr"
         records.append("    {const_cast<char*>(%s), korvex::gen::property_get, %s, nullptr, "
                        "const_cast<korvex::gen::Property*>(%s)}," % (c_string(p.pyname), setter, closure))
-    for p in reused_props:
-        setter = "korvex::gen::property_set" if p.writable else "nullptr"
-        records.append("    {const_cast<char*>(%s), korvex::gen::property_get, %s, nullptr, "
-                       "const_cast<korvex::gen::Property*>(&::%s)}," % (
-                           c_string(p.pyname), setter, property_symbol(p.owner, p)))
     records.append("    {nullptr, nullptr, nullptr, nullptr, nullptr},")
     out.append("PyGetSetDef kGetSet[] = {\n%s\n};\n" % "\n".join(records))
     return "".join(out)
@@ -320,6 +332,7 @@ def emit_method_table(t):
                for n, g in enumerate(t.methods)]
     entries += [(g, "::" + member_symbol(g.owner, g)) for g in t.reused if hasattr(g, "overloads")]
     entries.sort(key=lambda e: 0 if len(e[0].overloads) > 1 else 1)  # stable
+    entries = in_order(t, "methods", entries)
     for group, symbol in entries:
         varargs, flags = _flags(group)
         if varargs:
@@ -349,7 +362,17 @@ def emit_type_spec(t):
                 c_string(t.tp_name), SHAPE[t.kind], base, "kGetSet" if has_getset else "nullptr",
                 "korvex::gen::init<kInit>" if t.ctors else "nullptr",
                 "&kSequence" if t.indexer else "nullptr",
-                "&" + generics.iter_symbol(t.iter_element.tag) if t.iter_element else "nullptr"))
+                iter_slot(t)))
+
+
+def iter_slot(t):
+    """The tp_iter of an iterable type: the runtime's enumerable or the
+    generic one of its element."""
+    if t.iter_element is None:
+        return "nullptr"
+    if t.iter_element == resolve.RUNTIME_ITERATION:
+        return "&bndPye_bltp_iterable_iter"
+    return "&" + generics.iter_symbol(t.iter_element.tag)
 
 
 def emit_type(ctx, t):

@@ -51,7 +51,7 @@ def _type(t):
         "reused": ["%s.%s" % (m.owner.tp_name, m.pyname) for m in reused],
         "indexer": None if t.indexer is None else {
             "width": t.indexer.width, "item": t.indexer.kind.text, "writable": t.indexer.writable},
-        "iteration": None if t.iter_element is None else t.iter_element.net,
+        "iteration": None if t.iter_element is None else getattr(t.iter_element, "net", t.iter_element),
         "cast_from": "real" if "btp_CastFrom" in t.builtin_slots else "stub",
         "disposable": ["__enter__", "__exit__"] if t.disposable else [],
         "converters": {"argument": argument and t.has_converters,

@@ -14,12 +14,18 @@ from where import Where
 TYPE_KINDS = ("class", "exception", "value", "interface", "static")
 TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "ctors",
              "methods", "props", "consts", "indexer", "cast_from", "bind", "reuse", "family",
-             "converters", "pynames"}
+             "converters", "pynames", "lending", "order"}
 MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign", "families"}
 # What a family gives its members; an entry's own key wins over its family's.
 FAMILY_KEYS = {"base", "chain", "ifcs", "disposable", "converters"}
 # The chain or interface set of a family names its member's base as "@base".
 BASE_LINK = "@base"
+# How an interface's members that others reuse run: "checked" first checks
+# the lender's own proxy, "unchecked" calls it as it is (the borrower's chain
+# holds the lender's check).
+LENDING = ("checked", "unchecked")
+# The tables whose order an entry may state, by Python name.
+ORDERED_TABLES = ("methods", "props")
 # The converters a type exports under their own names.
 CONVERTERS = {"argument": (True, False), "result": (False, True), "both": (True, True),
               "none": (False, False)}
@@ -215,6 +221,16 @@ class Type:
         if self.converters is not None and self.converters not in CONVERTERS:
             raise where.at("converters", line_of("converters")).error(
                 "the converter direction is one of %s" % ", ".join(sorted(CONVERTERS)))
+        self.lending = data.get("lending", "checked")
+        if self.lending not in LENDING:
+            raise where.at("lending", line_of("lending")).error(
+                "lending is one of %s" % ", ".join(LENDING))
+        self.order = data.get("order", {})
+        if not isinstance(self.order, dict) or set(self.order) - set(ORDERED_TABLES) or not all(
+                isinstance(v, list) and all(isinstance(n, str) for n in v)
+                for v in self.order.values()):
+            raise where.at("order", line_of("order")).error(
+                "order maps %s to lists of Python names" % " and ".join(ORDERED_TABLES))
         self.disposable = bool(data.get("disposable", False))
         self.cast_from = bool(data.get("cast_from", False))
         self.bind_override = data.get("bind")

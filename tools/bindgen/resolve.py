@@ -11,7 +11,10 @@ from where import DescriptionError, Where
 
 RUNTIME_REFERENCES = {
     "@disposable": ("bndPye_bltp_idisposable_is_not_valid", "bndPye_tyds_IDisposableWrapper"),
+    "@iterable": ("bndPye_bltp_iterable_is_not_valid", "bndPye_tyds_IterableWrapper"),
 }
+# The runtime's own (non-generic) enumerable: "__iter__ -> @iterable".
+RUNTIME_ITERATION = "@iterable"
 ELEMENT_TABLE = "generic/elements.py"
 
 
@@ -163,6 +166,12 @@ def _interfaces(api, t):
 def _iteration(api, t):
     if t.iter_name is None:
         return
+    if t.iter_name == RUNTIME_ITERATION:
+        if RUNTIME_ITERATION not in t.chain:
+            raise t.iter_where.at("__iter__").error(
+                "a type iterated over the runtime's enumerable has %s in its chain" % RUNTIME_ITERATION)
+        t.iter_element = RUNTIME_ITERATION
+        return
     element = api.generics.element_named(api, t.iter_name) if api.generics is not None else None
     if element is None or not element.exists("iterable"):
         raise t.iter_where.at("__iter__").error(
@@ -185,6 +194,29 @@ def _reuse(api, t):
         member = found[0]
         member.exported, member.owner = True, owner
         t.reused.append(member)
+
+
+def _lenders(t):
+    """An interface that lends its members unchecked is in the validity chain
+    of every type that reuses them: nothing else checks its proxy."""
+    for member in t.reused:
+        if member.owner.lending == "unchecked" and member.owner not in t.chain:
+            raise t.where.at("reuse " + member.name).error(
+                "the type reuses %s.%s, and its chain does not consult %s"
+                % (member.owner.name, member.name, member.owner.name))
+
+
+def _orders(t):
+    """An explicit table order names every entry of the table exactly once."""
+    tables = {"methods": [g.pyname for g in t.methods] +
+                         [g.pyname for g in t.reused if hasattr(g, "overloads")],
+              "props": [p.pyname for p in t.props] +
+                       [p.pyname for p in t.reused if not hasattr(p, "overloads")]}
+    for table, names in sorted(t.order.items()):
+        if sorted(names) != sorted(tables[table]):
+            raise t.where.at("order", t.line_of("order")).error(
+                "the %s order names %s; the table holds %s"
+                % (table, ", ".join(names), ", ".join(sorted(tables[table]))))
 
 
 def _member_kinds(api, t):
@@ -212,6 +244,8 @@ def resolve_type(api, t):
     _interfaces(api, t)
     _iteration(api, t)
     _reuse(api, t)
+    _lenders(t)
+    _orders(t)
     _member_kinds(api, t)
 
 

@@ -129,11 +129,11 @@ namespace {
 namespace type_601D1011_IShape {
 }  // namespace type_601D1011_IShape
 }  // namespace
-const korvex::gen::Property bndPy_phfn_601D1011_IShape_000_label = {&type_601D1011_IShape::own_guard, &type_601D1011_IShape::proxy, 1, &korvex::thunks::t5, {korvex::gen::Result::kObject, nullptr}, -1, nullptr, {nullptr, nullptr, nullptr}};  // Label
+const korvex::gen::Property bndPy_phfn_601D1011_IShape_000_get_label = {&type_601D1011_IShape::own_guard, &type_601D1011_IShape::proxy, 1, &korvex::thunks::t5, {korvex::gen::Result::kObject, nullptr}, -1, nullptr, {nullptr, nullptr, nullptr}};  // Label
 namespace {
 namespace type_601D1011_IShape {
 PyGetSetDef kGetSet[] = {
-    {const_cast<char*>("label"), korvex::gen::property_get, nullptr, nullptr, const_cast<korvex::gen::Property*>(&::bndPy_phfn_601D1011_IShape_000_label)},
+    {const_cast<char*>("label"), korvex::gen::property_get, nullptr, nullptr, const_cast<korvex::gen::Property*>(&::bndPy_phfn_601D1011_IShape_000_get_label)},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 const korvex::CastSpec kCasts = {&bndPy_tyds_601D1011_IShape, &proxy, &invalidate, korvex::CastFamily::kInterface, {2, 3, 4, 5, korvex::kNoEntry, korvex::kNoEntry}, nullptr};
@@ -173,7 +173,7 @@ const korvex::gen::Property kProps[] = {
 };
 PyGetSetDef kGetSet[] = {
     {const_cast<char*>("volume"), korvex::gen::property_get, nullptr, nullptr, const_cast<korvex::gen::Property*>(&kProps[0])},
-    {const_cast<char*>("label"), korvex::gen::property_get, nullptr, nullptr, const_cast<korvex::gen::Property*>(&::bndPy_phfn_601D1011_IShape_000_label)},
+    {const_cast<char*>("label"), korvex::gen::property_get, nullptr, nullptr, const_cast<korvex::gen::Property*>(&::bndPy_phfn_601D1011_IShape_000_get_label)},
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 const korvex::CastSpec kCasts = {&bndPy_tyds_601D1012_ISolid, &proxy, &invalidate, korvex::CastFamily::kInterface, {1, 2, 3, 4, korvex::kNoEntry, korvex::kNoEntry}, nullptr};

@@ -25,7 +25,7 @@ extern const korvex::gen::WrappedType bndPy_wrap_601D1011_IShape;
 extern "C" int bndPy_conv_py_to_clr_601D1011_IShape(PyObject* object, korvex::VariantArg* out);
 extern "C" PyObject* bndPy_conv_clr_to_py_601D1011_IShape(const korvex::PyObjectOutArg& result);
 extern const korvex::gen::Member bndPy_htfn_601D1011_IShape_000_area;
-extern const korvex::gen::Property bndPy_phfn_601D1011_IShape_000_label;
+extern const korvex::gen::Property bndPy_phfn_601D1011_IShape_000_get_label;
 extern PyTypeObject bndPy_tyds_601D1012_ISolid;
 bool bndPy_bltp_601D1012_ISolid_is_not_valid(std::string& message);
 extern PyTypeObject bndPy_tyds_601D1013_Cube;
