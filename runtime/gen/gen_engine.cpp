@@ -44,6 +44,14 @@ public:
         }
         converted_ = 0;
     }
+    // Hands over what the call wrote into the cells; -1 at the first failure.
+    int finish() {
+        for (std::size_t i = 0; i < converted_; ++i) {
+            const ArgKind& kind = *overload_.params[i].kind;
+            if (kind.finish != nullptr && kind.finish(cell(i)) < 0) return -1;
+        }
+        return 0;
+    }
     // Every cell may own something after the interpreter's parser ran.
     void mark_all_converted() { converted_ = overload_.count; }
     void mark_converted(std::size_t count) { converted_ = count; }
@@ -279,8 +287,11 @@ void* self_handle(const Member& member, PyObject* self) {
 PyObject* invoke(const Member& member, const Overload& o, void* handle, Frame& frame) {
     ResultBuffer result;
     o.thunk(member.proxy().slot(o.entry), handle, frame.passed(), &result);
+    PyObject* outcome = take_result(o.result, result);
+    // Out parameters reach their lists only after the result was built.
+    if (outcome != nullptr && frame.finish() < 0) Py_CLEAR(outcome);
     frame.release();
-    return take_result(o.result, result);
+    return outcome;
 }
 
 // Stores a constructor's handle, releasing the one a second __init__ replaces.

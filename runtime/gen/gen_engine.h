@@ -34,6 +34,10 @@ struct ArgKind {
     // False when the object is certainly refused by the converter, without an
     // exception; null: only the converter can tell.
     bool (*precheck)(PyObject* object, const void* data);
+    // After a call that succeeded: hands what .NET wrote into the cell to its
+    // Python owner (a by-reference parameter's list); 0, or -1 with an
+    // exception set. Null: nothing to hand over.
+    int (*finish)(void* cell) = nullptr;
 };
 
 struct Param {

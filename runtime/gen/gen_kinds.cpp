@@ -30,6 +30,24 @@ void release_generic(void* cell) {
     Py_CLEAR(arg->keep);
 }
 
+void reset_byref(void* cell) {
+    *static_cast<ByRefObject*>(cell) = {{nullptr, nullptr, nullptr}, {0, nullptr}, nullptr};
+}
+// The object .NET handed out, when it was not handed over.
+void release_byref(void* cell) { Py_CLEAR(static_cast<ByRefObject*>(cell)->out); }
+int finish_byref(void* cell) {
+    auto* c = static_cast<ByRefObject*>(cell);
+    PyObject* out = c->out;
+    c->out = nullptr;
+    if (out == nullptr) {
+        // A null out value is stored as None: null never reaches the list.
+        Py_INCREF(Py_None);
+        out = Py_None;
+    }
+    return fn_push_parbyref_outvalue(c->ref.list, out);
+}
+bool is_list(PyObject* o, const void*) { return PyList_CheckExact(o); }
+
 bool none_or_str(PyObject* o, const void*) { return o == Py_None || PyUnicode_Check(o); }
 bool is_str(PyObject* o, const void*) { return PyUnicode_Check(o); }
 bool is_bool(PyObject* o, const void*) { return PyBool_Check(o); }
@@ -72,6 +90,12 @@ int bytes_arg(PyObject* object, void* cell) {
     return 0;
 }
 
+int byref_object_arg(PyObject* object, ByRefObject* cell) {
+    cell->ref.converter = reinterpret_cast<Converter>(&fn_conv_py_variant_to_clr_variant);
+    cell->ref.context = &cell->input;
+    return fn_conv_py_parbyref_to_clr_parbyref(object, &cell->ref);
+}
+
 const ArgKind kString = {sizeof(PyStringArg), 0, reset_string, nullptr, none_or_str};
 const ArgKind kBoolean = {sizeof(bool), 0, nullptr, nullptr, is_bool};
 const ArgKind kSByte = {sizeof(std::int8_t), 0, nullptr, nullptr, is_int};
@@ -102,5 +126,6 @@ const ArgKind kInterfaceArg = {sizeof(VariantArg), 0, nullptr, nullptr, interfac
 const ArgKind kValueArg = {sizeof(VariantArg), 0, nullptr, nullptr, value_precheck};
 const ArgKind kEnumArg = {sizeof(std::int32_t), 0, nullptr, nullptr, enum_precheck};
 const ArgKind kGenericArg = {sizeof(PyGenericArg), 0, reset_generic, release_generic, nullptr};
+const ArgKind kByRefObject = {sizeof(ByRefObject), 0, reset_byref, release_byref, is_list, finish_byref};
 
 }  // namespace korvex::gen

@@ -3,8 +3,21 @@
 
 #include "gen/gen_engine.h"
 #include "interop_records.h"
+#include "marshal/variant_convert.h"
 
 namespace korvex::gen {
+
+// A by-reference System.Object parameter (`ref Object`): the caller's list,
+// the value it carries in (variant form) and the object .NET hands out. The
+// entry point receives the input and, after every parameter, the address of
+// `out`; after a successful call the out object (None for a null one)
+// replaces item 0 of the list, or is appended to an empty list.
+struct ByRefObject {
+    PyParamByRef ref;
+    VariantArg input;
+    PyObject* out;
+};
+int byref_object_arg(PyObject* object, ByRefObject* cell);
 
 extern const ArgKind kString;
 extern const ArgKind kBoolean;
@@ -43,5 +56,6 @@ extern const ArgKind kInterfaceArg;  // wrapped interfaces: a VariantArg
 extern const ArgKind kValueArg;      // wrapped value types: a VariantArg
 extern const ArgKind kEnumArg;       // enumerations: an int32 (precheck data: the EnumSpec)
 extern const ArgKind kGenericArg;    // generic collections: a PyGenericArg (gen/generic_arg.h)
+extern const ArgKind kByRefObject;   // ref Object: a ByRefObject
 
 }  // namespace korvex::gen

@@ -73,6 +73,9 @@ void Frame::take(const korvex::VariantArg* a) {
         push(generic::read_argument(form->tag, form->kind, a));
     } else if (form != nullptr && form->read == ParamForm::Read::kVariant) {
         push(from_variant(a));
+    } else if (form != nullptr && form->read == ParamForm::Read::kByRef) {
+        byref_params_.push_back(param);
+        push(from_variant(a));
     } else {
         push(from_handle_arg(a));
     }
@@ -83,7 +86,12 @@ void* Frame::construct_handle() { return construct(m_.entry, values_); }
 Value Frame::run() {
     switch (m_.op) {
         case Op::kConstruct: break;
-        case Op::kCall: return call(m_.entry, self_, values_, m_.result);
+        case Op::kCall: {
+            Value v = call(m_.entry, self_, values_, m_.result);
+            for (std::size_t k = 0; k < byref_outs_.size() && k < byref_params_.size(); ++k)
+                hand_out(byref_outs_[k], byref_params_[k]);
+            return v;
+        }
         case Op::kCallStatic: return call_static(m_.entry, values_, m_.result);
         case Op::kGet: return get(m_.entry, self_, m_.property, m_.result);
         case Op::kSet: set(m_.entry, self_, m_.property, values_.at(0)); break;

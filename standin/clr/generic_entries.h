@@ -22,7 +22,9 @@ enum class Op : std::uint8_t { kConstruct, kCall, kCallStatic, kGet, kSet, kGetS
 
 // How a parameter passed as a VariantArg is read.
 struct ParamForm {
-    enum class Read : std::uint8_t { kHandle, kVariant, kGeneric } read;
+    // kByRef: a by-reference System.Object, read in the variant form, whose
+    // out value the entry point receives after every parameter.
+    enum class Read : std::uint8_t { kHandle, kVariant, kGeneric, kByRef } read;
     const char* tag;   // kGeneric: the element tag and the kind of the generic argument
     const char* kind;
 };
@@ -64,6 +66,8 @@ public:
     void take(const korvex::ShlRectangleFObject* r) { take_record(r, sizeof *r); }
     void take(const korvex::ShlSizeFObject* r) { take_record(r, sizeof *r); }
     void take(const korvex::PyBytesArg* a);
+    // The out value of the next by-reference parameter.
+    void take(void** out) { byref_outs_.push_back(out); }
     void take(korvex::PyObjectOutArg* out) { set_out(out, Out::kObject, 0); }
     void take(korvex::PyCollectionArg* out) { set_out(out, Out::kCollection, 0); }
     void take(std::int64_t* out) { set_out(out, Out::kDateTime, 0); }
@@ -93,6 +97,8 @@ private:
     const Member& m_;
     void* self_ = nullptr;
     std::vector<Value> values_;
+    std::vector<std::size_t> byref_params_;  // the parameters passed by reference, in order
+    std::vector<void**> byref_outs_;
     std::size_t index_ = 0;
     void* out_ = nullptr;
     std::size_t out_size_ = 0;

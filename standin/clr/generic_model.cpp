@@ -56,6 +56,11 @@ bool take_queued(const Entry& e, Value& out) {
     return true;
 }
 
+std::map<std::size_t, Value>& outs() {
+    static auto* map = new std::map<std::size_t, Value>;
+    return *map;
+}
+
 GenericObject& object_of(void* self) {
     Object& object = deref(self);
     GenericObject* generic = object.as_generic();
@@ -179,8 +184,17 @@ void set(const Entry& e, void* self, const char* property, Value value) {
     if (!object.write(property, value)) object.properties[property] = std::move(value);
 }
 
+void set_out(std::size_t index, Value value) { outs()[index] = std::move(value); }
+
+void hand_out(void** out, std::size_t index) {
+    auto it = outs().find(index);
+    *out = it == outs().end() ? nullptr : to_py_string(it->second);
+    if (it != outs().end()) outs().erase(it);
+}
+
 Value call(const Entry& e, void* self, Args args, const ResultType& result) {
     log(e, args);
+    outs().clear();
     GenericObject* object = &object_of(self);
     Value scripted;
     if (take_queued(e, scripted)) return scripted;

@@ -139,6 +139,13 @@ Value get_static(const Entry& e, const ResultType& result);
 int get_item(const Entry& e, void* self, const Value& index, Value& out);
 int set_item(const Entry& e, void* self, const Value& index, Value value);
 
+// By-reference parameters: what the call hands out through the out value of
+// parameter `index` (set by the object's hook while it runs; null when it
+// sets none), written by the entry point after the call as the Python object
+// .NET builds for it.
+void set_out(std::size_t index, Value value);
+void hand_out(void** out, std::size_t index);
+
 // Reading values as the entry point's result type.
 std::int64_t as_int(const Value& v);
 std::uint64_t as_uint(const Value& v);

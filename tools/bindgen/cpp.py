@@ -34,17 +34,24 @@ class Thunks:
     def definitions(self):
         out = []
         for (has_self, params, (form, rtype)), name in sorted(self.keys.items(), key=lambda kv: int(kv[1][1:])):
-            ftypes, args = [], []
+            ftypes, args, outs = [], [], []
             if has_self:
                 ftypes.append("void*")
                 args.append("self")
             for i, (ctype, passed) in enumerate(params):
-                if passed == "ptr":
+                if passed == "byref":
+                    # The input form, and the out value after every parameter.
+                    ftypes.append("const korvex::VariantArg*")
+                    args.append("&static_cast<%s*>(a[%d])->input" % (ctype, i))
+                    outs.append("&static_cast<%s*>(a[%d])->out" % (ctype, i))
+                elif passed == "ptr":
                     ftypes.append("const %s*" % ctype)
                     args.append("static_cast<const %s*>(a[%d])" % (ctype, i))
                 else:
                     ftypes.append(ctype)
                     args.append("*static_cast<%s const*>(a[%d])" % (ctype, i))
+            ftypes.extend(["PyObject**"] * len(outs))
+            args.extend(outs)
             if form == "out":
                 ftypes.append("%s*" % rtype)
                 args.append("static_cast<%s*>(r)" % rtype)
@@ -98,6 +105,9 @@ def generic_result_form(kind):
 
 def arg_form(kind):
     """(ArgKind, converter, precheck data, c type, passed) of a parameter."""
+    if getattr(kind, "byref", False):
+        arg_kind, converter, cell = kinds.BYREF[kind.name]
+        return "&korvex::gen::%s" % arg_kind, converter, "nullptr", cell, "byref"
     if getattr(kind, "generic", None) is not None:
         return generic_arg_form(kind)
     if kind.enum is not None:

@@ -157,9 +157,12 @@ class MemberRows:
                             "{kxs::gen::ResultType::Kind::kVoid, nullptr}",
                             forms_ref, "true" if has_self else "false",
                             "true" if ctype == "PyObject*" and form == "ret" else "false"))
+        passes = [cpp.arg_form(p.kind)[3:] for p in params]
         arg_types = (["void*"] if has_self else []) + [
-            ("const %s*" if passed == "ptr" else "%s") % pctype
-            for pctype, passed in (cpp.arg_form(p.kind)[3:] for p in params)]
+            "const korvex::VariantArg*" if passed == "byref" else
+            ("const %s*" if passed == "ptr" else "%s") % pctype for pctype, passed in passes]
+        # By-reference parameters: their out values after every parameter.
+        arg_types += ["void**" for _, passed in passes if passed == "byref"]
         if form == "out":
             arg_types.append("%s*" % ctype)
         self.entries.append((name, "&kxs::gen::MemberEntry<kMember%d, %s(%s)>::call" % (
@@ -167,6 +170,8 @@ class MemberRows:
 
     @staticmethod
     def _form(kind):
+        if getattr(kind, "byref", False):
+            return "{kxs::gen::ParamForm::Read::kByRef, nullptr, nullptr}"
         if getattr(kind, "generic", None) is not None:
             element, gkind = kind.generic
             return "{kxs::gen::ParamForm::Read::kGeneric, %s, %s}" % (c_string(element.tag), c_string(gkind))

@@ -84,6 +84,14 @@ BUILTIN = {
                ("out", "korvex::PyCollectionArg", "kStream")),
 }
 
+# By-reference parameters ("ref T"), parameters only: (arg_kind, converter,
+# cell type). The entry point receives T's input form and, after every
+# parameter, the address of the cell's out value; the runtime hands that to
+# the caller's list after a successful call.
+BYREF = {
+    "Object": ("kByRefObject", "korvex::gen::byref_object_arg", "korvex::gen::ByRefObject"),
+}
+
 # Kinds that are results only.
 RESULT_ONLY = {
     "Void": ("ret", "void", "kVoid"),

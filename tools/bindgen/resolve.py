@@ -80,6 +80,10 @@ def _generic_kind(api, kind, where, as_result):
 
 def resolve_kind(api, kind, where, as_result):
     """Checks a kind and resolves the wrapped type it names."""
+    if kind.byref and not (kind.nullable or kind.args or kind.array) and kind.name in kinds.BYREF:
+        if as_result:
+            raise where.error("ref %s is a parameter kind" % kind.name)
+        return
     if not (kind.byref or kind.nullable) and _generic_kind(api, kind, where, as_result):
         return
     if kind.byref or kind.nullable or kind.args or kind.array:
