@@ -13,12 +13,31 @@
     ],
     "types": [
         # XPath evaluation interface of documents.
-        {"name": "IXPathEvaluator", "kind": "interface", "tags": "478E0058 672880A8"},
+        {"name": "IXPathEvaluator", "kind": "interface", "tags": "478E0058 672880A8",
+         "converters": "none",
+         "methods": [
+             "CreateExpression(expression: String, resolver: IXPathNSResolver) -> IXPathExpression",
+             "CreateNSResolver(nodeResolver: Node) -> IXPathNSResolver",
+             "Evaluate(expression: String, contextNode: Node, resolver: IXPathNSResolver, type: XPathResultType, result: Object) -> IXPathResult",
+         ]},
         # A compiled XPath expression: Document.create_expression.
-        {"name": "IXPathExpression", "kind": "interface", "tags": "2EFE66A7 0E0C427B"},
+        {"name": "IXPathExpression", "kind": "interface", "tags": "2EFE66A7 0E0C427B",
+         "converters": "result",
+         "methods": ["Evaluate(contextNode: Node, type: XPathResultType, result: Object) -> IXPathResult"]},
         # Namespace resolver: the interface marker of every DOM node class.
-        {"name": "IXPathNSResolver", "kind": "interface", "tags": "0FA5132D 6F461655"},
+        {"name": "IXPathNSResolver", "kind": "interface", "tags": "0FA5132D 6F461655",
+         "converters": "both",
+         "methods": ["LookupNamespaceURI(prefix: String) -> String"]},
+        # A namespace node.
+        {"name": "IXPathNamespace", "kind": "interface", "tags": "4FF86BB5 6F3079AD",
+         "converters": "none",
+         "props": ["OwnerElement: Element"]},
         # The result of an XPath evaluation: Document.evaluate.
-        {"name": "IXPathResult", "kind": "interface", "tags": "F5F40CF7 D58297E8"},
+        {"name": "IXPathResult", "kind": "interface", "tags": "F5F40CF7 D58297E8",
+         "converters": "result",
+         "methods": ["IterateNext() -> Node", "SnapshotItem(index: Int32) -> Node"],
+         "props": ["ResultType: XPathResultType", "NumberValue: Double", "StringValue: String",
+                   "BooleanValue: Boolean", "SingleNodeValue: Node",
+                   "InvalidIteratorState: Boolean", "SnapshotLength: Int32"]},
     ],
 }
