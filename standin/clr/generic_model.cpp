@@ -33,6 +33,11 @@ std::map<std::string, Value, std::less<>>& constants() {
     return *map;
 }
 
+std::map<std::string, Method, std::less<>>& methods() {
+    static auto* map = new std::map<std::string, Method, std::less<>>;
+    return *map;
+}
+
 std::string key_of(const Entry& e) { return std::string(e.class_name) + "." + e.method; }
 
 void log(const Entry& e, Args args) {
@@ -80,9 +85,9 @@ Value default_of(const ResultType& result, GenericObject* owner, const std::stri
         case ResultType::Kind::kChar: return Value::character(u'\0');
         case ResultType::Kind::kType: return Value::of(new_type_object(result.type_name));
         case ResultType::Kind::kObject: {
-            if (owner == nullptr) return Value::of(std::make_shared<GenericObject>(result.type_name));
+            if (owner == nullptr) return Value::of(make_object(result.type_name, {}));
             auto& slot = owner->defaults[name];
-            if (!slot) slot = std::make_shared<GenericObject>(result.type_name);
+            if (!slot) slot = make_object(result.type_name, {});
             return Value::of(slot);
         }
     }
@@ -152,6 +157,15 @@ std::shared_ptr<GenericObject> make_object(const std::string& type_name, Args ar
                                    : std::make_shared<GenericObject>(type_name);
 }
 
+void register_method(const char* class_name, const char* method, Method fn) {
+    methods()[std::string(class_name) + "." + method] = fn;
+}
+
+bool take_queued(const char* class_name, const char* method, Value& out) {
+    const Entry e{class_name, method, ""};
+    return take_queued(e, out);
+}
+
 void register_constant(const char* type_name, const char* name, Value value) {
     constants()[std::string(type_name) + "." + name] = std::move(value);
 }
@@ -198,6 +212,12 @@ Value call(const Entry& e, void* self, Args args, const ResultType& result) {
     GenericObject* object = &object_of(self);
     Value scripted;
     if (take_queued(e, scripted)) return scripted;
+    if (!methods().empty()) {
+        auto it = methods().find(key_of(e));
+        if (it != methods().end())
+            if (auto value = it->second(std::dynamic_pointer_cast<GenericObject>(shared(self)), args))
+                return *std::move(value);
+    }
     if (auto value = object->invoke(e.method, args)) return *std::move(value);
     return default_of(result, object, e.method);
 }

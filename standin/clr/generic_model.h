@@ -120,13 +120,24 @@ private:
     std::string type_;
 };
 
-// Makes the objects that constructors of `type_name` create.
+// Makes the objects that constructors of `type_name` create, and the default
+// objects of results declared with that type.
 using Factory = std::shared_ptr<GenericObject> (*)(const std::string& type_name, Args args);
 void register_factory(const char* type_name, Factory factory);
 std::shared_ptr<GenericObject> make_object(const std::string& type_name, Args args);
 // The value of a class constant of `type_name` (its .NET name), where the
 // library gives one; the control interface's values take precedence.
 void register_constant(const char* type_name, const char* name, Value value);
+
+// A behaviour by entry point: the library's answer to a method of one
+// interop class whatever family the object belongs to (a listener added to
+// any node, an iterator made by any document); none leaves the call to the
+// object's own hook and the defaults. A queued result comes first.
+using Method = std::optional<Value> (*)(const std::shared_ptr<GenericObject>& self, Args args);
+void register_method(const char* class_name, const char* method, Method fn);
+// Takes the next result queued for "class_name.method" (kxs_queue_*), for
+// the library's objects that answer on .NET's side of a call.
+bool take_queued(const char* class_name, const char* method, Value& out);
 
 // The entry points' bodies; each logs "Class.Method(args)" and may raise.
 void* construct(const Entry& e, Args args);
