@@ -17,6 +17,7 @@
 #include "assembly.h"
 #include "cast_support.h"
 #include "collections.h"
+#include "generic_model.h"
 
 namespace kxs {
 namespace {
@@ -431,11 +432,33 @@ std::int32_t MoveNext(void* handle, void** item) {
     });
 }
 
+// The collection an enumerator walks: the list itself, or what an
+// enumerable object of a generated type (a dictionary, say) yields.
+std::shared_ptr<ListObject> enumerated(void* handle) {
+    gen::GenericObject* object = deref(handle).as_generic();
+    std::optional<std::vector<gen::Value>> elements;
+    if (object != nullptr) elements = object->elements();
+    if (!elements) return col::shared_list(handle);
+    std::vector<Item> items;
+    for (const gen::Value& v : *elements) {
+        switch (v.kind) {
+            case gen::Value::Kind::kBool: items.push_back(Item::boolean(v.b)); break;
+            case gen::Value::Kind::kInt: items.push_back(Item::integer(v.i)); break;
+            case gen::Value::Kind::kUInt: items.push_back(Item::integer(static_cast<std::int64_t>(v.u))); break;
+            case gen::Value::Kind::kFloat: items.push_back(Item::real(v.f)); break;
+            case gen::Value::Kind::kString: items.push_back(Item::string(v.s)); break;
+            case gen::Value::Kind::kObject: items.push_back(Item::object(v.object)); break;
+            default: items.emplace_back(); break;
+        }
+    }
+    return std::make_shared<ListObject>(ListKind::kList, std::move(items));
+}
+
 std::int32_t GetEnumerator(void* handle, PyObjectOutArg* out) {
     return guarded(kEnumerable, "GetEnumerator", [&] {
         const std::optional<ScriptedStatus> next = take_scripted(kEnumerable, "GetEnumerator");
         if (next && next->null_out) return static_cast<std::int32_t>(next->status);
-        auto enumerator = std::make_shared<col::EnumeratorObject>(col::shared_list(handle));
+        auto enumerator = std::make_shared<col::EnumeratorObject>(enumerated(handle));
         out->type_id = enumerator->type_id();
         out->handle = new_handle(std::move(enumerator));
         return next ? static_cast<std::int32_t>(next->status) : 0;
