@@ -149,6 +149,44 @@ class Refusals(unittest.TestCase):
         proc = run(ok % ('"methods": ["Go(%s) -> Void"], "ctors": ["(%s)"]' % (twelve, twelve)))
         self.assertEqual(0, proc.returncode, proc.stderr)
 
+    def test_lending_orders_and_by_reference_kinds(self):
+        lender = ('{"name": "ILender", "kind": "interface", "tags": "0000000C 0000000D", '
+                  '"lending": "%s", "methods": ["Go() -> Int32"], "props": ["Size: Int32"]},')
+        borrower = ('{"name": "IBorrower", "kind": "interface", "tags": "0000000E 0000000F", '
+                    '"reuse": ["ILender.Go", "ILender.Size"], "methods": ["Own() -> Int32"], '
+                    '"props": ["Mine: Int32"], %s}')
+        cases = [
+            (lender % "unchecked" + borrower % '"chain": []', "member reuse Go",
+             "the type reuses ILender.Go, and its chain does not consult ILender"),
+            (lender % "sometimes" + borrower % '"chain": []', "member lending",
+             "lending is one of checked, unchecked"),
+            (lender % "checked" + borrower % '"order": {"methods": ["go"]}', "member order",
+             "the methods order names go; the table holds go, own"),
+            (lender % "checked" + borrower % '"order": {"events": []}', "member order",
+             "order maps methods and props to lists of Python names"),
+            (lender % "checked" + borrower % '"methods": ["Own() -> ref Object"]', "member Own",
+             "ref Object is a parameter kind"),
+            (lender % "checked" + borrower % '"methods": ["Own(x: ref Int32)"]', "member Own",
+             "the kind ref Int32 is not supported yet"),
+            ('{"name": "T", "kind": "class", "tags": "0000000A 0000000B", '
+             '"methods": ["__iter__ -> @iterable"]}', "member __iter__",
+             "a type iterated over the runtime's enumerable has @iterable in its chain"),
+        ]
+        self.assertRefused(cases)
+        proc = run(lender % "unchecked" + borrower % (
+            '"chain": ["ILender"], "order": {"methods": ["own", "go"], "props": ["size", "mine"]}'))
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        t = [e for e in json.loads(proc.stdout) if e["python"] == "korvex.html.broken.IBorrower"][0]
+        self.assertEqual(["korvex.html.broken.ILender"], t["chain"])
+        proc = run('{"name": "T", "kind": "class", "tags": "0000000A 0000000B", '
+                   '"chain": ["@iterable"], "ifcs": ["@iterable"], '
+                   '"methods": ["TryGet(key: String, value: ref Object) -> Boolean", '
+                   '"__iter__ -> @iterable"]}')
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        t = [e for e in json.loads(proc.stdout) if e["python"] == "korvex.html.broken.T"][0]
+        self.assertEqual("@iterable", t["iteration"])
+        self.assertEqual(["@iterable"], t["chain"])
+
     def test_a_good_description_passes(self):
         proc = run('{"name": "T", "kind": "class", "tags": "0000000A 0000000B", "base": "Base",'
                    ' "methods": ["Go(thing: IThing) -> Base"]}')
