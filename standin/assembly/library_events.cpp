@@ -60,6 +60,8 @@ public:
         if (p == "Target") return Value::of(target);
         if (p == "CurrentTarget") return Value::of(current_target);
         if (p == "IsTrusted") return Value::boolean(false);
+        // No event of the stand-in happens in a view or comes from elsewhere.
+        if (p == "View" || p == "RelatedTarget") return Value::null();
         return {};
     }
     std::optional<Value> invoke(std::string_view entry, Args args) override {
