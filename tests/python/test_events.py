@@ -85,13 +85,18 @@ class EventObjects(Case):
     def test_class_constants_are_unsigned_64_bit_and_read_every_time(self):
         self.assertEqual((0, 1, 2, 3), (events.Event.NONE_PHASE, events.Event.CAPTURING_PHASE,
                                         events.Event.AT_TARGET_PHASE, events.Event.BUBBLING_PHASE))
-        self.kx.lib.kxs_set_static_int(KEYBOARD_EVENT.encode(), b"getsa_DOM_KEY_LOCATION_NUMPAD", -1)
-        self.kx.lib.kxs_set_static_int(WHEEL_EVENT.encode(), b"getsa_DOM_DELTA_PAGE", -2)
-        self.kx.clear_calls()
-        self.assertEqual(2 ** 64 - 1, events.KeyboardEvent.DOM_KEY_LOCATION_NUMPAD)
-        self.assertEqual(2 ** 64 - 1, events.KeyboardEvent("k").DOM_KEY_LOCATION_NUMPAD)
-        self.assertEqual(2 ** 64 - 2, events.WheelEvent.DOM_DELTA_PAGE)
-        self.assertEqual(2, len(self.kx.calls("getsa_DOM_KEY_LOCATION_NUMPAD")))
+        set_static = self.kx.lib.kxs_set_static_int
+        try:
+            set_static(KEYBOARD_EVENT.encode(), b"getsa_DOM_KEY_LOCATION_NUMPAD", -1)
+            set_static(WHEEL_EVENT.encode(), b"getsa_DOM_DELTA_PAGE", -2)
+            self.kx.clear_calls()
+            self.assertEqual(2 ** 64 - 1, events.KeyboardEvent.DOM_KEY_LOCATION_NUMPAD)
+            self.assertEqual(2 ** 64 - 1, events.KeyboardEvent("k").DOM_KEY_LOCATION_NUMPAD)
+            self.assertEqual(2 ** 64 - 2, events.WheelEvent.DOM_DELTA_PAGE)
+            self.assertEqual(2, len(self.kx.calls("getsa_DOM_KEY_LOCATION_NUMPAD")))
+        finally:
+            set_static(KEYBOARD_EVENT.encode(), b"getsa_DOM_KEY_LOCATION_NUMPAD", 3)
+            set_static(WHEEL_EVENT.encode(), b"getsa_DOM_DELTA_PAGE", 2)
 
     def test_strict_arguments(self):
         e = events.Event("click")
