@@ -414,6 +414,15 @@ class Chains(unittest.TestCase):
                         for e in expected]
                 self.assertEqual(want, got)
 
+    def test_no_window_reaches_an_unbound_lender(self):
+        got = run_refused(IEVENT_TARGET + ".call_000_DispatchEvent", """
+            doc = korvex.html.HTMLDocument()
+            print(repr([error(lambda: doc.default_view), error(lambda: doc.add_event_listener("x", None))]))
+        """, prelude=self.PRELUDE)
+        message = MISSING % (IEVENT_TARGET, "call_000_DispatchEvent")
+        # The window is refused; the document's own members are not the window's.
+        self.assertEqual([["TypeError", CHAINED, message], None], got)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -3,6 +3,9 @@ overload groups of the document's factories, the what-to-show mask and the
 filter's answer over the stand-in's DOM, the filter constants, the borrowed
 traversal getters and the module initialisations."""
 
+import json
+import os
+import subprocess
 import sys
 import unittest
 
@@ -23,6 +26,10 @@ FILTER_ANSWER = ("Kxs.Test.NodeFilter", "AcceptNode")
 MISSING = ("While initializing the host for the '%s (Assembly=BndInterop.Korvex.Html)' type, "
            "an error occurred - Method '%s' not found (error=-2146233069)")
 CHAINED = "one or more refereced type is not initialized"
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+BINDGEN = os.path.join(ROOT, "tools", "bindgen", "bindgen.py")
+API = os.path.join(ROOT, "api")
+ELEMENTS = os.path.join(ROOT, "generic", "elements.py")
 
 
 class Case(HandleCase):
@@ -226,6 +233,44 @@ class Initialisation(unittest.TestCase):
                 t()
             self.assertEqual(("type has no available constructor",), caught.exception.args)
 
+    def test_module_steps(self):
+        """Children, foreign types and registration of the modules, as their
+        initialisations run them."""
+        proc = subprocess.run([sys.executable, BINDGEN, "--api", API, "--elements", ELEMENTS, "--manifest"],
+                              stdout=subprocess.PIPE, universal_newlines=True, check=True)
+        modules = {e["python"]: e for e in json.loads(proc.stdout) if e.get("kind") == "module"}
+        t = "korvex.html.dom.traversal."
+        rows = [
+            ("korvex.html.dom.traversal", ["filters"], ["@disposable"],
+             [t + n for n in ("IDocumentTraversal", "IElementTraversal", "INodeFilter",
+                              "INodeIterator", "ITraversal", "ITreeWalker")]),
+            ("korvex.html.dom.traversal.filters", [], [t + "INodeFilter"], [t + "filters.NodeFilter"]),
+            ("korvex.html.window", [], ["@disposable", "korvex.html.dom.events.IEventTarget",
+                                        "korvex.html.dom.IGlobalEventHandlers",
+                                        "korvex.html.dom.views.IDocumentView",
+                                        "korvex.html.dom.views.IAbstractView"],
+             ["korvex.html.window." + n for n in ("IWindow", "IWindowEventHandlers", "IWindowTimers",
+                                                  "Location", "MediaQueryList")]),
+            ("korvex.html.dom.mutations", [], ["@iterable"],
+             ["korvex.html.dom.mutations." + n for n in ("MutationObserver", "MutationObserverInit",
+                                                        "MutationRecord")]),
+            ("korvex.html.dom.views", [], [], ["korvex.html.dom.views.IAbstractView",
+                                               "korvex.html.dom.views.IDocumentView"]),
+            ("korvex.html.dom.xpath", [], [], ["korvex.html.dom.xpath." + n for n in (
+                "IXPathEvaluator", "IXPathExpression", "IXPathNSResolver", "IXPathNamespace",
+                "IXPathResult")]),
+            ("korvex.html.dom.events", [], [], ["korvex.html.dom.events." + n for n in (
+                "CustomEvent", "DocumentLoadErrorEvent", "ErrorEvent", "Event", "FocusEvent",
+                "IDocumentEvent", "IEventListener", "IEventTarget", "InputEvent", "KeyboardEvent",
+                "MouseEvent", "UIEvent", "WheelEvent")]),
+        ]
+        for name, children, foreign, registration in rows:
+            with self.subTest(module=name):
+                m = modules[name]
+                self.assertEqual(children, [c.rpartition(".")[2] for c in m["children"]])
+                self.assertEqual(foreign, m["foreign"])
+                self.assertEqual(registration, m["registration"])
+
     def test_iterators_chain_to_the_traversal_they_borrow_from(self):
         got = run_refused(ITRAVERSAL + ".get_Filter", """
             print(repr([error(traversal.INodeIterator._type_of), error(traversal.ITreeWalker._type_of),
@@ -234,6 +279,14 @@ class Initialisation(unittest.TestCase):
         message = MISSING % (ITRAVERSAL, "get_Filter")
         chained = ["TypeError", CHAINED, message]
         self.assertEqual([chained, chained, ["TypeError", message, None], None], got)
+        # The borrowed getters check nothing themselves; no walker can reach
+        # them, since the factory's result is refused.
+        got = run_refused(ITRAVERSAL + ".get_Filter", """
+            doc = korvex.html.HTMLDocument()
+            print(repr([error(lambda: doc.create_tree_walker(doc)),
+                        error(lambda: doc.create_node_iterator(doc, 1))]))
+        """, prelude="import korvex.html\n")
+        self.assertEqual([chained, chained], got)
 
 
 if __name__ == "__main__":
