@@ -256,6 +256,9 @@ class Listeners(Case):
             self.p.dispatch_event(None)  # a null event reaches .NET, which refuses it
         self.assertEqual(["call_000_DispatchEvent(null)"], self.calls(EVENT_TARGET))
         self.assertIs(events.Event, type(self.doc.create_event("MouseEvent")))
+        factory = events.IDocumentEvent._cast_to(self.doc).value
+        self.assertIs(events.IDocumentEvent, type(factory))
+        self.assertIs(events.Event, type(factory.create_event("MouseEvent")))
 
 
 class Window(Case):

@@ -127,6 +127,9 @@ class Walking(Case):
         it = self.doc.create_node_iterator(self.p, mask)
         self.assertEqual(["P", "#text", "I", "#text"], self.names(it.next_node))
         self.assertIs(dom.Node, type(it.reference_node))
+        # The same through the document's traversal interface.
+        factory = traversal.IDocumentTraversal._cast_to(self.doc).value
+        self.assertEqual(["P", "#text", "I", "#text"], self.names(factory.create_node_iterator(self.p, mask).next_node))
         # The filter decides for every node the mask shows.
         it = self.doc.create_node_iterator(self.p, mask, self.minted())
         self.answers(1, 3, 2)  # P accepted, the first text skipped, I rejected
