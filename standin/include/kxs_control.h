@@ -79,13 +79,13 @@ void kxs_queue_handle(const char* class_name, const char* method, void* handle);
 void kxs_clear_queued(void);
 // A handle of a new object of a generated type, as its constructors make it
 // (the library's own behaviour where the stand-in has it, else defaults).
-// The library's test objects are minted the same way, by .NET type name:
-// "Kxs.Test.EventListener" (logs each HandleEvent), "Kxs.Test.StoppingListener",
-// "Kxs.Test.ImmediateStoppingListener" and "Kxs.Test.PreventingListener" (log,
-// then stop the propagation, stop it at once, or prevent the default);
-// "Kxs.Test.NodeFilter" (logs each AcceptNode and answers what is queued for
-// "Kxs.Test.NodeFilter.AcceptNode", else FILTER_ACCEPT); "Kxs.Test.NSResolver"
-// (logs each LookupNamespaceURI and answers "urn:<prefix>").
+/* The library's test objects are minted the same way, by .NET type name:
+ * "Kxs.Test.EventListener" (logs each HandleEvent), "Kxs.Test.StoppingListener",
+ * "Kxs.Test.ImmediateStoppingListener" and "Kxs.Test.PreventingListener" (log,
+ * then stop the propagation, stop it at once, or prevent the default);
+ * "Kxs.Test.NodeFilter" (logs each AcceptNode and answers what is queued for
+ * "Kxs.Test.NodeFilter.AcceptNode", else FILTER_ACCEPT); "Kxs.Test.NSResolver"
+ * (logs each LookupNamespaceURI and answers "urn:<prefix>"). */
 void* kxs_new_generic_object(const char* type_name);
 /* The value a static attribute ("getsa_<Name>") returns from now on. */
 void kxs_set_static_int(const char* class_name, const char* member, int64_t value);
