@@ -263,6 +263,17 @@ class HandleCase(unittest.TestCase):
         """The logged calls of the interop class `cls`, without its name."""
         return [c[len(cls) + 1:] for c in self.kx.calls(cls + ".")]
 
+    def assertRefusedBeforeCall(self, rows, reached="call_"):
+        """Each (call, exception type, message): the call raises it with that
+        one argument, and no logged call containing `reached` happens."""
+        for call, error, message in rows:
+            with self.subTest(message=message):
+                self.kx.clear_calls()
+                with self.assertRaises(error) as caught:
+                    call()
+                self.assertEqual((message,), caught.exception.args)
+                self.assertEqual([], self.kx.calls(reached))
+
 
 def standin():
     global _standin

@@ -111,13 +111,7 @@ class EventObjects(Case):
             (lambda: events.IEventTarget(), TypeError, "type has no available constructor"),
             (lambda: self.listener().handle_event(1), TypeError, "can't build Event value from 'int'"),
         ]
-        for call, error, message in rows:
-            with self.subTest(message=message):
-                self.kx.clear_calls()
-                with self.assertRaises(error) as caught:
-                    call()
-                self.assertEqual((message,), caught.exception.args)
-                self.assertEqual([], self.kx.calls("call_"))
+        self.assertRefusedBeforeCall(rows)
         with self.assertRaises(TypeError):
             events.Event()
         with self.assertRaises(TypeError):
@@ -319,13 +313,7 @@ class Window(Case):
             (lambda: w.set_timeout("a", 1.5, ()), TypeError, "integer argument expected, got 'float'"),
             (lambda: w.set_timeout("a", 0, 5), TypeError, "can't build Array value from 'int'"),
         ]
-        for call, error, message in rows:
-            with self.subTest(message=message):
-                self.kx.clear_calls()
-                with self.assertRaises(error) as caught:
-                    call()
-                self.assertEqual((message,), caught.exception.args)
-                self.assertEqual([], self.calls(TIMERS))
+        self.assertRefusedBeforeCall(rows, TIMERS + ".")
         with self.assertRaises(TypeError):
             w.set_timeout("a", 0)  # the extra arguments are one required parameter
 

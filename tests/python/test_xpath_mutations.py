@@ -86,13 +86,7 @@ class XPath(Case):
             (lambda: result.snapshot_item(1.0), TypeError, "integer argument expected, got 'float'"),
             (lambda: xpath.IXPathResult(), TypeError, "type has no available constructor"),
         ]
-        for call, error, message in rows:
-            with self.subTest(message=message):
-                self.kx.clear_calls()
-                with self.assertRaises(error) as caught:
-                    call()
-                self.assertEqual((message,), caught.exception.args)
-                self.assertEqual([], self.kx.calls("call_"))
+        self.assertRefusedBeforeCall(rows)
 
     def test_resolvers(self):
         # A node is a resolver through its interface set: no assignability check.
