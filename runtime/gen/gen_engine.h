@@ -14,6 +14,7 @@
 #include "object/cast_builtins.h"
 #include "object/clr_object.h"
 #include "object/host_proxy.h"
+#include "object/wrapped_arg.h"
 #include "support/converter.h"
 #include "support/py_compat.h"
 
@@ -34,6 +35,13 @@ struct ArgKind {
     // False when the object is certainly refused by the converter, without an
     // exception; null: only the converter can tell.
     bool (*precheck)(PyObject* object, const void* data);
+    // For kinds whose converter is the rule of wrapped types (data: the
+    // WrappedType): that rule without raising for a refusal, with .NET's
+    // answers of the call. 1: converted; 0: refused, no exception; -1: failed
+    // with an exception set. Null: overload resolution runs the converter.
+    int (*quiet)(PyObject* object, void* cell, const void* data, AssignableAnswers& answers);
+    // The text with which the converter refuses `object` (kinds with `quiet`).
+    PyObject* (*refusal)(PyObject* object, const void* data);
 };
 
 struct Param {
@@ -176,6 +184,11 @@ struct WrappedType {
 int class_arg(PyObject* object, void** out, const WrappedType& type);
 int interface_arg(PyObject* object, VariantArg* out, const WrappedType& type);
 int value_arg(PyObject* object, VariantArg* out, const WrappedType& type);
+// The same rules for overload resolution (ArgKind::quiet, ArgKind::refusal).
+int quiet_class_arg(PyObject* object, void* cell, const void* type, AssignableAnswers& answers);
+int quiet_interface_arg(PyObject* object, void* cell, const void* type, AssignableAnswers& answers);
+int quiet_value_arg(PyObject* object, void* cell, const void* type, AssignableAnswers& answers);
+PyObject* wrapped_refusal(PyObject* object, const void* type);
 
 // Indexers, read and written through the sequence slots.
 enum class IndexWidth : std::uint8_t { kInt32, kUInt32, kUInt64 };

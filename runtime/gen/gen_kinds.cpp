@@ -72,35 +72,38 @@ int bytes_arg(PyObject* object, void* cell) {
     return 0;
 }
 
-const ArgKind kString = {sizeof(PyStringArg), 0, reset_string, nullptr, none_or_str};
-const ArgKind kBoolean = {sizeof(bool), 0, nullptr, nullptr, is_bool};
-const ArgKind kSByte = {sizeof(std::int8_t), 0, nullptr, nullptr, is_int};
-const ArgKind kByte = {sizeof(std::uint8_t), 0, nullptr, nullptr, is_int};
-const ArgKind kInt16 = {sizeof(std::int16_t), 0, nullptr, nullptr, is_int};
-const ArgKind kUInt16 = {sizeof(std::uint16_t), 0, nullptr, nullptr, is_int};
-const ArgKind kInt32 = {sizeof(std::int32_t), 0, nullptr, nullptr, is_int};
-const ArgKind kUInt32 = {sizeof(std::uint32_t), 0, nullptr, nullptr, is_int};
-const ArgKind kInt64 = {sizeof(std::int64_t), 0, nullptr, nullptr, is_int};
-const ArgKind kUInt64 = {sizeof(std::uint64_t), 0, nullptr, nullptr, is_int};
-const ArgKind kSingle = {sizeof(float), 0, nullptr, nullptr, is_float};
-const ArgKind kDouble = {sizeof(double), 0, nullptr, nullptr, is_float};
-const ArgKind kChar = {sizeof(char16_t), 0, nullptr, nullptr, is_str};
-const ArgKind kObject = {sizeof(VariantArg), 0, reset_variant, nullptr, nullptr};
-const ArgKind kType = {sizeof(void*), 0, reset_handle, nullptr, nullptr};
-const ArgKind kDateTime = {sizeof(std::int64_t), 0, nullptr, nullptr, nullptr};
-const ArgKind kTimeSpan = {sizeof(std::int64_t), 0, nullptr, nullptr, nullptr};
-const ArgKind kColor = {sizeof(ShlColorObject), 0, reset_record<ShlColorObject>, nullptr, nullptr};
-const ArgKind kPointF = {sizeof(ShlPointFObject), 0, reset_record<ShlPointFObject>, nullptr, nullptr};
+const ArgKind kString = {sizeof(PyStringArg), 0, reset_string, nullptr, none_or_str, nullptr, nullptr};
+const ArgKind kBoolean = {sizeof(bool), 0, nullptr, nullptr, is_bool, nullptr, nullptr};
+const ArgKind kSByte = {sizeof(std::int8_t), 0, nullptr, nullptr, is_int, nullptr, nullptr};
+const ArgKind kByte = {sizeof(std::uint8_t), 0, nullptr, nullptr, is_int, nullptr, nullptr};
+const ArgKind kInt16 = {sizeof(std::int16_t), 0, nullptr, nullptr, is_int, nullptr, nullptr};
+const ArgKind kUInt16 = {sizeof(std::uint16_t), 0, nullptr, nullptr, is_int, nullptr, nullptr};
+const ArgKind kInt32 = {sizeof(std::int32_t), 0, nullptr, nullptr, is_int, nullptr, nullptr};
+const ArgKind kUInt32 = {sizeof(std::uint32_t), 0, nullptr, nullptr, is_int, nullptr, nullptr};
+const ArgKind kInt64 = {sizeof(std::int64_t), 0, nullptr, nullptr, is_int, nullptr, nullptr};
+const ArgKind kUInt64 = {sizeof(std::uint64_t), 0, nullptr, nullptr, is_int, nullptr, nullptr};
+const ArgKind kSingle = {sizeof(float), 0, nullptr, nullptr, is_float, nullptr, nullptr};
+const ArgKind kDouble = {sizeof(double), 0, nullptr, nullptr, is_float, nullptr, nullptr};
+const ArgKind kChar = {sizeof(char16_t), 0, nullptr, nullptr, is_str, nullptr, nullptr};
+const ArgKind kObject = {sizeof(VariantArg), 0, reset_variant, nullptr, nullptr, nullptr, nullptr};
+const ArgKind kType = {sizeof(void*), 0, reset_handle, nullptr, nullptr, nullptr, nullptr};
+const ArgKind kDateTime = {sizeof(std::int64_t), 0, nullptr, nullptr, nullptr, nullptr, nullptr};
+const ArgKind kTimeSpan = {sizeof(std::int64_t), 0, nullptr, nullptr, nullptr, nullptr, nullptr};
+const ArgKind kColor = {sizeof(ShlColorObject), 0, reset_record<ShlColorObject>, nullptr, nullptr, nullptr, nullptr};
+const ArgKind kPointF = {sizeof(ShlPointFObject), 0, reset_record<ShlPointFObject>, nullptr, nullptr, nullptr, nullptr};
 const ArgKind kRectangleF = {sizeof(ShlRectangleFObject), 0, reset_record<ShlRectangleFObject>,
-                             nullptr, nullptr};
+                             nullptr, nullptr, nullptr, nullptr};
 static_assert(offsetof(BytesCell, info) == 0, "the entry point gets the record at the cell's start");
 static_assert(sizeof(BytesCell) <= kCellSize, "a byte[] cell fits its frame slot");
-const ArgKind kBytes = {sizeof(BytesCell), 0, reset_bytes, release_bytes, nullptr};
-const ArgKind kSizeF = {sizeof(ShlSizeFObject), 0, reset_record<ShlSizeFObject>, nullptr, nullptr};
-const ArgKind kClassArg = {sizeof(void*), 0, nullptr, nullptr, class_precheck};
-const ArgKind kInterfaceArg = {sizeof(VariantArg), 0, nullptr, nullptr, interface_precheck};
-const ArgKind kValueArg = {sizeof(VariantArg), 0, nullptr, nullptr, value_precheck};
-const ArgKind kEnumArg = {sizeof(std::int32_t), 0, nullptr, nullptr, enum_precheck};
-const ArgKind kGenericArg = {sizeof(PyGenericArg), 0, reset_generic, release_generic, nullptr};
+const ArgKind kBytes = {sizeof(BytesCell), 0, reset_bytes, release_bytes, nullptr, nullptr, nullptr};
+const ArgKind kSizeF = {sizeof(ShlSizeFObject), 0, reset_record<ShlSizeFObject>, nullptr, nullptr, nullptr, nullptr};
+const ArgKind kClassArg = {sizeof(void*), 0, nullptr, nullptr, class_precheck, quiet_class_arg,
+                           wrapped_refusal};
+const ArgKind kInterfaceArg = {sizeof(VariantArg), 0, nullptr, nullptr, interface_precheck,
+                               quiet_interface_arg, wrapped_refusal};
+const ArgKind kValueArg = {sizeof(VariantArg), 0, nullptr, nullptr, value_precheck,
+                           quiet_value_arg, wrapped_refusal};
+const ArgKind kEnumArg = {sizeof(std::int32_t), 0, nullptr, nullptr, enum_precheck, nullptr, nullptr};
+const ArgKind kGenericArg = {sizeof(PyGenericArg), 0, reset_generic, release_generic, nullptr, nullptr, nullptr};
 
 }  // namespace korvex::gen
