@@ -13,6 +13,7 @@
 namespace {
 
 using korvex::bench::bind;
+using korvex::bench::kPeg01;
 using korvex::bench::kRefusals;
 using korvex::bench::kStatics;
 using korvex::bench::kWidget;
@@ -172,7 +173,27 @@ PyObject* pick_widget(PyObject*, PyObject* widget) {
     return PyLong_FromLong(result);
 }
 
+// One stand-in round trip of "btp_IsAssignable" (Peg01's) for a wrapper,
+// the unit in which the refused-wrapper targets allow .NET's own cost.
+PyObject* peg01_assignable(PyObject*, PyObject* object) {
+    static auto assignable = reinterpret_cast<int (*)(void*)>(bind(kPeg01, "btp_IsAssignable"));
+    void* handle = nullptr;
+    if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &handle)) Py_RETURN_NONE;
+    const int status = assignable(handle);
+    if (PyErr_Occurred()) return nullptr;
+    return PyBool_FromLong(status != 0);
+}
+
+// The same call without the round trip: the baseline of peg01_assignable.
+PyObject* peg01_unasked(PyObject*, PyObject* object) {
+    void* handle = nullptr;
+    if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &handle)) Py_RETURN_NONE;
+    return PyBool_FromLong(handle == nullptr);
+}
+
 PyMethodDef methods[] = {
+    {"peg01_assignable", peg01_assignable, METH_O, nullptr},
+    {"peg01_unasked", peg01_unasked, METH_O, nullptr},
     {"get_name", get_name, METH_O, nullptr},
     {"resize", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(resize)),
      KORVEX_RESIZE_FLAGS, nullptr},

@@ -192,11 +192,26 @@ def callgrind(args):
         empty = PerIteration(pool, EMPTY)
         futures = [(name, PerIteration(pool, ours), PerIteration(pool, floor))
                    for name, ours, floor, _ in cases]
+        refused = any(re.search(r"k=\d+", name) for name, _, _, _ in cases)
+        if refused:
+            asked = PerIteration(pool, "floor.peg01_assignable(w)")
+            unasked = PerIteration(pool, "floor.peg01_unasked(w)")
         loop = empty.result()
+        trip = asked.result() - unasked.result() if refused else 0
         for name, ours, floor in futures:
             a, b = ours.result() - loop, floor.result() - loop
-            print("%-32s %9.0f %9.0f %7.2f" % (name, a, b, a / b))
+            k = re.search(r"k=(\d+)", name)
+            if k is None:
+                print("%-32s %9.0f %9.0f %7.2f" % (name, a, b, a / b))
+                continue
+            # The target allows one round trip per refused wrapper (each
+            # refusal is one distinct argument and target type).
+            trips = int(k.group(1)) - 1
+            print("%-32s %9.0f %9.0f %7.2f   net of %d round trips: %.2f (target %.2f)" % (
+                name, a, b, a / b, trips, (a - trips * trip) / b, 1 + 0.15 * trips))
     print("empty loop: %.0f instructions per iteration" % loop)
+    if refused:
+        print("btp_IsAssignable round trip (stand-in): %.0f instructions" % trip)
 
 
 # ---- the stand-in's call log ------------------------------------------------
