@@ -67,9 +67,28 @@ bool is_fatal_error() {
            PyErr_GivenExceptionMatches(type, PyExc_RecursionError);
 }
 
+// The interned keyword strings of an overload, made once; null when they
+// cannot be made (names are then compared as text).
+PyObject* const* keyword_names(const Overload& o) {
+    if (o.names == nullptr) return nullptr;
+    if (o.names[o.count - 1] != nullptr) return o.names;
+    for (std::size_t i = 0; i < o.count; ++i) {
+        if (o.names[i] != nullptr) continue;
+        PyObject* name = PyUnicode_InternFromString(o.keywords[i]);  // kept for the process life
+        if (name == nullptr) {
+            PyErr_Clear();
+            return nullptr;
+        }
+        o.names[i] = name;
+    }
+    return o.names;
+}
+
 // Places the positional and keyword arguments in parameter order; false when
 // they do not fit the overload (count, unknown or repeated keywords). Every
-// parameter is required.
+// parameter is required. Keywords are found by identity with the interned
+// names first (the interpreter interns the keywords of a call written in
+// code), then by their text.
 bool bind_arguments(const Overload& o, const Arguments& a, PyObject** slots) {
     const Py_ssize_t keywords = a.kwnames != nullptr ? PyTuple_GET_SIZE(a.kwnames)
                                 : a.kwargs != nullptr ? PyDict_Size(a.kwargs) : 0;
@@ -77,14 +96,19 @@ bool bind_arguments(const Overload& o, const Arguments& a, PyObject** slots) {
     for (Py_ssize_t i = 0; i < a.positional; ++i) slots[i] = a.items[i];
     if (keywords == 0) return true;
     for (Py_ssize_t i = a.positional; i < o.count; ++i) slots[i] = nullptr;
+    PyObject* const* names = keyword_names(o);
+    auto fill = [&](Py_ssize_t i, PyObject* value) {
+        if (slots[i] != nullptr) return false;
+        slots[i] = value;
+        return true;
+    };
     auto place = [&](PyObject* key, PyObject* value) {
+        if (names != nullptr)
+            for (Py_ssize_t i = a.positional; i < o.count; ++i)
+                if (names[i] == key) return fill(i, value);
         if (!PyUnicode_Check(key)) return false;
         for (Py_ssize_t i = a.positional; i < o.count; ++i)
-            if (PyUnicode_CompareWithASCIIString(key, o.keywords[i]) == 0) {
-                if (slots[i] != nullptr) return false;
-                slots[i] = value;
-                return true;
-            }
+            if (PyUnicode_CompareWithASCIIString(key, o.keywords[i]) == 0) return fill(i, value);
         return false;
     };
     if (a.kwnames != nullptr) {

@@ -85,6 +85,10 @@ struct Overload {
     std::uint8_t count;
     const char* format;            // "O&" per parameter, for the interpreter's own messages
     const char* const* keywords;   // snake_case parameter names, null-terminated
+    // The same names as interned strings, filled at the first call with
+    // keywords, so that a keyword is found by identity before any text is
+    // compared; null when there are no parameters.
+    PyObject** names;
     std::uint16_t entry;           // position of the entry point in the binding order
     Thunk thunk;
     ResultSpec result;

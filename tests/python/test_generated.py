@@ -359,6 +359,22 @@ class OverloadQuestions(HandleCase):
         self.assertEqual(6, len(messages))
         self.assertIn("Proxy error(System.Exception): boom", messages)
 
+    def test_keywords_found_by_identity_or_by_text(self):
+        w = g.Widget()
+        built = "".join(["wid", "th"])   # equal to the name, not the interned string
+        self.kx.clear_calls()
+        w.resize(width=1, height=2)
+        w.resize(**{built: 3, "height": 4})
+        w.resize(5, height=6)
+        self.assertEqual(["call_000_Resize(1, 2)", "call_000_Resize(3, 4)", "call_000_Resize(5, 6)"],
+                         [c for c in self.calls(WIDGET) if "Resize" in c])
+        for bad in ({"width": 1, "width2": 2}, {built: 1, "wide": 2}):
+            with self.assertRaises(TypeError):
+                w.resize(**bad)
+        with self.assertRaises(TypeError):
+            w.resize(1, **{built: 2})
+        self.assertEqual([], [c for c in self.calls(WIDGET) if "Resize" in c][3:])
+
     def test_fatal_errors_of_a_converter_end_resolution_at_once(self):
         w = g.Widget()
         for error in (KeyboardInterrupt(), MemoryError(), RecursionError()):
