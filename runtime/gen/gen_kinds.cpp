@@ -36,24 +36,21 @@ bool is_bool(PyObject* o, const void*) { return PyBool_Check(o); }
 bool is_int(PyObject* o, const void*) { return PyLong_Check(o) && !PyBool_Check(o); }
 bool is_float(PyObject* o, const void*) { return PyFloat_Check(o); }
 
-bool has_host_marker(PyObject* o) {
-    int kind;
-    return fn_is_instance_has_host_markattr(o, &kind);
-}
-
+// The wrapped kinds refuse quietly (ArgKind::quiet), so their quick tests
+// only turn away what certainly carries no marker (numbers, strings,
+// containers), without the dictionary lookup that the rule itself makes.
 bool class_precheck(PyObject* o, const void* data) {
     const auto* t = static_cast<const WrappedType*>(data);
-    return o == Py_None || PyObject_TypeCheck(o, t->type) || fn_is_refobj_has_host_markattr(o);
+    return o == Py_None || PyObject_TypeCheck(o, t->type) || fn_can_carry_markers(Py_TYPE(o));
 }
 
 bool interface_precheck(PyObject* o, const void*) {
-    int kind;
-    return o == Py_None || fn_is_this_module_clr_instance(o, &kind) || has_host_marker(o);
+    return o == Py_None || fn_can_carry_markers(Py_TYPE(o));
 }
 
 bool value_precheck(PyObject* o, const void* data) {
     const auto* t = static_cast<const WrappedType*>(data);
-    return Py_TYPE(o) == t->type || has_host_marker(o);
+    return Py_TYPE(o) == t->type || fn_can_carry_markers(Py_TYPE(o));
 }
 
 bool enum_precheck(PyObject* o, const void* data) {
