@@ -9,7 +9,6 @@ namespace korvex::bench {
 inline constexpr char kWidget[] = "BndNs_Kxs.BndNs_GenTest.BndCs_Widget_7E572001";
 inline constexpr char kStatics[] = "BndNs_Kxs.BndNs_GenTest.BndCs_Statics_7E572006";
 inline constexpr char kRefusals[] = "BndNs_Kxs.BndNs_GenTest.BndCs_Refusals_7E572020";
-inline constexpr char kPeg01[] = "BndNs_Kxs.BndNs_GenTest.BndCs_Peg01_7E572021";
 
 // The entry point `method` of the interop class `cls`, bound once by the caller.
 inline void* bind(const char* cls, const char* method) {
