@@ -290,13 +290,14 @@ class Indexers(HandleCase):
 
 
 class Zone(datetime.tzinfo):
-    """A time zone whose offset raises `error`."""
+    """A time zone whose offset raises an `error` (a new instance each time,
+    so that no test keeps a traceback alive through it)."""
 
-    def __init__(self, error):
-        self.error = error
+    def __init__(self, error, *args):
+        self.error, self.args = error, args
 
     def utcoffset(self, when):
-        raise self.error
+        raise self.error(*self.args)
 
 
 class OverloadQuestions(HandleCase):
@@ -377,16 +378,17 @@ class OverloadQuestions(HandleCase):
 
     def test_fatal_errors_of_a_converter_end_resolution_at_once(self):
         w = g.Widget()
-        for error in (KeyboardInterrupt(), MemoryError(), RecursionError()):
+        for error in (KeyboardInterrupt, MemoryError, RecursionError):
             self.kx.clear_calls()
             until = datetime.datetime(2020, 1, 1, tzinfo=Zone(error))
-            for call in (lambda: g.Refusals.moment(until),
-                         lambda: w.wait(datetime.timedelta(1), until)):
-                with self.assertRaises(type(error)):
-                    call()
+            with self.assertRaises(error):
+                g.Refusals.moment(until)
+            with self.assertRaises(error):
+                w.wait(datetime.timedelta(1), until)
             self.assertEqual([], self.kx.calls())
+        del w
         with self.assertRaises(TypeError) as caught:
-            g.Refusals.moment(datetime.datetime(2020, 1, 1, tzinfo=Zone(ValueError("no offset"))))
+            g.Refusals.moment(datetime.datetime(2020, 1, 1, tzinfo=Zone(ValueError, "no offset")))
         self.assertEqual((["no offset", "can't build Widget value from 'datetime.datetime'"],),
                          caught.exception.args)
 
