@@ -172,7 +172,40 @@ PyObject* pick_widget(PyObject*, PyObject* widget) {
     return PyLong_FromLong(result);
 }
 
+// The stand-in round trips of "btp_IsAssignable" that Refusals.pick<k>
+// makes for a wrapper its first k-1 overloads refuse (Peg01, IPeg02, ...):
+// peg_assignable(k, object) asks the first k-1 of those types, each the way
+// its kind is asked (a class with a handle, an interface with a VariantArg),
+// the unit in which the refused-wrapper targets allow .NET's own cost.
+PyObject* peg_assignable(PyObject*, PyObject* args) {
+    static void* entries[14] = {};
+    int k = 0;
+    PyObject* object = nullptr;
+    if (!PyArg_ParseTuple(args, "iO", &k, &object)) return nullptr;
+    int yes = 0;
+    for (int i = 1; i < k && i <= 14; ++i) {
+        if (entries[i - 1] == nullptr) {
+            char cls[80];
+            std::snprintf(cls, sizeof(cls), "BndNs_Kxs.BndNs_GenTest.BndCs_%sPeg%02d_7E5720%02X",
+                          i % 2 ? "" : "I", i, 0x20 + i);
+            entries[i - 1] = bind(cls, "btp_IsAssignable");
+        }
+        if (i % 2) {
+            void* handle = nullptr;
+            if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &handle)) continue;
+            yes += reinterpret_cast<int (*)(void*)>(entries[i - 1])(handle);
+        } else {
+            VariantArg arg{kHandleRefObject, nullptr};
+            if (!fn_conv_py_obj_to_clr_gen_not_null_handle(object, &arg)) continue;
+            yes += reinterpret_cast<int (*)(const VariantArg*)>(entries[i - 1])(&arg);
+        }
+        if (PyErr_Occurred()) return nullptr;
+    }
+    return PyLong_FromLong(yes);
+}
+
 PyMethodDef methods[] = {
+    {"peg_assignable", peg_assignable, METH_VARARGS, nullptr},
     {"get_name", get_name, METH_O, nullptr},
     {"resize", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(resize)),
      KORVEX_RESIZE_FLAGS, nullptr},

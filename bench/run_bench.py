@@ -192,10 +192,21 @@ def callgrind(args):
         empty = PerIteration(pool, EMPTY)
         futures = [(name, PerIteration(pool, ours), PerIteration(pool, floor))
                    for name, ours, floor, _ in cases]
+        ks = sorted({int(m.group(1)) for m in (re.search(r"k=(\d+)", c[0]) for c in cases) if m})
+        trips = {k: PerIteration(pool, "floor.peg_assignable(%d, w)" % k) for k in ks + [1]}
         loop = empty.result()
         for name, ours, floor in futures:
             a, b = ours.result() - loop, floor.result() - loop
-            print("%-32s %9.0f %9.0f %7.2f" % (name, a, b, a / b))
+            k = re.search(r"k=(\d+)", name)
+            if k is None:
+                print("%-32s %9.0f %9.0f %7.2f" % (name, a, b, a / b))
+                continue
+            # The target allows one round trip per refused wrapper (each
+            # refusal is one distinct argument and target type).
+            k = int(k.group(1))
+            trip = trips[k].result() - trips[1].result()
+            print("%-32s %9.0f %9.0f %7.2f   net of %d round trips (%.0f): %.2f (target %.2f)" % (
+                name, a, b, a / b, k - 1, trip, (a - trip) / b, 1 + 0.15 * (k - 1)))
     print("empty loop: %.0f instructions per iteration" % loop)
 
 

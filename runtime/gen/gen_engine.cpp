@@ -75,9 +75,28 @@ bool is_fatal_error() {
            PyErr_GivenExceptionMatches(type, PyExc_RecursionError);
 }
 
+// The interned keyword strings of an overload, made once; null when they
+// cannot be made (names are then compared as text).
+PyObject* const* keyword_names(const Overload& o) {
+    if (o.names == nullptr) return nullptr;
+    if (o.names[o.count - 1] != nullptr) return o.names;
+    for (std::size_t i = 0; i < o.count; ++i) {
+        if (o.names[i] != nullptr) continue;
+        PyObject* name = PyUnicode_InternFromString(o.keywords[i]);  // kept for the process life
+        if (name == nullptr) {
+            PyErr_Clear();
+            return nullptr;
+        }
+        o.names[i] = name;
+    }
+    return o.names;
+}
+
 // Places the positional and keyword arguments in parameter order; false when
 // they do not fit the overload (count, unknown or repeated keywords). Every
-// parameter is required.
+// parameter is required. Keywords are found by identity with the interned
+// names first (the interpreter interns the keywords of a call written in
+// code), then by their text.
 bool bind_arguments(const Overload& o, const Arguments& a, PyObject** slots) {
     const Py_ssize_t keywords = a.kwnames != nullptr ? PyTuple_GET_SIZE(a.kwnames)
                                 : a.kwargs != nullptr ? PyDict_Size(a.kwargs) : 0;
@@ -85,14 +104,19 @@ bool bind_arguments(const Overload& o, const Arguments& a, PyObject** slots) {
     for (Py_ssize_t i = 0; i < a.positional; ++i) slots[i] = a.items[i];
     if (keywords == 0) return true;
     for (Py_ssize_t i = a.positional; i < o.count; ++i) slots[i] = nullptr;
+    PyObject* const* names = keyword_names(o);
+    auto fill = [&](Py_ssize_t i, PyObject* value) {
+        if (slots[i] != nullptr) return false;
+        slots[i] = value;
+        return true;
+    };
     auto place = [&](PyObject* key, PyObject* value) {
+        if (names != nullptr)
+            for (Py_ssize_t i = a.positional; i < o.count; ++i)
+                if (names[i] == key) return fill(i, value);
         if (!PyUnicode_Check(key)) return false;
         for (Py_ssize_t i = a.positional; i < o.count; ++i)
-            if (PyUnicode_CompareWithASCIIString(key, o.keywords[i]) == 0) {
-                if (slots[i] != nullptr) return false;
-                slots[i] = value;
-                return true;
-            }
+            if (PyUnicode_CompareWithASCIIString(key, o.keywords[i]) == 0) return fill(i, value);
         return false;
     };
     if (a.kwnames != nullptr) {
@@ -107,13 +131,15 @@ bool bind_arguments(const Overload& o, const Arguments& a, PyObject** slots) {
     return true;
 }
 
-// The quick type tests of every argument: false when one is refused.
-bool prechecks_pass(const Overload& o, PyObject* const* slots) {
+// The quick type tests of every argument: the position of the first one
+// refused, or -1.
+int precheck_refusal(const Overload& o, PyObject* const* slots) {
     for (std::size_t i = 0; i < o.count; ++i) {
         const Param& p = o.params[i];
-        if (p.kind->precheck != nullptr && !p.kind->precheck(slots[i], p.data)) return false;
+        if (p.kind->precheck != nullptr && !p.kind->precheck(slots[i], p.data))
+            return static_cast<int>(i);
     }
-    return true;
+    return -1;
 }
 
 // The arguments as a tuple and a dictionary, for the interpreter's parser.
@@ -147,16 +173,99 @@ struct ParserArguments {
 
 enum class Converted { kYes, kNo, kFatal };
 
-// Converts the bound arguments without leaving an exception for a refusal.
-Converted convert_arguments(const Overload& o, PyObject* const* slots, Frame& frame) {
+// What the quiet pass learnt of an overload that it refused, for the
+// overload's message in the failure list.
+struct Refusal {
+    enum Why : std::uint8_t {
+        kUnbound,   // the arguments do not fit (count, keywords): the interpreter words it
+        kPrecheck,  // `param` failed its quick test; no converter ran
+        kQuiet,     // `param` was refused quietly by the wrapped-type rule
+        kRaised,    // `param`'s converter raised `error`
+    } why;
+    std::uint8_t param;
+    PyObject* error;  // kRaised: the normalized exception (owned)
+};
+
+// The refusals of one call's overloads, in overload order.
+class Refusals {
+public:
+    Refusals() = default;
+    Refusals(const Refusals&) = delete;
+    Refusals& operator=(const Refusals&) = delete;
+    ~Refusals() {
+        for (std::size_t i = 0; i < count_; ++i)
+            if (items_[i].why == Refusal::kRaised) Py_XDECREF(items_[i].error);
+    }
+    void add(Refusal::Why why, std::size_t param) {
+        items_[count_++] = {why, static_cast<std::uint8_t>(param), nullptr};
+    }
+    // Takes the pending exception as the refusal of `param`.
+    void add_raised(std::size_t param) {
+        PyObject *type, *value, *traceback;
+        compat::fetch_normalized(&type, &value, &traceback);
+        Py_XDECREF(type);
+        Py_XDECREF(traceback);
+        items_[count_++] = {Refusal::kRaised, static_cast<std::uint8_t>(param), value};
+    }
+    const Refusal& operator[](std::size_t i) const { return items_[i]; }
+
+private:
+    Refusal items_[256];  // Member::count is a byte
+    std::size_t count_ = 0;
+};
+
+// Converts argument `i`: 1 converted, 0 refused quietly, -1 an exception set.
+int convert_one(const Param& p, PyObject* object, void* cell, AssignableAnswers& answers) {
+    if (p.kind->quiet != nullptr) return p.kind->quiet(object, cell, p.data, answers);
+    return p.convert(object, cell) ? 1 : -1;
+}
+
+// Converts the bound arguments without raising for a refusal; the refusal
+// is recorded. With `keep_error`, a converter's own exception stays set.
+Converted convert_arguments(const Overload& o, PyObject* const* slots, Frame& frame,
+                            AssignableAnswers& answers, Refusals& refusals, bool keep_error) {
     for (std::size_t i = 0; i < o.count; ++i) {
-        const Param& p = o.params[i];
-        if (!p.convert(slots[i], frame.cell(i))) {
-            frame.mark_converted(i);
-            if (is_fatal_error()) return Converted::kFatal;
-            PyErr_Clear();
+        const int converted = convert_one(o.params[i], slots[i], frame.cell(i), answers);
+        if (converted > 0) continue;
+        frame.mark_converted(i);
+        if (converted == 0) {
+            refusals.add(Refusal::kQuiet, i);
             return Converted::kNo;
         }
+        if (is_fatal_error()) return Converted::kFatal;
+        if (keep_error) return Converted::kNo;
+        refusals.add_raised(i);
+        return Converted::kNo;
+    }
+    frame.mark_all_converted();
+    return Converted::kYes;
+}
+
+// The pending exception's text, as an overload's message; null on failure.
+PyObject* take_error_text() {
+    PyObject *type, *value, *traceback;
+    compat::fetch_normalized(&type, &value, &traceback);
+    PyRef type_ref(type), value_ref(value), traceback_ref(traceback);
+    return value != nullptr ? PyObject_Str(value) : PyUnicode_FromString("");
+}
+
+// Converts in order for the message of an overload that the quick tests
+// refused: kNo with `*text` the first refusal's text, as the interpreter's
+// parse would give it.
+Converted convert_for_message(const Overload& o, PyObject* const* slots, Frame& frame,
+                              AssignableAnswers& answers, PyObject** text) {
+    for (std::size_t i = 0; i < o.count; ++i) {
+        const Param& p = o.params[i];
+        const int converted = convert_one(p, slots[i], frame.cell(i), answers);
+        if (converted > 0) continue;
+        frame.mark_converted(i);
+        if (converted == 0) {
+            *text = p.kind->refusal(slots[i], p.data);
+        } else {
+            if (is_fatal_error()) return Converted::kFatal;
+            *text = take_error_text();
+        }
+        return *text != nullptr ? Converted::kNo : Converted::kFatal;
     }
     frame.mark_all_converted();
     return Converted::kYes;
@@ -309,31 +418,21 @@ int construct(const Overload& o, const Member& member, PyObject* self, Frame& fr
     return PyErr_Occurred() ? -1 : 0;
 }
 
-// Every overload failed: TypeError whose one argument lists the message of
-// each overload's own parse, in order. An overload that the interpreter's
-// parser accepts after all is called.
-template <typename Call>
-bool raise_overload_errors(const Member& member, PyObject* args, PyObject* kwargs, Call call) {
-    PyRef messages(PyList_New(static_cast<Py_ssize_t>(member.count)));
-    if (!messages) return false;
-    for (std::size_t i = 0; i < member.count; ++i) {
-        const Overload& o = member.overloads[i];
-        Frame frame(o);
-        if (parse_with_interpreter(o, args, kwargs, frame)) return call(o, frame);
-        if (is_fatal_error()) return false;
-        PyObject *type, *value, *traceback;
-        compat::fetch_normalized(&type, &value, &traceback);
-        PyRef type_ref(type), value_ref(value), traceback_ref(traceback);
-        PyObject* text = value != nullptr ? PyObject_Str(value) : PyUnicode_FromString("");
-        if (text == nullptr) return false;
-        PyList_SET_ITEM(messages.get(), i, text);
-    }
-    PyErr_SetObject(PyExc_TypeError, messages.get());
-    return false;
+// Places the arguments of an overload that bound before.
+PyObject* const* bound_slots(const Overload& o, const Arguments& args, bool positional_only,
+                             PyObject** bound) {
+    if (positional_only) return args.items;
+    bind_arguments(o, args, bound);
+    return bound;
 }
 
 // Tries the overloads in order with the quiet conversion; calls `call` on
-// the first whose arguments all convert.
+// the first whose arguments all convert. When all fail: the one overload's
+// own error, or TypeError whose one argument lists each overload's message
+// in order, from what the quiet pass learnt; only arguments that do not fit
+// an overload go to the interpreter's parse for their wording. An overload
+// that converts after all on the way (a parse, a replay after a quick
+// refusal) is called.
 template <typename Call, typename Fail>
 auto resolve(const Member& member, const Arguments& args, Call call, Fail fail)
     -> decltype(fail()) {
@@ -341,43 +440,101 @@ auto resolve(const Member& member, const Arguments& args, Call call, Fail fail)
     // Positional arguments alone are already in parameter order.
     const bool positional_only = (args.kwnames == nullptr || PyTuple_GET_SIZE(args.kwnames) == 0) &&
                                  (args.kwargs == nullptr || PyDict_Size(args.kwargs) == 0);
-    // A lone overload needs no quick refusal: its converters report, and a
-    // refusal goes to the interpreter's parse for the message anyway.
-    const bool precheck = member.count > 1;
+    // A lone overload needs no quick refusal: its converters word their own.
+    const bool lone = member.count == 1;
+    AssignableAnswers answers;
+    Refusals refusals;
     for (std::size_t i = 0; i < member.count; ++i) {
         const Overload& o = member.overloads[i];
         PyObject* const* slots = bound;
         if (positional_only) {
-            if (args.positional != o.count) continue;
+            if (args.positional != o.count) {
+                refusals.add(Refusal::kUnbound, 0);
+                continue;
+            }
             slots = args.items;
         } else if (!bind_arguments(o, args, bound)) {
+            refusals.add(Refusal::kUnbound, 0);
             continue;
         }
-        if (precheck && !prechecks_pass(o, slots)) continue;
+        if (!lone) {
+            const int refused = precheck_refusal(o, slots);
+            if (refused >= 0) {
+                refusals.add(Refusal::kPrecheck, static_cast<std::size_t>(refused));
+                continue;
+            }
+        }
         Frame frame(o);
-        switch (convert_arguments(o, slots, frame)) {
+        switch (convert_arguments(o, slots, frame, answers, refusals, lone)) {
             case Converted::kYes: return call(o, frame);
             case Converted::kFatal: return fail();
             case Converted::kNo: break;
         }
+        if (lone) {
+            if (PyErr_Occurred()) return fail();
+            const Param& p = o.params[refusals[0].param];
+            PyRef text(p.kind->refusal(slots[refusals[0].param], p.data));
+            if (text) PyErr_SetObject(PyExc_TypeError, text.get());
+            return fail();
+        }
     }
-    // The messages: the interpreter's parse of the one overload, or the list.
+    // Converters that run from here on (the interpreter's parse included)
+    // reuse .NET's answers of the quiet pass.
+    AssignableScope scope(answers);
     ParserArguments parser;
-    if (!parser.make(args)) return fail();
-    if (member.count == 1) {
+    bool parser_made = false;
+    auto parse = [&](const Overload& o, Frame& frame) {
+        if (!parser_made) {
+            if (!parser.make(args)) return -1;
+            parser_made = true;
+        }
+        return parse_with_interpreter(o, parser.tuple.get(), parser.dict.get(), frame) ? 1 : 0;
+    };
+    if (lone) {
         const Overload& o = member.overloads[0];
         Frame frame(o);
-        if (parse_with_interpreter(o, parser.tuple.get(), parser.dict.get(), frame))
-            return call(o, frame);
+        if (parse(o, frame) > 0) return call(o, frame);
         return fail();
     }
-    auto outcome = fail();
-    raise_overload_errors(member, parser.tuple.get(), parser.dict.get(),
-                          [&](const Overload& o, Frame& frame) {
-                              outcome = call(o, frame);
-                              return true;
-                          });
-    return outcome;
+    PyRef messages(PyList_New(static_cast<Py_ssize_t>(member.count)));
+    if (!messages) return fail();
+    for (std::size_t i = 0; i < member.count; ++i) {
+        const Overload& o = member.overloads[i];
+        const Refusal& r = refusals[i];
+        PyObject* text = nullptr;
+        switch (r.why) {
+            case Refusal::kUnbound: {
+                Frame frame(o);
+                const int parsed = parse(o, frame);
+                if (parsed > 0) return call(o, frame);
+                if (parsed < 0 || is_fatal_error()) return fail();
+                text = take_error_text();
+                break;
+            }
+            case Refusal::kRaised:
+                text = r.error != nullptr ? PyObject_Str(r.error) : PyUnicode_FromString("");
+                break;
+            case Refusal::kQuiet: {
+                const Param& p = o.params[r.param];
+                text = p.kind->refusal(bound_slots(o, args, positional_only, bound)[r.param], p.data);
+                break;
+            }
+            case Refusal::kPrecheck: {
+                Frame frame(o);
+                switch (convert_for_message(o, bound_slots(o, args, positional_only, bound), frame,
+                                            answers, &text)) {
+                    case Converted::kYes: return call(o, frame);
+                    case Converted::kFatal: return fail();
+                    case Converted::kNo: break;
+                }
+                break;
+            }
+        }
+        if (text == nullptr) return fail();
+        PyList_SET_ITEM(messages.get(), static_cast<Py_ssize_t>(i), text);
+    }
+    PyErr_SetObject(PyExc_TypeError, messages.get());
+    return fail();
 }
 
 }  // namespace
@@ -493,7 +650,41 @@ int wrapped_arg(PyObject* object, VariantArg* out, const WrappedType& t, Wrapped
     return 0;
 }
 
+int quiet_wrapped(PyObject* object, VariantArg* out, const void* type, WrappedShape shape,
+                  AssignableAnswers& answers) {
+    const auto& t = *static_cast<const WrappedType*>(type);
+    const WrappedParam param{t.type, t.proxy, t.invalidate, t.is_assignable, shape};
+    switch (convert_wrapped(param, object, out, &answers)) {
+        case Wrapped::kConverted: return 1;
+        case Wrapped::kFailed: return -1;
+        case Wrapped::kRefused:
+        case Wrapped::kNotAWrapper: break;
+    }
+    return 0;
+}
+
 }  // namespace
+
+int quiet_class_arg(PyObject* object, void* cell, const void* type, AssignableAnswers& answers) {
+    VariantArg arg{kHandleRefObject, nullptr};
+    const int converted = quiet_wrapped(object, &arg, type, WrappedShape::kClass, answers);
+    if (converted > 0) *static_cast<void**>(cell) = arg.value;
+    return converted;
+}
+
+int quiet_interface_arg(PyObject* object, void* cell, const void* type, AssignableAnswers& answers) {
+    return quiet_wrapped(object, static_cast<VariantArg*>(cell), type, WrappedShape::kInterface,
+                         answers);
+}
+
+int quiet_value_arg(PyObject* object, void* cell, const void* type, AssignableAnswers& answers) {
+    return quiet_wrapped(object, static_cast<VariantArg*>(cell), type, WrappedShape::kValue, answers);
+}
+
+PyObject* wrapped_refusal(PyObject* object, const void* type) {
+    return PyUnicode_FromFormat(msg::kCantBuildValue, static_cast<const WrappedType*>(type)->net_name,
+                                Py_TYPE(object)->tp_name);
+}
 
 int class_arg(PyObject* object, void** out, const WrappedType& t) {
     VariantArg arg{kHandleRefObject, nullptr};

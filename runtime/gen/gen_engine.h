@@ -14,6 +14,7 @@
 #include "object/cast_builtins.h"
 #include "object/clr_object.h"
 #include "object/host_proxy.h"
+#include "object/wrapped_arg.h"
 #include "support/converter.h"
 #include "support/py_compat.h"
 
@@ -38,6 +39,13 @@ struct ArgKind {
     // Python owner (a by-reference parameter's list); 0, or -1 with an
     // exception set. Null: nothing to hand over.
     int (*finish)(void* cell) = nullptr;
+    // For kinds whose converter is the rule of wrapped types (data: the
+    // WrappedType): that rule without raising for a refusal, with .NET's
+    // answers of the call. 1: converted; 0: refused, no exception; -1: failed
+    // with an exception set. Null: overload resolution runs the converter.
+    int (*quiet)(PyObject* object, void* cell, const void* data, AssignableAnswers& answers) = nullptr;
+    // The text with which the converter refuses `object` (kinds with `quiet`).
+    PyObject* (*refusal)(PyObject* object, const void* data) = nullptr;
 };
 
 struct Param {
@@ -81,6 +89,10 @@ struct Overload {
     std::uint8_t count;
     const char* format;            // "O&" per parameter, for the interpreter's own messages
     const char* const* keywords;   // snake_case parameter names, null-terminated
+    // The same names as interned strings, filled at the first call with
+    // keywords, so that a keyword is found by identity before any text is
+    // compared; null when there are no parameters.
+    PyObject** names;
     std::uint16_t entry;           // position of the entry point in the binding order
     Thunk thunk;
     ResultSpec result;
@@ -180,6 +192,11 @@ struct WrappedType {
 int class_arg(PyObject* object, void** out, const WrappedType& type);
 int interface_arg(PyObject* object, VariantArg* out, const WrappedType& type);
 int value_arg(PyObject* object, VariantArg* out, const WrappedType& type);
+// The same rules for overload resolution (ArgKind::quiet, ArgKind::refusal).
+int quiet_class_arg(PyObject* object, void* cell, const void* type, AssignableAnswers& answers);
+int quiet_interface_arg(PyObject* object, void* cell, const void* type, AssignableAnswers& answers);
+int quiet_value_arg(PyObject* object, void* cell, const void* type, AssignableAnswers& answers);
+PyObject* wrapped_refusal(PyObject* object, const void* type);
 
 // Indexers, read and written through the sequence slots.
 enum class IndexWidth : std::uint8_t { kInt32, kUInt32, kUInt64 };

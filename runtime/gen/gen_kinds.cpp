@@ -54,24 +54,21 @@ bool is_bool(PyObject* o, const void*) { return PyBool_Check(o); }
 bool is_int(PyObject* o, const void*) { return PyLong_Check(o) && !PyBool_Check(o); }
 bool is_float(PyObject* o, const void*) { return PyFloat_Check(o); }
 
-bool has_host_marker(PyObject* o) {
-    int kind;
-    return fn_is_instance_has_host_markattr(o, &kind);
-}
-
+// The wrapped kinds refuse quietly (ArgKind::quiet), so their quick tests
+// only turn away what certainly carries no marker (numbers, strings,
+// containers), without the dictionary lookup that the rule itself makes.
 bool class_precheck(PyObject* o, const void* data) {
     const auto* t = static_cast<const WrappedType*>(data);
-    return o == Py_None || PyObject_TypeCheck(o, t->type) || fn_is_refobj_has_host_markattr(o);
+    return o == Py_None || PyObject_TypeCheck(o, t->type) || fn_can_carry_markers(Py_TYPE(o));
 }
 
 bool interface_precheck(PyObject* o, const void*) {
-    int kind;
-    return o == Py_None || fn_is_this_module_clr_instance(o, &kind) || has_host_marker(o);
+    return o == Py_None || fn_can_carry_markers(Py_TYPE(o));
 }
 
 bool value_precheck(PyObject* o, const void* data) {
     const auto* t = static_cast<const WrappedType*>(data);
-    return Py_TYPE(o) == t->type || has_host_marker(o);
+    return Py_TYPE(o) == t->type || fn_can_carry_markers(Py_TYPE(o));
 }
 
 bool enum_precheck(PyObject* o, const void* data) {
@@ -121,9 +118,12 @@ static_assert(offsetof(BytesCell, info) == 0, "the entry point gets the record a
 static_assert(sizeof(BytesCell) <= kCellSize, "a byte[] cell fits its frame slot");
 const ArgKind kBytes = {sizeof(BytesCell), 0, reset_bytes, release_bytes, nullptr};
 const ArgKind kSizeF = {sizeof(ShlSizeFObject), 0, reset_record<ShlSizeFObject>, nullptr, nullptr};
-const ArgKind kClassArg = {sizeof(void*), 0, nullptr, nullptr, class_precheck};
-const ArgKind kInterfaceArg = {sizeof(VariantArg), 0, nullptr, nullptr, interface_precheck};
-const ArgKind kValueArg = {sizeof(VariantArg), 0, nullptr, nullptr, value_precheck};
+const ArgKind kClassArg = {sizeof(void*), 0, nullptr, nullptr, class_precheck, nullptr, quiet_class_arg,
+                           wrapped_refusal};
+const ArgKind kInterfaceArg = {sizeof(VariantArg), 0, nullptr, nullptr, interface_precheck, nullptr,
+                               quiet_interface_arg, wrapped_refusal};
+const ArgKind kValueArg = {sizeof(VariantArg), 0, nullptr, nullptr, value_precheck, nullptr,
+                           quiet_value_arg, wrapped_refusal};
 const ArgKind kEnumArg = {sizeof(std::int32_t), 0, nullptr, nullptr, enum_precheck};
 const ArgKind kGenericArg = {sizeof(PyGenericArg), 0, reset_generic, release_generic, nullptr};
 const ArgKind kByRefObject = {sizeof(ByRefObject), 0, reset_byref, release_byref, is_list, finish_byref};

@@ -93,6 +93,8 @@ bool fn_set_external_ancestor_markattr(PyTypeObject* type, PyTypeObject* ancesto
                              reinterpret_cast<PyObject*>(ancestor));
 }
 
+bool fn_can_carry_markers(PyTypeObject* type) { return can_carry_markers(type); }
+
 bool fn_is_refobj_has_host_markattr(PyObject* object) {
     if (!can_carry_markers(Py_TYPE(object))) return false;
     return own_attribute(Py_TYPE(object), PyBndIdMarkattr_KorvexClrHost) == Py_None;

@@ -18,6 +18,9 @@ bool fn_set_ifcs_markattr_from(PyTypeObject* type, PyObject* name, int count,
                                PyTypeObject* const* types);
 bool fn_set_external_ancestor_markattr(PyTypeObject* type, PyTypeObject* ancestor);
 
+// False for types whose instances never carry a marker (numbers, strings,
+// containers, exceptions, types, None), without a dictionary lookup.
+bool fn_can_carry_markers(PyTypeObject* type);
 bool fn_is_refobj_has_host_markattr(PyObject* object);
 bool fn_is_instance_has_host_markattr(PyObject* object, int* kind);
 bool fn_contains_additional_ifc_markattr(PyObject* object, PyTypeObject* interface_type);

@@ -4,8 +4,19 @@
 #include "object/markers.h"
 
 namespace korvex {
+namespace {
+thread_local AssignableAnswers* t_current_answers = nullptr;
+}  // namespace
 
-Wrapped convert_wrapped(const WrappedParam& param, PyObject* object, VariantArg* out) {
+AssignableAnswers* AssignableAnswers::current() { return t_current_answers; }
+
+AssignableScope::AssignableScope(AssignableAnswers& answers) : saved_(t_current_answers) {
+    t_current_answers = &answers;
+}
+AssignableScope::~AssignableScope() { t_current_answers = saved_; }
+
+Wrapped convert_wrapped(const WrappedParam& param, PyObject* object, VariantArg* out,
+                        AssignableAnswers* answers) {
     if (object == Py_None && param.shape != WrappedShape::kValue) {
         *out = {kHandleRefObject, nullptr};
         return Wrapped::kConverted;
@@ -27,19 +38,23 @@ Wrapped convert_wrapped(const WrappedParam& param, PyObject* object, VariantArg*
         }
     }
     VariantArg candidate{kHandleRefObject, nullptr};
-    int status;
     if (param.shape == WrappedShape::kClass) {
         if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &candidate.value))
             return Wrapped::kNotAWrapper;
-        if (param.invalidate()) return Wrapped::kFailed;
-        status = param.proxy().get<int (*)(void*)>(param.is_assignable)(candidate.value);
-    } else {
-        if (!fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate))
-            return Wrapped::kNotAWrapper;
-        if (param.invalidate()) return Wrapped::kFailed;
-        status = param.proxy().get<int (*)(const VariantArg*)>(param.is_assignable)(&candidate);
+    } else if (!fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate)) {
+        return Wrapped::kNotAWrapper;
     }
-    if (PyErr_Occurred()) return Wrapped::kFailed;
+    if (answers == nullptr) answers = AssignableAnswers::current();
+    int status = answers != nullptr ? answers->find(object, param.proxy, param.is_assignable) : -1;
+    if (status < 0) {
+        if (param.invalidate()) return Wrapped::kFailed;
+        status = param.shape == WrappedShape::kClass
+                     ? param.proxy().get<int (*)(void*)>(param.is_assignable)(candidate.value)
+                     : param.proxy().get<int (*)(const VariantArg*)>(param.is_assignable)(&candidate);
+        if (PyErr_Occurred()) return Wrapped::kFailed;
+        status = status != 0 ? 1 : 0;
+        if (answers != nullptr) answers->keep(object, param.proxy, param.is_assignable, status);
+    }
     if (status == 0) return Wrapped::kRefused;
     *out = candidate;
     return Wrapped::kConverted;

@@ -36,7 +36,62 @@ enum class Wrapped {
     kNotAWrapper  // no wrapper of a .NET object (nor None, where None is taken)
 };
 
-Wrapped convert_wrapped(const WrappedParam& param, PyObject* object, VariantArg* out);
+// The answers of .NET's "btp_IsAssignable" within one call, so that each
+// argument is asked about each target type once, whichever overloads and
+// failure messages need the answer. Nothing outlives the call: the object
+// behind a handle is .NET's to change between calls. Beyond its capacity an
+// answer is asked again rather than kept.
+class AssignableAnswers {
+public:
+    AssignableAnswers() = default;
+    AssignableAnswers(const AssignableAnswers&) = delete;
+    AssignableAnswers& operator=(const AssignableAnswers&) = delete;
+
+    // 1 or 0 as .NET answered; -1: not asked yet in this call.
+    int find(PyObject* object, HostProxy& (*proxy)(), int entry) const {
+        for (int i = 0; i < count_; ++i) {
+            const Entry& e = entries_[i];
+            if (e.object == object && e.proxy == proxy && e.entry == entry) return e.answer;
+        }
+        return -1;
+    }
+    void keep(PyObject* object, HostProxy& (*proxy)(), int entry, int answer) {
+        if (count_ < kCapacity) entries_[count_++] = {object, proxy, entry, answer};
+    }
+
+    // The answers of the call being resolved on this thread, while a
+    // converter runs through a plain converter signature (null: none).
+    static AssignableAnswers* current();
+
+private:
+    friend class AssignableScope;
+    static constexpr int kCapacity = 48;
+    struct Entry {
+        PyObject* object;
+        HostProxy& (*proxy)();
+        int entry;
+        int answer;
+    };
+    Entry entries_[kCapacity];
+    int count_ = 0;
+};
+
+// Makes `answers` the current ones of this thread for the scope's life.
+class AssignableScope {
+public:
+    explicit AssignableScope(AssignableAnswers& answers);
+    ~AssignableScope();
+    AssignableScope(const AssignableScope&) = delete;
+    AssignableScope& operator=(const AssignableScope&) = delete;
+
+private:
+    AssignableAnswers* saved_;
+};
+
+// `answers`: where .NET's answers of this call are kept; null: the current
+// ones of the thread, if any.
+Wrapped convert_wrapped(const WrappedParam& param, PyObject* object, VariantArg* out,
+                        AssignableAnswers* answers = nullptr);
 
 // The parameter of a built-in wrapper type, from its cast description.
 WrappedParam wrapped_param(const CastSpec& spec);

@@ -148,6 +148,18 @@
              "static Pick15(peg13: Peg13) -> Int32",
              "static Pick15(ipeg14: IPeg14) -> Int32",
              "static Pick15(widget: Widget) -> Int32",
+             # The same argument and target types in several overloads, each
+             # refusal found a different way (a quick test of another
+             # parameter, the wrapped-type rule, a missing argument).
+             "static Twice(peg01: Peg01, flag: Boolean) -> Int32",
+             "static Twice(peg01: Peg01, count: Int32) -> Int32",
+             "static Twice(peg01: Peg01, count: Int64) -> Int32",
+             "static Twice(peg01: Peg01, count: Int32, more: Int32) -> Int32",
+             "static Twice(ipeg02: IPeg02, count: Int32) -> Int32",
+             "static Twice(widget: Widget, count: Int32) -> Int32",
+             # A converter that runs Python code (a time zone's utcoffset).
+             "static Moment(until: DateTime) -> Int32",
+             "static Moment(widget: Widget) -> Int32",
          ]},
 
         # Members of generic kinds: every generic argument converter, and a

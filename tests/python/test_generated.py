@@ -1,6 +1,7 @@
 """The generated type template, shown on DOMObject, PlatformException,
 DOMException and the test-only types of tests/api (module _korvex_gentest)."""
 
+import datetime
 import unittest
 
 import _korvex_gentest as g
@@ -13,6 +14,10 @@ DOMEXC = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndCs_DOMExcep_D2836B23"
 PLATFORM = "BndNs_Korvex.BndNs_Html.BndCs_Platform_F3FE6770"
 WIDGET = "BndNs_Kxs.BndNs_GenTest.BndCs_Widget_7E572001"
 STATICS = "BndNs_Kxs.BndNs_GenTest.BndCs_Statics_7E572006"
+REFUSALS = "BndNs_Kxs.BndNs_GenTest.BndCs_Refusals_7E572020"
+ASKED = "BndNs_Kxs.BndNs_GenTest.BndCs_%s.btp_IsAssignable"
+PEG01, IPEG02, ASK_WIDGET = (ASKED % "Peg01_7E572021", ASKED % "IPeg02_7E572022",
+                             ASKED % "Widget_7E572001")
 MISSING = ("While initializing the host for the '%s (Assembly=BndInterop.Korvex.Html)' type, "
            "an error occurred - Method '%s' not found (error=-2146233069)")
 
@@ -282,6 +287,110 @@ class Indexers(HandleCase):
             len(widgets)
         with self.assertRaises(TypeError):
             widgets[0:1]
+
+
+class Zone(datetime.tzinfo):
+    """A time zone whose offset raises an `error` (a new instance each time,
+    so that no test keeps a traceback alive through it)."""
+
+    def __init__(self, error, *args):
+        self.error, self.args = error, args
+
+    def utcoffset(self, when):
+        raise self.error(*self.args)
+
+
+class OverloadQuestions(HandleCase):
+    """What overload resolution asks .NET, and the failure list it words."""
+
+    def asked(self):
+        return self.kx.calls("btp_IsAssignable")
+
+    def test_each_argument_is_asked_about_each_target_type_once_per_call(self):
+        w, other = g.Widget(), g.WidgetList()
+        foreign = probe.wrap(self.kx.new_object("Kxs.GenTest.Widget"), probe.RefWidget)
+        for _ in range(2):  # nothing is kept from one call to the next
+            self.kx.clear_calls()
+            self.assertEqual(0, g.Refusals.twice(w, 5))
+            self.assertEqual([PEG01, IPEG02], self.asked())
+            self.assertEqual(["call_005_Twice(<Kxs.GenTest.Widget>, 5)"], self.calls(REFUSALS))
+        self.kx.clear_calls()
+        self.assertEqual(0, g.Refusals.twice(foreign, 5))   # .NET finds it a Widget
+        self.assertEqual([PEG01, IPEG02, ASK_WIDGET], self.asked())
+        self.kx.clear_calls()
+        self.assertEqual(0, g.Refusals.pick15(w))
+        self.assertEqual(14, len(self.asked()))
+        self.assertEqual(14, len(set(self.asked())))
+        del foreign
+
+    def test_the_failure_list_of_refused_wrappers(self):
+        other = g.WidgetList()
+        refused = "can't build %s value from '_korvex_gentest.WidgetList'"
+        self.kx.clear_calls()
+        with self.assertRaises(TypeError) as caught:
+            g.Refusals.twice(other, 5)
+        # The missing third argument is not reached: its overload's parse
+        # refuses the first argument before.
+        self.assertEqual(([refused % "Peg01"] * 4 + [refused % "IPeg02", refused % "Widget"],),
+                         caught.exception.args)
+        self.assertEqual([PEG01, IPEG02, ASK_WIDGET], self.asked())
+        with self.assertRaises(TypeError) as caught:
+            g.Refusals.twice(other, count=5, extra=1)
+        # The interpreter words what does not fit; the three-parameter
+        # overload takes three arguments and refuses the first.
+        messages = caught.exception.args[0]
+        self.assertEqual(refused % "Peg01", messages.pop(3))
+        self.assertEqual(5, len(messages))
+        self.assertTrue(all("argument" in m and "can't build" not in m for m in messages), messages)
+        self.kx.clear_calls()
+        with self.assertRaises(TypeError) as caught:
+            g.Refusals.pick15(other)
+        names = ["Peg%02d" % i if i % 2 else "IPeg%02d" % i for i in range(1, 15)] + ["Widget"]
+        self.assertEqual(([refused % n for n in names],), caught.exception.args)
+        self.assertEqual(15, len(set(self.asked())))
+        self.assertEqual(15, len(self.asked()))
+        self.assertEqual([], self.calls(REFUSALS))
+
+    def test_a_dotnet_failure_to_answer_is_listed(self):
+        self.kx.raise_on(PEG01[:-len(".btp_IsAssignable")], "btp_IsAssignable",
+                         "System.Exception", "boom")
+        with self.assertRaises(TypeError) as caught:
+            g.Refusals.twice(g.WidgetList(), 5)
+        messages = caught.exception.args[0]
+        self.assertEqual(6, len(messages))
+        self.assertIn("Proxy error(System.Exception): boom", messages)
+
+    def test_keywords_found_by_identity_or_by_text(self):
+        w = g.Widget()
+        built = "".join(["wid", "th"])   # equal to the name, not the interned string
+        self.kx.clear_calls()
+        w.resize(width=1, height=2)
+        w.resize(**{built: 3, "height": 4})
+        w.resize(5, height=6)
+        self.assertEqual(["call_000_Resize(1, 2)", "call_000_Resize(3, 4)", "call_000_Resize(5, 6)"],
+                         [c for c in self.calls(WIDGET) if "Resize" in c])
+        for bad in ({"width": 1, "width2": 2}, {built: 1, "wide": 2}):
+            with self.assertRaises(TypeError):
+                w.resize(**bad)
+        with self.assertRaises(TypeError):
+            w.resize(1, **{built: 2})
+        self.assertEqual([], [c for c in self.calls(WIDGET) if "Resize" in c][3:])
+
+    def test_fatal_errors_of_a_converter_end_resolution_at_once(self):
+        w = g.Widget()
+        for error in (KeyboardInterrupt, MemoryError, RecursionError):
+            self.kx.clear_calls()
+            until = datetime.datetime(2020, 1, 1, tzinfo=Zone(error))
+            with self.assertRaises(error):
+                g.Refusals.moment(until)
+            with self.assertRaises(error):
+                w.wait(datetime.timedelta(1), until)
+            self.assertEqual([], self.kx.calls())
+        del w
+        with self.assertRaises(TypeError) as caught:
+            g.Refusals.moment(datetime.datetime(2020, 1, 1, tzinfo=Zone(ValueError, "no offset")))
+        self.assertEqual((["no offset", "can't build Widget value from 'datetime.datetime'"],),
+                         caught.exception.args)
 
 
 class Bindings(unittest.TestCase):

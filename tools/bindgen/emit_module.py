@@ -119,6 +119,11 @@ def _keywords(name, params):
         name, ", ".join([c_string(p.pyname) for p in params] + ["nullptr"]))
 
 
+def _names(name, params):
+    """The interned keyword strings of an overload, filled by the engine."""
+    return "PyObject* %s[%d] = {};\n" % (name, len(params)) if params else ""
+
+
 def member_symbol(t, group):
     """The exported record of a member that derived interfaces reuse."""
     family = "hgfn" if len(group.overloads) > 1 else "htfn"
@@ -163,8 +168,10 @@ def emit_overloads(ctx, t, group, prefix, is_ctor):
     rows = []
     for o in group.overloads:
         pname, kname = "%s_p%d" % (prefix, o.index), "%s_k%d" % (prefix, o.index)
+        nname = "%s_n%d" % (prefix, o.index)
         out.append(_param_table(pname, o.params))
         out.append(_keywords(kname, o.params))
+        out.append(_names(nname, o.params))
         forms = [cpp.arg_form(p.kind)[3:] for p in o.params]
         if is_ctor:
             result = ("ret", "void*")
@@ -173,9 +180,9 @@ def emit_overloads(ctx, t, group, prefix, is_ctor):
             form, ctype, spec = cpp.result_form(o.result)
             result = (form, ctype)
         thunk = ctx.thunks.get(not (is_ctor or group.static), forms, result)
-        rows.append("    {%s, %d, %s, %s, %d, &%s, %s},  // %s" % (
+        rows.append("    {%s, %d, %s, %s, %s, %d, &%s, %s},  // %s" % (
             pname if o.params else "nullptr", len(o.params), c_string("O&" * len(o.params)),
-            kname, o.slot, thunk, spec, o.entry))
+            kname, nname if o.params else "nullptr", o.slot, thunk, spec, o.entry))
     out.append("const korvex::gen::Overload %s_o[] = {\n%s\n};\n" % (prefix, "\n".join(rows)))
     exported = getattr(group, "exported", False)
     scope = "type_%s::" % t.ident if exported else ""

@@ -30,8 +30,9 @@ const korvex::gen::Param kMethod0_p0[] = {
     {&korvex::gen::kChar, reinterpret_cast<korvex::Converter>(&fn_conv_py_string_to_clr_char), nullptr},
 };
 const char* const kMethod0_k0[] = {"index", "column", nullptr};
+PyObject* kMethod0_n0[2] = {};
 const korvex::gen::Overload kMethod0_o[] = {
-    {kMethod0_p0, 2, "O&O&", kMethod0_k0, 0, &korvex::thunks::t0, {korvex::gen::Result::kHandle, reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_601D1022_Row)}},  // call_000_Cell
+    {kMethod0_p0, 2, "O&O&", kMethod0_k0, kMethod0_n0, 0, &korvex::thunks::t0, {korvex::gen::Result::kHandle, reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_601D1022_Row)}},  // call_000_Cell
 };
 const korvex::gen::Member kMethod0 = {"cell", kMethod0_o, 1, false, &proxy, &invalidate, nullptr};
 const korvex::gen::Indexer kIndexer = {&proxy, korvex::gen::IndexWidth::kUInt32, 1, &korvex::thunks::t1, {korvex::gen::Result::kObject, nullptr}, 2, &korvex::thunks::t2, {&korvex::gen::kString, reinterpret_cast<korvex::Converter>(&fn_conv_py_string_to_clr_string), nullptr}};
@@ -79,7 +80,7 @@ bool invalidate() { return korvex::invalidate<kValidity>(); }
 
 const char* const kInit_k0[] = {nullptr};
 const korvex::gen::Overload kInit_o[] = {
-    {nullptr, 0, "", kInit_k0, 0, &korvex::thunks::t3, {korvex::gen::Result::kHandleCtor, nullptr}},  // ctor_000_Table
+    {nullptr, 0, "", kInit_k0, nullptr, 0, &korvex::thunks::t3, {korvex::gen::Result::kHandleCtor, nullptr}},  // ctor_000_Table
 };
 const korvex::gen::Member kInit = {"__init__", kInit_o, 1, false, &proxy, &invalidate, nullptr};
 const korvex::gen::Property kProps[] = {
@@ -124,13 +125,14 @@ const korvex::gen::Param kMethod0_p0[] = {
     {&korvex::gen::kClassArg, reinterpret_cast<korvex::Converter>(&bndPy_conv_py_to_clr_601D1022_Row), &bndPy_wrap_601D1022_Row},
 };
 const char* const kMethod0_k0[] = {"first", "second", nullptr};
+PyObject* kMethod0_n0[2] = {};
 const korvex::gen::Overload kMethod0_o[] = {
-    {kMethod0_p0, 2, "O&O&", kMethod0_k0, 0, &korvex::thunks::t5, {korvex::gen::Result::kHandle, reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_601D1021_Table)}},  // call_000_Join
+    {kMethod0_p0, 2, "O&O&", kMethod0_k0, kMethod0_n0, 0, &korvex::thunks::t5, {korvex::gen::Result::kHandle, reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_601D1021_Table)}},  // call_000_Join
 };
 const korvex::gen::Member kMethod0 = {"join", kMethod0_o, 1, true, &proxy, &invalidate, nullptr};
 const char* const kMethod1_k0[] = {nullptr};
 const korvex::gen::Overload kMethod1_o[] = {
-    {nullptr, 0, "", kMethod1_k0, 1, &korvex::thunks::t6, {korvex::gen::Result::kVoid, nullptr}},  // call_000_Clear
+    {nullptr, 0, "", kMethod1_k0, nullptr, 1, &korvex::thunks::t6, {korvex::gen::Result::kVoid, nullptr}},  // call_000_Clear
 };
 const korvex::gen::Member kMethod1 = {"clear", kMethod1_o, 1, true, &proxy, &invalidate, nullptr};
 const korvex::CastSpec kCasts = {&bndPy_tyds_601D1023_Tools, &proxy, &invalidate, korvex::CastFamily::kStatic, {2, korvex::kNoEntry, korvex::kNoEntry, korvex::kNoEntry, korvex::kNoEntry, korvex::kNoEntry}, nullptr};

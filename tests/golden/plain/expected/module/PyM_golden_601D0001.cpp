@@ -41,39 +41,44 @@ const korvex::gen::Param kInit_p1[] = {
     {&korvex::gen::kInt32, reinterpret_cast<korvex::Converter>(&fn_conv_py_long_to_clr_int32), nullptr},
 };
 const char* const kInit_k1[] = {"name", "size", nullptr};
+PyObject* kInit_n1[2] = {};
 const korvex::gen::Overload kInit_o[] = {
-    {nullptr, 0, "", kInit_k0, 0, &korvex::thunks::t0, {korvex::gen::Result::kHandleCtor, nullptr}},  // ctor_000_Widget
-    {kInit_p1, 2, "O&O&", kInit_k1, 1, &korvex::thunks::t1, {korvex::gen::Result::kHandleCtor, nullptr}},  // ctor_001_Widget
+    {nullptr, 0, "", kInit_k0, nullptr, 0, &korvex::thunks::t0, {korvex::gen::Result::kHandleCtor, nullptr}},  // ctor_000_Widget
+    {kInit_p1, 2, "O&O&", kInit_k1, kInit_n1, 1, &korvex::thunks::t1, {korvex::gen::Result::kHandleCtor, nullptr}},  // ctor_001_Widget
 };
 const korvex::gen::Member kInit = {"__init__", kInit_o, 2, false, &proxy, &invalidate, nullptr};
 const korvex::gen::Param kMethod0_p0[] = {
     {&korvex::gen::kInt32, reinterpret_cast<korvex::Converter>(&fn_conv_py_long_to_clr_int32), nullptr},
 };
 const char* const kMethod0_k0[] = {"width", nullptr};
+PyObject* kMethod0_n0[1] = {};
 const korvex::gen::Param kMethod0_p1[] = {
     {&korvex::gen::kInt32, reinterpret_cast<korvex::Converter>(&fn_conv_py_long_to_clr_int32), nullptr},
     {&korvex::gen::kInt32, reinterpret_cast<korvex::Converter>(&fn_conv_py_long_to_clr_int32), nullptr},
 };
 const char* const kMethod0_k1[] = {"width", "height", nullptr};
+PyObject* kMethod0_n1[2] = {};
 const korvex::gen::Overload kMethod0_o[] = {
-    {kMethod0_p0, 1, "O&", kMethod0_k0, 2, &korvex::thunks::t2, {korvex::gen::Result::kInt64, nullptr}},  // call_000_Resize
-    {kMethod0_p1, 2, "O&O&", kMethod0_k1, 3, &korvex::thunks::t3, {korvex::gen::Result::kInt64, nullptr}},  // call_001_Resize
+    {kMethod0_p0, 1, "O&", kMethod0_k0, kMethod0_n0, 2, &korvex::thunks::t2, {korvex::gen::Result::kInt64, nullptr}},  // call_000_Resize
+    {kMethod0_p1, 2, "O&O&", kMethod0_k1, kMethod0_n1, 3, &korvex::thunks::t3, {korvex::gen::Result::kInt64, nullptr}},  // call_001_Resize
 };
 const korvex::gen::Member kMethod0 = {"resize", kMethod0_o, 2, false, &proxy, &invalidate, nullptr};
 const korvex::gen::Param kMethod1_p0[] = {
     {&korvex::gen::kString, reinterpret_cast<korvex::Converter>(&fn_conv_py_string_to_clr_string), nullptr},
 };
 const char* const kMethod1_k0[] = {"name", nullptr};
+PyObject* kMethod1_n0[1] = {};
 const korvex::gen::Overload kMethod1_o[] = {
-    {kMethod1_p0, 1, "O&", kMethod1_k0, 4, &korvex::thunks::t4, {korvex::gen::Result::kHandle, reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_601D1002_Widget)}},  // call_000_Create
+    {kMethod1_p0, 1, "O&", kMethod1_k0, kMethod1_n0, 4, &korvex::thunks::t4, {korvex::gen::Result::kHandle, reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_601D1002_Widget)}},  // call_000_Create
 };
 const korvex::gen::Member kMethod1 = {"create", kMethod1_o, 1, true, &proxy, &invalidate, nullptr};
 const korvex::gen::Param kMethod2_p0[] = {
     {&korvex::gen::kEnumArg, reinterpret_cast<korvex::Converter>(&bndPy_conv_py_to_clr_601D1001_Mode), &bndPy_enum_601D1001_Mode},
 };
 const char* const kMethod2_k0[] = {"mode", nullptr};
+PyObject* kMethod2_n0[1] = {};
 const korvex::gen::Overload kMethod2_o[] = {
-    {kMethod2_p0, 1, "O&", kMethod2_k0, 5, &korvex::thunks::t5, {korvex::gen::Result::kEnum, reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_601D1001_Mode)}},  // call_000_SetMode
+    {kMethod2_p0, 1, "O&", kMethod2_k0, kMethod2_n0, 5, &korvex::thunks::t5, {korvex::gen::Result::kEnum, reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_601D1001_Mode)}},  // call_000_SetMode
 };
 const korvex::gen::Member kMethod2 = {"set_mode", kMethod2_o, 1, false, &proxy, &invalidate, nullptr};
 const korvex::gen::Property kProps[] = {
