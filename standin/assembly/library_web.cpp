@@ -440,8 +440,11 @@ private:
 };
 
 std::shared_ptr<kxs::gen::GenericObject> new_url(const std::string& type, Args args) {
+    // Made without a constructor (kxs_new_generic_object): a blank page.
     auto url = std::make_shared<Url>(type);
-    if (args.size() == 1)
+    if (args.size() == 0)
+        url->parse(u"about:blank");
+    else if (args.size() == 1)
         url->parse(string_arg(args, 0));
     else
         url->resolve(string_arg(args, 0), string_arg(args, 1));
@@ -531,7 +534,8 @@ private:
 };
 
 std::shared_ptr<kxs::gen::GenericObject> new_mime_type(const std::string& type, Args args) {
-    return std::make_shared<MimeType>(type, string_arg(args, 0));
+    return std::make_shared<MimeType>(type, args.size() == 0 ? u"application/octet-stream"
+                                                             : string_arg(args, 0));
 }
 
 struct Extension {
@@ -593,6 +597,7 @@ std::int32_t int_arg(Args args, std::size_t index) {
 }
 
 std::shared_ptr<kxs::gen::GenericObject> new_array_buffer(const std::string&, Args args) {
+    if (args.size() == 0) return std::make_shared<ArrayBuffer>(std::vector<std::uint8_t>());
     const Value& v = arg(args, 0);
     if (v.kind == Value::Kind::kInt) {
         if (v.i < 0) out_of_range(u"length");
@@ -707,6 +712,9 @@ std::shared_ptr<ArrayBuffer> buffer_of(const Value& v) {
 // (buffer, byteOffset, length).
 std::shared_ptr<kxs::gen::GenericObject> new_typed_array(const std::string& type, Args args) {
     const TypedArrayKind& kind = typed_array_kind(type);
+    if (args.size() == 0)
+        return std::make_shared<TypedArray>(
+            kind, std::make_shared<ArrayBuffer>(std::vector<std::uint8_t>()), 0, 0);
     const Value& first = arg(args, 0);
     if (args.size() == 1 && first.kind == Value::Kind::kInt) {
         if (first.i < 0) out_of_range(u"length");
