@@ -9,7 +9,7 @@ import unittest
 import _korvex_runtime_probe as probe
 import korvex.html as html
 import korvex.html.dom as dom
-from korvex_testing import HandleCase, run_python
+from korvex_testing import HandleCase, run_python, run_refused
 
 NS = "BndNs_Korvex.BndNs_Html."
 URL = NS + "BndCs_Url_D8D8F927"
@@ -401,20 +401,20 @@ class Configurations(HandleCase):
 
     def test_static_guard_before_parsing(self):
         body = """
-import json
 import korvex.html as html
-print(json.dumps([error(html.Configuration.create, 1),
-                  error(html.MimeType.from_file_extension),
-                  error(html.MimeType.from_file_extension, "a.css")]))
+print(repr([error(html.Configuration.create),
+            error(html.MimeType.from_file_extension),
+            error(html.MimeType.from_file_extension, 1)]))
 """
         from korvex_testing import run_refused
         for cls, entry, fn in ((CONFIGURATION, "call_000_GetService", "create"),
                                (MIME, "get_SubType", "from_file_extension")):
-            outcome = run_refused([(cls, entry)], body)
+            outcome = run_refused("%s.%s" % (cls, entry), body)
             with self.subTest(fn=fn):
-                first = outcome[0] if fn == "create" else outcome[1]
-                self.assertEqual("TypeError", first[0])
-                self.assertIn("Method '%s' not found" % entry, first[1])
+                # The guard's TypeError, before any argument is looked at.
+                for found in (outcome[:1] if fn == "create" else outcome[1:]):
+                    self.assertEqual("TypeError", found[0])
+                    self.assertIn("Method '%s' not found" % entry, found[1])
 
     def test_fonts_settings(self):
         fonts = probe.wrap(self.kx.new_generic_object("Korvex.Html.FontsSettings"),
@@ -433,7 +433,9 @@ print(json.dumps([error(html.Configuration.create, 1),
         self.assertEqual("can't build bool from 'int'", caught.exception.args[0][1])
         self.assertIs(html._quibex._generic._ArrayWrapper_CBE911FC,
                       type(fonts.get_fonts_lookup_folders()))
+        self.kx.clear_calls()
         fonts.font_matcher = None
+        self.assertEqual(["set_FontMatcher(null)"], self.calls(FONTS))
         for py_type in (html.FontsSettings, html.IConfigurationBuilder):
             with self.assertRaises(TypeError) as caught:
                 py_type()
@@ -489,7 +491,7 @@ class CastFrom(HandleCase):
                 converted = x._cast_from(target)
                 self.assertEqual(1, converted.status)
                 self.assertEqual("System.String",
-                                 self.kx.lib.kxs_handle_type_name(converted.value._handle).decode())
+                                 self.kx.handle_type_name(converted.value._handle))
                 no_conversion = x._cast_from(py_type._type_of())
                 self.assertEqual((0, None), (no_conversion.status, no_conversion.value))
                 for status, null_out, has_value in ((0, False, False), (-1, True, False),
@@ -509,6 +511,38 @@ class CastFrom(HandleCase):
                 empty = x._cast_from(arg)
                 self.assertEqual((0, None), (empty.status, empty.value))
         self.assertEqual([], self.kx.calls("btp_CastFrom"))
+
+
+class Chains(unittest.TestCase):
+    """What each type's validity consults: a refused binding of a link
+    fails the type with the chained TypeError; the types beside it work."""
+
+    BODY = """
+import korvex.html as html
+print(repr([error(html.IUrlSearchParams._type_of), error(html.Float32Array, 1),
+            error(lambda: html.Uint8Array.BYTES_PER_ELEMENT), error(html.ArrayBuffer, 1),
+            error(html.Configuration), error(html.MimeType._type_of), error(html.Url, "a:b")]))
+"""
+    CHAINED = "one or more refereced type is not initialized"
+
+    def test_links(self):
+        for refused, failing in [
+                ("Korvex.Quibex.Generic.SiApiEnumerable_951D0259.GetEnumerator", {0}),
+                (NS + "BndCs_TypedArr_26B1980B.get_Length", {1, 2}),
+                (NS + "BndNs_Dom.BndCs_DOMObjec_E88BCE9C.call_000_GetPlatformType", {1, 2, 3, 6}),
+                ("Korvex.Quibex.Interop.SiApiDisposable.btp_TypeOf", {4})]:
+            with self.subTest(refused=refused):
+                outcome = run_refused(refused, self.BODY)
+                self.assertEqual(failing, {i for i, e in enumerate(outcome) if e is not None})
+                for i in failing:
+                    self.assertEqual(["TypeError", self.CHAINED], outcome[i][:2])
+                    self.assertIn("not found", outcome[i][2])
+
+    def test_own_proxy(self):
+        outcome = run_refused(MIME + ".btp_CastFrom", self.BODY)
+        self.assertEqual("TypeError", outcome[5][0])
+        self.assertIn("Method 'btp_CastFrom' not found", outcome[5][1])
+        self.assertIsNone(outcome[5][2])  # no base, nothing chained
 
 
 class Example(unittest.TestCase):
