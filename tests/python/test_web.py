@@ -348,8 +348,9 @@ class Urls(HandleCase):
         document.navigate(target)
         self.assertEqual(1, len([c for c in self.kx.calls("call_001_Navigate")]))
         with self.assertRaises(TypeError) as caught:
-            document.navigate(1)
-        self.assertIn("can't build Url value from 'int'", caught.exception.args[0])
+            document.navigate(url="https://example.com/")  # only a Url is a url
+        self.assertEqual(["can't build Url value from 'str'"],
+                         [m for m in caught.exception.args[0] if "Url" in m])
         document.__exit__(None, None, None)
 
 
