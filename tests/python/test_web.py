@@ -2,6 +2,7 @@
 parameters, configurations and fonts settings, MIME types, the sandbox
 flags, array buffers and the typed arrays."""
 
+import mmap
 import os
 import struct
 import unittest
@@ -164,6 +165,16 @@ class Constructors(HandleCase):
         with self.assertRaises(RuntimeError):
             html.ArrayBuffer(None)
         self.assertEqual(["ctor_001_ArrayBuffer(null)"], self.ctor_calls(BUFFER))
+
+    def test_a_refused_buffer_is_released(self):
+        # More than a byte[] holds: the converter took the buffer's view
+        # before it refused it, and gives it back.
+        large = mmap.mmap(-1, 2 ** 31)
+        for make in (html.ArrayBuffer, html.Uint8Array, lambda m: html.ArrayBuffer(data=m)):
+            with self.assertRaises(TypeError) as caught:
+                make(large)
+            self.assertEqual("buffer is too long", caught.exception.args[0][1])
+        large.close()  # BufferError while a view is held
 
     def test_typed_array_overloads(self):
         cls = interop_class(html.Float32Array, "2BEF84E2")
@@ -507,7 +518,8 @@ class CastFrom(HandleCase):
                 del converted, result
 
     def test_stub(self):
-        for x in (html.Float32Array(1), html.Url("https://a.org/")):
+        base = probe.wrap(self.kx.new_generic_object("Korvex.Html.TypedArray"), html.TypedArray)
+        for x in (base, html.Float32Array(1), html.Url("https://a.org/")):
             for arg in (3, None, self.string_type()):
                 empty = x._cast_from(arg)
                 self.assertEqual((0, None), (empty.status, empty.value))
