@@ -526,6 +526,32 @@ class CastFrom(HandleCase):
         self.assertEqual([], self.kx.calls("btp_CastFrom"))
 
 
+class Registration(unittest.TestCase):
+
+    def test_interface_sets(self):
+        interop = html._quibex._interop
+        for py_type, listed in ((html.IUrlSearchParams, {interop._IterableWrapper}),
+                                (html.Configuration, {interop._IDisposableWrapper})):
+            for marker in ("_additional_interfaces", "_implicit_interfaces"):
+                self.assertEqual(listed, set(vars(py_type)[marker]))
+        for py_type in (html.Url, html.FontsSettings, html.IConfigurationBuilder, html.MimeType,
+                        html.ArrayBuffer, html.TypedArray, html.Float32Array,
+                        html.Uint8ClampedArray):
+            with self.subTest(type=py_type.__name__):
+                self.assertNotIn("_additional_interfaces", vars(py_type))
+                self.assertNotIn("_implicit_interfaces", vars(py_type))
+                self.assertIsNone(vars(py_type)["_korvex_clr_host"])
+                self.assertIsNone(vars(py_type)["_korvex_clr_castable_obj"])
+                self.assertEqual("korvex.html", py_type.__module__)
+
+    def test_interfaces_have_no_reinterpretation(self):
+        for py_type in (html.IUrlSearchParams, html.IConfigurationBuilder):
+            with self.assertRaises(TypeError) as caught:
+                py_type._reinterpret_obj(html.Url("https://a.org/"))
+            self.assertEqual(("cannot convert from  'korvex.html.Url' to '%s.%s'"
+                              % (py_type.__module__, py_type.__name__),), caught.exception.args)
+
+
 class Chains(unittest.TestCase):
     """What each type's validity consults: a refused binding of a link
     fails the type with the chained TypeError; the types beside it work."""
