@@ -570,6 +570,16 @@ constexpr char kArrayBuffer[] = "Korvex.Html.ArrayBuffer";
     kxs::throw_dotnet("System.ArgumentOutOfRangeException", what);
 }
 
+// The stand-in's buffers stay small: a larger one is .NET's out-of-memory.
+constexpr std::int64_t kMaxBytes = std::int64_t{1} << 26;
+
+std::vector<std::uint8_t> zeroed_bytes(std::int64_t count) {
+    if (count < 0) out_of_range(u"length");
+    if (count > kMaxBytes)
+        kxs::throw_dotnet("System.OutOfMemoryException", u"Array dimensions exceeded supported range.");
+    return std::vector<std::uint8_t>(static_cast<std::size_t>(count));
+}
+
 class ArrayBuffer : public kxs::gen::GenericObject {
 public:
     explicit ArrayBuffer(std::vector<std::uint8_t> bytes)
@@ -600,8 +610,7 @@ std::shared_ptr<kxs::gen::GenericObject> new_array_buffer(const std::string&, Ar
     if (args.size() == 0) return std::make_shared<ArrayBuffer>(std::vector<std::uint8_t>());
     const Value& v = arg(args, 0);
     if (v.kind == Value::Kind::kInt) {
-        if (v.i < 0) out_of_range(u"length");
-        return std::make_shared<ArrayBuffer>(std::vector<std::uint8_t>(static_cast<std::size_t>(v.i)));
+        return std::make_shared<ArrayBuffer>(zeroed_bytes(v.i));
     }
     if (v.kind != Value::Kind::kRecord)
         kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null.");
@@ -717,10 +726,9 @@ std::shared_ptr<kxs::gen::GenericObject> new_typed_array(const std::string& type
             kind, std::make_shared<ArrayBuffer>(std::vector<std::uint8_t>()), 0, 0);
     const Value& first = arg(args, 0);
     if (args.size() == 1 && first.kind == Value::Kind::kInt) {
-        if (first.i < 0) out_of_range(u"length");
+        auto bytes = zeroed_bytes(first.i * static_cast<std::int64_t>(kind.width));
         const auto n = static_cast<std::size_t>(first.i);
-        return std::make_shared<TypedArray>(
-            kind, std::make_shared<ArrayBuffer>(std::vector<std::uint8_t>(n * kind.width)), 0, n);
+        return std::make_shared<TypedArray>(kind, std::make_shared<ArrayBuffer>(std::move(bytes)), 0, n);
     }
     if (args.size() == 1 && first.kind == Value::Kind::kRecord) {
         std::vector<std::uint8_t> bytes(first.record.begin(), first.record.end());

@@ -153,6 +153,11 @@ class Constructors(HandleCase):
                 self.assertEqual([97, 98, 99], list(html.ArrayBuffer(data)))
                 self.assertEqual(["ctor_001_ArrayBuffer(record(616263))"], self.ctor_calls(BUFFER))
         self.assertEqual(0, html.ArrayBuffer(data=b"").byte_length)
+        for length in (-1, 2 ** 31 - 1):  # .NET's answers: out of range, out of memory
+            with self.assertRaises(RuntimeError):
+                html.ArrayBuffer(length)
+            with self.assertRaises(RuntimeError):
+                html.Float64Array(length)
         grown = bytearray(b"ab")
         html.ArrayBuffer(grown)
         grown.extend(b"cd")  # the view of the call was released
@@ -371,6 +376,8 @@ class Configurations(HandleCase):
         self.assertIs(html.Configuration, type(html.Configuration()))
         with self.assertRaises(TypeError):
             html.Configuration(1)
+        with self.assertRaises(TypeError):
+            html.Configuration.create(1)  # no arguments: the interpreter's own refusal
         self.kx.clear_calls()
         with html.Configuration.create() as c:
             handle = probe.handle_of(c)
