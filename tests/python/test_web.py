@@ -195,7 +195,9 @@ class Constructors(HandleCase):
                 ((), {"data": [0.5]}, "ctor_001", 1),
                 ((), {"buffer": buf, "byte_offset": 4}, "ctor_003", 3),
                 ((buf,), {"byte_offset": 4, "length": 2}, "ctor_004", 2)]:
-            with self.subTest(args=args, kwargs=kwargs):
+            # Labelled by text: a subtest's parameters outlive it on older
+            # interpreters, and would keep the buffer's handle.
+            with self.subTest(args=repr(args), kwargs=sorted(kwargs)):
                 self.kx.clear_calls()
                 a = html.Float32Array(*args, **kwargs)
                 self.assertEqual(length, a.length)
