@@ -520,10 +520,14 @@ class CastFrom(HandleCase):
                     self.kx.script_status(cls, "btp_CastFrom", status, null_out)
                     result = x._cast_from(target)
                     self.assertEqual((status, has_value), (result.status, result.value is not None))
-                self.kx.raise_on(cls, "btp_CastFrom", "System.InvalidCastException", "no")
-                with self.assertRaises(RuntimeError):
-                    x._cast_from(target)
-                self.kx.reset()
+                # An exception fails the cast, whatever the status: 0 or -1.
+                for status in (None, -1):
+                    if status is not None:
+                        self.kx.script_status(cls, "btp_CastFrom", status, True)
+                    self.kx.raise_on(cls, "btp_CastFrom", "System.InvalidCastException", "no")
+                    with self.assertRaises(RuntimeError):
+                        x._cast_from(target)
+                    self.kx.reset()
                 del converted, result
 
     def test_stub(self):
