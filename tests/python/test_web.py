@@ -457,6 +457,10 @@ print(repr([error(html.Configuration.create),
         self.kx.clear_calls()
         fonts.font_matcher = None
         self.assertEqual(["set_FontMatcher(null)"], self.calls(FONTS))
+        with self.assertRaises(TypeError) as caught:
+            fonts.font_matcher = "Arial"
+        self.assertEqual(("can't build FontMatcher value from 'str'",), caught.exception.args)
+        self.assertIsNone(fonts.font_matcher)  # what was set, the refusal changed nothing
         for py_type in (html.FontsSettings, html.IConfigurationBuilder):
             with self.assertRaises(TypeError) as caught:
                 py_type()
