@@ -40,13 +40,46 @@ int builtin_reinterpret(const Names& n, void* object, void** out) {
     });
 }
 
+namespace {
+
+// A System.String, as a conversion operator makes one.
+class StringObject : public Object {
+public:
+    explicit StringObject(std::u16string text) : text_(std::move(text)) {}
+    std::string type_name() const override { return "System.String"; }
+    std::optional<std::u16string> to_string() const override { return text_; }
+    bool equals(const Object& other) const override {
+        const auto* s = dynamic_cast<const StringObject*>(&other);
+        return s != nullptr && s->text_ == text_;
+    }
+
+private:
+    std::u16string text_;
+};
+
+}  // namespace
+
+// The one conversion operator of the library's types: to System.String,
+// the object's text (status 1); no conversion to any other type (status 0).
+// A scripted status stands, also when a scripted exception comes with it.
 int builtin_cast_from(const Names& n, void* self, void* type, void** out) {
-    return guarded(n.class_name, "btp_CastFrom", [&] {
-        (void)self;
-        (void)type;
-        (void)out;
-        return 0;
-    });
+    const std::optional<ScriptedStatus> scripted = take_scripted(n.class_name, "btp_CastFrom");
+    const int status = scripted ? static_cast<int>(scripted->status) : 0;
+    try {
+        enter(n.class_name, "btp_CastFrom");
+        if (scripted) {
+            if (!scripted->null_out && status != 0) *out = new_handle(shared(self));
+            return status;
+        }
+        const std::optional<std::u16string> target = deref(type).to_string();
+        if (!target || *target != u"System.String") return 0;
+        const std::optional<std::u16string> text = deref(self).to_string();
+        *out = new_handle(std::make_shared<StringObject>(text.value_or(u"")));
+        return 1;
+    } catch (const DotNetException& e) {
+        report_exception(e);
+        return status;
+    }
 }
 
 }  // namespace kxs::cast

@@ -28,6 +28,11 @@ std::map<std::string, Factory, std::less<>>& factories() {
     return *map;
 }
 
+std::map<std::string, StaticMethods, std::less<>>& statics_of() {
+    static auto* map = new std::map<std::string, StaticMethods, std::less<>>;
+    return *map;
+}
+
 std::map<std::string, Value, std::less<>>& constants() {
     static auto* map = new std::map<std::string, Value, std::less<>>;
     return *map;
@@ -127,6 +132,14 @@ Value from_string(const korvex::PyStringArg* arg) {
     return Value::string(read_string_arg(*arg));
 }
 
+Value from_bytes(const korvex::PyBytesArg* arg) {
+    if (arg == nullptr || arg->length < 0) return Value::null();
+    Value x;
+    x.kind = Value::Kind::kRecord;
+    x.record.assign(static_cast<const char*>(arg->data), static_cast<std::size_t>(arg->length));
+    return x;
+}
+
 Value from_handle(void* handle) {
     if (handle == nullptr) return Value::null();
     return Value::of(shared(handle));
@@ -164,6 +177,10 @@ void register_method(const char* class_name, const char* method, Method fn) {
 bool take_queued(const char* class_name, const char* method, Value& out) {
     const Entry e{class_name, method, ""};
     return take_queued(e, out);
+}
+
+void register_statics(const char* type_name, StaticMethods methods) {
+    statics_of()[type_name] = methods;
 }
 
 void register_constant(const char* type_name, const char* name, Value value) {
@@ -227,6 +244,9 @@ Value call_static(const Entry& e, Args args, const ResultType& result) {
     GenericObject* object = nullptr;
     Value scripted;
     if (take_queued(e, scripted)) return scripted;
+    auto methods = statics_of().find(e.type_name);
+    if (methods != statics_of().end())
+        if (auto value = methods->second(e.method, args)) return *std::move(value);
     return default_of(result, object, e.method);
 }
 
@@ -250,6 +270,8 @@ Value get_static(const Entry& e, const ResultType& result) {
 
 int get_item(const Entry& e, void* self, const Value& index, Value& out) {
     log(e, {index});
+    if (const auto scripted = take_scripted(e.class_name, e.method))
+        return static_cast<int>(scripted->status);
     GenericObject& object = object_of(self);
     if (auto status = object.item(as_uint(index), out)) return *status;
     auto it = object.items.find(as_uint(index));
@@ -260,7 +282,11 @@ int get_item(const Entry& e, void* self, const Value& index, Value& out) {
 
 int set_item(const Entry& e, void* self, const Value& index, Value value) {
     log(e, {index, value});
-    object_of(self).items[as_uint(index)] = std::move(value);
+    if (const auto scripted = take_scripted(e.class_name, e.method))
+        return static_cast<int>(scripted->status);
+    GenericObject& object = object_of(self);
+    if (auto status = object.store_item(as_uint(index), value)) return *status;
+    object.items[as_uint(index)] = std::move(value);
     return 0;
 }
 

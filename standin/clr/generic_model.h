@@ -61,6 +61,8 @@ struct Value {
 
 // Decoding of what the module passes.
 Value from_string(const korvex::PyStringArg* arg);
+// A byte[] argument: null, or its bytes as a record.
+Value from_bytes(const korvex::PyBytesArg* arg);
 Value from_handle(void* handle);
 // An interface, value-type or stream argument (the handle and argument forms).
 Value from_handle_arg(const korvex::VariantArg* arg);
@@ -112,6 +114,10 @@ public:
     virtual std::optional<int> item(std::uint64_t index, Value& out) {
         (void)index; (void)out; return {};
     }
+    // An indexer write: the status; none stores the value.
+    virtual std::optional<int> store_item(std::uint64_t index, const Value& value) {
+        (void)index; (void)value; return {};
+    }
     // What a .NET enumeration of the object yields, for an object that is
     // enumerable; none for the others.
     virtual std::optional<std::vector<Value>> elements() { return {}; }
@@ -125,6 +131,10 @@ private:
 using Factory = std::shared_ptr<GenericObject> (*)(const std::string& type_name, Args args);
 void register_factory(const char* type_name, Factory factory);
 std::shared_ptr<GenericObject> make_object(const std::string& type_name, Args args);
+// The static methods of `type_name` where the library has them: the result,
+// or none for the defaults.
+using StaticMethods = std::optional<Value> (*)(std::string_view entry, Args args);
+void register_statics(const char* type_name, StaticMethods methods);
 // The value of a class constant of `type_name` (its .NET name), where the
 // library gives one; the control interface's values take precedence.
 void register_constant(const char* type_name, const char* name, Value value);
@@ -146,7 +156,8 @@ void set(const Entry& e, void* self, const char* property, Value value);
 Value call(const Entry& e, void* self, Args args, const ResultType& result);
 Value call_static(const Entry& e, Args args, const ResultType& result);
 Value get_static(const Entry& e, const ResultType& result);
-// Items: status 0 with the item, 2 outside the stored items.
+// Items: status 0 with the item, 2 outside the stored items; a status
+// scripted for the entry point (kxs_script_status) wins.
 int get_item(const Entry& e, void* self, const Value& index, Value& out);
 int set_item(const Entry& e, void* self, const Value& index, Value value);
 

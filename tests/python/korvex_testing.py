@@ -70,6 +70,7 @@ class Standin:
         _declare(lib, "kxs_new_struct", p, s, i32, s, i64)
         _declare(lib, "kxs_share_handle", p, p)
         _declare(lib, "kxs_release_handle", None, p)
+        _declare(lib, "kxs_handle_type_name", s, p)
         _declare(lib, "kxs_disposed_count", ctypes.c_int, p)
         _declare(lib, "kxs_handle_is_struct", ctypes.c_int, p)
         _declare(lib, "kxs_last_echo", s)
@@ -192,6 +193,10 @@ class Standin:
     def to_python(self, handle):
         """What .NET hands Python for the object (the handle is taken over)."""
         return self.lib.kxs_to_python(handle)
+
+    def handle_type_name(self, handle):
+        """The .NET type name of the object behind a handle."""
+        return self.lib.kxs_handle_type_name(handle).decode()
 
     def new_generic_object(self, type_name):
         """A handle of a new object of a generated type, made as its

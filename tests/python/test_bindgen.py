@@ -13,7 +13,9 @@ BINDGEN = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "bindgen"
 MODULE = """{
     "module": "korvex.html.broken", "namespace": "Korvex.Html.Broken", "tag": "00000001",
     "families": {"kept": {"chain": ["@base", "@disposable"], "disposable": True,
-                          "ifcs": ["@disposable"]}},
+                          "ifcs": ["@disposable"]},
+                 "view": {"ctors": ["(length: Int32)", "(data: $Item, more: $Item)"],
+                          "indexer": "Int32 -> $Item rw", "consts": ["WIDTH: Byte"]}},
     "types": [
         {"name": "Base", "kind": "class", "tags": "00000002 00000003"},
         {"name": "IThing", "kind": "interface", "tags": "00000004 00000005"},
@@ -120,6 +122,26 @@ class Refusals(unittest.TestCase):
         self.assertEqual(["korvex.html.broken.Base", "@disposable"], t["chain"])
         self.assertEqual(["@disposable"], t["interfaces"])
         self.assertEqual({"argument": False, "result": True}, t["converters"])
+
+    def test_family_members_with_arguments(self):
+        ok = '{"name": "T", "kind": "class", "tags": "0000000A 0000000B", %s}'
+        self.assertRefused([
+            (ok % '"family": "view"', "type T",
+             "the family view needs the argument $Item in family_args"),
+            (ok % '"family": "view", "family_args": {"Item": "Single", "Size": "Int32"}', "type T",
+             "family_args gives Size, which the family view does not use"),
+            (ok % '"family_args": {"Item": "Single"}', "member family_args",
+             "family_args without a family"),
+            (ok % '"family": "view", "family_args": {"Item": 4}', "type T",
+             "family_args maps argument names to texts"),
+        ])
+        proc = run(ok % '"family": "view", "family_args": {"Item": "Double"}, '
+                        '"consts": ["OWN: Int32"]')
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        t = [e for e in json.loads(proc.stdout) if e["python"] == "korvex.html.broken.T"][0]
+        self.assertEqual([["Int32"], ["Double", "Double"]], [c["params"] for c in t["constructors"]])
+        self.assertEqual({"width": "Int32", "item": "Double", "writable": True}, t["indexer"])
+        self.assertEqual(["OWN"], t["constants"])  # the entry's own key wins
 
     def test_python_names(self):
         proc = run('{"name": "T", "kind": "class", "tags": "0000000A 0000000B", '

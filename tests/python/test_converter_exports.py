@@ -40,6 +40,28 @@ DOM = {
     "974DAC4D_DOMNameAttribute": (False, False),
 }
 
+# The root module's web types, and the font matcher they take.
+WEB = {
+    "D8DE3A6A_Url": (True, True),
+    "2B0B9B61_IUrlSearchParams": (False, True),
+    "23E47821_Configuration": (True, True),
+    "96F6E67B_FontsSettings": (False, True),
+    "ABD9EE72_IConfigurationBuilder": (False, False),
+    "3737DAFA_MimeType": (True, True),
+    "2A48403C_ArrayBuffer": (True, True),
+    "26472616_TypedArray": (False, False),
+    "F60A7038_Uint8ClampedArray": (False, True),
+    "6CBCD02A_Uint8Array": (False, False),
+    "2BE5D535_Float32Array": (False, False),
+    "80AD1EC5_Float64Array": (False, False),
+    "A1898D7B_Int8Array": (False, False),
+    "76F1AC3A_Int16Array": (False, False),
+    "80EDA0B4_Int32Array": (False, False),
+    "734C559B_Uint16Array": (False, False),
+    "C5D50064_Uint32Array": (False, False),
+    "DEA8A03A_FontMatcher": (True, True),
+}
+
 
 @unittest.skipIf(shutil.which("nm") is None, "nm is not installed")
 class Exports(unittest.TestCase):
@@ -48,7 +70,7 @@ class Exports(unittest.TestCase):
         listing = subprocess.run(["nm", "-D", "--defined-only", korvex.html.__file__],
                                  stdout=subprocess.PIPE, universal_newlines=True, check=True).stdout
         symbols = {line.split()[-1] for line in listing.splitlines() if line.strip()}
-        for ident, (argument, result) in sorted(DOM.items()):
+        for ident, (argument, result) in sorted(list(DOM.items()) + list(WEB.items())):
             with self.subTest(ident):
                 self.assertEqual(argument, "bndPy_conv_py_to_clr_" + ident in symbols)
                 self.assertEqual(result, "bndPy_conv_clr_to_py_" + ident in symbols)

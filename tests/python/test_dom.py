@@ -343,8 +343,19 @@ class PropertyKinds(Case):
         "collections.HTMLCollection": "length int",
         "collections.NamedNodeMap": "length int",
         "collections.NodeList": "length int",
+        "Url": "origin str, username str rw, password str rw, protocol str rw, host str rw, "
+               "hostname str rw, port str rw, pathname str rw, search str rw, hash str rw, "
+               "search_params ~IUrlSearchParams, href str rw",
+        "Configuration": "security ~Sandbox rw",
+        "FontsSettings": "font_matcher =rendering.fonts.FontMatcher rw",
+        "MimeType": "type str, sub_type str",
+        "ArrayBuffer": "byte_length int",
+        "TypedArray": "buffer =ArrayBuffer, byte_length int, byte_offset int, length int",
     }
     SAMPLES = {"str": "t\u00e9xt", "bool": True}
+    # Types whose properties the stand-in's library interprets (a URL parses
+    # what it is given): their round trips are the web suite's.
+    INTERPRETED = {"Url"}
 
     @staticmethod
     def py_type(path):
@@ -395,7 +406,7 @@ class PropertyKinds(Case):
             for name, kind, writable in self.rows(text):
                 with self.subTest(type=path, property=name):
                     self.check_kind(getattr(owner, name), kind)
-                    if writable and kind in self.SAMPLES:
+                    if writable and kind in self.SAMPLES and path not in self.INTERPRETED:
                         sample = self.SAMPLES[kind]
                         setattr(owner, name, sample)
                         self.assertEqual(sample, getattr(owner, name))

@@ -23,7 +23,8 @@ base), ifcs (the interface set; absent means no markers), disposable, ctors,
 methods ("[static ]Name(params) -> Result"; overloads of one name follow each
 other in declaration order), props ("[static ]Name: Kind [rw]"), consts
 ("Name: Kind"), indexer ("Int32 -> Element [rw]"), cast_from, bind (an
-explicit binding order where it differs from the derived one).
+explicit binding order where it differs from the derived one), family and
+family_args (the family's keys, its member texts with "$Name" filled in).
 
 The stages: load (load.py: the files read as data, with the line of every
 member), model (objects.py: one object per entry, complete when made),

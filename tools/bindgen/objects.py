@@ -14,10 +14,14 @@ from where import Where
 TYPE_KINDS = ("class", "exception", "value", "interface", "static")
 TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "ctors",
              "methods", "props", "consts", "indexer", "cast_from", "bind", "reuse", "family",
-             "converters", "pynames", "lending", "order"}
+             "converters", "pynames", "lending", "order", "family_args"}
 MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign", "families"}
 # What a family gives its members; an entry's own key wins over its family's.
-FAMILY_KEYS = {"base", "chain", "ifcs", "disposable", "converters"}
+# Member texts may name family arguments ("$Element"), which each entry
+# gives in "family_args".
+FAMILY_KEYS = {"base", "chain", "ifcs", "disposable", "converters", "ctors", "methods", "props",
+               "consts", "indexer"}
+FAMILY_ARG = re.compile(r"\$([A-Za-z_]\w*)")
 # The chain or interface set of a family names its member's base as "@base".
 BASE_LINK = "@base"
 # How an interface's members that others reuse run: "checked" first checks
@@ -184,6 +188,34 @@ class Family:
                 ", ".join(sorted(FAMILY_KEYS)), ", ".join(sorted(unknown))))
         self.data = data
 
+    def for_member(self, args, where):
+        """The family's keys with the member's arguments filled in."""
+        if not isinstance(args, dict) or not all(isinstance(v, str) for v in args.values()):
+            raise where.error("family_args maps argument names to texts")
+        used = set()
+
+        def fill(value):
+            if isinstance(value, list):
+                return [fill(v) for v in value]
+            if not isinstance(value, str):
+                return value
+
+            def one(m):
+                name = m.group(1)
+                if name not in args:
+                    raise where.error("the family %s needs the argument $%s in family_args"
+                                      % (self.name, name))
+                used.add(name)
+                return args[name]
+            return FAMILY_ARG.sub(one, value)
+
+        filled = {key: fill(value) for key, value in self.data.items()}
+        unused = sorted(set(args) - used)
+        if unused:
+            raise where.error("family_args gives %s, which the family %s does not use"
+                              % (", ".join(unused), self.name))
+        return filled
+
 
 class Type:
     """A wrapped type with every member it declares."""
@@ -212,7 +244,10 @@ class Type:
             if self.family is None:
                 raise where.at("family", line_of("family")).error(
                     "the family %r is not declared" % data["family"])
-            data = dict(self.family.data, **data)
+            data = dict(self.family.for_member(data.get("family_args", {}), where), **data)
+        elif "family_args" in data:
+            raise where.at("family_args", line_of("family_args")).error(
+                "family_args without a family")
         self.base_name = data.get("base")
         self.chain_names = self._with_base(data.get("chain"), where)
         self.ifc_names = data.get("ifcs")
