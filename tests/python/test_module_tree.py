@@ -114,6 +114,19 @@ class InitFailures(unittest.TestCase):
         ("-1021:korvex.html.dom.DOMObject", "Type initialization internal error (-1021) <korvex.html.dom.DOMObject>"),
         ("-1020:korvex.html.dom.DOMException", "Type initialization internal error (-1020) <korvex.html.dom.DOMException,(injected)>"),
         ("-1022:korvex.html.io", "Module initialization internal error (-1022) <korvex.html.io>"),
+        # A package whose child is created first, and the types of a child.
+        ("-1003:korvex.html.dom.traversal.filters",
+         "Module initialization internal error (-1003) <korvex.html.dom.traversal.filters>"),
+        ("-1002:korvex.html.dom.traversal.filters", "Module initialization internal error (-1002) "
+         "<korvex.html.dom.traversal,korvex.html.dom.traversal.filters>"),
+        ("-1022:korvex.html.dom.traversal",
+         "Module initialization internal error (-1022) <korvex.html.dom.traversal>"),
+        ("-1015:korvex.html.dom.traversal.filters.NodeFilter",
+         "Type initialization internal error (-1015) <korvex.html.dom.traversal.filters.NodeFilter>"),
+        ("-1014:korvex.html.dom.events.Event", "Type initialization internal error (-1014) "
+         "<korvex.html.dom.events,korvex.html.dom.events.Event>"),
+        ("-1021:korvex.html.window.IWindow",
+         "Type initialization internal error (-1021) <korvex.html.window.IWindow>"),
     ]
 
     def test_codes_subjects_and_chain(self):
