@@ -143,6 +143,25 @@ class Refusals(unittest.TestCase):
         self.assertEqual({"width": "Int32", "item": "Double", "writable": True}, t["indexer"])
         self.assertEqual(["OWN"], t["constants"])  # the entry's own key wins
 
+    def test_a_member_adds_to_its_familys_interface_set(self):
+        ok = '{"name": "T", "kind": "class", "tags": "0000000A 0000000B", %s}'
+        self.assertRefused([
+            (ok % '"base": "Base", "ifcs_extra": ["IThing"]', "member ifcs_extra",
+             "ifcs_extra adds to a family's interface set; the type has none"),
+            (ok % '"family": "kept", "base": "Base", "ifcs": ["@disposable"], '
+                  '"ifcs_extra": ["IThing"]', "member ifcs_extra",
+             "ifcs_extra adds to the family's interface set, which the type replaces"),
+            (ok % '"family": "kept", "base": "Base", "ifcs_extra": "IThing"', "member ifcs_extra",
+             "ifcs_extra is a list of interface names"),
+            (ok % '"family": "kept", "base": "Base", "ifcs_extra": ["ILost"]', "type T",
+             "ILost"),
+        ])
+        proc = run(ok % '"family": "kept", "base": "Base", "ifcs_extra": ["IThing"]')
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        t = [e for e in json.loads(proc.stdout) if e["python"] == "korvex.html.broken.T"][0]
+        # Inserted before the disposable marker, which stays last.
+        self.assertEqual(["korvex.html.broken.IThing", "@disposable"], t["interfaces"])
+
     def test_python_names(self):
         proc = run('{"name": "T", "kind": "class", "tags": "0000000A 0000000B", '
                    '"methods": ["static Get() -> Base", "ToDataURL() -> String"], '

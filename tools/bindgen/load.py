@@ -10,7 +10,7 @@ import os
 from where import DescriptionError
 
 # The members of a type entry whose strings carry their own lines.
-MEMBER_LISTS = ("ctors", "methods", "props", "consts", "chain", "ifcs", "reuse", "bind")
+MEMBER_LISTS = ("ctors", "methods", "props", "consts", "chain", "ifcs", "ifcs_extra", "reuse", "bind")
 MEMBER_VALUES = ("indexer", "base", "family", "disposable", "converters", "pynames")
 
 # Paths in messages and banners are relative to the source tree, so that the

@@ -14,7 +14,7 @@ from where import Where
 TYPE_KINDS = ("class", "exception", "value", "interface", "static")
 TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "ctors",
              "methods", "props", "consts", "indexer", "cast_from", "bind", "reuse", "family",
-             "converters", "pynames", "lending", "order", "family_args"}
+             "converters", "pynames", "lending", "order", "family_args", "ifcs_extra"}
 MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign", "families"}
 # What a family gives its members; an entry's own key wins over its family's.
 # Member texts may name family arguments ("$Element"), which each entry
@@ -239,6 +239,7 @@ class Type:
         self.kind = data["kind"]
         self.tag, self.interop_tag = _tags(data["tags"], where)
         self.family = None
+        own_ifcs = "ifcs" in data
         if "family" in data:
             self.family = (families or {}).get(data["family"])
             if self.family is None:
@@ -250,7 +251,8 @@ class Type:
                 "family_args without a family")
         self.base_name = data.get("base")
         self.chain_names = self._with_base(data.get("chain"), where)
-        self.ifc_names = data.get("ifcs")
+        self.ifc_names = self._with_extra(data.get("ifcs"), data.get("ifcs_extra"), own_ifcs,
+                                          where.at("ifcs_extra", line_of("ifcs_extra")))
         self.reuse_names = [(text, line_of("reuse", i)) for i, text in enumerate(data.get("reuse", []))]
         self.converters = data.get("converters")
         if self.converters is not None and self.converters not in CONVERTERS:
@@ -309,6 +311,20 @@ class Type:
             raise where.error("the family %s chains to %s, and the type has no base"
                               % (self.family.name, BASE_LINK))
         return [self.base_name if link == BASE_LINK else link for link in chain]
+
+    def _with_extra(self, ifcs, extra, own_ifcs, where):
+        """A family member's interface set: the family's, with the member's
+        own additions ("ifcs_extra") inserted before its last entry (the
+        disposable marker, which stands last)."""
+        if extra is None:
+            return ifcs
+        if self.family is None or "ifcs" not in self.family.data:
+            raise where.error("ifcs_extra adds to a family's interface set; the type has none")
+        if own_ifcs:
+            raise where.error("ifcs_extra adds to the family's interface set, which the type replaces")
+        if not isinstance(extra, list) or not extra or not all(isinstance(e, str) for e in extra):
+            raise where.error("ifcs_extra is a list of interface names")
+        return ifcs[:-1] + extra + ifcs[-1:]
 
     @property
     def exported_converters(self):
