@@ -384,11 +384,19 @@ class PropertyKinds(Case):
             self.assertEqual("~", kind[0])
             self.assertIsInstance(value, self.py_type(kind[1:]))
 
+    @staticmethod
+    def html_suites(module, name):
+        """The HTML document, elements and interfaces: their properties are
+        the HTML suite's."""
+        return module == "korvex.html" and (
+            name.startswith(("HTML", "IHTML")) or name == "IDocumentFragmentElement")
+
     def test_the_table_lists_every_property(self):
         own = {}
         for module in DOM_MODULES:
             for name, cls in vars(sys.modules[module]).items():
-                if isinstance(cls, type) and not name.startswith("_"):
+                if isinstance(cls, type) and not name.startswith("_") and \
+                        not self.html_suites(module, name):
                     props = [k for k, v in vars(cls).items()
                              if type(v).__name__ == "getset_descriptor"]
                     if props:
