@@ -16,8 +16,12 @@
 #include "generic_collections.h"
 #include "generic_model.h"
 #include "kxs_runtime.h"
+#include "library_dom.h"
 
 namespace {
+
+kxs::dom::HtmlHooks html_hooks;
+constexpr char kHtmlDocument[] = "Korvex.Html.HTMLDocument";
 
 using kxs::gen::arg;
 using kxs::gen::Args;
@@ -72,7 +76,8 @@ const std::u16string& string_arg(Args args, std::size_t index) {
 class Node;
 using NodePtr = std::shared_ptr<Node>;
 
-class Node : public kxs::gen::GenericObject, public std::enable_shared_from_this<Node> {
+class Node : public kxs::gen::GenericObject, public kxs::dom::TreeNode,
+             public std::enable_shared_from_this<Node> {
 public:
     Node(std::string type, std::uint16_t node_type, std::u16string name, std::weak_ptr<Node> document)
         : GenericObject(std::move(type)),
@@ -177,6 +182,65 @@ public:
     std::optional<Value> read(std::string_view property) override;
     bool write(std::string_view property, const Value& value) override;
     std::optional<Value> invoke(std::string_view entry, Args args) override;
+    std::optional<Value> read_declared(std::string_view declaring_type, std::string_view property,
+                                       const kxs::gen::ResultType& result) override {
+        if (html_hooks.read)
+            if (auto v = html_hooks.read(*this, declaring_type, property, result)) return v;
+        return read(property);
+    }
+    bool write_declared(std::string_view declaring_type, std::string_view property,
+                        const Value& value) override {
+        if (html_hooks.write && html_hooks.write(*this, declaring_type, property, value)) return true;
+        return write(property, value);
+    }
+
+    // The tree as the HTML library sees it.
+    std::uint16_t dom_node_type() const override { return node_type; }
+    const std::u16string& dom_name() const override { return name; }
+    const std::u16string& dom_data() const override { return data; }
+    std::string dom_type() const override { return type_name(); }
+    std::vector<std::pair<std::u16string, std::u16string>> dom_attributes() const override {
+        std::vector<std::pair<std::u16string, std::u16string>> out;
+        for (const NodePtr& a : attributes) out.emplace_back(a->name, a->data);
+        return out;
+    }
+    std::optional<std::u16string> dom_attribute(const std::u16string& qualified_name) const override {
+        if (NodePtr a = attribute(qualified_name)) return a->data;
+        return {};
+    }
+    void dom_set_attribute(const std::u16string& qualified_name, const std::u16string& value) override {
+        set_attribute(qualified_name, value);
+    }
+    void dom_remove_attribute(const std::u16string& qualified_name) override {
+        remove_attribute(qualified_name);
+    }
+    std::vector<kxs::dom::TreeNodePtr> dom_children() const override {
+        return std::vector<kxs::dom::TreeNodePtr>(children.begin(), children.end());
+    }
+    kxs::dom::TreeNodePtr dom_parent() const override { return parent_node(); }
+    kxs::dom::TreeNodePtr dom_document() const override { return document_node(); }
+    kxs::dom::TreeNodePtr dom_insert_element(const std::u16string& local_name, std::size_t before) override {
+        NodePtr e = create(element_type(local_name), kElementNode, local_name);
+        insert(e, before < children.size() ? children[before] : nullptr);
+        return e;
+    }
+    void dom_append_text(const std::u16string& text) override {
+        NodePtr t = create("Korvex.Html.Dom.Text", kTextNode, u"#text");
+        t->data = text;
+        insert(t, nullptr);
+    }
+    void dom_remove_child(std::size_t index) override { remove(children.at(index)); }
+    void dom_replace_child(const kxs::dom::TreeNodePtr& old_child, const kxs::dom::TreeNodePtr& node) override {
+        NodePtr next = std::dynamic_pointer_cast<Node>(node);
+        NodePtr old = std::dynamic_pointer_cast<Node>(old_child);
+        if (!next || !old || old->parent_node().get() != this)
+            kxs::throw_dotnet(kDomException, u"NotFoundError");
+        if (next != old) {
+            insert(next, old);
+            remove(old);
+        }
+    }
+    Value dom_value() override { return Value::of(self()); }
 
 private:
     NodePtr document_node() const {
@@ -185,6 +249,14 @@ private:
     }
     NodePtr create(std::string type, std::uint16_t node_type, std::u16string name) const {
         return std::make_shared<Node>(std::move(type), node_type, std::move(name), document_node());
+    }
+    // The type of a new element: the HTML library's class for the name in an
+    // HTML document, else a plain element.
+    std::string element_type(const std::u16string& local_name) const {
+        NodePtr doc = document_node();
+        if (html_hooks.element_type && doc && doc->type_name() == kHtmlDocument)
+            return html_hooks.element_type(local_name);
+        return "Korvex.Html.Dom.Element";
     }
     void replace_children_with_text(const std::u16string& text);
     std::optional<Value> invoke_document(std::string_view entry, Args args);
@@ -547,6 +619,8 @@ bool Node::write(std::string_view p, const Value& value) {
 }
 
 std::optional<Value> Node::invoke(std::string_view entry, Args args) {
+    if (html_hooks.invoke)
+        if (auto v = html_hooks.invoke(*this, entry, args)) return v;
     if (entry == "call_000_AppendChild") return of(insert(node_arg(args, 0), nullptr));
     if (entry == "call_000_InsertBefore") return of(insert(node_arg(args, 0), node_arg(args, 1)));
     if (entry == "call_000_RemoveChild") return of(remove(node_arg(args, 0)));
@@ -598,7 +672,8 @@ std::optional<Value> Node::invoke(std::string_view entry, Args args) {
 std::optional<Value> Node::invoke_document(std::string_view entry, Args args) {
     auto element = [&](const std::u16string& name) {
         if (name.empty()) kxs::throw_dotnet(kDomException, u"InvalidCharacterError");
-        return of(create("Korvex.Html.Dom.Element", kElementNode, ascii_lower(name)));
+        const std::u16string local_name = ascii_lower(name);
+        return of(create(element_type(local_name), kElementNode, local_name));
     };
     auto character_data = [&](const char* type, std::uint16_t kind, const char16_t* name) {
         NodePtr n = create(type, kind, name);
@@ -721,7 +796,9 @@ std::optional<Value> Node::invoke_character_data(std::string_view entry, Args ar
 std::shared_ptr<kxs::gen::GenericObject> new_html_document(const std::string& type, Args) {
     auto document = std::make_shared<Node>(type, kDocumentNode, u"#document", std::weak_ptr<Node>());
     auto element = [&](const char16_t* name) {
-        return std::make_shared<Node>("Korvex.Html.Dom.Element", kElementNode, name, document);
+        const std::string element_type = html_hooks.element_type ? html_hooks.element_type(name)
+                                                                 : "Korvex.Html.Dom.Element";
+        return std::make_shared<Node>(element_type, kElementNode, name, document);
     };
     NodePtr html = element(u"html");
     document->insert(html, nullptr);
@@ -783,7 +860,7 @@ const Constant kConstants[] = {
 };
 
 bool register_library() {
-    kxs::gen::register_factory("Korvex.Html.HTMLDocument", &new_html_document);
+    kxs::gen::register_factory(kHtmlDocument, &new_html_document);
     for (const Constant& c : kConstants)
         kxs::gen::register_constant(c.type, c.name, Value::unsigned_integer(c.value));
     return true;
@@ -792,3 +869,11 @@ bool register_library() {
 const bool kRegistered = register_library();
 
 }  // namespace
+
+namespace kxs::dom {
+
+void set_html_hooks(const HtmlHooks& hooks) { html_hooks = hooks; }
+
+TreeNodePtr tree_node_arg(gen::Args args, std::size_t index) { return node_arg(args, index); }
+
+}  // namespace kxs::dom

@@ -199,7 +199,7 @@ const Value& get(const Entry& e, void* self, const char* property, const ResultT
     // on the interpreter's one thread.
     static Value made;
     if (take_queued(e, made)) return made;
-    if (auto value = object.read(property)) {
+    if (auto value = object.read_declared(e.type_name, property, result)) {
         made = *std::move(value);
         return made;
     }
@@ -212,7 +212,7 @@ const Value& get(const Entry& e, void* self, const char* property, const ResultT
 void set(const Entry& e, void* self, const char* property, Value value) {
     log(e, {value});
     GenericObject& object = object_of(self);
-    if (!object.write(property, value)) object.properties[property] = std::move(value);
+    if (!object.write_declared(e.type_name, property, value)) object.properties[property] = std::move(value);
 }
 
 void set_out(std::size_t index, Value value) { outs()[index] = std::move(value); }

@@ -106,6 +106,17 @@ public:
     virtual bool write(std::string_view property, const Value& value) {
         (void)property; (void)value; return false;
     }
+    // The same, knowing the type that declares the property (its .NET full
+    // name) and, for reads, its declared result: for a library that keeps
+    // values in another form (attribute text) and converts them.
+    virtual std::optional<Value> read_declared(std::string_view declaring_type,
+                                               std::string_view property, const ResultType& result) {
+        (void)declaring_type; (void)result; return read(property);
+    }
+    virtual bool write_declared(std::string_view declaring_type, std::string_view property,
+                                const Value& value) {
+        (void)declaring_type; return write(property, value);
+    }
     // A method call by entry point name ("call_001_CloneNode").
     virtual std::optional<Value> invoke(std::string_view entry, Args args) {
         (void)entry; (void)args; return {};
