@@ -326,6 +326,7 @@ bool write_document(TreeNode& doc, std::string_view p, const Value& value) {
         return true;
     }
     if (p == "Body") {
+        if (value.kind == Value::Kind::kNull) return true;  // the stand-in keeps its body
         auto* node = value.kind == Value::Kind::kObject ? dynamic_cast<TreeNode*>(value.object.get()) : nullptr;
         TreeNodePtr body = html_child(doc, u"body");
         if (node == nullptr || !body)

@@ -217,11 +217,11 @@ class Overloads(Case):
             (lambda: doc.navigate(request=self.new(net.RequestMessage)), DOCUMENT,
              "call_006_Navigate(<Korvex.Html.Net.RequestMessage>)"),
             (lambda: doc.create_node_iterator(node), DOCUMENT,
-             "call_000_CreateNodeIterator(<Korvex.Html.Dom.Element>)"),
+             "call_000_CreateNodeIterator(<Korvex.Html.HTMLParagraphElement>)"),
             (lambda: doc.create_node_iterator(node, 4294967295), DOCUMENT,
-             "call_001_CreateNodeIterator(<Korvex.Html.Dom.Element>, 4294967295)"),
+             "call_001_CreateNodeIterator(<Korvex.Html.HTMLParagraphElement>, 4294967295)"),
             (lambda: doc.create_node_iterator(node, 1, None), DOCUMENT,
-             "call_002_CreateNodeIterator(<Korvex.Html.Dom.Element>, 1, null)"),
+             "call_002_CreateNodeIterator(<Korvex.Html.HTMLParagraphElement>, 1, null)"),
             (lambda: node.add_event_listener("click", None), EVENT_TARGET,
              'call_000_AddEventListener("click", null)'),
             (lambda: node.add_event_listener("click", None, True), EVENT_TARGET,
@@ -516,7 +516,10 @@ class ResultTypes(Case):
     def test_interface_results(self):
         doc = korvex.html.HTMLDocument()
         element = doc.create_element("p")
-        rows = [(element, dom.Element), (self.new(collections.DOMTokenList), xpath.IXPathNSResolver)]
+        # An interface result comes back as the most specific registered
+        # class: the element class of the tag.
+        rows = [(element, korvex.html.HTMLParagraphElement),
+                (self.new(collections.DOMTokenList), xpath.IXPathNSResolver)]
         for source, expected in rows:
             with self.subTest(expected=expected.__name__):
                 handle = probe.handle_of(source)
@@ -524,7 +527,7 @@ class ResultTypes(Case):
                               Handle(self.kx.lib.kxs_share_handle(handle)))
                 result = doc.create_ns_resolver(element)
                 self.assertIs(expected, type(result))
-                self.assertEqual(source, result) if expected is dom.Element else None
+                self.assertEqual(source, result) if expected is not xpath.IXPathNSResolver else None
 
     def test_class_results_are_not_downcast(self):
         doc = korvex.html.HTMLDocument()
