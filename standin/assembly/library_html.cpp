@@ -505,11 +505,22 @@ std::optional<Value> invoke(TreeNode& node, std::string_view entry, Args args) {
         if (entry == "call_000_DeleteTHead") return remove_first(node, u"thead"), Value::null();
         if (entry == "call_000_DeleteTFoot") return remove_first(node, u"tfoot"), Value::null();
         if (entry == "call_000_InsertRow") {
+            // At the end, a row goes to the last body (made when the table has
+            // no rows), else to the table itself.
+            const auto rows = table_rows(node);
+            const std::int64_t index = index_arg(args);
+            const auto count = static_cast<std::int64_t>(rows.size());
+            auto bodies = children_named(node, {u"tbody"});
+            if ((index == -1 || index == count) && (!bodies.empty() || rows.empty())) {
+                TreeNodePtr body = bodies.empty() ? node.dom_insert_element(u"tbody", node.dom_children().size())
+                                                  : bodies.back();
+                return body->dom_insert_element(u"tr", body->dom_children().size())->dom_value();
+            }
+            if (index == -1 || index == count)
+                return node.dom_insert_element(u"tr", node.dom_children().size())->dom_value();
             TreeNode* table = &node;
-            return insert_at(table_rows(node), index_arg(args), u"tr", [table] {
-                auto bodies = children_named(*table, {u"tbody"});
-                return bodies.empty() ? table->dom_insert_element(u"tbody", table->dom_children().size())
-                                      : bodies.back();
+            return insert_at(rows, index, u"tr", [table] {
+                return TreeNodePtr(table->dom_value().object, table);
             })->dom_value();
         }
         if (entry == "call_000_DeleteRow") return delete_at(table_rows(node), index_arg(args)), Value::null();
