@@ -347,9 +347,12 @@ std::u16string attribute_of(std::string_view property) {
     return name;
 }
 
+// The element classes and the HTML interfaces elements implement.
 bool is_element_class(std::string_view declaring_type) {
-    const std::string_view prefix = "Korvex.Html.HTML";
-    return declaring_type.compare(0, prefix.size(), prefix) == 0 && declaring_type != "Korvex.Html.HTMLDocument";
+    for (std::string_view prefix : {"Korvex.Html.HTML", "Korvex.Html.IHTML"})
+        if (declaring_type.compare(0, prefix.size(), prefix) == 0)
+            return declaring_type != "Korvex.Html.HTMLDocument";
+    return declaring_type == "Korvex.Html.IDocumentFragmentElement";
 }
 
 // Properties the element classes compute from the tree rather than from an attribute.

@@ -576,5 +576,70 @@ class MainRoad(Case):
             '</body></html>', text)
 
 
+class Methods(Case):
+
+    CANVAS = NS + "BndCs_HTMLCanv_20C404EF"
+
+    def test_canvas_overloads(self):
+        doc = html.HTMLDocument()
+        canvas = self.element(doc, html.HTMLCanvasElement, "canvas")
+        rows = [((), {}, "call_000_ToDataURL()"),
+                (("image/png",), {}, 'call_001_ToDataURL("image/png")'),
+                ((None,), {}, "call_001_ToDataURL(null)"),
+                (("image/jpeg", 0.5), {}, 'call_002_ToDataURL("image/jpeg", 0.5)'),
+                ((), {"type": "image/jpeg", "encoder_options": 0.5},
+                 'call_002_ToDataURL("image/jpeg", 0.5)')]
+        for args, kwargs, expected in rows:
+            with self.subTest(expected=expected):
+                self.kx.clear_calls()
+                self.assertIs(str, type(canvas.to_data_url(*args, **kwargs)))
+                self.assertEqual([expected], self.calls(self.CANVAS))
+        for args, kwargs, texts in [(("image/jpeg", 1), {}, {2: "numeric argument expected, got 'int'"}),
+                                    ((), {"encoder_options": 0.5}, {})]:
+            with self.subTest(args=args, kwargs=kwargs):
+                self.kx.clear_calls()
+                with self.assertRaises(TypeError) as caught:
+                    canvas.to_data_url(*args, **kwargs)
+                self.assertEqual(3, len(caught.exception.args[0]))
+                for index, text in texts.items():
+                    self.assertEqual(text, caught.exception.args[0][index])
+                self.assertEqual([], self.calls(self.CANVAS))
+        self.kx.clear_calls()
+        canvas.get_context(None)
+        self.assertEqual(["call_000_GetContext(null)"], self.calls(self.CANVAS))
+        with self.assertRaises(TypeError) as caught:
+            canvas.get_context(2)
+        self.assertEqual(("can't build String from 'int'",), caught.exception.args)
+
+    def test_methods_without_arguments(self):
+        doc = html.HTMLDocument()
+        anchor = self.element(doc, html.HTMLAnchorElement, "a")
+        form = self.element(doc, html.HTMLFormElement, "form")
+        for method in (anchor.blur, anchor.focus, form.submit, form.reset):
+            with self.subTest(method.__name__):
+                self.assertIsNone(method())
+                with self.assertRaises(TypeError):
+                    method(1)
+
+    def test_the_html_interfaces_cast_through_their_argument_form(self):
+        doc = html.HTMLDocument()
+        template = doc.create_element("template")
+        fragment_element = html.IDocumentFragmentElement._cast_to(template).value
+        self.assertIs(html.IDocumentFragmentElement, type(fragment_element))
+        self.assertIs(dom.DocumentFragment, type(fragment_element.content))
+        form = doc.create_element("form")
+        form.append_child(doc.create_element("input"))
+        controls = html.IHTMLFormElement._cast_to(form).value
+        self.assertIs(html.IHTMLFormElement, type(controls))
+        self.assertEqual(1, controls.elements.length)
+        for ifc in (html.IHTMLFormElement, html.IDocumentFragmentElement,
+                    html.IHTMLOptionsCollection):
+            with self.subTest(ifc.__name__):
+                with self.assertRaises(TypeError) as caught:
+                    ifc._reinterpret_obj(form)
+                self.assertEqual(("cannot convert from  'korvex.html.dom.Element' to '%s.%s'"
+                                  % (ifc.__module__, ifc.__name__),), caught.exception.args)
+
+
 if __name__ == "__main__":
     unittest.main()
