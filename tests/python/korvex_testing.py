@@ -430,3 +430,19 @@ class Outer:
             pass
 
     not_a_type = 1
+
+
+_description = []
+
+
+def api_description():
+    """The API description (api/) with the element table, read as data by
+    the generator's own model, once."""
+    if not _description:
+        top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+        sys.path.insert(0, os.path.join(top, "tools", "bindgen"))
+        import generics
+        import model
+        table = generics.load(os.path.join(top, "generic", "elements.py"))
+        _description.append(model.Api([os.path.join(top, "api")], generics=table))
+    return _description[0]

@@ -16,14 +16,8 @@ import korvex.html.dom.events as events
 import korvex.html.net as net
 import korvex.html.dom.traversal as traversal
 import korvex.html.dom.xpath as xpath
-from korvex_testing import Handle, HandleCase, run_refused
+from korvex_testing import Handle, HandleCase, api_description, run_refused
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "bindgen"))
-import generics  # noqa: E402  (the API description and the element table, read as data)
-import model  # noqa: E402
-
-ROOT = os.path.join(HERE, "..", "..")
 
 NS = "BndNs_Korvex.BndNs_Html.BndNs_Dom."
 NODE = NS + "BndCs_Node_93B40409"
@@ -36,15 +30,7 @@ MISSING = ("While initializing the host for the '%s (Assembly=BndInterop.Korvex.
            "an error occurred - Method '%s' not found (error=-2146233069)")
 
 
-_description = []
-
-
-def description():
-    """The API description with the element table, read once."""
-    if not _description:
-        table = generics.load(os.path.join(ROOT, "generic", "elements.py"))
-        _description.append(model.Api([os.path.join(ROOT, "api")], generics=table))
-    return _description[0]
+description = api_description
 
 
 class Case(HandleCase):

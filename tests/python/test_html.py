@@ -19,18 +19,11 @@ import korvex.html.dom.css as css
 import korvex.html.dom.events as events
 import korvex.html.dom.traversal as traversal
 import korvex.html.dom.xpath as xpath
-import korvex.html.io as kio
 import korvex.html.net as net
 import korvex.html.saving as saving
 import korvex.html.saving.resourcehandlers as resourcehandlers
-from korvex_testing import HandleCase, run_refused
+from korvex_testing import HandleCase, api_description, run_refused
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "bindgen"))
-import generics  # noqa: E402  (the API description and the element table, read as data)
-import model  # noqa: E402
-
-ROOT = os.path.join(HERE, "..", "..")
 NS = "BndNs_Korvex.BndNs_Html."
 DOCUMENT = NS + "BndCs_HTMLDocu_8993BE45"
 ELEMENT = NS + "BndCs_HTMLElem_5855EDA3"
@@ -53,14 +46,7 @@ ELEMENT_SET = [events.IEventTarget, xpath.IXPathNSResolver, dom.IParentNode,
 NINTH = {"HTMLFormElement": html.IHTMLFormElement, "HTMLLinkElement": css.ILinkStyle,
          "HTMLStyleElement": css.ILinkStyle, "HTMLTemplateElement": html.IDocumentFragmentElement}
 
-_description = []
-
-
-def description():
-    if not _description:
-        table = generics.load(os.path.join(ROOT, "generic", "elements.py"))
-        _description.append(model.Api([os.path.join(ROOT, "api")], generics=table))
-    return _description[0]
+description = api_description
 
 
 def cast(cls, obj):
