@@ -132,6 +132,38 @@ class FamilyAndRegistration(unittest.TestCase):
                 self.assertEqual(named[rows.get(name, "none")],
                                  by_name["korvex.html." + name]["converters"])
 
+    def test_python_names_of_the_capital_runs(self):
+        rows = [(html.HTMLBodyElement, ("a_link", "bg_color", "v_link")),
+                (html.HTMLCanvasElement, ("to_data_url", "get_context")),
+                (html.HTMLTableElement, ("create_t_head", "delete_t_foot", "t_bodies", "t_head",
+                                         "cell_padding")),
+                (html.HTMLTableCellElement, ("v_align", "ch_off", "col_span", "no_wrap")),
+                (html.HTMLTableRowElement, ("section_row_index", "insert_cell")),
+                (html.HTMLMetaElement, ("http_equiv",)),
+                (html.HTMLObjectElement, ("class_id", "code_base", "code_type")),
+                (html.HTMLAppletElement, ("hspace", "vspace")),
+                (html.HTMLImageElement, ("is_map", "use_map", "long_desc")),
+                (html.HTMLFormElement, ("accept_charset",)),
+                (html.HTMLElement, ("offset_width", "class_name"))]
+        for cls, names in rows:
+            for name in names:
+                with self.subTest(cls=cls.__name__, name=name):
+                    self.assertIn(name, vars(cls))
+
+    def test_the_html_interfaces(self):
+        by_name = {e["python"]: e for e in description().manifest() if "python" in e}
+        for name, chain, members in [
+                ("IHTMLFormElement", [], ["elements"]),
+                ("IDocumentFragmentElement", [], ["content"]),
+                ("IHTMLOptionsCollection", ["Iterable<Element>"], ["named_item", "length"])]:
+            with self.subTest(name):
+                entry = by_name["korvex.html." + name]
+                self.assertEqual(chain, entry["chain"])
+                self.assertEqual(members, entry["methods"] + entry["properties"])
+                self.assertNotIn("btp_ReInterpretObj", entry["bind_order"])
+        self.assertIs(html._quibex._interop._IterableWrapper,
+                      next(iter(html.IHTMLOptionsCollection.__dict__["_additional_interfaces"])))
+
     def test_no_class_is_constructible(self):
         for name in CLASSES + ["HTMLElement"]:
             with self.subTest(name):
