@@ -62,6 +62,33 @@ WEB = {
     "DEA8A03A_FontMatcher": (True, True),
 }
 
+# The HTML document and elements: the element classes that other types take
+# or return export their converters; the others have none.
+HTML = {
+    "89890F99_HTMLDocument": (True, True),
+    "58DB7B9D_HTMLElement": (True, True),
+    "16543EBE_HTMLButtonElement": (False, True),
+    "206AEC55_HTMLCanvasElement": (True, True),
+    "A2747C0E_HTMLDataListElement": (True, True),
+    "1E6195EF_HTMLFormElement": (True, True),
+    "4F713FF1_HTMLImageElement": (True, False),
+    "C65E7354_HTMLInputElement": (False, True),
+    "4B377C9A_HTMLOptionElement": (False, True),
+    "603999E1_HTMLSelectElement": (False, True),
+    "80EBA58A_HTMLTableCaptionElement": (False, True),
+    "B730BA8F_HTMLTableSectionElement": (False, True),
+    "322AC6FE_HTMLTextAreaElement": (False, True),
+    "D6296DB0_HTMLAddressElement": (False, False),
+    "59C7D7B3_HTMLAnchorElement": (False, False),
+    "CEE5E312_HTMLTableElement": (False, False),
+    "3C750360_HTMLTableRowElement": (False, False),
+    "E85C7C91_HTMLLinkElement": (False, False),
+    "B0020E68_HTMLTemplateElement": (False, False),
+    "E9090047_IHTMLOptionsCollection": (False, True),
+    "5FD01667_IHTMLFormElement": (False, False),
+    "53788F8F_IDocumentFragmentElement": (False, False),
+}
+
 
 @unittest.skipIf(shutil.which("nm") is None, "nm is not installed")
 class Exports(unittest.TestCase):
@@ -70,7 +97,8 @@ class Exports(unittest.TestCase):
         listing = subprocess.run(["nm", "-D", "--defined-only", korvex.html.__file__],
                                  stdout=subprocess.PIPE, universal_newlines=True, check=True).stdout
         symbols = {line.split()[-1] for line in listing.splitlines() if line.strip()}
-        for ident, (argument, result) in sorted(list(DOM.items()) + list(WEB.items())):
+        for ident, (argument, result) in sorted(list(DOM.items()) + list(WEB.items()) +
+                                                list(HTML.items())):
             with self.subTest(ident):
                 self.assertEqual(argument, "bndPy_conv_py_to_clr_" + ident in symbols)
                 self.assertEqual(result, "bndPy_conv_clr_to_py_" + ident in symbols)
