@@ -262,16 +262,24 @@ void serialise(const TreeNode& n, std::u16string& out) {
     out += u"</" + n.dom_name() + u">";
 }
 
-// The file a save writes: a path, or the path of a file URL.
+// The file a save writes: an absolute path, or the path of a file URL. The
+// stand-in writes nowhere else, so that no test run leaves files in the
+// folder it runs in, whatever strings it passes.
+std::string absolute(const std::u16string& path) {
+    if (path.empty() || path[0] != u'/' || path.find(u'\0') != std::u16string::npos)
+        kxs::throw_dotnet("System.NotSupportedException", u"The stand-in saves to absolute paths only.");
+    return kxs::u16_to_utf8(path);
+}
+
 std::string save_path(const Value& target) {
-    if (target.kind == Value::Kind::kString) return kxs::u16_to_utf8(target.s);
+    if (target.kind == Value::Kind::kString) return absolute(target.s);
     auto* url = target.kind == Value::Kind::kObject ? target.object->as_generic() : nullptr;
     if (url == nullptr) kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null.");
     auto href = url->read("Href");
     const std::u16string scheme = u"file://";
     if (!href || href->s.compare(0, scheme.size(), scheme) != 0)
         kxs::throw_dotnet("System.NotSupportedException", u"The stand-in saves to files only.");
-    return kxs::u16_to_utf8(href->s.substr(scheme.size()));
+    return absolute(href->s.substr(scheme.size()));
 }
 
 void save(TreeNode& document, const Value& target) {

@@ -368,6 +368,21 @@ class DocumentOverloads(Case):
             doc.save(None)
         self.assertEqual(["call_000_Save(null)"], self.entries())
 
+    def test_the_stand_in_saves_to_absolute_paths_only(self):
+        doc = html.HTMLDocument()
+        here = os.getcwd()
+        os.chdir(self.dir.name)
+        try:
+            for path in ("out.html", "", "a\0b"):
+                with self.subTest(path=path):
+                    with self.assertRaises(RuntimeError):
+                        doc.save(path)
+            self.assertEqual([], os.listdir(self.dir.name))
+        finally:
+            os.chdir(here)
+        doc.save(self.path)
+        self.assertEqual(["out.html"], os.listdir(self.dir.name))
+
     def test_save_failures_list_all_fifteen(self):
         doc = html.HTMLDocument()
         self.kx.clear_calls()
