@@ -419,6 +419,11 @@ class DocumentOverloads(Case):
         self.assertEqual(["call_000_RenderTo(null)"], self.entries())
         for name in ("images", "applets", "links", "forms", "anchors"):
             self.assertIs(collections.HTMLCollection, type(getattr(doc, name)))
+        with doc as entered:
+            self.assertIs(doc, entered)
+        element = self.element(doc, html.HTMLDivElement, "div")
+        with element as entered:
+            self.assertIs(element, entered)
 
 
 class Results(Case):
