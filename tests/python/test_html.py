@@ -556,10 +556,14 @@ class Validity(unittest.TestCase):
     def test_a_refused_class_entry_invalidates_that_class_only(self):
         table = NS + "BndCs_HTMLTabl_CE2F2A14"
         got = self.run_case(table + ".get_Caption", """
-            print(repr([error(html.HTMLTableElement._type_of), error(html.HTMLTableRowElement._type_of),
-                        error(html.HTMLTableSectionElement._type_of), error(html.HTMLElement._type_of)]))
+            print(repr([error(html.HTMLTableElement._type_of), error(html.HTMLTableElement),
+                        error(html.HTMLTableRowElement._type_of),
+                        error(html.HTMLTableSectionElement._type_of), error(html.HTMLElement._type_of),
+                        error(html.HTMLTableRowElement)]))
         """)
-        self.assertEqual([["TypeError", MISSING % (table, "get_Caption"), None], None, None, None], got)
+        own = ["TypeError", MISSING % (table, "get_Caption"), None]
+        no_constructor = ["TypeError", "type has no available constructor", None]
+        self.assertEqual([own, own, None, None, None, no_constructor], got)
 
     def test_an_invalid_form_class_makes_form_raise(self):
         form = NS + "BndCs_HTMLForm_1E1B7C1A"
