@@ -793,7 +793,7 @@ std::optional<Value> Node::invoke_character_data(std::string_view entry, Args ar
 }
 
 // A new HTML document holds the skeleton every HTML document has.
-std::shared_ptr<kxs::gen::GenericObject> new_html_document(const std::string& type, Args) {
+std::shared_ptr<kxs::gen::GenericObject> new_html_document(const std::string& type, Args args) {
     auto document = std::make_shared<Node>(type, kDocumentNode, u"#document", std::weak_ptr<Node>());
     auto element = [&](const char16_t* name) {
         const std::string element_type = html_hooks.element_type ? html_hooks.element_type(name)
@@ -804,6 +804,7 @@ std::shared_ptr<kxs::gen::GenericObject> new_html_document(const std::string& ty
     document->insert(html, nullptr);
     html->insert(element(u"head"), nullptr);
     html->insert(element(u"body"), nullptr);
+    if (html_hooks.constructed) html_hooks.constructed(*document, args);
     return document;
 }
 

@@ -62,6 +62,8 @@ struct HtmlHooks {
     bool (*write)(TreeNode& node, std::string_view declaring_type, std::string_view property,
                   const gen::Value& value) = nullptr;
     std::optional<gen::Value> (*invoke)(TreeNode& node, std::string_view entry, gen::Args args) = nullptr;
+    // A new HTML document, given its constructor's arguments.
+    void (*constructed)(TreeNode& document, gen::Args args) = nullptr;
 };
 
 void set_html_hooks(const HtmlHooks& hooks);

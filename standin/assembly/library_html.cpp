@@ -551,12 +551,28 @@ std::optional<Value> invoke(TreeNode& node, std::string_view entry, Args args) {
     return {};
 }
 
+// A document records where it was loaded from: the base URI of content, or
+// the address or URL it was given (a string or a Url), as its document URI.
+void constructed(TreeNode& document, Args args) {
+    auto address = [](const Value& v) -> std::optional<std::u16string> {
+        if (v.kind == Value::Kind::kString) return v.s;
+        if (v.kind == Value::Kind::kObject && v.object->type_name() == "Korvex.Html.Url")
+            if (auto href = v.object->as_generic()->read("Href")) return href->s;
+        return {};
+    };
+    std::optional<std::u16string> uri;
+    if (args.size() > 1) uri = address(args[1]);
+    if (!uri && !args.empty()) uri = address(args[0]);
+    if (uri) document.dom_value().object->as_generic()->properties["DocumentURI"] = Value::string(*uri);
+}
+
 bool register_library() {
     kxs::dom::HtmlHooks hooks;
     hooks.element_type = &element_type;
     hooks.read = &read;
     hooks.write = &write;
     hooks.invoke = &invoke;
+    hooks.constructed = &constructed;
     kxs::dom::set_html_hooks(hooks);
     return true;
 }

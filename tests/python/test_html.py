@@ -315,6 +315,16 @@ class DocumentOverloads(Case):
                 self.assertEqual("BODY", doc.body.node_name)   # the skeleton every document has
                 del doc
 
+    def test_documents_record_where_they_were_loaded_from(self):
+        rows = [(("page.html",), "page.html"),
+                (("<p>x</p>", "http://example.com/base/"), "http://example.com/base/"),
+                ((html.Url("http://example.com/u"),), "http://example.com/u"),
+                ((io.BytesIO(b"<p/>"), html.Url("http://example.com/s")), "http://example.com/s"),
+                (("page.html", html.Configuration()), "page.html")]
+        for args, uri in rows:
+            with self.subTest(uri=uri):
+                self.assertEqual(uri, html.HTMLDocument(*args).document_uri)
+
     def test_constructor_failures_list_all_sixteen(self):
         rows = [((1,), {1: "can't build Configuration value from 'int'",
                         4: "can't build String from 'int'",
