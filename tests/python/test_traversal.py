@@ -79,12 +79,12 @@ class Groups(Case):
         root = self.p
         rows = [
             (lambda: self.doc.create_node_iterator(root, 4294967295),
-             "call_001_CreateNodeIterator(<Korvex.Html.Dom.Element>, 4294967295)"),
+             "call_001_CreateNodeIterator(<Korvex.Html.HTMLParagraphElement>, 4294967295)"),
             (lambda: self.doc.create_tree_walker(root, -1, None),
-             "call_002_CreateTreeWalker(<Korvex.Html.Dom.Element>, -1, null)"),
+             "call_002_CreateTreeWalker(<Korvex.Html.HTMLParagraphElement>, -1, null)"),
             (lambda: self.doc.create_tree_walker(root=None), "call_000_CreateTreeWalker(null)"),
             (lambda: self.doc.create_node_iterator(root, filters.NodeFilter.SHOW_ELEMENT, filter=None),
-             "call_002_CreateNodeIterator(<Korvex.Html.Dom.Element>, 1, null)"),
+             "call_002_CreateNodeIterator(<Korvex.Html.HTMLParagraphElement>, 1, null)"),
         ]
         for call, expected in rows:
             with self.subTest(expected=expected):

@@ -92,14 +92,14 @@ class XPath(Case):
         # A node is a resolver through its interface set: no assignability check.
         self.doc.evaluate("//p", self.doc, self.p, ANY, None)
         self.assertEqual([], self.kx.calls("btp_IsAssignable"))
-        self.assertIn("<Korvex.Html.Dom.Element>", self.calls(DOCUMENT)[0])
+        self.assertIn("<Korvex.Html.HTMLParagraphElement>", self.calls(DOCUMENT)[0])
         resolver = probe.wrap(self.kx.new_generic_object("Kxs.Test.NSResolver"), xpath.IXPathNSResolver)
         self.kx.clear_calls()
         self.assertEqual(2, self.doc.evaluate("//h:p", self.doc, resolver, ANY, None).snapshot_length)
         self.assertEqual(['Kxs.Test.NSResolver.LookupNamespaceURI("h")'], self.kx.calls("LookupNamespaceURI"))
         self.assertEqual("urn:x", resolver.lookup_namespace_uri("x"))
         # create_ns_resolver gives the node back, as its own registered type.
-        self.assertIs(dom.Element, type(self.doc.create_ns_resolver(self.p)))
+        self.assertIs(korvex.html.HTMLParagraphElement, type(self.doc.create_ns_resolver(self.p)))
         self.assertNotIn("_additional_interfaces", xpath.IXPathResult.__dict__)
 
 
