@@ -372,6 +372,10 @@ PyObject* convert_result(const ResultSpec& spec, ResultBuffer& r) {
         case Result::kRectangleF: return bndPyl_convcaps_clr_to_py_9003D9E4_RectangleF(r.bytes);
         case Result::kStream:
             return fn_conv_clr_absobj_to_py_absobj(r.as<PyCollectionArg>(), &bndPye_tyds_StreamWrapper);
+        case Result::kNullable: {
+            if (*reinterpret_cast<const std::int32_t*>(r.bytes + 8) == 0) Py_RETURN_NONE;
+            return convert_result(*static_cast<const ResultSpec*>(spec.convert), r);
+        }
         case Result::kHandleCtor: break;
     }
     PyErr_SetString(PyExc_SystemError, "unexpected result kind");

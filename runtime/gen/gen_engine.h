@@ -77,12 +77,19 @@ enum class Result : std::uint8_t {
     kPointF,
     kRectangleF,
     kStream,     // a PyCollectionArg, declared as _StreamWrapper
+    // A nullable scalar: the value returned, the int32 has-value flag .NET
+    // wrote at offset 8 (0: None); data: the ResultSpec of the value.
+    kNullable,
 };
 
 struct ResultSpec {
     Result kind;
     const void* convert;
 };
+
+// The ResultSpec of a plain result kind, for the results that refer to one.
+template <Result R>
+inline constexpr ResultSpec kResultOf = {R, nullptr};
 
 struct Overload {
     const Param* params;

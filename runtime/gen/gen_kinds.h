@@ -58,4 +58,23 @@ extern const ArgKind kEnumArg;       // enumerations: an int32 (precheck data: t
 extern const ArgKind kGenericArg;    // generic collections: a PyGenericArg (gen/generic_arg.h)
 extern const ArgKind kByRefObject;   // ref Object: a ByRefObject
 
+// A nullable scalar (`T?`): the has-value flag (None leaves it 0) and the
+// value that T's own converter wrote; the entry point receives the flag and
+// then the value, as two arguments.
+template <typename T>
+struct Nullable {
+    PyNullableArg arg;
+    T value;
+};
+template <typename T, int (*Inner)(PyObject*, T*)>
+int nullable_arg(PyObject* object, void* cell) {
+    auto* c = static_cast<Nullable<T>*>(cell);
+    c->value = T{};
+    c->arg = {0, reinterpret_cast<Converter>(Inner), &c->value};
+    return fn_conv_py_nullable_to_clr_nullable(object, &c->arg);
+}
+// Its converter writes the whole cell, and T's converter tells what it takes.
+template <typename T>
+inline constexpr ArgKind kNullableArg = {sizeof(Nullable<T>), 0, nullptr, nullptr, nullptr};
+
 }  // namespace korvex::gen

@@ -190,6 +190,10 @@ class Refusals(unittest.TestCase):
              "ref Object is a parameter kind"),
             (lender % "checked" + borrower % '"methods": ["Own(x: ref Int32)"]', "member Own",
              "the kind ref Int32 is not supported yet"),
+            (lender % "checked" + borrower % '"methods": ["Own(x: String?)"]', "member Own",
+             "the kind String? is not supported yet"),
+            (lender % "checked" + borrower % '"methods": ["Own(x: ref Int32?)"]', "member Own",
+             "the kind ref Int32? is not supported yet"),
             ('{"name": "T", "kind": "class", "tags": "0000000A 0000000B", '
              '"methods": ["__iter__ -> @iterable"]}', "member __iter__",
              "a type iterated over the runtime's enumerable has @iterable in its chain"),

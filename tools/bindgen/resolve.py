@@ -84,6 +84,8 @@ def resolve_kind(api, kind, where, as_result):
         if as_result:
             raise where.error("ref %s is a parameter kind" % kind.name)
         return
+    if kind.nullable and not (kind.byref or kind.args or kind.array) and kind.name in kinds.NULLABLE:
+        return
     if not (kind.byref or kind.nullable) and _generic_kind(api, kind, where, as_result):
         return
     if kind.byref or kind.nullable or kind.args or kind.array:
