@@ -3,18 +3,24 @@
 #include "gen/gen_kinds.h"
 
 #include <cstddef>
+#include <new>
+#include <type_traits>
 
 #include "gen/gen_enum.h"
 #include "marshal/string_marshal.h"
 #include "gen/generic_arg.h"
 #include "object/markers.h"
+#include "startup/siblings.h"
 
 namespace korvex::gen {
 namespace {
 
 void reset_string(void* cell) { *static_cast<PyStringArg*>(cell) = {-1, 0, nullptr}; }
 void reset_variant(void* cell) { *static_cast<VariantArg*>(cell) = {0, nullptr}; }
-void reset_handle(void* cell) { *static_cast<void**>(cell) = nullptr; }
+void reset_interim(void* cell) { new (cell) PyInterimArgBuilder(); }
+// What the builder's destructor releases, for a cell that lives in a frame;
+// the cell stays empty, so a second release does nothing.
+void release_interim(void* cell) { Py_CLEAR(static_cast<PyInterimArgBuilder*>(cell)->interim); }
 void reset_bytes(void* cell) { static_cast<BytesCell*>(cell)->info = {0, -1, nullptr}; }
 void release_bytes(void* cell) {
     BytesCell* c = static_cast<BytesCell*>(cell);
@@ -87,6 +93,15 @@ int bytes_arg(PyObject* object, void* cell) {
     return 0;
 }
 
+int type_arg(PyObject* object, void* cell) {
+    reset_interim(cell);
+    if (call_sibling_arg<&bndPyl_convcaps_py_to_clr_C08ECFAB_Type>(object, cell) == 1) return 1;
+    // What the converter kept before refusing: a refused cell is never
+    // released by the frame.
+    release_interim(cell);
+    return 0;
+}
+
 int byref_object_arg(PyObject* object, ByRefObject* cell) {
     cell->ref.converter = reinterpret_cast<Converter>(&fn_conv_py_variant_to_clr_variant);
     cell->ref.context = &cell->input;
@@ -107,7 +122,9 @@ const ArgKind kSingle = {sizeof(float), 0, nullptr, nullptr, is_float};
 const ArgKind kDouble = {sizeof(double), 0, nullptr, nullptr, is_float};
 const ArgKind kChar = {sizeof(char16_t), 0, nullptr, nullptr, is_str};
 const ArgKind kObject = {sizeof(VariantArg), 0, reset_variant, nullptr, nullptr};
-const ArgKind kType = {sizeof(void*), 0, reset_handle, nullptr, nullptr};
+static_assert(std::is_standard_layout_v<PyInterimArgBuilder>, "the Type cell has a fixed layout");
+const ArgKind kType = {sizeof(PyInterimArgBuilder), offsetof(PyInterimArgBuilder, value), reset_interim,
+                       release_interim, nullptr};
 const ArgKind kDateTime = {sizeof(std::int64_t), 0, nullptr, nullptr, nullptr};
 const ArgKind kTimeSpan = {sizeof(std::int64_t), 0, nullptr, nullptr, nullptr};
 const ArgKind kColor = {sizeof(ShlColorObject), 0, reset_record<ShlColorObject>, nullptr, nullptr};

@@ -33,7 +33,11 @@ extern const ArgKind kSingle;
 extern const ArgKind kDouble;
 extern const ArgKind kChar;
 extern const ArgKind kObject;
+// System.Type: a PyInterimArgBuilder that the reflection sibling's converter
+// (called through its pointer) fills; the entry point gets its `value`, and
+// the temporary object it holds is released after the call.
 extern const ArgKind kType;
+int type_arg(PyObject* object, void* cell);
 // .NET DateTime and TimeSpan: int64 ticks by value (the DateTime kind in bits 62-63).
 extern const ArgKind kDateTime;
 extern const ArgKind kTimeSpan;

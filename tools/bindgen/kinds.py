@@ -55,8 +55,9 @@ BUILTIN = {
              ("ret", "char16_t", "kChar")),
     "Object": ("kObject", VARIANT_CONVERTER, "korvex::VariantArg", "ptr",
                ("ret", "PyObject*", "kObject")),
-    "Type": ("kType", sibling_arg("bndPyl_convcaps_py_to_clr_C08ECFAB_Type"), "void*", "value",
-             ("ret", "void*", "kType")),
+    # A PyInterimArgBuilder filled by the reflection sibling's converter
+    # (through its pointer); the entry point gets the Type handle it holds.
+    "Type": ("kType", "korvex::gen::type_arg", "void*", "value", ("ret", "void*", "kType")),
     # datetime, date or time in; a datetime out of an out-record of two words.
     "DateTime": ("kDateTime", "fn_conv_py_datetime_to_clr_datetime", "std::int64_t", "value",
                  ("out", "std::int64_t", "kDateTime")),
