@@ -20,6 +20,7 @@ namespace {
 // Every cell has a slot of this size in a frame; the largest cell (a buffer
 // view with its record) fits.
 constexpr std::size_t kCellSlot = kCellSize;
+static_assert(kCellSlot % kCellAlign == 0, "every slot of a frame keeps the cells' alignment");
 
 // The cells of one overload, in their empty state; releases what the
 // converted cells own when the call is over.
@@ -61,7 +62,7 @@ public:
 
 private:
     const Overload& overload_;
-    alignas(16) unsigned char storage_[kMaxParams * kCellSlot];
+    alignas(kCellAlign) unsigned char storage_[kMaxParams * kCellSlot];
     void* passed_[kMaxParams];
     std::size_t converted_ = 0;
 };
@@ -592,7 +593,7 @@ public:
 
 private:
     const Param& param_;
-    alignas(16) unsigned char storage_[256];
+    alignas(kCellAlign) unsigned char storage_[kCellSize];
     void* passed_ = nullptr;
     bool converted_ = false;
 };

@@ -79,6 +79,6 @@ int nullable_arg(PyObject* object, void* cell) {
 }
 // Its converter writes the whole cell, and T's converter tells what it takes.
 template <typename T>
-inline constexpr ArgKind kNullableArg = {sizeof(Nullable<T>), 0, nullptr, nullptr, nullptr};
+inline constexpr ArgKind kNullableArg = {cell_size<Nullable<T>>(), 0, nullptr, nullptr, nullptr};
 
 }  // namespace korvex::gen
