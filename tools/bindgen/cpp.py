@@ -46,7 +46,7 @@ class Thunks:
                     outs.append("&static_cast<%s*>(a[%d])->out" % (ctype, i))
                 elif passed == "nullable":
                     # The has-value flag, then the value.
-                    cell = "static_cast<const korvex::gen::Nullable<%s>*>(a[%d])" % (ctype, i)
+                    cell = "static_cast<const %s*>(a[%d])" % (kinds.NULLABLE_CELL % ctype, i)
                     ftypes.extend(["std::int32_t", ctype])
                     args.extend(["%s->arg.has_value" % cell, "%s->value" % cell])
                 elif passed == "ptr":

@@ -98,10 +98,11 @@ BYREF = {
 # value T's converter wrote (None leaves the flag 0); the entry point receives
 # the int32 flag and then the value. A result is returned as T's value, with
 # the address of an int32 has-value flag appended last (0: None).
+NULLABLE_CELL = "korvex::gen::Nullable<%s>"
 NULLABLE = {
     name: ("korvex::gen::kNullableArg<%s>" % row[2],
            "korvex::gen::nullable_arg<%s, &%s>" % (row[2], row[1]),
-           "korvex::gen::Nullable<%s>" % row[2], row[2], ("nullable", row[2], row[4][2]))
+           NULLABLE_CELL % row[2], row[2], ("nullable", row[2], row[4][2]))
     for name, row in BUILTIN.items()
     if name in ("Boolean", "SByte", "Byte", "Int16", "UInt16", "Int32", "UInt32", "Int64",
                 "UInt64", "Single", "Double")

@@ -239,6 +239,9 @@ def _member_kinds(api, t):
     for c in t.consts:
         resolve_kind(api, c.kind, c.where, True)
     if t.indexer:
+        if t.indexer.kind.nullable:
+            raise t.indexer.where.error("the item of an indexer cannot be nullable (%s)"
+                                        % t.indexer.kind.text)
         resolve_kind(api, t.indexer.kind, t.indexer.where, True)
         if t.indexer.writable:
             resolve_kind(api, t.indexer.kind, t.indexer.where, False)
