@@ -20,6 +20,7 @@ namespace {
 // Every cell has a slot of this size in a frame; the largest cell (a buffer
 // view with its record) fits.
 constexpr std::size_t kCellSlot = kCellSize;
+static_assert(kCellSlot % kCellAlign == 0, "every slot of a frame keeps the cells' alignment");
 
 // The cells of one overload, in their empty state; releases what the
 // converted cells own when the call is over.
@@ -61,7 +62,7 @@ public:
 
 private:
     const Overload& overload_;
-    alignas(16) unsigned char storage_[kMaxParams * kCellSlot];
+    alignas(kCellAlign) unsigned char storage_[kMaxParams * kCellSlot];
     void* passed_[kMaxParams];
     std::size_t converted_ = 0;
 };
@@ -372,6 +373,10 @@ PyObject* convert_result(const ResultSpec& spec, ResultBuffer& r) {
         case Result::kRectangleF: return bndPyl_convcaps_clr_to_py_9003D9E4_RectangleF(r.bytes);
         case Result::kStream:
             return fn_conv_clr_absobj_to_py_absobj(r.as<PyCollectionArg>(), &bndPye_tyds_StreamWrapper);
+        case Result::kNullable: {
+            if (*reinterpret_cast<const std::int32_t*>(r.bytes + 8) == 0) Py_RETURN_NONE;
+            return convert_result(*static_cast<const ResultSpec*>(spec.convert), r);
+        }
         case Result::kHandleCtor: break;
     }
     PyErr_SetString(PyExc_SystemError, "unexpected result kind");
@@ -588,7 +593,7 @@ public:
 
 private:
     const Param& param_;
-    alignas(16) unsigned char storage_[256];
+    alignas(kCellAlign) unsigned char storage_[kCellSize];
     void* passed_ = nullptr;
     bool converted_ = false;
 };

@@ -23,10 +23,22 @@ namespace korvex::gen {
 inline constexpr std::size_t kMaxParams = 12;
 // Bytes of one parameter's cell in a call's frame: every ArgKind fits.
 inline constexpr std::size_t kCellSize = 128;
+// The alignment of every cell's slot.
+inline constexpr std::size_t kCellAlign = 16;
+
+// The size of a kind's cell (ArgKind::size), checked against its slot: a kind
+// whose cell would overflow the slot, or need a stricter alignment, does not
+// compile. Every ArgKind takes its size from here.
+template <typename Cell>
+constexpr std::uint16_t cell_size() {
+    static_assert(sizeof(Cell) <= kCellSize, "a parameter's cell fits its slot in the frame");
+    static_assert(alignof(Cell) <= kCellAlign, "a parameter's cell is aligned by its slot in the frame");
+    return static_cast<std::uint16_t>(sizeof(Cell));
+}
 
 // How one parameter kind is held while a call is prepared.
 struct ArgKind {
-    std::uint16_t size;   // bytes of the cell
+    std::uint16_t size;   // bytes of the cell: cell_size<Cell>()
     std::uint16_t pass;   // offset, within the cell, of what the thunk is handed
     // The empty state; null for kinds whose converter always writes the whole
     // cell on success (a refused argument's cell is never read).
@@ -77,12 +89,19 @@ enum class Result : std::uint8_t {
     kPointF,
     kRectangleF,
     kStream,     // a PyCollectionArg, declared as _StreamWrapper
+    // A nullable scalar: the value returned, the int32 has-value flag .NET
+    // wrote at offset 8 (0: None); data: the ResultSpec of the value.
+    kNullable,
 };
 
 struct ResultSpec {
     Result kind;
     const void* convert;
 };
+
+// The ResultSpec of a plain result kind, for the results that refer to one.
+template <Result R>
+inline constexpr ResultSpec kResultOf = {R, nullptr};
 
 struct Overload {
     const Param* params;

@@ -3,18 +3,24 @@
 #include "gen/gen_kinds.h"
 
 #include <cstddef>
+#include <new>
+#include <type_traits>
 
 #include "gen/gen_enum.h"
 #include "marshal/string_marshal.h"
 #include "gen/generic_arg.h"
 #include "object/markers.h"
+#include "startup/siblings.h"
 
 namespace korvex::gen {
 namespace {
 
 void reset_string(void* cell) { *static_cast<PyStringArg*>(cell) = {-1, 0, nullptr}; }
 void reset_variant(void* cell) { *static_cast<VariantArg*>(cell) = {0, nullptr}; }
-void reset_handle(void* cell) { *static_cast<void**>(cell) = nullptr; }
+void reset_interim(void* cell) { new (cell) PyInterimArgBuilder(); }
+// What the builder's destructor releases, for a cell that lives in a frame;
+// the cell stays empty, so a second release does nothing.
+void release_interim(void* cell) { Py_CLEAR(static_cast<PyInterimArgBuilder*>(cell)->interim); }
 void reset_bytes(void* cell) { static_cast<BytesCell*>(cell)->info = {0, -1, nullptr}; }
 void release_bytes(void* cell) {
     BytesCell* c = static_cast<BytesCell*>(cell);
@@ -87,45 +93,59 @@ int bytes_arg(PyObject* object, void* cell) {
     return 0;
 }
 
+int type_arg(PyObject* object, void* cell) {
+    reset_interim(cell);
+    if (call_sibling_arg<&bndPyl_convcaps_py_to_clr_C08ECFAB_Type>(object, cell) == 1) return 1;
+    // What the converter kept before refusing: a refused cell is never
+    // released by the frame.
+    release_interim(cell);
+    return 0;
+}
+
 int byref_object_arg(PyObject* object, ByRefObject* cell) {
     cell->ref.converter = reinterpret_cast<Converter>(&fn_conv_py_variant_to_clr_variant);
     cell->ref.context = &cell->input;
     return fn_conv_py_parbyref_to_clr_parbyref(object, &cell->ref);
 }
 
-const ArgKind kString = {sizeof(PyStringArg), 0, reset_string, nullptr, none_or_str};
-const ArgKind kBoolean = {sizeof(bool), 0, nullptr, nullptr, is_bool};
-const ArgKind kSByte = {sizeof(std::int8_t), 0, nullptr, nullptr, is_int};
-const ArgKind kByte = {sizeof(std::uint8_t), 0, nullptr, nullptr, is_int};
-const ArgKind kInt16 = {sizeof(std::int16_t), 0, nullptr, nullptr, is_int};
-const ArgKind kUInt16 = {sizeof(std::uint16_t), 0, nullptr, nullptr, is_int};
-const ArgKind kInt32 = {sizeof(std::int32_t), 0, nullptr, nullptr, is_int};
-const ArgKind kUInt32 = {sizeof(std::uint32_t), 0, nullptr, nullptr, is_int};
-const ArgKind kInt64 = {sizeof(std::int64_t), 0, nullptr, nullptr, is_int};
-const ArgKind kUInt64 = {sizeof(std::uint64_t), 0, nullptr, nullptr, is_int};
-const ArgKind kSingle = {sizeof(float), 0, nullptr, nullptr, is_float};
-const ArgKind kDouble = {sizeof(double), 0, nullptr, nullptr, is_float};
-const ArgKind kChar = {sizeof(char16_t), 0, nullptr, nullptr, is_str};
-const ArgKind kObject = {sizeof(VariantArg), 0, reset_variant, nullptr, nullptr};
-const ArgKind kType = {sizeof(void*), 0, reset_handle, nullptr, nullptr};
-const ArgKind kDateTime = {sizeof(std::int64_t), 0, nullptr, nullptr, nullptr};
-const ArgKind kTimeSpan = {sizeof(std::int64_t), 0, nullptr, nullptr, nullptr};
-const ArgKind kColor = {sizeof(ShlColorObject), 0, reset_record<ShlColorObject>, nullptr, nullptr};
-const ArgKind kPointF = {sizeof(ShlPointFObject), 0, reset_record<ShlPointFObject>, nullptr, nullptr};
-const ArgKind kRectangleF = {sizeof(ShlRectangleFObject), 0, reset_record<ShlRectangleFObject>,
+const ArgKind kString = {cell_size<PyStringArg>(), 0, reset_string, nullptr, none_or_str};
+const ArgKind kBoolean = {cell_size<bool>(), 0, nullptr, nullptr, is_bool};
+const ArgKind kSByte = {cell_size<std::int8_t>(), 0, nullptr, nullptr, is_int};
+const ArgKind kByte = {cell_size<std::uint8_t>(), 0, nullptr, nullptr, is_int};
+const ArgKind kInt16 = {cell_size<std::int16_t>(), 0, nullptr, nullptr, is_int};
+const ArgKind kUInt16 = {cell_size<std::uint16_t>(), 0, nullptr, nullptr, is_int};
+const ArgKind kInt32 = {cell_size<std::int32_t>(), 0, nullptr, nullptr, is_int};
+const ArgKind kUInt32 = {cell_size<std::uint32_t>(), 0, nullptr, nullptr, is_int};
+const ArgKind kInt64 = {cell_size<std::int64_t>(), 0, nullptr, nullptr, is_int};
+const ArgKind kUInt64 = {cell_size<std::uint64_t>(), 0, nullptr, nullptr, is_int};
+const ArgKind kSingle = {cell_size<float>(), 0, nullptr, nullptr, is_float};
+const ArgKind kDouble = {cell_size<double>(), 0, nullptr, nullptr, is_float};
+const ArgKind kChar = {cell_size<char16_t>(), 0, nullptr, nullptr, is_str};
+const ArgKind kObject = {cell_size<VariantArg>(), 0, reset_variant, nullptr, nullptr};
+static_assert(std::is_standard_layout_v<PyInterimArgBuilder>, "the Type cell has a fixed layout");
+const ArgKind kType = {cell_size<PyInterimArgBuilder>(), offsetof(PyInterimArgBuilder, value),
+                       reset_interim, release_interim, nullptr};
+const ArgKind kDateTime = {cell_size<std::int64_t>(), 0, nullptr, nullptr, nullptr};
+const ArgKind kTimeSpan = {cell_size<std::int64_t>(), 0, nullptr, nullptr, nullptr};
+const ArgKind kColor = {cell_size<ShlColorObject>(), 0, reset_record<ShlColorObject>, nullptr,
+                        nullptr};
+const ArgKind kPointF = {cell_size<ShlPointFObject>(), 0, reset_record<ShlPointFObject>, nullptr,
+                         nullptr};
+const ArgKind kRectangleF = {cell_size<ShlRectangleFObject>(), 0, reset_record<ShlRectangleFObject>,
                              nullptr, nullptr};
 static_assert(offsetof(BytesCell, info) == 0, "the entry point gets the record at the cell's start");
-static_assert(sizeof(BytesCell) <= kCellSize, "a byte[] cell fits its frame slot");
-const ArgKind kBytes = {sizeof(BytesCell), 0, reset_bytes, release_bytes, nullptr};
-const ArgKind kSizeF = {sizeof(ShlSizeFObject), 0, reset_record<ShlSizeFObject>, nullptr, nullptr};
-const ArgKind kClassArg = {sizeof(void*), 0, nullptr, nullptr, class_precheck, nullptr, quiet_class_arg,
+const ArgKind kBytes = {cell_size<BytesCell>(), 0, reset_bytes, release_bytes, nullptr};
+const ArgKind kSizeF = {cell_size<ShlSizeFObject>(), 0, reset_record<ShlSizeFObject>, nullptr,
+                        nullptr};
+const ArgKind kClassArg = {cell_size<void*>(), 0, nullptr, nullptr, class_precheck, nullptr, quiet_class_arg,
                            wrapped_refusal};
-const ArgKind kInterfaceArg = {sizeof(VariantArg), 0, nullptr, nullptr, interface_precheck, nullptr,
+const ArgKind kInterfaceArg = {cell_size<VariantArg>(), 0, nullptr, nullptr, interface_precheck, nullptr,
                                quiet_interface_arg, wrapped_refusal};
-const ArgKind kValueArg = {sizeof(VariantArg), 0, nullptr, nullptr, value_precheck, nullptr,
+const ArgKind kValueArg = {cell_size<VariantArg>(), 0, nullptr, nullptr, value_precheck, nullptr,
                            quiet_value_arg, wrapped_refusal};
-const ArgKind kEnumArg = {sizeof(std::int32_t), 0, nullptr, nullptr, enum_precheck};
-const ArgKind kGenericArg = {sizeof(PyGenericArg), 0, reset_generic, release_generic, nullptr};
-const ArgKind kByRefObject = {sizeof(ByRefObject), 0, reset_byref, release_byref, is_list, finish_byref};
+const ArgKind kEnumArg = {cell_size<std::int32_t>(), 0, nullptr, nullptr, enum_precheck};
+const ArgKind kGenericArg = {cell_size<PyGenericArg>(), 0, reset_generic, release_generic, nullptr};
+const ArgKind kByRefObject = {cell_size<ByRefObject>(), 0, reset_byref, release_byref, is_list,
+                              finish_byref};
 
 }  // namespace korvex::gen

@@ -33,7 +33,11 @@ extern const ArgKind kSingle;
 extern const ArgKind kDouble;
 extern const ArgKind kChar;
 extern const ArgKind kObject;
+// System.Type: a PyInterimArgBuilder that the reflection sibling's converter
+// (called through its pointer) fills; the entry point gets its `value`, and
+// the temporary object it holds is released after the call.
 extern const ArgKind kType;
+int type_arg(PyObject* object, void* cell);
 // .NET DateTime and TimeSpan: int64 ticks by value (the DateTime kind in bits 62-63).
 extern const ArgKind kDateTime;
 extern const ArgKind kTimeSpan;
@@ -57,5 +61,24 @@ extern const ArgKind kValueArg;      // wrapped value types: a VariantArg
 extern const ArgKind kEnumArg;       // enumerations: an int32 (precheck data: the EnumSpec)
 extern const ArgKind kGenericArg;    // generic collections: a PyGenericArg (gen/generic_arg.h)
 extern const ArgKind kByRefObject;   // ref Object: a ByRefObject
+
+// A nullable scalar (`T?`): the has-value flag (None leaves it 0) and the
+// value that T's own converter wrote; the entry point receives the flag and
+// then the value, as two arguments.
+template <typename T>
+struct Nullable {
+    PyNullableArg arg;
+    T value;
+};
+template <typename T, int (*Inner)(PyObject*, T*)>
+int nullable_arg(PyObject* object, void* cell) {
+    auto* c = static_cast<Nullable<T>*>(cell);
+    c->value = T{};
+    c->arg = {0, reinterpret_cast<Converter>(Inner), &c->value};
+    return fn_conv_py_nullable_to_clr_nullable(object, &c->arg);
+}
+// Its converter writes the whole cell, and T's converter tells what it takes.
+template <typename T>
+inline constexpr ArgKind kNullableArg = {cell_size<Nullable<T>>(), 0, nullptr, nullptr, nullptr};
 
 }  // namespace korvex::gen

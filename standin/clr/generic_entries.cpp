@@ -2,7 +2,22 @@
 
 namespace kxs::gen {
 
-void Frame::push(Value v) { values_.push_back(std::move(v)); }
+void Frame::push(Value v) {
+    if (has_flag_) {
+        has_flag_ = false;
+        if (!flag_) v = Value::null();
+    }
+    values_.push_back(std::move(v));
+}
+
+bool Frame::take_flag(std::int64_t v) {
+    if (has_flag_ || m_.forms == nullptr) return false;
+    const std::size_t param = index_ - (m_.has_self ? 1 : 0);
+    if (m_.forms[param].read != ParamForm::Read::kNullable) return false;
+    has_flag_ = true;
+    flag_ = v != 0;
+    return true;
+}
 
 void Frame::take(void* handle) {
     if (index_++ == 0 && m_.has_self) {
@@ -28,6 +43,7 @@ void Frame::take(char16_t v) {
 }
 
 void Frame::take_signed(std::int64_t v) {
+    if (take_flag(v)) return;
     ++index_;
     push(Value::integer(v));
 }
@@ -107,6 +123,7 @@ void Frame::write_out(const Value& v) const {
         case Out::kCollection: generic::to_collection_out(v, static_cast<korvex::PyCollectionArg*>(out_)); break;
         case Out::kDateTime: to_out(v, static_cast<std::int64_t*>(out_)); break;
         case Out::kRecord: to_record(v, out_, out_size_); break;
+        case Out::kHasValue: *static_cast<std::int32_t*>(out_) = v.kind == Value::Kind::kNull ? 0 : 1; break;
     }
 }
 

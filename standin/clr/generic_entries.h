@@ -24,7 +24,9 @@ enum class Op : std::uint8_t { kConstruct, kCall, kCallStatic, kGet, kSet, kGetS
 struct ParamForm {
     // kByRef: a by-reference System.Object, read in the variant form, whose
     // out value the entry point receives after every parameter.
-    enum class Read : std::uint8_t { kHandle, kVariant, kGeneric, kByRef } read;
+    // kNullable: a nullable scalar, passed as an int32 has-value flag and
+    // then the value; read as null when the flag is 0.
+    enum class Read : std::uint8_t { kHandle, kVariant, kGeneric, kByRef, kNullable } read;
     const char* tag;   // kGeneric: the element tag and the kind of the generic argument
     const char* kind;
 };
@@ -68,6 +70,8 @@ public:
     void take(const korvex::PyBytesArg* a);
     // The out value of the next by-reference parameter.
     void take(void** out) { byref_outs_.push_back(out); }
+    // The has-value flag of a nullable result.
+    void take(std::int32_t* has_value) { set_out(has_value, Out::kHasValue, 0); }
     void take(korvex::PyObjectOutArg* out) { set_out(out, Out::kObject, 0); }
     void take(korvex::PyCollectionArg* out) { set_out(out, Out::kCollection, 0); }
     void take(std::int64_t* out) { set_out(out, Out::kDateTime, 0); }
@@ -79,15 +83,17 @@ public:
     Value run();
     void* construct_handle();
     void write_out(const Value& v) const;
+    bool nullable_result() const { return out_kind_ == Out::kHasValue; }
 
 private:
-    enum class Out : std::uint8_t { kNone, kObject, kCollection, kDateTime, kRecord };
+    enum class Out : std::uint8_t { kNone, kObject, kCollection, kDateTime, kRecord, kHasValue };
     void push(Value v);
     void take_signed(std::int64_t v);
     void take_unsigned(std::uint64_t v);
     void take_real(double v);
     void take_record(const void* record, std::size_t size);
     void take_bytes_value(const korvex::PyBytesArg* a);
+    bool take_flag(std::int64_t v);
     void set_out(void* out, Out kind, std::size_t size) {
         out_ = out;
         out_kind_ = kind;
@@ -103,6 +109,9 @@ private:
     void* out_ = nullptr;
     std::size_t out_size_ = 0;
     Out out_kind_ = Out::kNone;
+    // A nullable parameter's flag, read before its value.
+    bool has_flag_ = false;
+    bool flag_ = false;
 };
 
 // The entry point's return value of a result.
@@ -134,9 +143,10 @@ __attribute__((noinline)) R run_member(const Member& m, A... a) {
             if (m.op == Op::kConstruct) return frame.construct_handle();
         }
         const Value v = frame.run();
-        if constexpr (std::is_void_v<R>) {
-            frame.write_out(v);
-        } else {
+        frame.write_out(v);
+        if constexpr (!std::is_void_v<R>) {
+            // A nullable result without a value returns 0 beside its flag.
+            if (v.kind == Value::Kind::kNull && frame.nullable_result()) return R{};
             return encode<R>(m, v);
         }
     });

@@ -87,12 +87,23 @@ PyObject* wrap(PyTypeObject* type, void* handle) {
 }
 
 // _C_APIT_Type
-int type_conv(PyObject* obj, void** out) {
+// The caller's holder of the converted value: the handle and a temporary
+// object kept for the call (here the Type itself, so that tests see whether
+// the caller releases it), released by the caller.
+struct InterimArg {
+    void* value;
+    PyObject* interim;
+};
+
+int type_conv(PyObject* obj, InterimArg* out) {
     if (Py_TYPE(obj) != g_type_type) {
         PyErr_Format(PyExc_TypeError, "can't build Type from '%s'", Py_TYPE(obj)->tp_name);
         return 0;
     }
-    *out = handle_of(obj);
+    out->value = handle_of(obj);
+    Py_INCREF(obj);
+    Py_XDECREF(out->interim);
+    out->interim = obj;
     return 1;
 }
 PyObject* type_to_py(void* handle) { return wrap(g_type_type, handle); }

@@ -33,6 +33,7 @@
              "Place(size: velpaint.SizeF, at: velpaint.PointF) -> velpaint.RectangleF",
              "Load(data: Bytes) -> Int32",
              "Open(source: Stream) -> Stream",
+             "Stroke(text: String, width: Double?, depth: Int32) -> Void",
          ],
          "props": [
              "Name: String rw", "Enabled: Boolean rw", "Size: Int32 rw", "Weight: Double rw",
@@ -40,6 +41,8 @@
              "Letter: Char rw", "Kind: Type", "Owner: Widget rw", "Gadget: IGadget rw",
              "Stamp: DateTime rw", "Span: TimeSpan rw",
              "Tint: velpaint.Color rw", "Spot: velpaint.PointF rw", "Area: velpaint.RectangleF rw",
+             "Limit: Int32? rw", "Scale: Double? rw", "Flag: Boolean? rw", "Mask: UInt64? rw",
+             "Level: Single? rw", "Short: Int16? rw",
          ],
          "consts": ["DEFAULT_SIZE: Int32", "LabelText: String"]},
 

@@ -51,6 +51,10 @@ class Refusals(unittest.TestCase):
         ok = '{"name": "T", "kind": "class", "tags": "0000000A 0000000B", %s}'
         cases = [
             (ok % '"methods": ["Go(x: Nothing) -> Void"]', "member Go", "unknown kind Nothing"),
+            (ok % '"ctors": ["()"], "indexer": "Int32 -> Int32?"', "indexer",
+             "the item of an indexer cannot be nullable (Int32?)"),
+            (ok % '"props": ["Stamp: DateTime?"]', "member Stamp",
+             "the kind DateTime? is not supported yet"),
             (ok % '"methods": ["Go() -> Void", "Stop() -> Void", "Go(x: Int32) -> Void"]',
              "member Go(x: Int32) -> Void", "the overloads of Go must follow each other"),
             (ok % '"base": "Missing"', "type T", "the base Missing does not exist"),
@@ -209,6 +213,10 @@ class Refusals(unittest.TestCase):
              "ref Object is a parameter kind"),
             (lender % "checked" + borrower % '"methods": ["Own(x: ref Int32)"]', "member Own",
              "the kind ref Int32 is not supported yet"),
+            (lender % "checked" + borrower % '"methods": ["Own(x: String?)"]', "member Own",
+             "the kind String? is not supported yet"),
+            (lender % "checked" + borrower % '"methods": ["Own(x: ref Int32?)"]', "member Own",
+             "the kind ref Int32? is not supported yet"),
             ('{"name": "T", "kind": "class", "tags": "0000000A 0000000B", '
              '"methods": ["__iter__ -> @iterable"]}', "member __iter__",
              "a type iterated over the runtime's enumerable has @iterable in its chain"),

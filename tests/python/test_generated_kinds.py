@@ -25,6 +25,19 @@ def ticks(span):
 TICKS_2024_05_01 = ticks(dt.datetime(2024, 5, 1) - dt.datetime(1, 1, 1))
 
 
+def assert_settings_refused(case, w, rows):
+    """Each (property, value, message or None): setting it raises TypeError
+    (with that message) and nothing reaches .NET."""
+    for name, value, message in rows:
+        with case.subTest(name=name, value=value):
+            case.kx.clear_calls()
+            with case.assertRaises(TypeError) as caught:
+                setattr(w, name, value)
+            if message is not None:
+                case.assertEqual((message,), caught.exception.args)
+            case.assertEqual([], case.calls(WIDGET))
+
+
 class TimeKinds(HandleCase):
 
     def logged(self, entry):
@@ -116,18 +129,11 @@ class DrawingKinds(HandleCase):
 
     def test_refused_values_never_reach_net(self):
         w = g.Widget()
-        for name, value, message in [
-                ("spot", velpaint.SizeF(1, 2), "can't build PointF from 'korvex.velpaint.SizeF'"),
-                ("spot", None, "can't build PointF from 'NoneType'"),
-                ("area", (1, 2, 3, 4), "can't build RectangleF from 'tuple'"),
-                ("tint", 0x80102030, None)]:
-            with self.subTest(name=name, value=value):
-                self.kx.clear_calls()
-                with self.assertRaises(TypeError) as caught:
-                    setattr(w, name, value)
-                if message is not None:
-                    self.assertEqual((message,), caught.exception.args)
-                self.assertEqual([], self.calls(WIDGET))
+        assert_settings_refused(self, w, [
+            ("spot", velpaint.SizeF(1, 2), "can't build PointF from 'korvex.velpaint.SizeF'"),
+            ("spot", None, "can't build PointF from 'NoneType'"),
+            ("area", (1, 2, 3, 4), "can't build RectangleF from 'tuple'"),
+            ("tint", 0x80102030, None)])
         with self.assertRaises(TypeError):
             w.place(velpaint.PointF(1, 2), velpaint.PointF(1, 2))
 
@@ -175,6 +181,65 @@ class BytesKind(HandleCase):
         data.extend(b"f")
         self.assertEqual(b"abcdef", bytes(data))
 
+
+class NullableKinds(HandleCase):
+    """Nullable scalars: None passes no value (the flag 0), anything else goes
+    through the scalar's own converter; a result without a value is None."""
+
+    def logged(self, entry):
+        return [c for c in self.calls(WIDGET) if c.startswith(entry + "(")]
+
+    def test_round_trips(self):
+        w = g.Widget()
+        rows = [("limit", -7, "-7"), ("limit", 2 ** 31 - 1, "2147483647"),
+                ("scale", 2.5, "2.5"), ("flag", True, "true"), ("flag", False, "false"),
+                ("mask", 2 ** 64 - 1, "18446744073709551615"), ("level", 0.5, "0.5"),
+                ("short", -32768, "-32768")]
+        for name, value, received in rows:
+            with self.subTest(name=name, value=value):
+                self.kx.clear_calls()
+                setattr(w, name, value)
+                setter = "set_" + name.capitalize()
+                self.assertEqual(["%s(%s)" % (setter, received)], self.logged(setter))
+                self.assertEqual(value, getattr(w, name))
+                self.assertIs(type(value), type(getattr(w, name)))
+                setattr(w, name, None)
+                self.assertEqual(["%s(%s)" % (setter, received), "%s(null)" % setter],
+                                 self.logged(setter))
+                self.assertIsNone(getattr(w, name))
+
+    def test_no_value_is_none(self):
+        w = g.Widget()
+        for name in ("limit", "scale", "flag", "mask", "level", "short"):
+            with self.subTest(name=name):
+                self.assertIsNone(getattr(w, name))
+        self.kx.queue(WIDGET, "get_Limit", 0)
+        self.assertEqual(0, w.limit)   # a zero value is a value
+
+    def test_refused_values_never_reach_net(self):
+        w = g.Widget()
+        assert_settings_refused(self, w, [
+            ("scale", 3, "numeric argument expected, got 'int'"),
+            ("scale", "2.5", "numeric argument expected, got 'str'"),
+            ("limit", 1.5, "integer argument expected, got 'float'"),
+            ("limit", "1", "integer argument expected, got 'str'"),
+            ("flag", 1, None)])
+        for value in (2 ** 31, -2 ** 31 - 1):
+            with self.subTest(value=value), self.assertRaises(OverflowError):
+                w.limit = value
+        self.assertEqual([], self.calls(WIDGET))
+
+    def test_a_method_with_a_nullable_between_parameters(self):
+        w = g.Widget()
+        self.assertIsNone(w.stroke("a", None, 1))
+        self.assertIsNone(w.stroke("b", 2.25, -3))
+        self.assertIsNone(w.stroke(depth=4, width=None, text="c"))
+        self.assertEqual(['call_000_Stroke("a", null, 1)', 'call_000_Stroke("b", 2.25, -3)',
+                          'call_000_Stroke("c", null, 4)'], self.logged("call_000_Stroke"))
+        self.kx.clear_calls()
+        with self.assertRaises(TypeError):
+            w.stroke("a", 1, 1)
+        self.assertEqual([], self.calls(WIDGET))
 
 
 class StreamKind(HandleCase):

@@ -1,14 +1,17 @@
 """Parameters and setters of the sibling modules' kinds: the Type converter
 of korvex.velmeta decides, and a refused value never reaches .NET."""
 
+import sys
 import unittest
 
+import korvex.html as html
 import korvex.html.dom as dom
 import korvex.html.dom.attributes as attributes
 import korvex.velmeta as velmeta
 from korvex_testing import HandleCase
 
 TREAT_NULL_AS = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Attributes.BndCs_DOMTreat_A7296FDC"
+CONFIGURATION = "BndNs_Korvex.BndNs_Html.BndCs_Configur_23FE0774"
 
 
 class TypeKind(HandleCase):
@@ -46,6 +49,42 @@ class TypeKind(HandleCase):
         ctor = "ctor_000_DOMTreatNullAsAttribute(<System.RuntimeType>, <python object>)"
         self.assertEqual([ctor] * 2 + ["get_Type()", "set_Type(<System.RuntimeType>)", "get_Type()"] * 2,
                          self.calls(TREAT_NULL_AS))
+
+    def test_the_converters_temporary_object_is_released_after_every_call(self):
+        # The stand-in's Type converter keeps the Type itself as the call's
+        # temporary object, so a holder never released would keep a reference.
+        node_type = dom.Node._type_of()
+        attr = attributes.DOMTreatNullAsAttribute(node_type, "v")
+        config = html.Configuration()
+
+        def set_type(t):
+            attr.type = t
+
+        rows = [
+            ("constructor", lambda t: attributes.DOMTreatNullAsAttribute(t, "v"), None, None),
+            ("by keyword", lambda t: attributes.DOMTreatNullAsAttribute(value=1, type=t), None, None),
+            ("a later argument refused", lambda t: attributes.DOMTreatNullAsAttribute(t, {1}),
+             None, TypeError),
+            (".NET fails the constructor", lambda t: attributes.DOMTreatNullAsAttribute(t, "v"),
+             (TREAT_NULL_AS, "ctor_000_DOMTreatNullAsAttribute"), RuntimeError),
+            ("setter", set_type, None, None),
+            (".NET fails the setter", set_type, (TREAT_NULL_AS, "set_Type"), RuntimeError),
+            ("method", config.get_service, None, None),
+            (".NET fails the method", config.get_service, (CONFIGURATION, "call_000_GetService"),
+             RuntimeError),
+        ]
+        for name, call, failing, error in rows:
+            with self.subTest(name):
+                before = sys.getrefcount(node_type)
+                if failing is not None:
+                    self.kx.raise_on(*failing, "System.Exception", "boom")
+                if error is None:
+                    call(node_type)
+                else:
+                    with self.assertRaises(error):
+                        call(node_type)
+                self.assertEqual(before, sys.getrefcount(node_type))
+        self.assertEqual(2, len([c for c in self.calls(CONFIGURATION) if "GetService(" in c]))
 
 
 if __name__ == "__main__":

@@ -44,6 +44,11 @@ class Thunks:
                     ftypes.append("const korvex::VariantArg*")
                     args.append("&static_cast<%s*>(a[%d])->input" % (ctype, i))
                     outs.append("&static_cast<%s*>(a[%d])->out" % (ctype, i))
+                elif passed == "nullable":
+                    # The has-value flag, then the value.
+                    cell = "static_cast<const %s*>(a[%d])" % (kinds.NULLABLE_CELL % ctype, i)
+                    ftypes.extend(["std::int32_t", ctype])
+                    args.extend(["%s->arg.has_value" % cell, "%s->value" % cell])
                 elif passed == "ptr":
                     ftypes.append("const %s*" % ctype)
                     args.append("static_cast<const %s*>(a[%d])" % (ctype, i))
@@ -60,6 +65,11 @@ class Thunks:
                 ftypes.append("%s*" % rtype)
                 args.append("reinterpret_cast<%s*>(static_cast<unsigned char*>(r) + 8)" % rtype)
                 ret = "std::int32_t"
+            elif form == "nullable":
+                # The value returned, its has-value flag at offset 8.
+                ftypes.append("std::int32_t*")
+                args.append("reinterpret_cast<std::int32_t*>(static_cast<unsigned char*>(r) + 8)")
+                ret = rtype
             elif form == "status-only":
                 ret = "std::int32_t"
             else:
@@ -108,6 +118,9 @@ def arg_form(kind):
     if getattr(kind, "byref", False):
         arg_kind, converter, cell = kinds.BYREF[kind.name]
         return "&korvex::gen::%s" % arg_kind, converter, "nullptr", cell, "byref"
+    if getattr(kind, "nullable", False):
+        arg_kind, converter, _, ctype, _ = kinds.NULLABLE[kind.name]
+        return "&" + arg_kind, converter, "nullptr", ctype, "nullable"
     if getattr(kind, "generic", None) is not None:
         return generic_arg_form(kind)
     if kind.enum is not None:
@@ -130,6 +143,10 @@ def arg_form(kind):
 
 def result_form(kind):
     """(form, c type, ResultSpec initialiser) of a result."""
+    if getattr(kind, "nullable", False):
+        form, ctype, result = kinds.NULLABLE[kind.name][4]
+        return (form, ctype, "{korvex::gen::Result::kNullable, &korvex::gen::kResultOf<"
+                "korvex::gen::Result::%s>}" % result)
     if getattr(kind, "generic", None) is not None:
         return generic_result_form(kind)
     if kind.enum is not None:

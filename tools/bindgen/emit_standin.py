@@ -51,6 +51,9 @@ def result_type(kind):
     """The ResultType initialiser of a declared result."""
     if getattr(kind, "generic", None) is not None:
         return "{kxs::gen::ResultType::Kind::kObject, %s}" % c_string(kind.text)
+    if getattr(kind, "nullable", False):
+        # No value until one is stored or queued.
+        return "{kxs::gen::ResultType::Kind::kVoid, nullptr}"
     if kind.enum is not None:
         return "{kxs::gen::ResultType::Kind::kInt, nullptr}"
     if kind.type is not None:
@@ -158,13 +161,20 @@ class MemberRows:
                             forms_ref, "true" if has_self else "false",
                             "true" if ctype == "PyObject*" and form == "ret" else "false"))
         passes = [cpp.arg_form(p.kind)[3:] for p in params]
-        arg_types = (["void*"] if has_self else []) + [
-            "const korvex::VariantArg*" if passed == "byref" else
-            ("const %s*" if passed == "ptr" else "%s") % pctype for pctype, passed in passes]
+        arg_types = ["void*"] if has_self else []
+        for pctype, passed in passes:
+            if passed == "byref":
+                arg_types.append("const korvex::VariantArg*")
+            elif passed == "nullable":
+                arg_types.extend(["std::int32_t", pctype])  # the has-value flag, the value
+            else:
+                arg_types.append(("const %s*" if passed == "ptr" else "%s") % pctype)
         # By-reference parameters: their out values after every parameter.
         arg_types += ["void**" for _, passed in passes if passed == "byref"]
         if form == "out":
             arg_types.append("%s*" % ctype)
+        elif form == "nullable":
+            arg_types.append("std::int32_t*")
         self.entries.append((name, "&kxs::gen::MemberEntry<kMember%d, %s(%s)>::call" % (
             n, c_result_type(form, ctype), ", ".join(arg_types))))
 
@@ -172,6 +182,8 @@ class MemberRows:
     def _form(kind):
         if getattr(kind, "byref", False):
             return "{kxs::gen::ParamForm::Read::kByRef, nullptr, nullptr}"
+        if getattr(kind, "nullable", False):
+            return "{kxs::gen::ParamForm::Read::kNullable, nullptr, nullptr}"
         if getattr(kind, "generic", None) is not None:
             element, gkind = kind.generic
             return "{kxs::gen::ParamForm::Read::kGeneric, %s, %s}" % (c_string(element.tag), c_string(gkind))

@@ -55,8 +55,9 @@ BUILTIN = {
              ("ret", "char16_t", "kChar")),
     "Object": ("kObject", VARIANT_CONVERTER, "korvex::VariantArg", "ptr",
                ("ret", "PyObject*", "kObject")),
-    "Type": ("kType", sibling_arg("bndPyl_convcaps_py_to_clr_C08ECFAB_Type"), "void*", "value",
-             ("ret", "void*", "kType")),
+    # A PyInterimArgBuilder filled by the reflection sibling's converter
+    # (through its pointer); the entry point gets the Type handle it holds.
+    "Type": ("kType", "korvex::gen::type_arg", "void*", "value", ("ret", "void*", "kType")),
     # datetime, date or time in; a datetime out of an out-record of two words.
     "DateTime": ("kDateTime", "fn_conv_py_datetime_to_clr_datetime", "std::int64_t", "value",
                  ("out", "std::int64_t", "kDateTime")),
@@ -90,6 +91,21 @@ BUILTIN = {
 # the caller's list after a successful call.
 BYREF = {
     "Object": ("kByRefObject", "korvex::gen::byref_object_arg", "korvex::gen::ByRefObject"),
+}
+
+# Nullable scalars ("T?"), both ways: (arg_kind, converter, cell type,
+# value c_type, result). A parameter's cell is the has-value flag and the
+# value T's converter wrote (None leaves the flag 0); the entry point receives
+# the int32 flag and then the value. A result is returned as T's value, with
+# the address of an int32 has-value flag appended last (0: None).
+NULLABLE_CELL = "korvex::gen::Nullable<%s>"
+NULLABLE = {
+    name: ("korvex::gen::kNullableArg<%s>" % row[2],
+           "korvex::gen::nullable_arg<%s, &%s>" % (row[2], row[1]),
+           NULLABLE_CELL % row[2], row[2], ("nullable", row[2], row[4][2]))
+    for name, row in BUILTIN.items()
+    if name in ("Boolean", "SByte", "Byte", "Int16", "UInt16", "Int32", "UInt32", "Int64",
+                "UInt64", "Single", "Double")
 }
 
 # Kinds that are results only.

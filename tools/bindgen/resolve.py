@@ -84,6 +84,8 @@ def resolve_kind(api, kind, where, as_result):
         if as_result:
             raise where.error("ref %s is a parameter kind" % kind.name)
         return
+    if kind.nullable and not (kind.byref or kind.args or kind.array) and kind.name in kinds.NULLABLE:
+        return
     if not (kind.byref or kind.nullable) and _generic_kind(api, kind, where, as_result):
         return
     if kind.byref or kind.nullable or kind.args or kind.array:
@@ -237,6 +239,9 @@ def _member_kinds(api, t):
     for c in t.consts:
         resolve_kind(api, c.kind, c.where, True)
     if t.indexer:
+        if t.indexer.kind.nullable:
+            raise t.indexer.where.error("the item of an indexer cannot be nullable (%s)"
+                                        % t.indexer.kind.text)
         resolve_kind(api, t.indexer.kind, t.indexer.where, True)
         if t.indexer.writable:
             resolve_kind(api, t.indexer.kind, t.indexer.where, False)

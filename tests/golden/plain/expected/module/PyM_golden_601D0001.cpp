@@ -84,7 +84,7 @@ const korvex::gen::Member kMethod2 = {"set_mode", kMethod2_o, 1, false, &proxy, 
 const korvex::gen::Property kProps[] = {
     {nullptr, &proxy, 6, &korvex::thunks::t6, {korvex::gen::Result::kObject, nullptr}, 7, &korvex::thunks::t7, {&korvex::gen::kString, reinterpret_cast<korvex::Converter>(&fn_conv_py_string_to_clr_string), nullptr}},  // Name
     {nullptr, &proxy, 8, &korvex::thunks::t8, {korvex::gen::Result::kBoolean, nullptr}, -1, nullptr, {nullptr, nullptr, nullptr}},  // Enabled
-    {nullptr, &proxy, 9, &korvex::thunks::t9, {korvex::gen::Result::kType, nullptr}, 10, &korvex::thunks::t10, {&korvex::gen::kType, reinterpret_cast<korvex::Converter>(&korvex::call_sibling_arg<&bndPyl_convcaps_py_to_clr_C08ECFAB_Type>), nullptr}},  // Kind
+    {nullptr, &proxy, 9, &korvex::thunks::t9, {korvex::gen::Result::kType, nullptr}, 10, &korvex::thunks::t10, {&korvex::gen::kType, reinterpret_cast<korvex::Converter>(&korvex::gen::type_arg), nullptr}},  // Kind
     {nullptr, &proxy, 11, &korvex::thunks::t6, {korvex::gen::Result::kObject, nullptr}, 12, &korvex::thunks::t11, {&korvex::gen::kObject, reinterpret_cast<korvex::Converter>(&fn_conv_py_variant_to_clr_variant), nullptr}},  // Value
 };
 PyGetSetDef kGetSet[] = {
