@@ -409,6 +409,14 @@ def error(fn, *args):
 """
 
 
+
+# What the stand-in's host reports when an interop method is missing, and what a
+# type whose dependency failed to initialize reports in turn.
+MISSING = ("While initializing the host for the '%s (Assembly=BndInterop.Korvex.Html)' type, "
+           "an error occurred - Method '%s' not found (error=-2146233069)")
+CHAINED = "one or more refereced type is not initialized"
+
+
 def run_refused(refused, body, prelude=""):
     """Runs `prelude` and `body` in a fresh interpreter whose stand-in refuses
     the bindings `refused` ("Class.Method[,...]"), and returns the value of

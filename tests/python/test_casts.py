@@ -5,15 +5,13 @@ import unittest
 
 import _korvex_runtime_probe as probe
 import korvex.html
-from korvex_testing import HandleCase, run_refused, standin
+from korvex_testing import HandleCase, MISSING, run_refused, standin
 
 SUPPORT = "Korvex.Quibex.Interop.SiApiDisposable"
 RESOURCE = "Kxs.Test.Resource"      # implements System.IDisposable
 PLAIN = "Kxs.Test.Plain"
 TYPE_NAME = "korvex.html._quibex._interop._IDisposableWrapper"
 Disposable = korvex.html._quibex._interop._IDisposableWrapper
-MISSING = ("While initializing the host for the '%s (Assembly=BndInterop.Korvex.Html)' type, "
-           "an error occurred - Method '%s' not found (error=-2146233069)")
 
 
 def setUpModule():

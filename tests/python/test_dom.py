@@ -16,7 +16,7 @@ import korvex.html.dom.events as events
 import korvex.html.net as net
 import korvex.html.dom.traversal as traversal
 import korvex.html.dom.xpath as xpath
-from korvex_testing import Handle, HandleCase, api_description, run_refused
+from korvex_testing import api_description, Handle, HandleCase, MISSING, run_refused
 
 
 NS = "BndNs_Korvex.BndNs_Html.BndNs_Dom."
@@ -26,8 +26,6 @@ DOCUMENT = NS + "BndCs_Document_54DAD3F8"
 EVENT_TARGET = NS + "BndCs_EventTar_F61045E3"
 DOM_MODULES = ("korvex.html", "korvex.html.dom", "korvex.html.dom.attributes",
                "korvex.html.collections")
-MISSING = ("While initializing the host for the '%s (Assembly=BndInterop.Korvex.Html)' type, "
-           "an error occurred - Method '%s' not found (error=-2146233069)")
 
 
 description = api_description

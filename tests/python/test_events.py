@@ -11,7 +11,7 @@ import korvex.html.dom as dom
 import korvex.html.dom.events as events
 import korvex.html.dom.views as views
 import korvex.html.window as window
-from korvex_testing import HandleCase, run_refused
+from korvex_testing import CHAINED, HandleCase, MISSING, run_refused
 
 EVENTS = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Events."
 EVENT = EVENTS + "BndCs_Event_46CEBB70"
@@ -30,9 +30,6 @@ DOCUMENT_VIEW = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Views.BndCs_IDocumen_F0
 ABSTRACT_VIEW = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Views.BndCs_IAbstrac_1F56034C"
 DISPOSABLE = "Korvex.Quibex.Interop.SiApiDisposable"
 LISTENER = "Kxs.Test.EventListener"
-MISSING = ("While initializing the host for the '%s (Assembly=BndInterop.Korvex.Html)' type, "
-           "an error occurred - Method '%s' not found (error=-2146233069)")
-CHAINED = "one or more refereced type is not initialized"
 
 
 class Case(HandleCase):

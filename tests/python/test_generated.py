@@ -8,7 +8,7 @@ import _korvex_gentest as g
 import _korvex_runtime_probe as probe
 import korvex.html
 import korvex.html.dom as dom
-from korvex_testing import Handle, HandleCase, run_refused
+from korvex_testing import Handle, HandleCase, MISSING, run_refused
 
 DOMEXC = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndCs_DOMExcep_D2836B23"
 PLATFORM = "BndNs_Korvex.BndNs_Html.BndCs_Platform_F3FE6770"
@@ -18,8 +18,6 @@ REFUSALS = "BndNs_Kxs.BndNs_GenTest.BndCs_Refusals_7E572020"
 ASKED = "BndNs_Kxs.BndNs_GenTest.BndCs_%s.btp_IsAssignable"
 PEG01, IPEG02, ASK_WIDGET = (ASKED % "Peg01_7E572021", ASKED % "IPeg02_7E572022",
                              ASKED % "Widget_7E572001")
-MISSING = ("While initializing the host for the '%s (Assembly=BndInterop.Korvex.Html)' type, "
-           "an error occurred - Method '%s' not found (error=-2146233069)")
 
 
 class Template(HandleCase):

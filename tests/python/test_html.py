@@ -22,14 +22,11 @@ import korvex.html.dom.xpath as xpath
 import korvex.html.net as net
 import korvex.html.saving as saving
 import korvex.html.saving.resourcehandlers as resourcehandlers
-from korvex_testing import HandleCase, api_description, run_refused
+from korvex_testing import api_description, CHAINED, HandleCase, MISSING, run_refused
 
 NS = "BndNs_Korvex.BndNs_Html."
 DOCUMENT = NS + "BndCs_HTMLDocu_8993BE45"
 ELEMENT = NS + "BndCs_HTMLElem_5855EDA3"
-MISSING = ("While initializing the host for the '%s (Assembly=BndInterop.Korvex.Html)' type, "
-           "an error occurred - Method '%s' not found (error=-2146233069)")
-CHAINED = "one or more refereced type is not initialized"
 
 ELEMENT_CLASSES = [
     "Address", "Anchor", "Applet", "Area", "BR", "Base", "BaseFont", "Body", "Button", "Canvas",

@@ -14,7 +14,7 @@ import korvex.html
 import korvex.html.dom as dom
 import korvex.html.dom.traversal as traversal
 import korvex.html.dom.traversal.filters as filters
-from korvex_testing import HandleCase, run_refused
+from korvex_testing import CHAINED, HandleCase, MISSING, run_refused
 
 TRAVERSAL = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Traversal."
 ITRAVERSAL = TRAVERSAL + "BndCs_ITravers_4408E087"
@@ -23,9 +23,6 @@ WALKER = TRAVERSAL + "BndCs_ITreeWal_1C9EE6A0"
 NODE_FILTER = TRAVERSAL + "BndNs_Filters.BndCs_NodeFilt_E0DFCC69"
 DOCUMENT = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndCs_Document_54DAD3F8"
 FILTER_ANSWER = ("Kxs.Test.NodeFilter", "AcceptNode")
-MISSING = ("While initializing the host for the '%s (Assembly=BndInterop.Korvex.Html)' type, "
-           "an error occurred - Method '%s' not found (error=-2146233069)")
-CHAINED = "one or more refereced type is not initialized"
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 BINDGEN = os.path.join(ROOT, "tools", "bindgen", "bindgen.py")
 API = os.path.join(ROOT, "api")

@@ -10,7 +10,7 @@ import unittest
 import _korvex_runtime_probe as probe
 import korvex.html as html
 import korvex.html.dom as dom
-from korvex_testing import HandleCase, run_python, run_refused
+from korvex_testing import CHAINED, HandleCase, run_python, run_refused
 
 NS = "BndNs_Korvex.BndNs_Html."
 URL = NS + "BndCs_Url_D8D8F927"
@@ -579,8 +579,6 @@ print(repr([error(html.IUrlSearchParams._type_of), error(html.Float32Array, 1),
             error(lambda: html.Uint8Array.BYTES_PER_ELEMENT), error(html.ArrayBuffer, 1),
             error(html.Configuration), error(html.MimeType._type_of), error(html.Url, "a:b")]))
 """
-    CHAINED = "one or more refereced type is not initialized"
-
     def test_links(self):
         for refused, failing in [
                 ("Korvex.Quibex.Generic.SiApiEnumerable_951D0259.GetEnumerator", {0}),
@@ -591,7 +589,7 @@ print(repr([error(html.IUrlSearchParams._type_of), error(html.Float32Array, 1),
                 outcome = run_refused(refused, self.BODY)
                 self.assertEqual(failing, {i for i, e in enumerate(outcome) if e is not None})
                 for i in failing:
-                    self.assertEqual(["TypeError", self.CHAINED], outcome[i][:2])
+                    self.assertEqual(["TypeError", CHAINED], outcome[i][:2])
                     self.assertIn("not found", outcome[i][2])
 
     def test_own_proxy(self):
