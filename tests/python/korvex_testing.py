@@ -18,6 +18,12 @@ VELHOST = os.path.join(RUNTIME_DIR, "libkorvex.embed.velhost.so")
 CORECLR = os.path.join(RUNTIME_DIR, "libcoreclr.so")
 FAULTS_DIR = os.path.join(STANDIN_DIR, "faults")
 
+# The source tree: the generator, the API description and the element table.
+SOURCE_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+BINDGEN = os.path.join(SOURCE_ROOT, "tools", "bindgen", "bindgen.py")
+API_DIR = os.path.join(SOURCE_ROOT, "api")
+ELEMENTS = os.path.join(SOURCE_ROOT, "generic", "elements.py")
+
 # Variables through which the stand-in's faults are switched on.
 STANDIN_VARIABLES = (
     "KORVEX_STANDIN_LOAD_FAIL",
@@ -447,10 +453,9 @@ def api_description():
     """The API description (api/) with the element table, read as data by
     the generator's own model, once."""
     if not _description:
-        top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-        sys.path.insert(0, os.path.join(top, "tools", "bindgen"))
+        sys.path.insert(0, os.path.dirname(BINDGEN))
         import generics
         import model
-        table = generics.load(os.path.join(top, "generic", "elements.py"))
-        _description.append(model.Api([os.path.join(top, "api")], generics=table))
+        table = generics.load(ELEMENTS)
+        _description.append(model.Api([API_DIR], generics=table))
     return _description[0]

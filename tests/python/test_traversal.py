@@ -4,7 +4,6 @@ filter's answer over the stand-in's DOM, the filter constants, the borrowed
 traversal getters and the module initialisations."""
 
 import json
-import os
 import subprocess
 import sys
 import unittest
@@ -14,7 +13,7 @@ import korvex.html
 import korvex.html.dom as dom
 import korvex.html.dom.traversal as traversal
 import korvex.html.dom.traversal.filters as filters
-from korvex_testing import CHAINED, HandleCase, MISSING, run_refused
+from korvex_testing import API_DIR, BINDGEN, CHAINED, ELEMENTS, HandleCase, MISSING, run_refused
 
 TRAVERSAL = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Traversal."
 ITRAVERSAL = TRAVERSAL + "BndCs_ITravers_4408E087"
@@ -23,10 +22,6 @@ WALKER = TRAVERSAL + "BndCs_ITreeWal_1C9EE6A0"
 NODE_FILTER = TRAVERSAL + "BndNs_Filters.BndCs_NodeFilt_E0DFCC69"
 DOCUMENT = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndCs_Document_54DAD3F8"
 FILTER_ANSWER = ("Kxs.Test.NodeFilter", "AcceptNode")
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-BINDGEN = os.path.join(ROOT, "tools", "bindgen", "bindgen.py")
-API = os.path.join(ROOT, "api")
-ELEMENTS = os.path.join(ROOT, "generic", "elements.py")
 
 
 class Case(HandleCase):
@@ -236,7 +231,7 @@ class Initialisation(unittest.TestCase):
     def test_module_steps(self):
         """Children, foreign types and registration of the modules, as their
         initialisations run them."""
-        proc = subprocess.run([sys.executable, BINDGEN, "--api", API, "--elements", ELEMENTS, "--manifest"],
+        proc = subprocess.run([sys.executable, BINDGEN, "--api", API_DIR, "--elements", ELEMENTS, "--manifest"],
                               stdout=subprocess.PIPE, universal_newlines=True, check=True)
         modules = {e["python"]: e for e in json.loads(proc.stdout) if e.get("kind") == "module"}
         t = "korvex.html.dom.traversal."
