@@ -38,10 +38,14 @@ def assert_settings_refused(case, w, rows):
             case.assertEqual([], case.calls(WIDGET))
 
 
-class TimeKinds(HandleCase):
+class WidgetCase(HandleCase):
 
     def logged(self, entry):
+        """The widget's logged calls of `entry`."""
         return [c for c in self.calls(WIDGET) if c.startswith(entry + "(")]
+
+
+class TimeKinds(WidgetCase):
 
     def test_timespan_round_trip(self):
         w = g.Widget()
@@ -89,12 +93,9 @@ class TimeKinds(HandleCase):
             w.wait(2, dt.date(2024, 5, 1))
 
 
-class DrawingKinds(HandleCase):
+class DrawingKinds(WidgetCase):
     """velpaint's drawing values cross as their records, converted by the
     sibling's own converters (called through the pointers start-up took)."""
-
-    def logged(self, entry):
-        return [c for c in self.calls(WIDGET) if c.startswith(entry + "(")]
 
     def test_round_trips(self):
         w = g.Widget()
@@ -138,11 +139,8 @@ class DrawingKinds(HandleCase):
             w.place(velpaint.PointF(1, 2), velpaint.PointF(1, 2))
 
 
-class BytesKind(HandleCase):
+class BytesKind(WidgetCase):
     """byte[] parameters: None, or any C-contiguous buffer, read in place."""
-
-    def logged(self, entry):
-        return [c for c in self.calls(WIDGET) if c.startswith(entry + "(")]
 
     def test_what_net_receives(self):
         w = g.Widget()
@@ -182,12 +180,9 @@ class BytesKind(HandleCase):
         self.assertEqual(b"abcdef", bytes(data))
 
 
-class NullableKinds(HandleCase):
+class NullableKinds(WidgetCase):
     """Nullable scalars: None passes no value (the flag 0), anything else goes
     through the scalar's own converter; a result without a value is None."""
-
-    def logged(self, entry):
-        return [c for c in self.calls(WIDGET) if c.startswith(entry + "(")]
 
     def test_round_trips(self):
         w = g.Widget()
