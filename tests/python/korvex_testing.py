@@ -286,6 +286,19 @@ class HandleCase(unittest.TestCase):
                 self.assertEqual([], self.kx.calls(reached))
 
 
+
+class TreeCase(HandleCase):
+    """A test on a small document: `tree()` builds it and returns the
+    document and one element of it; the handles it holds are the test's
+    starting count and its calls are not logged."""
+
+    def setUp(self):
+        super().setUp()
+        self.doc, self.p = self.tree()
+        self.live = self.kx.live_handles()
+        self.kx.clear_calls()
+
+
 def standin():
     global _standin
     if _standin is None:

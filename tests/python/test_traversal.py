@@ -13,7 +13,7 @@ import korvex.html
 import korvex.html.dom as dom
 import korvex.html.dom.traversal as traversal
 import korvex.html.dom.traversal.filters as filters
-from korvex_testing import API_DIR, BINDGEN, CHAINED, ELEMENTS, HandleCase, MISSING, run_refused
+from korvex_testing import API_DIR, BINDGEN, CHAINED, ELEMENTS, MISSING, run_refused, TreeCase
 
 TRAVERSAL = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Traversal."
 ITRAVERSAL = TRAVERSAL + "BndCs_ITravers_4408E087"
@@ -24,13 +24,7 @@ DOCUMENT = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndCs_Document_54DAD3F8"
 FILTER_ANSWER = ("Kxs.Test.NodeFilter", "AcceptNode")
 
 
-class Case(HandleCase):
-
-    def setUp(self):
-        super().setUp()
-        self.doc, self.p = self.tree()
-        self.live = self.kx.live_handles()
-        self.kx.clear_calls()
+class Case(TreeCase):
 
     @staticmethod
     def tree():

@@ -10,7 +10,7 @@ import korvex.html.dom as dom
 import korvex.html.dom.mutations as mutations
 import korvex.html.dom.views as views
 import korvex.html.dom.xpath as xpath
-from korvex_testing import Handle, HandleCase
+from korvex_testing import Handle, TreeCase
 
 DOCUMENT = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndCs_Document_54DAD3F8"
 RESULT = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_XPath.BndCs_IXPathRe_D58297E8"
@@ -19,13 +19,7 @@ OBSERVER = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Mutations.BndCs_Mutation_BEB
 ANY = xpath.XPathResultType.ANY
 
 
-class Case(HandleCase):
-
-    def setUp(self):
-        super().setUp()
-        self.doc, self.p = self.tree()
-        self.live = self.kx.live_handles()
-        self.kx.clear_calls()
+class Case(TreeCase):
 
     @staticmethod
     def tree():
