@@ -55,7 +55,7 @@ class Items(HandleCase):
     def test_item_table(self):
         for py_type, tag, bounds, width in ITEM_TABLE:
             with self.subTest(type=py_type.__name__):
-                cls = NS + "BndCs_%s_%s" % (py_type.__name__[:8], tag)
+                cls = interop_class(py_type, tag)
                 x = py_type(4)
                 if bounds is None:
                     x[0], x[1] = 0.1, -2.5
