@@ -270,6 +270,11 @@ class HandleCase(unittest.TestCase):
         self.assertEqual(self.live, self.kx.live_handles())
         self.assertEqual(self.held, self.kx.py_refs_held())
 
+    def minted(self, net_name, py_type):
+        """A fresh object of the .NET type `net_name`, wrapped as `py_type`."""
+        import _korvex_runtime_probe as probe
+        return probe.wrap(self.kx.new_generic_object(net_name), py_type)
+
     def calls(self, cls):
         """The logged calls of the interop class `cls`, without its name."""
         return [c[len(cls) + 1:] for c in self.kx.calls(cls + ".")]

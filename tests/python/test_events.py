@@ -5,7 +5,6 @@ chains that come with them, timers and the location."""
 
 import unittest
 
-import _korvex_runtime_probe as probe
 import korvex.html
 import korvex.html.dom as dom
 import korvex.html.dom.events as events
@@ -34,12 +33,9 @@ LISTENER = "Kxs.Test.EventListener"
 
 class Case(HandleCase):
 
-    def wrap(self, net_name, py_type):
-        return probe.wrap(self.kx.new_generic_object(net_name), py_type)
-
     def listener(self, kind=LISTENER):
         """A listener the stand-in mints; it logs each call."""
-        return self.wrap(kind, events.IEventListener)
+        return self.minted(kind, events.IEventListener)
 
     def handled(self):
         """The listener calls logged since the last clear: (serial, type, phase)."""
@@ -57,7 +53,7 @@ class EventObjects(Case):
         wheel = events.WheelEvent("wheel")
         keyboard = events.KeyboardEvent("keydown")
         ui = events.UIEvent("x")
-        error = self.wrap("Korvex.Html.Dom.Events.ErrorEvent", events.ErrorEvent)
+        error = self.minted("Korvex.Html.Dom.Events.ErrorEvent", events.ErrorEvent)
         rows = [
             (MOUSE_EVENT, "get_Button", -1, lambda: mouse.button, -1),
             (MOUSE_EVENT, "get_Button", 0x8000, lambda: mouse.button, -32768),
@@ -224,7 +220,7 @@ class Listeners(Case):
         # The target's listeners all run; the ancestors are not reached.
         self.assertEqual([("Kxs.Test.StoppingListener", 2), (LISTENER, 2)],
                          [(c.split(".HandleEvent")[0], int(c[-2])) for c in self.kx.calls(".HandleEvent(")])
-        immediate = self.wrap("Kxs.Test.ImmediateStoppingListener", events.IEventListener)
+        immediate = self.minted("Kxs.Test.ImmediateStoppingListener", events.IEventListener)
         target = self.doc.create_element("i")
         target.add_event_listener("click", immediate)
         target.add_event_listener("click", after)

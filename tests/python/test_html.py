@@ -11,7 +11,6 @@ import sys
 import tempfile
 import unittest
 
-import _korvex_runtime_probe as probe
 import korvex.html as html
 import korvex.html.collections as collections
 import korvex.html.dom as dom
@@ -51,9 +50,6 @@ def cast(cls, obj):
 
 
 class Case(HandleCase):
-
-    def new(self, py_type, net_name):
-        return probe.wrap(self.kx.new_generic_object(net_name), py_type)
 
     def element(self, doc, cls, tag):
         return cast(cls, doc.create_element(tag))
@@ -191,7 +187,7 @@ class PropertyKinds(Case):
     def test_every_property(self):
         seen = set()
         for py_type, t in self.types():
-            owner = self.new(py_type, t.net_full_name)
+            owner = self.minted(t.net_full_name, py_type)
             for p in t.props:
                 kind = p.kind.text
                 name = p.pyname
@@ -281,7 +277,7 @@ class DocumentOverloads(Case):
     def test_constructors(self):
         url = html.Url("http://example.com/")
         conf = html.Configuration()
-        request = self.new(net.RequestMessage, "Korvex.Html.Net.RequestMessage")
+        request = self.minted("Korvex.Html.Net.RequestMessage", net.RequestMessage)
         rows = [
             ((), {}, "ctor_000_HTMLDocument()"),
             ((conf,), {}, "ctor_001_HTMLDocument(<Korvex.Html.Configuration>)"),
@@ -340,8 +336,8 @@ class DocumentOverloads(Case):
     def test_save_overloads(self):
         doc = html.HTMLDocument()
         url = html.Url("file://" + self.path)
-        handler = self.new(resourcehandlers.ResourceHandler,
-                           "Korvex.Html.Saving.ResourceHandlers.ResourceHandler")
+        handler = self.minted("Korvex.Html.Saving.ResourceHandlers.ResourceHandler",
+                              resourcehandlers.ResourceHandler)
         options = {"html": saving.HTMLSaveOptions(), "md": saving.MarkdownSaveOptions(),
                    "mhtml": saving.MHTMLSaveOptions()}
         p, u, h = '"%s"' % self.path, "<Korvex.Html.Url>", \
