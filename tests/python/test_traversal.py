@@ -8,7 +8,6 @@ import subprocess
 import sys
 import unittest
 
-import _korvex_runtime_probe as probe
 import korvex.html
 import korvex.html.dom as dom
 import korvex.html.dom.traversal as traversal
@@ -42,7 +41,7 @@ class Case(TreeCase):
         return doc, p
 
     def minted(self, name="Kxs.Test.NodeFilter", py_type=traversal.INodeFilter):
-        return probe.wrap(self.kx.new_generic_object(name), py_type)
+        return super().minted(name, py_type)
 
     def answers(self, *values):
         """The minted filters' next answers, in order."""
