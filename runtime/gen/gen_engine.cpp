@@ -637,35 +637,31 @@ int install_constants(PyTypeObject* type, PyGetSetDef* records, std::size_t coun
 
 namespace {
 
-PyObject* refuse(const WrappedType& t, PyObject* object) {
-    PyErr_Format(PyExc_TypeError, msg::kCantBuildValue, t.net_name, Py_TYPE(object)->tp_name);
-    return nullptr;
-}
-
-// The converters of wrapped types: the one rule, else the refusal.
-int wrapped_arg(PyObject* object, VariantArg* out, const WrappedType& t, WrappedShape shape) {
+// The rule of wrapped types: 1 converted; 0 refused, no exception; -1
+// failed with an exception set. Null `answers`: the call's current ones.
+int wrapped_outcome(PyObject* object, VariantArg* out, const WrappedType& t, WrappedShape shape,
+                    AssignableAnswers* answers) {
     const WrappedParam param{t.type, t.proxy, t.invalidate, t.is_assignable, shape};
-    switch (convert_wrapped(param, object, out)) {
-        case Wrapped::kConverted: return 1;
-        case Wrapped::kFailed: return 0;
-        case Wrapped::kRefused:
-        case Wrapped::kNotAWrapper: break;
-    }
-    refuse(t, object);
-    return 0;
-}
-
-int quiet_wrapped(PyObject* object, VariantArg* out, const void* type, WrappedShape shape,
-                  AssignableAnswers& answers) {
-    const auto& t = *static_cast<const WrappedType*>(type);
-    const WrappedParam param{t.type, t.proxy, t.invalidate, t.is_assignable, shape};
-    switch (convert_wrapped(param, object, out, &answers)) {
+    switch (convert_wrapped(param, object, out, answers)) {
         case Wrapped::kConverted: return 1;
         case Wrapped::kFailed: return -1;
         case Wrapped::kRefused:
         case Wrapped::kNotAWrapper: break;
     }
     return 0;
+}
+
+// The converters of wrapped types: the one rule, else the refusal.
+int wrapped_arg(PyObject* object, VariantArg* out, const WrappedType& t, WrappedShape shape) {
+    const int converted = wrapped_outcome(object, out, t, shape, nullptr);
+    if (converted == 0)
+        PyErr_Format(PyExc_TypeError, msg::kCantBuildValue, t.net_name, Py_TYPE(object)->tp_name);
+    return converted > 0 ? 1 : 0;
+}
+
+int quiet_wrapped(PyObject* object, VariantArg* out, const void* type, WrappedShape shape,
+                  AssignableAnswers& answers) {
+    return wrapped_outcome(object, out, *static_cast<const WrappedType*>(type), shape, &answers);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/converter.h"
+#include "support/messages.h"
 #include "support/py_compat.h"
 
 // A .NET value (a pointer to its record, or its handle) to a new reference.
@@ -35,7 +36,7 @@ template <Converter* Pointer>
 int call_sibling_arg(PyObject* object, void* out) {
     const Converter convert = *Pointer;
     if (convert == nullptr) {
-        PyErr_SetString(PyExc_RuntimeError, "the sibling module's converter is not loaded");
+        PyErr_SetString(PyExc_RuntimeError, korvex::msg::kSiblingConverterNotLoaded);
         return 0;
     }
     return convert(object, out);

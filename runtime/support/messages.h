@@ -14,6 +14,8 @@ inline constexpr const char kModuleInit1[] = "Module initialization internal err
 inline constexpr const char kModuleInit2[] = "Module initialization internal error (%i) <%s,%s>";
 inline constexpr const char kTypeInit1[] = "Type initialization internal error (%i) <%s>";
 inline constexpr const char kTypeInit2[] = "Type initialization internal error (%i) <%s,%s>";
+inline constexpr const char kSiblingConverterNotLoaded[] =
+    "the sibling module's converter is not loaded";
 inline constexpr const char kDependencyImport[] =
     "Unable to import module dependencies. Cannot import the %s module. The module not found or "
     "errors occurred while initializing it.";
