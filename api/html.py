@@ -3,6 +3,8 @@
     "module": "korvex.html",
     "namespace": "Korvex.Html",
     "tag": "C56BC385",
+    # The root of the module tree: its package function and descriptor types.
+    "hooks": {"init": "tree_root"},
     "enums": [
         {"name": "Sandbox", "tags": "5E09E7B4 5E434BC3",
          "members": ["NONE = 0", "NAVIGATION = 1", "AUXILIARY_NAVIGATION = 2",
@@ -139,7 +141,7 @@
 
         # A MIME type, from its text or from a file name.
         {"name": "MimeType", "kind": "class", "tags": "3737DAFA 37019A19", "converters": "both",
-         "cast_from": True,
+         "hooks": {"_cast_from": "conversion"},
          "ctors": ["(value: String)"],
          "methods": ["Equals(other: MimeType) -> Boolean",
                      "static FromFileExtension(fileName: String) -> MimeType"],
@@ -147,7 +149,7 @@
 
         # A byte buffer, read and written byte by byte.
         {"name": "ArrayBuffer", "kind": "class", "tags": "2A48403C 2AC2B142", "base": "DOMObject",
-         "converters": "both", "cast_from": True,
+         "converters": "both", "hooks": {"_cast_from": "conversion"},
          "ctors": ["(length: Int32)", "(data: Bytes)"],
          "props": ["ByteLength: Int32"],
          "indexer": "Int32 -> Byte rw"},

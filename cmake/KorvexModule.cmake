@@ -6,6 +6,8 @@ set(KORVEX_RUNTIME_SOURCES
   gen/gen_enum.cpp
   gen/gen_kinds.cpp
   gen/gen_module.cpp
+  hooks/cast_hooks.cpp
+  hooks/module_hooks.cpp
   marshal/datetime_convert.cpp
   marshal/decimal_convert.cpp
   marshal/error_bridge.cpp

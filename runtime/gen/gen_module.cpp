@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "object/descriptors.h"
 #include "support/errors.h"
 #include "object/markers.h"
 #include "support/module_helpers.h"
@@ -122,18 +121,17 @@ bool set_package(PyObject* module, const ModuleSpec& spec) {
 bool init_fault(int code, const char* subject) { return injected(code, subject); }
 
 PyObject* init_module(const ModuleSpec& spec) {
-    if (spec.root) made_modules().clear();  // left over from a failed import
+    const bool root = spec.hook != nullptr && spec.hook->tree_root;
+    if (root) made_modules().clear();  // left over from a failed import
+    if (spec.hook != nullptr) spec.def->m_methods = spec.hook->methods;
     PyRef module(injected(kInitCreateModule, spec.def->m_name) ? nullptr
                                                                : PyModule_Create2(spec.def, 1013));
     if (!module) {
         PyShlErr_ModuleInitializationInternalError(kInitCreateModule, spec.def->m_name);
         return nullptr;
     }
-    if (spec.root) {
-        if (PyShModule_AddType(module.get(), &bndPye_tyds_FieldDescr, "_FieldDescrType") < 0 ||
-            PyShModule_AddType(module.get(), &bndPye_tyds_MixMethodDescr, "_MixMethodDescrType") < 0)
-            return nullptr;
-    }
+    if (spec.hook != nullptr && spec.hook->start != nullptr && spec.hook->start(module.get()) < 0)
+        return nullptr;
     for (std::size_t i = 0; i < spec.child_count; ++i) {
         PyRef child(spec.children[i].init());
         if (!child) return nullptr;
@@ -155,7 +153,7 @@ PyObject* init_module(const ModuleSpec& spec) {
     for (std::size_t i = 0; i < spec.type_count; ++i)
         if (!register_type(module.get(), spec, spec.types[i])) return nullptr;
     if (!set_package(module.get(), spec)) return nullptr;
-    if (!spec.root) made_modules().push_back(module.get());
+    if (!root) made_modules().push_back(module.get());
     return module.release();
 }
 

@@ -32,11 +32,21 @@ struct ModuleEnum {
     PyObject* (*create)();
 };
 
+// What a module's named hook of its initialisation adds (hooks/module_hooks.h).
+struct ModuleHook {
+    PyMethodDef* methods;          // the module's function table; null: none
+    int (*start)(PyObject* module);  // run right after creation: 0, or -1 with an exception set
+    // The module is the root of the tree: it starts an import (the modules
+    // made by an earlier failed one are dropped) and the interpreter's import
+    // enters it into sys.modules itself.
+    bool tree_root;
+};
+
 struct ModuleSpec {
     PyModuleDef* def;
     bool package;
     const char* package_name;  // the value of __package__
-    bool root;                 // the root first adds the descriptor types
+    const ModuleHook* hook;    // null: none
     const ModuleChild* children;
     std::size_t child_count;
     PyTypeObject* const* foreign;

@@ -13,23 +13,9 @@ using CastVariantFn = int (*)(const VariantArg* source, void** out);
 using CastHandleFn = int (*)(void* source, void** out);
 using AssignVariantFn = int (*)(VariantArg* source);
 using AssignHandleFn = int (*)(void* source);
-using CastFromFn = int (*)(void* self, void* type, void** out);
 
 PyObject* cast_result(int status, PyObject* object) {
     return PyShCastOpResult_New(status, object);
-}
-
-// Step 4 of every cast: the status and the out handle become a cast result.
-PyObject* finish_cast(const CastSpec& spec, int status, void* out,
-                      PyObject* (*wrap)(void*)) {
-    // The out handle is read only after success.
-    if (PyErr_Occurred()) return nullptr;
-    if (status == 0) return empty_cast_result();
-    // A status with no object: the status stands, never a wrapper of a null handle.
-    if (out == nullptr) return cast_result(status, nullptr);
-    PyRef wrapped(wrap != nullptr ? wrap(out) : fn_conv_clr_clsobj_to_py_clsobj(out, spec.type));
-    if (!wrapped) return PyErr_Occurred() ? nullptr : cast_result(status, nullptr);
-    return cast_result(status, wrapped.get());
 }
 
 // The source of CastTo / CastAs in the family's form; false when the
@@ -63,6 +49,17 @@ bool interface_like(CastFamily family) {
 }  // namespace
 
 PyObject* empty_cast_result() { return PyShCastOpResult_New(0, nullptr); }
+
+PyObject* finish_cast(const CastSpec& spec, int status, void* out, PyObject* (*wrap)(void*)) {
+    // The out handle is read only after success.
+    if (PyErr_Occurred()) return nullptr;
+    if (status == 0) return empty_cast_result();
+    // A status with no object: the status stands, never a wrapper of a null handle.
+    if (out == nullptr) return cast_result(status, nullptr);
+    PyRef wrapped(wrap != nullptr ? wrap(out) : fn_conv_clr_clsobj_to_py_clsobj(out, spec.type));
+    if (!wrapped) return PyErr_Occurred() ? nullptr : cast_result(status, nullptr);
+    return cast_result(status, wrapped.get());
+}
 
 PyObject* cast_type_of(const CastSpec& spec) {
     if (spec.invalidate()) return nullptr;
@@ -143,18 +140,7 @@ PyObject* cast_reinterpret(const CastSpec& spec, PyObject* arg) {
     return spec.wrap != nullptr ? spec.wrap(out) : fn_conv_clr_clsobj_to_py_clsobj(out, spec.type);
 }
 
-PyObject* cast_from_impl(const CastSpec& spec, PyObject* self, PyObject* arg) {
-    if (spec.entries.cast_from == kNoEntry) return empty_cast_result();
-    void* type = nullptr;
-    if (!bndPyl_trancaps_py_to_clr_C08ECFAB_Type(arg, &type)) {
-        PyErr_Format(PyExc_TypeError, msg::kCastFromExpectsType, Py_TYPE(arg)->tp_name);
-        return nullptr;
-    }
-    void* out = nullptr;
-    const int status =
-        spec.proxy().get<CastFromFn>(spec.entries.cast_from)(clr_handle(self), type, &out);
-    return finish_cast(spec, status, out, bndPyl_convcaps_clr_to_py_359C4ED8_Object);
-}
+PyObject* cast_from_stub(const CastSpec&, PyObject*, PyObject*) { return empty_cast_result(); }
 
 PyObject* disposable_enter(PyObject* self, PyObject*) {
     Py_INCREF(self);

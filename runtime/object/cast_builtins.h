@@ -40,7 +40,7 @@ struct CastEntries {
     int cast_as;
     int is_assignable;
     int reinterpret_obj;  // classes and value types only
-    int cast_from;        // only on types that declare a conversion operator
+    int cast_from;        // bound by the "conversion" hook only (hooks/cast_hooks.h)
 };
 
 struct CastSpec {
@@ -60,9 +60,20 @@ PyObject* cast_to_impl(const CastSpec& spec, PyObject* arg);
 PyObject* cast_as_impl(const CastSpec& spec, PyObject* arg);
 PyObject* cast_is_assignable(const CastSpec& spec, PyObject* arg);
 PyObject* cast_reinterpret(const CastSpec& spec, PyObject* arg);
-PyObject* cast_from_impl(const CastSpec& spec, PyObject* self, PyObject* arg);
+// The stub of _cast_from: (0, None) whatever the argument, no .NET call.
+PyObject* cast_from_stub(const CastSpec& spec, PyObject* self, PyObject* arg);
 // The empty cast result (0, no object).
 PyObject* empty_cast_result();
+// Step 4 of every cast: the status and the out handle become a cast result,
+// through `wrap` (null: a wrapper of the spec's type).
+PyObject* finish_cast(const CastSpec& spec, int status, void* out, PyObject* (*wrap)(void*));
+
+// A built-in method of the cast family as a function of the type's CastSpec:
+// the form a named hook of a built-in takes (hooks/cast_hooks.h). Static
+// built-ins receive a null self.
+using CastBuiltinFn = PyObject* (*)(const CastSpec& spec, PyObject* self, PyObject* arg);
+template <const CastSpec& S, CastBuiltinFn F>
+PyObject* cast_builtin(PyObject* self, PyObject* arg) { return F(S, self, arg); }
 
 // The method functions (static ones receive a null self).
 template <const CastSpec& S>
@@ -76,7 +87,7 @@ PyObject* is_assignable(PyObject*, PyObject* arg) { return cast_is_assignable(S,
 template <const CastSpec& S>
 PyObject* reinterpret_obj(PyObject*, PyObject* arg) { return cast_reinterpret(S, arg); }
 template <const CastSpec& S>
-PyObject* cast_from(PyObject* self, PyObject* arg) { return cast_from_impl(S, self, arg); }
+PyObject* cast_from(PyObject* self, PyObject* arg) { return cast_from_stub(S, self, arg); }
 
 // The cast built-ins of a built-in wrapper type's method table, in their
 // order, over the type's CastSpec:

@@ -25,10 +25,10 @@ MODULE = """{
 """
 
 
-def run(entry):
+def run(entry, module=MODULE):
     with tempfile.TemporaryDirectory() as api:
         with open(os.path.join(api, "broken.py"), "w") as f:
-            f.write(MODULE % entry)
+            f.write(module % entry)
         return subprocess.run([sys.executable, BINDGEN, "--api", api, "--manifest"],
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               universal_newlines=True)
@@ -241,6 +241,82 @@ class Refusals(unittest.TestCase):
                    ' "methods": ["Go(thing: IThing) -> Base"]}')
         self.assertEqual(0, proc.returncode, proc.stderr)
         self.assertIn('"BndNs_Korvex.BndNs_Html.BndNs_Broken.BndCs_T_0000000B"', proc.stdout)
+
+
+class NamedHooks(unittest.TestCase):
+    """A special case is a hook name of one of the template's points; the
+    generator refuses what it does not know at the hook's own line."""
+
+    ENTRY = '{"name": "T", "kind": "%s", "tags": "0000000A 0000000B",\n         "hooks": %s}'
+
+    def type_entry(self, proc):
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        return [e for e in json.loads(proc.stdout) if e["python"] == "korvex.html.broken.T"][0]
+
+    def test_refusals_name_the_point_and_its_line(self):
+        line = MODULE.splitlines().index("        %s") + 2
+        cases = [
+            ("class", '{"_cast_from": "magic"}', "member _cast_from",
+             "unknown hook 'magic' for _cast_from; the hooks are conversion"),
+            ("interface", '{"_cast_from": "conversion"}', "member _cast_from",
+             "a interface has no hook point _cast_from (it is on class, exception, value)"),
+            ("static", '{"_cast_from": "conversion"}', "member _cast_from",
+             "a static has no hook point _cast_from"),
+            ("class", '{"_cast_to": "conversion"}', "member _cast_to",
+             "no hook point _cast_to on a type; the points are _cast_from"),
+            ("class", '{"init": "tree_root"}', "member init", "no hook point init on a type"),
+            ("class", '["conversion"]', "member hooks", "hooks maps points to hook names"),
+            # A member's point: the member must exist and have the point.
+            ("class", '{"Stop.result": "absobj"}', "member Stop.result",
+             "the type declares no member Stop"),
+            ("class", '{"Go.result": "absobj"}', "member Go.result",
+             "no hook point result on a method; the points are none yet"),
+            ("class", '{"Go._cast_from": "conversion"}', "member Go._cast_from",
+             "no hook point _cast_from on a method"),
+        ]
+        for kind, hooks, where, message in cases:
+            with self.subTest(message):
+                proc = run(self.ENTRY % (kind, hooks + ',\n         "methods": ["%sGo() -> Void"]'
+                                          % ("static " if kind == "static" else "")))
+                self.assertEqual(1, proc.returncode, proc.stdout)
+                self.assertIn("broken.py:%d: type T, %s: %s" % (line, where, message), proc.stderr)
+
+    def test_a_module_hook(self):
+        head = '    "module": "korvex.html.broken", "namespace": "Korvex.Html.Broken", "tag": "00000001",\n'
+        for hooks, ok in (('{"init": "tree_root"}', None),
+                          ('{"init": "trunk"}', "unknown hook 'trunk' for init; the hooks are tree_root"),
+                          ('{"_cast_from": "conversion"}', "no hook point _cast_from on a module")):
+            with self.subTest(hooks):
+                module = MODULE.replace(head, head + '    "hooks":\n        %s,\n' % hooks.replace("%", "%%"))
+                self.assertNotEqual(MODULE, module)
+                proc = run('{"name": "T", "kind": "class", "tags": "0000000A 0000000B"}', module)
+                if ok is None:
+                    self.assertEqual(0, proc.returncode, proc.stderr)
+                    m = [e for e in json.loads(proc.stdout) if e["python"] == "korvex.html.broken"][0]
+                    self.assertEqual({"init": "tree_root"}, m["hooks"])
+                else:
+                    self.assertEqual(1, proc.returncode, proc.stdout)
+                    line = module.splitlines().index("        %s," % hooks) + 1
+                    self.assertIn("broken.py:%d: module korvex.html.broken, member " % line,
+                                  proc.stderr)
+                    self.assertIn(ok, proc.stderr)
+
+    def test_the_conversion_hook_binds_its_entry_after_the_cast(self):
+        stub = self.type_entry(run(self.ENTRY % ("class", "{}")))
+        real = self.type_entry(run(self.ENTRY % ("value", '{"_cast_from": "conversion"}')))
+        self.assertEqual(({}, "stub"), (stub["hooks"], stub["cast_from"]))
+        self.assertEqual(["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs",
+                          "btp_IsAssignable"], stub["bind_order"])
+        self.assertEqual(({"_cast_from": "conversion"}, "real"), (real["hooks"], real["cast_from"]))
+        self.assertEqual(["btp_TypeOf", "btp_CastTo", "btp_CastFrom", "btp_ReInterpretObj",
+                          "btp_CastAs", "btp_IsAssignable"], real["bind_order"])
+
+    def test_a_family_gives_its_members_hooks(self):
+        module = MODULE.replace('"families": {', '"families": {"convertible": {"hooks": {"_cast_from": '
+                                '"conversion"}},\n                 ')
+        own = '{"name": "T", "kind": "class", "tags": "0000000A 0000000B", "family": "convertible"%s}'
+        self.assertEqual("real", self.type_entry(run(own % "", module))["cast_from"])
+        self.assertEqual("stub", self.type_entry(run(own % ', "hooks": {}', module))["cast_from"])
 
 
 if __name__ == "__main__":

@@ -87,6 +87,19 @@ class Tree(unittest.TestCase):
         types = self.check_order(dom, [], ["ShadowRootMode"], [])
         self.assertIn("DOMException", types)
 
+    def test_only_the_root_has_the_tree_roots_hook(self):
+        # The root's init hook gives it a function and the descriptor types;
+        # no other module of the tree, nor one made outside it, has them.
+        import korvex.html.dom as dom
+        import korvex.html.dom.traversal.filters as filters
+        added = {"get_pyinstaller_hook_dirs", "_FieldDescrType", "_MixMethodDescrType"}
+        self.assertEqual(added, added & set(vars(korvex.html)))
+        for module in (dom, filters, korvex.html.saving, g):
+            with self.subTest(module.__name__):
+                self.assertEqual(set(), added & set(vars(module)))
+        self.assertEqual("korvex.html", korvex.html.__package__)
+        self.assertEqual([], korvex.html.__path__)
+
     def test_markers(self):
         import korvex.html.dom as dom
         for t in (dom.DOMObject, dom.DOMException, korvex.html.PlatformException):

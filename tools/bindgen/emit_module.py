@@ -4,6 +4,7 @@ typed thunks."""
 
 import cpp
 import generics
+import hooks
 import kinds
 import resolve
 from cpp import c_string, u16_string
@@ -56,13 +57,17 @@ def converter_declarations(t):
 
 
 def header(ctx, api):
-    out = [HEADER_LINE, "#pragma once\n\n#include <limits>\n#include <string>\n\n#include \"gen/gen_engine.h\"\n"
+    out = [HEADER_LINE, "#pragma once\n\n#include <limits>\n#include <string>\n#include <type_traits>\n\n"
+           "#include \"gen/gen_engine.h\"\n"
            "#include \"gen/gen_enum.h\"\n#include \"gen/gen_kinds.h\"\n#include \"wrappers/builtin_wrappers.h\"\n"
-           "#include \"startup/siblings.h\"\n#include \"gen/value_converters.h\"\n\n"]
+           "#include \"startup/siblings.h\"\n#include \"gen/value_converters.h\"\n"]
+    out.append("".join("#include \"%s\"\n" % h for h in hooks.headers()) + "\n")
     out.append("// The engine's limits that tools/bindgen/kinds.py checks descriptions against.\n")
     for what, (expression, value) in sorted(kinds.LIMITS.items()):
         out.append("static_assert(%s == %d, \"the engine's limit of %s differs from "
                    "tools/bindgen/kinds.py\");\n" % (expression, value, what))
+    out.append("\n// The named hooks of tools/bindgen/hooks.py, each with the form of its point.\n")
+    out.append(hooks.checks())
     out.append("\n")
     if getattr(api, "generics", None) is not None:
         out.append("// The generic wrappers (generic/elements.py).\n#include \"generic.h\"\n\n")
@@ -350,15 +355,30 @@ def emit_method_table(t):
         rows.append("    {%s, %s, %s, nullptr}," % (c_string(group.pyname), fn, flags))
     get_type = "wrapClrStruct_get_type" if t.value_type else "wrapClrObject_get_type"
     rows.append('    {"get_type", %s, METH_NOARGS, nullptr},' % get_type)
-    rows.append('    {"_type_of", korvex::type_of<kCasts>, METH_NOARGS | METH_STATIC, nullptr},')
-    rows.append('    {"_cast_to", korvex::cast_to<kCasts>, METH_O | METH_STATIC, nullptr},')
-    rows.append('    {"_cast_from", korvex::cast_from<kCasts>, METH_O, nullptr},')
-    rows.append('    {"_reinterpret_obj", korvex::reinterpret_obj<kCasts>, METH_O | METH_STATIC, nullptr},')
-    rows.append('    {"_cast_as", korvex::cast_as<kCasts>, METH_O | METH_STATIC, nullptr},')
-    rows.append('    {"_is_assignable", korvex::is_assignable<kCasts>, METH_O | METH_STATIC, nullptr},')
+    for name, default, flags in CAST_BUILTINS:
+        rows.append('    {"%s", %s, %s, nullptr},' % (name, cast_builtin(t, name, default), flags))
     rows.append("    {nullptr, nullptr, 0, nullptr},")
     out.append("PyMethodDef kMethods[] = {\n%s\n};\n" % "\n".join(rows))
     return "".join(out)
+
+
+# The cast built-ins of every method table, in their order: a type's named
+# hook of the point of the same name takes the default's place.
+CAST_BUILTINS = (
+    ("_type_of", "korvex::type_of<kCasts>", "METH_NOARGS | METH_STATIC"),
+    ("_cast_to", "korvex::cast_to<kCasts>", "METH_O | METH_STATIC"),
+    ("_cast_from", "korvex::cast_from<kCasts>", "METH_O"),
+    ("_reinterpret_obj", "korvex::reinterpret_obj<kCasts>", "METH_O | METH_STATIC"),
+    ("_cast_as", "korvex::cast_as<kCasts>", "METH_O | METH_STATIC"),
+    ("_is_assignable", "korvex::is_assignable<kCasts>", "METH_O | METH_STATIC"),
+)
+
+
+def cast_builtin(t, point, default):
+    """The function of a cast built-in: the type's named hook of the point
+    through the CastSpec, else the default."""
+    hook = t.hooks.get(point)
+    return "korvex::cast_builtin<kCasts, &%s>" % hook.symbol if hook is not None else default
 
 
 def emit_type_spec(t):
@@ -470,12 +490,9 @@ def emit_enum(e):
     return "".join(out)
 
 
-def emit_module(ctx, api, m, root_methods="bndPy_mlmd_C56BC385_html"):
+def emit_module(ctx, api, m):
     out = [HEADER_LINE, "// %s  (%s)\n" % (m.name, m.path)]
-    out.append('#include "generated.h"\n#include "wrappers/disposable.h"\n#include "gen/gen_module.h"\n')
-    if m.is_root:
-        out.append('#include "startup/root_module.h"\n')
-    out.append("\n")
+    out.append('#include "generated.h"\n#include "wrappers/disposable.h"\n#include "gen/gen_module.h"\n\n')
     # Types come in the module's table order: ordinal order of their .NET names.
     types = resolve.registration_order(m)
     out.append("namespace {\n")
@@ -489,10 +506,10 @@ def emit_module(ctx, api, m, root_methods="bndPy_mlmd_C56BC385_html"):
         out.append(emit_enum(e))
     # The module table.
     tag, name = m.tag, m.last_name
+    # The module table; a function table comes with the module's init hook.
     out.append("\n// The module table of %s.\n" % m.name)
-    out.append("PyModuleDef bndPy_mlds_%s_%s = {PyModuleDef_HEAD_INIT, %s, nullptr, -1, %s, "
-               "nullptr, nullptr, nullptr, nullptr};\n" % (
-                   tag, name, c_string(m.name), root_methods if m.is_root else "nullptr"))
+    out.append("PyModuleDef bndPy_mlds_%s_%s = {PyModuleDef_HEAD_INIT, %s, nullptr, -1, nullptr, "
+               "nullptr, nullptr, nullptr, nullptr};\n" % (tag, name, c_string(m.name)))
     out.append("namespace {\n\n")
     children = api.children(m)
     if children:
@@ -520,11 +537,13 @@ def emit_module(ctx, api, m, root_methods="bndPy_mlmd_C56BC385_html"):
         out.append("const korvex::gen::ModuleEnum kEnums[] = {\n%s\n};\n" % "\n".join(
             "    {%s, %s, &bndPy_eypi_%s}," % (c_string(e.name), c_string(e.full_name), e.ident)
             for e in enums))
-    package_name = m.name if children or m.is_root else m.name.rpartition(".")[0]
+    init = m.hooks.get("init")
+    package = bool(children) or (init is not None and init.package)
+    package_name = m.name if package else m.name.rpartition(".")[0]
     out.append("const korvex::gen::ModuleSpec kModule = {&bndPy_mlds_%s_%s, %s, %s, %s,\n"
                "    %s, %d, %s, %d, %s, %d, %s, %d};\n" % (
-                   tag, name, "true" if (children or m.is_root) else "false",
-                   c_string(package_name), "true" if m.is_root else "false",
+                   tag, name, "true" if package else "false",
+                   c_string(package_name), "&" + init.symbol if init is not None else "nullptr",
                    "kChildren" if children else "nullptr", len(children),
                    "kForeign" if foreign else "nullptr", len(foreign),
                    "kTypes" if rows else "nullptr", len(rows),

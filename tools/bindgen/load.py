@@ -11,7 +11,9 @@ from where import DescriptionError
 
 # The members of a type entry whose strings carry their own lines.
 MEMBER_LISTS = ("ctors", "methods", "props", "consts", "chain", "ifcs", "ifcs_extra", "reuse", "bind")
-MEMBER_VALUES = ("indexer", "base", "family", "disposable", "converters", "pynames")
+MEMBER_VALUES = ("indexer", "base", "family", "disposable", "converters", "pynames", "hooks")
+# The dicts whose items carry their own lines, by key.
+MEMBER_DICTS = ("hooks",)
 
 # Paths in messages and banners are relative to the source tree, so that the
 # generated text does not depend on where the tree lies.
@@ -33,8 +35,13 @@ class Entry:
 class File:
     """A description file: its module keys, its type and enumeration entries."""
 
-    def __init__(self, path, data, line, types, enums):
+    def __init__(self, path, data, line, types, enums, lines=None):
         self.path, self.data, self.line, self.types, self.enums = path, data, line, types, enums
+        self.lines = lines or {}
+
+    def line_of(self, key, index=None):
+        """The line of a module key's item; the file's dict's line when unknown."""
+        return self.lines.get((key, index), self.line)
 
 
 def _member_lines(node):
@@ -49,8 +56,14 @@ def _member_lines(node):
         if name in MEMBER_LISTS and isinstance(value, ast.List):
             for i, item in enumerate(value.elts):
                 lines[(name, i)] = item.lineno
-        elif name in MEMBER_VALUES:
+        if name in MEMBER_VALUES:
             lines[(name, None)] = value.lineno
+        if name in MEMBER_DICTS and isinstance(value, ast.Dict):
+            for item_key in value.keys:
+                try:
+                    lines[(name, ast.literal_eval(item_key))] = item_key.lineno
+                except (ValueError, TypeError):
+                    continue
     return lines
 
 
@@ -96,7 +109,7 @@ def load_file(full_path):
             except ValueError:
                 raise DescriptionError("%s:%d: %r must be a literal" % (path, value.lineno, name))
     return File(path, data, node.lineno, _entries(path, type_nodes, "a type entry"),
-                _entries(path, enum_nodes, "an enumeration"))
+                _entries(path, enum_nodes, "an enumeration"), _member_lines(node))
 
 
 def load_directory(directory):

@@ -1,6 +1,7 @@
 """The manifest: every table a reviewer checks against the documentation,
 as JSON data read from the resolved model (bindgen.py --manifest)."""
 
+import hooks
 from objects import Ref
 import resolve
 
@@ -53,6 +54,7 @@ def _type(t):
             "width": t.indexer.width, "item": t.indexer.kind.text, "writable": t.indexer.writable},
         "iteration": None if t.iter_element is None else getattr(t.iter_element, "net", t.iter_element),
         "cast_from": "real" if "btp_CastFrom" in t.builtin_slots else "stub",
+        "hooks": hooks.manifest(t.hooks),
         "disposable": ["__enter__", "__exit__"] if t.disposable else [],
         "converters": {"argument": argument and t.has_converters,
                        "result": result and t.has_converters},
@@ -70,6 +72,7 @@ def _enum(e):
 def _module(api, m):
     return {"python": m.name, "net": m.namespace, "kind": "module", "tag": m.tag,
             "children": [c.name for c in api.children(m)],
+            "hooks": hooks.manifest(m.hooks),
             "foreign": [_name(x) for x in m.readied_foreign],
             "registration": [t.tp_name for t in resolve.registration_order(m)],
             "enumerations": [e.full_name for e in sorted(m.enums, key=lambda e: e.name)]}

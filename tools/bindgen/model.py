@@ -22,7 +22,8 @@ the interop tag. Optional keys: base, chain (the validity chain; default: the
 base), ifcs (the interface set; absent means no markers), disposable, ctors,
 methods ("[static ]Name(params) -> Result"; overloads of one name follow each
 other in declaration order), props ("[static ]Name: Kind [rw]"), consts
-("Name: Kind"), indexer ("Int32 -> Element [rw]"), cast_from, bind (an
+("Name: Kind"), indexer ("Int32 -> Element [rw]"), hooks (named hooks of
+the type's points, tools/bindgen/hooks.py), bind (an
 explicit binding order where it differs from the derived one), family and
 family_args (the family's keys, its member texts with "$Name" filled in).
 

@@ -7,20 +7,21 @@ order) starts empty and is filled by the resolve stage (resolve.py)."""
 
 import re
 
+import hooks
 import kinds
 import naming
 from where import Where
 
 TYPE_KINDS = ("class", "exception", "value", "interface", "static")
 TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "ctors",
-             "methods", "props", "consts", "indexer", "cast_from", "bind", "reuse", "family",
+             "methods", "props", "consts", "indexer", "hooks", "bind", "reuse", "family",
              "converters", "pynames", "lending", "order", "family_args", "ifcs_extra"}
-MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign", "families"}
+MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign", "families", "hooks"}
 # What a family gives its members; an entry's own key wins over its family's.
 # Member texts may name family arguments ("$Element"), which each entry
 # gives in "family_args".
 FAMILY_KEYS = {"base", "chain", "ifcs", "disposable", "converters", "ctors", "methods", "props",
-               "consts", "indexer"}
+               "consts", "indexer", "hooks"}
 FAMILY_ARG = re.compile(r"\$([A-Za-z_]\w*)")
 # The chain or interface set of a family names its member's base as "@base".
 BASE_LINK = "@base"
@@ -269,7 +270,6 @@ class Type:
             raise where.at("order", line_of("order")).error(
                 "order maps %s to lists of Python names" % " and ".join(ORDERED_TABLES))
         self.disposable = bool(data.get("disposable", False))
-        self.cast_from = bool(data.get("cast_from", False))
         self.bind_override = data.get("bind")
         self.placeholder = placeholder  # made for the element table, not described
         # Filled by the resolve stage.
@@ -297,6 +297,12 @@ class Type:
             raise where.at("pynames", line_of("pynames")).error(
                 "pynames maps .NET member names to Python identifiers")
         self._read_members(data, line_of)
+        # The named hooks of the type's points and its members' points
+        # (tools/bindgen/hooks.py), {"point" or "Member.point": Hook}.
+        members = {m.name: "method" for m in self.methods}
+        members.update((m.name, "property") for m in self.props)
+        members.update((m.name, "constant") for m in self.consts)
+        self.hooks = hooks.read(data.get("hooks"), where, line_of, "type", self.kind, members)
         named = {m.name for m in self.methods + self.props + self.consts}
         for name in self.pynames:
             if name not in named:
@@ -521,6 +527,8 @@ class Module:
         self.foreign = None  # resolved from foreign_names (resolve)
         self.readied_foreign = []  # what the module readies before its types (resolve)
         self.families = data.get("families", {})
+        self.hooks = hooks.read(data.get("hooks"), Where(self.path, loaded.line, module_name=self.name),
+                                loaded.line_of, "module")
         self.test = test
         self.enums = []
         for entry in loaded.enums:
@@ -534,10 +542,6 @@ class Module:
             if not isinstance(entry.data, dict):
                 raise where.error("a type entry must be a dict")
             self.types.append(Type(self, entry, where, families=families))
-
-    @property
-    def is_root(self):
-        return self.name == "korvex.html"
 
     @property
     def last_name(self):

@@ -5,6 +5,7 @@ kinds that members use, the base, the validity chain, the interface set, the
 reused members of interfaces, the foreign lists, the binding order; and the
 engine's limits are checked. Nothing here writes C++."""
 
+import hooks
 import kinds
 from objects import Enum, Overload, Constant, Ref
 from where import DescriptionError, Where
@@ -295,10 +296,8 @@ def builtins(t):
         return ["btp_TypeOf"]
     if t.interface:
         return ["btp_TypeOf", "btp_CastTo", "btp_CastAs", "btp_IsAssignable"]
-    names = ["btp_TypeOf", "btp_CastTo"]
-    if t.cast_from:
-        names.append("btp_CastFrom")
-    return names + ["btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"]
+    return (["btp_TypeOf", "btp_CastTo"] + hooks.binds(t.hooks, "_cast_from") +
+            ["btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"])
 
 
 def bind_order(t):

@@ -6,13 +6,16 @@ class DescriptionError(Exception):
 
 
 class Where:
-    """A file and line, with the type and the member written there."""
+    """A file and line, with the type (or module) and the member written there."""
 
-    def __init__(self, path, line, type_name=None, member=None):
+    def __init__(self, path, line, type_name=None, member=None, module_name=None):
         self.path, self.line, self.type_name, self.member = path, line, type_name, member
+        self.module_name = module_name
 
     def __str__(self):
         text = "%s:%d" % (self.path, self.line)
+        if self.module_name:
+            text += ": module %s" % self.module_name
         if self.type_name:
             text += ": type %s" % self.type_name
         if self.member:
@@ -24,4 +27,5 @@ class Where:
 
     def at(self, member, line=None):
         """The member of the same type, at its own line when it is known."""
-        return Where(self.path, self.line if line is None else line, self.type_name, member)
+        return Where(self.path, self.line if line is None else line, self.type_name, member,
+                     self.module_name)

@@ -1,5 +1,5 @@
 # A class with constructors, overloads, a static method, properties, class
-# constants and an enumeration.
+# constants, a named hook and an enumeration.
 {
     "module": "korvex.html.golden",
     "namespace": "Korvex.Html.Golden",
@@ -9,6 +9,7 @@
     ],
     "types": [
         {"name": "Widget", "kind": "class", "tags": "601D1002 601D2002",
+         "hooks": {"_cast_from": "conversion"},
          "ctors": ["()", "(name: String, size: Int32)"],
          "methods": [
              "Resize(width: Int32) -> Int64",

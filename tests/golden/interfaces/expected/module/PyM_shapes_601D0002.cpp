@@ -244,7 +244,7 @@ const korvex::gen::ModuleType kTypes[] = {
     {"IShape", u"Korvex.Html.Shapes.IShape", &bndPy_tyds_601D1011_IShape, false, nullptr, nullptr, -1, nullptr},
     {"ISolid", u"Korvex.Html.Shapes.ISolid", &bndPy_tyds_601D1012_ISolid, false, nullptr, nullptr, -1, nullptr},
 };
-const korvex::gen::ModuleSpec kModule = {&bndPy_mlds_601D0002_shapes, false, "korvex.html", false,
+const korvex::gen::ModuleSpec kModule = {&bndPy_mlds_601D0002_shapes, false, "korvex.html", nullptr,
     nullptr, 0, nullptr, 0, kTypes, 4, nullptr, 0};
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "gen/gen_engine.h"
 #include "gen/gen_enum.h"
@@ -10,12 +11,18 @@
 #include "wrappers/builtin_wrappers.h"
 #include "startup/siblings.h"
 #include "gen/value_converters.h"
+#include "hooks/cast_hooks.h"
+#include "hooks/module_hooks.h"
 
 // The engine's limits that tools/bindgen/kinds.py checks descriptions against.
 static_assert(korvex::gen::kCellSize == 128, "the engine's limit of cell differs from tools/bindgen/kinds.py");
 static_assert(std::numeric_limits<decltype(korvex::gen::Property::set_entry)>::max() == 32767, "the engine's limit of entries differs from tools/bindgen/kinds.py");
 static_assert(std::numeric_limits<decltype(korvex::gen::Member::count)>::max() == 255, "the engine's limit of overloads differs from tools/bindgen/kinds.py");
 static_assert(korvex::gen::kMaxParams == 12, "the engine's limit of params differs from tools/bindgen/kinds.py");
+
+// The named hooks of tools/bindgen/hooks.py, each with the form of its point.
+static_assert(std::is_same<decltype(&korvex::hooks::cast_from_conversion), korvex::CastBuiltinFn>::value, "the hook conversion of tools/bindgen/hooks.py has the form of its point _cast_from");
+static_assert(std::is_same<decltype(korvex::hooks::tree_root), const korvex::gen::ModuleHook>::value, "the hook tree_root of tools/bindgen/hooks.py has the form of its point init");
 
 PyObject* bndPy_mlit_601D0002_shapes();
 

@@ -198,7 +198,7 @@ const korvex::gen::ModuleType kTypes[] = {
     {"Table", u"Korvex.Html.Rows.Table", &bndPy_tyds_601D1021_Table, false, nullptr, kIfcs1, 1, nullptr},
     {"Tools", u"Korvex.Html.Rows.Tools", &bndPy_tyds_601D1023_Tools, false, nullptr, nullptr, -1, nullptr},
 };
-const korvex::gen::ModuleSpec kModule = {&bndPy_mlds_601D0003_rows, false, "korvex.html", false,
+const korvex::gen::ModuleSpec kModule = {&bndPy_mlds_601D0003_rows, false, "korvex.html", nullptr,
     nullptr, 0, kForeign, 1, kTypes, 3, nullptr, 0};
 
 }  // namespace

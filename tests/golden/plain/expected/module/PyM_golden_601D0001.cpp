@@ -26,11 +26,12 @@ const char* const kEntries[] = {
     "getsa_DEFAULT_SIZE",
     "btp_TypeOf",
     "btp_CastTo",
+    "btp_CastFrom",
     "btp_ReInterpretObj",
     "btp_CastAs",
     "btp_IsAssignable",
 };
-const korvex::ProxySpec kProxy = {"BndNs_Korvex.BndNs_Html.BndNs_Golden.BndCs_Widget_601D2002", kEntries, 19};
+const korvex::ProxySpec kProxy = {"BndNs_Korvex.BndNs_Html.BndNs_Golden.BndCs_Widget_601D2002", kEntries, 20};
 korvex::HostProxy& proxy() { return korvex::proxy_instance<kProxy>(); }
 const korvex::ValiditySpec kValidity = {&proxy, nullptr, 0};
 bool invalidate() { return korvex::invalidate<kValidity>(); }
@@ -100,7 +101,7 @@ const korvex::gen::Constant kConsts[] = {
 PyGetSetDef kConstRecords[] = {
     {const_cast<char*>("DEFAULT_SIZE"), korvex::gen::constant_get, nullptr, nullptr, const_cast<korvex::gen::Constant*>(&kConsts[0])},
 };
-const korvex::CastSpec kCasts = {&bndPy_tyds_601D1002_Widget, &proxy, &invalidate, korvex::CastFamily::kClass, {14, 15, 17, 18, 16, korvex::kNoEntry}, nullptr};
+const korvex::CastSpec kCasts = {&bndPy_tyds_601D1002_Widget, &proxy, &invalidate, korvex::CastFamily::kClass, {14, 15, 18, 19, 17, 16}, nullptr};
 PyMethodDef kMethods[] = {
     {"resize", korvex::gen::method<kMethod0>, korvex::gen::kMethodFlags, nullptr},
     {"create", korvex::gen::method<kMethod1>, korvex::gen::kMethodFlags | METH_STATIC, nullptr},
@@ -108,7 +109,7 @@ PyMethodDef kMethods[] = {
     {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
     {"_type_of", korvex::type_of<kCasts>, METH_NOARGS | METH_STATIC, nullptr},
     {"_cast_to", korvex::cast_to<kCasts>, METH_O | METH_STATIC, nullptr},
-    {"_cast_from", korvex::cast_from<kCasts>, METH_O, nullptr},
+    {"_cast_from", korvex::cast_builtin<kCasts, &korvex::hooks::cast_from_conversion>, METH_O, nullptr},
     {"_reinterpret_obj", korvex::reinterpret_obj<kCasts>, METH_O | METH_STATIC, nullptr},
     {"_cast_as", korvex::cast_as<kCasts>, METH_O | METH_STATIC, nullptr},
     {"_is_assignable", korvex::is_assignable<kCasts>, METH_O | METH_STATIC, nullptr},
@@ -125,7 +126,7 @@ PyTypeObject bndPy_tyds_601D1002_Widget = korvex::gen::make_type(type_601D1002_W
 bool bndPy_bltp_601D1002_Widget_is_not_valid(std::string& message) {
     return korvex::is_not_valid<type_601D1002_Widget::kValidity>(message);
 }
-const korvex::gen::WrappedType bndPy_wrap_601D1002_Widget = {&bndPy_tyds_601D1002_Widget, "Widget", &type_601D1002_Widget::invalidate, &type_601D1002_Widget::proxy, 18};
+const korvex::gen::WrappedType bndPy_wrap_601D1002_Widget = {&bndPy_tyds_601D1002_Widget, "Widget", &type_601D1002_Widget::invalidate, &type_601D1002_Widget::proxy, 19};
 int bndPy_conv_py_to_clr_601D1002_Widget(PyObject* object, void** out) {
     return korvex::gen::class_arg(object, out, bndPy_wrap_601D1002_Widget);
 }
@@ -183,7 +184,7 @@ const korvex::gen::ModuleType kTypes[] = {
 const korvex::gen::ModuleEnum kEnums[] = {
     {"Mode", "korvex.html.golden.Mode", &bndPy_eypi_601D1001_Mode},
 };
-const korvex::gen::ModuleSpec kModule = {&bndPy_mlds_601D0001_golden, false, "korvex.html", false,
+const korvex::gen::ModuleSpec kModule = {&bndPy_mlds_601D0001_golden, false, "korvex.html", nullptr,
     nullptr, 0, nullptr, 0, kTypes, 1, kEnums, 1};
 
 }  // namespace

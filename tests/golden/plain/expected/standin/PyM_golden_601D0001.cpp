@@ -53,8 +53,9 @@ const kxs::assembly::EntryRow kEntryRows[] = {
     {"btp_CastAs", reinterpret_cast<void*>(&Builtins::cast_as_handle)},
     {"btp_IsAssignable", reinterpret_cast<void*>(&Builtins::is_assignable_handle)},
     {"btp_ReInterpretObj", reinterpret_cast<void*>(&Builtins::reinterpret)},
+    {"btp_CastFrom", reinterpret_cast<void*>(&Builtins::cast_from)},
 };
-const kxs::assembly::Registrar kRegistered(kClass, kEntryRows, 19);
+const kxs::assembly::Registrar kRegistered(kClass, kEntryRows, 20);
 
 }  // namespace standin_601D1002_Widget
 
