@@ -266,6 +266,8 @@ class NamedHooks(unittest.TestCase):
              "no hook point _cast_to on a type; the points are _cast_from"),
             ("class", '{"init": "tree_root"}', "member init", "no hook point init on a type"),
             ("class", '["conversion"]', "member hooks", "hooks maps points to hook names"),
+            ("class", '{}, "cast_from": True', "member cast_from",
+             'cast_from is written "hooks": {"_cast_from": "conversion"}'),
             # A member's point: the member must exist and have the point.
             ("class", '{"Stop.result": "absobj"}', "member Stop.result",
              "the type declares no member Stop"),

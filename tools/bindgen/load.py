@@ -11,7 +11,8 @@ from where import DescriptionError
 
 # The members of a type entry whose strings carry their own lines.
 MEMBER_LISTS = ("ctors", "methods", "props", "consts", "chain", "ifcs", "ifcs_extra", "reuse", "bind")
-MEMBER_VALUES = ("indexer", "base", "family", "disposable", "converters", "pynames", "hooks")
+MEMBER_VALUES = ("indexer", "base", "family", "disposable", "converters", "pynames", "hooks",
+                 "cast_from")
 # The dicts whose items carry their own lines, by key.
 MEMBER_DICTS = ("hooks",)
 

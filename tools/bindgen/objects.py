@@ -16,6 +16,8 @@ TYPE_KINDS = ("class", "exception", "value", "interface", "static")
 TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "ctors",
              "methods", "props", "consts", "indexer", "hooks", "bind", "reuse", "family",
              "converters", "pynames", "lending", "order", "family_args", "ifcs_extra"}
+# Keys that became other keys, with what to write instead.
+REPLACED_KEYS = {"cast_from": '"hooks": {"_cast_from": "conversion"}'}
 MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign", "families", "hooks"}
 # What a family gives its members; an entry's own key wins over its family's.
 # Member texts may name family arguments ("$Element"), which each entry
@@ -229,6 +231,8 @@ class Type:
         line_of = entry.line_of if hasattr(entry, "line_of") else (lambda key, index=None: where.line)
         self.line_of = line_of  # the line of a key of the entry
         unknown = set(data) - TYPE_KEYS
+        for key in sorted(unknown & set(REPLACED_KEYS)):
+            raise where.at(key, line_of(key)).error("%s is written %s" % (key, REPLACED_KEYS[key]))
         if unknown:
             raise where.error("unknown keys: %s" % ", ".join(sorted(unknown)))
         for key in ("name", "kind", "tags"):
