@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "kxs_runtime.h"
+#include "member_rows.h"
 
 #pragma GCC visibility push(default)
 
@@ -68,19 +69,6 @@ Value from_handle(void* handle);
 Value from_handle_arg(const korvex::VariantArg* arg);
 // A System.Object argument (the variant form).
 Value from_variant(const korvex::VariantArg* arg);
-
-// The declared result of an entry point, for its default.
-struct ResultType {
-    enum class Kind { kVoid, kBool, kInt, kUInt, kFloat, kString, kChar, kObject, kType };
-    Kind kind;
-    const char* type_name;  // kObject: the .NET type of the default object
-};
-
-struct Entry {
-    const char* class_name;
-    const char* method;
-    const char* type_name;  // the declaring type's .NET full name
-};
 
 // The arguments of a call, in order.
 using Args = const std::vector<Value>&;
