@@ -10,7 +10,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "generic_collections.h"
 #include "generic_model.h"
 #include "kxs_runtime.h"
 
@@ -21,7 +20,11 @@ namespace kxs::gen {
 // The arguments of one call as .NET decodes them.
 class Frame {
 public:
-    explicit Frame(const Member& m) : m_(m) {}
+    // Out of line, as every body that is the same for all signatures.
+    explicit Frame(const Member& m);
+    ~Frame();
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
 
     // Each argument in order: the instance, a parameter, or the out-record
     // appended last (bodies out of line: one copy for every signature).
@@ -56,14 +59,16 @@ public:
     void take(korvex::ShlPointFObject* out) { set_out(out, Out::kRecord, sizeof *out); }
     void take(korvex::ShlRectangleFObject* out) { set_out(out, Out::kRecord, sizeof *out); }
 
-    // Runs the member's body; the value for the entry point's result.
-    Value run();
+    // Runs the member's body and writes its out-record; the value for the
+    // entry point's result (kept by the frame).
+    const Value& finish();
     void* construct_handle();
-    void write_out(const Value& v) const;
     bool nullable_result() const { return out_kind_ == Out::kHasValue; }
 
 private:
     enum class Out : std::uint8_t { kNone, kObject, kCollection, kDateTime, kRecord, kHasValue };
+    Value run();
+    void write_out(const Value& v) const;
     void push(Value v);
     void take_signed(std::int64_t v);
     void take_unsigned(std::uint64_t v);
@@ -89,6 +94,7 @@ private:
     // A nullable parameter's flag, read before its value.
     bool has_flag_ = false;
     bool flag_ = false;
+    Value result_;
 };
 
 // The entry point's return value of a result.
@@ -113,14 +119,13 @@ R encode(const Member& m, const Value& v) {
 // inlined into the members' forwarders).
 template <typename R, typename... A>
 __attribute__((noinline)) R run_member(const Member& m, A... a) {
+    Frame frame(m);
     return protect([&]() -> R {
-        Frame frame(m);
         (frame.take(a), ...);
         if constexpr (std::is_same_v<R, void*>) {
             if (m.op == Op::kConstruct) return frame.construct_handle();
         }
-        const Value v = frame.run();
-        frame.write_out(v);
+        const Value& v = frame.finish();
         if constexpr (!std::is_void_v<R>) {
             // A nullable result without a value returns 0 beside its flag.
             if (v.kind == Value::Kind::kNull && frame.nullable_result()) return R{};
