@@ -747,13 +747,15 @@ def compile_cost(args):
             total = collections.Counter()
             for unit, (seconds, _, _) in zip(units, times):
                 total["standin" if "/standin/" in unit else "module"] += seconds
-            ranked = sorted(zip(times, units), reverse=True)[:5]
             print("every generated unit (%d at a time; %d types): module %.3f s per type, "
-                  "stand-in %.3f s per type" % (JOBS, sum(counts.values()),
-                                                total["module"] / sum(counts.values()),
-                                                total["standin"] / sum(counts.values())))
-            for (seconds, _, _), unit in ranked:
-                print("    %-40s %5.2f s" % (os.path.relpath(unit, out), seconds))
+                  "stand-in %.3f s per type; the longest of each side:" % (
+                      JOBS, sum(counts.values()), total["module"] / sum(counts.values()),
+                      total["standin"] / sum(counts.values())))
+            for side in ("module", "standin"):
+                ranked = sorted((r[0], u) for r, u in zip(times, units)
+                                if ("/standin/" in u) == (side == "standin"))
+                for seconds, unit in ranked[:-4:-1]:
+                    print("    %-40s %5.2f s" % (os.path.relpath(unit, out), seconds))
 
 
 COMMANDS = {"calls": calls, "callgrind": callgrind, "assignable": assignable, "queue": queue,
