@@ -7,7 +7,8 @@ cmake --build build --target bench):
     build/bin/python3.11 bench/run_bench.py assignable  # btp_IsAssignable calls per call
     build/bin/python3.11 bench/run_bench.py queue       # a call before/after a consumed queued result
     build/bin/python3.11 bench/run_bench.py import      # import and exit per 1000 types vs the floor module
-    build/bin/python3.11 bench/run_bench.py compile     # compile time, binary size
+    build/bin/python3.11 bench/run_bench.py compile     # compile time per type, both sides
+    build/bin/python3.11 bench/run_bench.py compile all # ... and every generated unit
 
 `calls`, `callgrind` and `assignable` take case names or parts of them
 (`callgrind refused`: the refused-wrapper cases only).
@@ -634,41 +635,127 @@ SYNTHETIC_TYPE = """
          "consts": ["FIRST: UInt16", "SECOND: UInt16"]},"""
 
 
-def compile_cost(args):
-    n = 100
-    types = "".join(SYNTHETIC_TYPE % {"n": i, "tag": "%08X" % (0x5E000000 + i),
-                                      "itag": "%08X" % (0x5F000000 + i)} for i in range(n))
-    with tempfile.TemporaryDirectory() as tmp:
-        api = os.path.join(tmp, "api")
-        os.mkdir(api)
-        with open(os.path.join(api, "synthetic.py"), "w") as f:
-            f.write('{"module": "_synthetic", "namespace": "Kxs.Synthetic", "tag": "5E5E5E5E",'
-                    ' "types": [%s\n]}\n' % types)
-        out = os.path.join(tmp, "gen")
-        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "bindgen", "bindgen.py"),
-                        "--api", os.path.join(ROOT, "api"), "--test-api", api,
-                        "--module-out", out + "/module", "--test-out", out + "/test",
-                        "--standin-out", out + "/standin",
-                        "--elements", os.path.join(ROOT, "generic", "elements.py"),
-                        "--generic-out", out + "/generic"], check=True)
-        unit = os.path.join(out, "test", "PyM__synthet_5E5E5E5E.cpp")
-        obj = os.path.join(tmp, "unit.o")
-        # The include directories of the module build.
-        includes = [sysconfig.get_paths()["include"], os.path.join(ROOT, "runtime"),
-                    os.path.join(ROOT, "host"), os.path.join(ROOT, "generic"),
-                    out + "/module", out + "/generic"]
-        cmd = ["g++", "-std=c++17", "-O2", "-fPIC", "-c", unit, "-o", obj]
-        cmd += ["-I" + folder for folder in includes]
+# The flags of the build's generated units (without -g, alike for both sides).
+COMPILE_FLAGS = ["-std=c++17", "-O2", "-fPIC", "-fvisibility=hidden", "-fvisibility-inlines-hidden"]
+
+
+def _generate(tmp, synthetic_types):
+    api = os.path.join(tmp, "api")
+    os.mkdir(api)
+    with open(os.path.join(api, "synthetic.py"), "w") as f:
+        f.write('{"module": "_synthetic", "namespace": "Kxs.Synthetic", "tag": "5E5E5E5E",'
+                ' "types": [%s\n]}\n' % synthetic_types)
+    out = os.path.join(tmp, "gen")
+    subprocess.run([sys.executable, os.path.join(ROOT, "tools", "bindgen", "bindgen.py"),
+                    "--api", os.path.join(ROOT, "api"), "--test-api", api,
+                    "--module-out", out + "/module", "--test-out", out + "/test",
+                    "--standin-out", out + "/standin",
+                    "--elements", os.path.join(ROOT, "generic", "elements.py"),
+                    "--generic-out", out + "/generic"], check=True)
+    return out
+
+
+def _compiler(out, tmp):
+    """A function compiling one generated unit, returning its seconds and
+    object size; the include directories of the module's or the stand-in's
+    build."""
+    module = [sysconfig.get_paths()["include"], os.path.join(ROOT, "runtime"),
+              os.path.join(ROOT, "host"), os.path.join(ROOT, "generic"),
+              out + "/module", out + "/generic"]
+    standin = [os.path.join(ROOT, "standin", d) for d in ("assembly", "clr", "include")]
+    standin += [os.path.join(ROOT, "host"), out + "/standin"]
+
+    def compile_unit(unit):
+        folders = standin if "/standin/" in unit else module
+        obj = os.path.join(tmp, os.path.basename(unit) + ".o")
+        cmd = ["g++"] + COMPILE_FLAGS + ["-c", unit, "-o", obj] + ["-I" + d for d in folders]
         start = time.time()
         subprocess.run(cmd, check=True)
         seconds = time.time() - start
         size = subprocess.run(["size", obj], stdout=subprocess.PIPE, universal_newlines=True,
                               check=True).stdout.splitlines()[1].split()
-        text, data = int(size[0]), int(size[1])
-        print("%d synthetic types (2 constructors, 6 methods, 5 properties, 2 constants each)" % n)
-        print("compile time of their unit (-O2): %.1f s per 100 types" % (seconds * 100 / n))
-        print("object code: %.1f KiB per type (text %d, data %d bytes per type)" % (
-            (text + data) / 1024 / n, text / n, data / n))
+        return seconds, int(size[0]), int(size[1])
+    return compile_unit
+
+
+def _units(out, side, unit_name):
+    """The units of one module on one side (the stand-in splits a module)."""
+    folder = os.path.join(out, side)
+    names = sorted(n for n in os.listdir(folder)
+                   if n == unit_name + ".cpp" or re.match(re.escape(unit_name) + r"_\d+\.cpp$", n))
+    return [os.path.join(folder, n) for n in names]
+
+
+def _type_counts(tmp):
+    """The described types of each module, by its unit's name."""
+    sys.path.insert(0, os.path.join(ROOT, "tools", "bindgen"))
+    import generics
+    from model import Api
+    api = Api([os.path.join(ROOT, "api")], [os.path.join(tmp, "api")],
+              generics=generics.load(os.path.join(ROOT, "generic", "elements.py")))
+    return {m.unit_name: len(m.types) for m in api.modules}
+
+
+def _all_units(out):
+    return sorted(os.path.join(out, side, n) for side in ("module", "test", "standin", "generic")
+                  for n in os.listdir(os.path.join(out, side)) if n.endswith(".cpp"))
+
+
+def _shared_units(out):
+    """The units that are no module's own."""
+    return [u for u in _all_units(out) if not os.path.basename(u).startswith("PyM_")]
+
+
+def compile_cost(args):
+    """Compile time per type of the module's and the stand-in's generated
+    units, measured one unit at a time in the same run: 100 synthetic types
+    and the DOM module; then the units shared by every module (the module's
+    thunks, the stand-in's signatures and generic support). With `all`,
+    every generated unit, in parallel (KORVEX_BENCH_JOBS), for the longest."""
+    n = 100
+    types = "".join(SYNTHETIC_TYPE % {"n": i, "tag": "%08X" % (0x5E000000 + i),
+                                      "itag": "%08X" % (0x5F000000 + i)} for i in range(n))
+    with tempfile.TemporaryDirectory() as tmp:
+        out = _generate(tmp, types)
+        compile_unit = _compiler(out, tmp)
+        counts = _type_counts(tmp)
+        print("compile time per type, one unit at a time (-O2; each side's units of the module):")
+        for label, unit_name, side_module in (
+                ("%d synthetic types (2 constructors, 6 methods, 5 properties, 2 constants each)" % n,
+                 "PyM__synthet_5E5E5E5E", "test"),
+                ("korvex.html.dom (%d types)" % counts["PyM_dom_25F1B24D"], "PyM_dom_25F1B24D",
+                 "module")):
+            count = n if side_module == "test" else counts[unit_name]
+            print("  " + label)
+            for side in (side_module, "standin"):
+                results = [compile_unit(u) for u in _units(out, side, unit_name)]
+                seconds = sum(r[0] for r in results)
+                text = sum(r[1] for r in results)
+                data = sum(r[2] for r in results)
+                print("    %-8s %5.3f s per type (%d unit%s, %.2f s, longest %.2f s), "
+                      "object code %.1f KiB per type" % (
+                          "stand-in" if side == "standin" else "module", seconds / count,
+                          len(results), "" if len(results) == 1 else "s", seconds,
+                          max(r[0] for r in results), (text + data) / 1024 / count))
+        print("  shared units:")
+        for unit in sorted(_shared_units(out)):
+            print("    %-40s %5.2f s" % (os.path.relpath(unit, out), compile_unit(unit)[0]))
+        if "all" in args:
+            units = _all_units(out)
+            with ThreadPoolExecutor(JOBS) as pool:
+                times = list(pool.map(compile_unit, units))
+            total = collections.Counter()
+            for unit, (seconds, _, _) in zip(units, times):
+                total["standin" if "/standin/" in unit else "module"] += seconds
+            print("every generated unit (%d at a time; %d types): module %.3f s per type, "
+                  "stand-in %.3f s per type; the longest of each side:" % (
+                      JOBS, sum(counts.values()), total["module"] / sum(counts.values()),
+                      total["standin"] / sum(counts.values())))
+            for side in ("module", "standin"):
+                ranked = sorted((r[0], u) for r, u in zip(times, units)
+                                if ("/standin/" in u) == (side == "standin"))
+                for seconds, unit in ranked[:-4:-1]:
+                    print("    %-40s %5.2f s" % (os.path.relpath(unit, out), seconds))
 
 
 COMMANDS = {"calls": calls, "callgrind": callgrind, "assignable": assignable, "queue": queue,

@@ -2,6 +2,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
+
+#include "kxs_runtime.h"
 
 namespace kxs::assembly {
 namespace {
@@ -15,6 +18,13 @@ std::map<std::string, void*>& entries() {
 
 void register_entry(const char* class_name, const char* method_name, void* function) {
     entries()[std::string(class_name) + "::" + method_name] = function;
+}
+
+TypeRegistrar::TypeRegistrar(const TypeRow& type, const EntryRow* rows, std::size_t count) {
+    define_type(type.type_name, type.base,
+                std::vector<std::string>(type.interfaces, type.interfaces + type.interface_count),
+                type.value_type);
+    for (std::size_t i = 0; i < count; ++i) register_entry(type.class_name, rows[i].method_name, rows[i].function);
 }
 
 }  // namespace kxs::assembly

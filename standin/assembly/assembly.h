@@ -6,8 +6,6 @@
 
 #include <cstddef>
 
-#include "kxs_runtime.h"
-
 namespace kxs::assembly {
 
 void register_entry(const char* class_name, const char* method_name, void* function);
@@ -27,6 +25,21 @@ struct Registrar {
         for (std::size_t i = 0; i < count; ++i)
             register_entry(class_name, rows[i].method_name, rows[i].function);
     }
+};
+
+// A generated type: its .NET definition and its entry points, as rows.
+struct TypeRow {
+    const char* class_name;  // the interop class
+    const char* type_name;   // the .NET full name
+    const char* base;
+    const char* const* interfaces;
+    std::size_t interface_count;
+    bool value_type;
+};
+
+// Defines the type, then registers its entry points.
+struct TypeRegistrar {
+    TypeRegistrar(const TypeRow& type, const EntryRow* rows, std::size_t count);
 };
 
 }  // namespace kxs::assembly

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "assembly.h"
+#include "kxs_runtime.h"
 
 namespace kxs {
 namespace {

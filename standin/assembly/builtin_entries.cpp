@@ -40,6 +40,71 @@ int builtin_reinterpret(const Names& n, void* object, void** out) {
     });
 }
 
+int enum_type_of(const Names& n, const char* method, void** out) {
+    return guarded(n.class_name, method, [&] { return type_of(n.type_name, out); });
+}
+
+template <typename V>
+int enum_cast_to(const Names& n, const korvex::VariantArg* source, V* out) {
+    return guarded(n.class_name, "btp_CastTo", [&] {
+        std::int64_t value = 0;
+        if (!unbox(variant_object(source), n.type_name, value)) return 0;
+        *out = static_cast<V>(value);
+        return 1;
+    });
+}
+
+template <typename V>
+int enum_reinterpret(const Names& n, void* object, V* out) {
+    return guarded(n.class_name, "btp_ReInterpretObj", [&] {
+        std::int64_t value = 0;
+        if (!unbox(&deref(object), n.type_name, value))
+            throw_dotnet("System.InvalidCastException", u"not a boxed value of the enumeration");
+        *out = static_cast<V>(value);
+        return 1;
+    });
+}
+
+template <typename V>
+int enum_box(const Names& n, V value, void** out) {
+    return guarded(n.class_name, "btp_AsUniEnum", [&] {
+        *out = new_handle(std::make_shared<BoxedEnum>(n.type_name, value), false);
+        return 1;
+    });
+}
+
+template <typename V>
+int enum_cast_as(const Names& n, void* object, V* out) {
+    return guarded(n.class_name, "btp_CastAs", [&] {
+        std::int64_t value = 0;
+        if (!unbox(&deref(object), n.type_name, value)) return 0;
+        *out = static_cast<V>(value);
+        return 1;
+    });
+}
+
+int enum_is_assignable(const Names& n, void* object) {
+    return guarded(n.class_name, "btp_IsAssignable", [&] {
+        std::int64_t value = 0;
+        return unbox(&deref(object), n.type_name, value) ? 1 : 0;
+    });
+}
+
+#define KXS_ENUM_WIDTH(V)                                                        \
+    template int enum_cast_to<V>(const Names&, const korvex::VariantArg*, V*); \
+    template int enum_reinterpret<V>(const Names&, void*, V*);                 \
+    template int enum_box<V>(const Names&, V, void**);                         \
+    template int enum_cast_as<V>(const Names&, void*, V*);
+KXS_ENUM_WIDTH(std::int8_t)
+KXS_ENUM_WIDTH(std::uint8_t)
+KXS_ENUM_WIDTH(std::int16_t)
+KXS_ENUM_WIDTH(std::uint16_t)
+KXS_ENUM_WIDTH(std::int32_t)
+KXS_ENUM_WIDTH(std::uint32_t)
+KXS_ENUM_WIDTH(std::int64_t)
+KXS_ENUM_WIDTH(std::uint64_t)
+#undef KXS_ENUM_WIDTH
+
 namespace {
 
 // A System.String, as a conversion operator makes one.

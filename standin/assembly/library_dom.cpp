@@ -179,20 +179,18 @@ public:
         }
     }
 
-    std::optional<Value> read(std::string_view property) override;
-    bool write(std::string_view property, const Value& value) override;
+    // The HTML library answers first for an entry point's reads and writes.
+    std::optional<Value> read(const kxs::gen::Property& property) override {
+        if (html_hooks.read && !property.declaring_type.empty())
+            if (auto v = html_hooks.read(*this, property)) return v;
+        return read_node(property.name);
+    }
+    bool write(const kxs::gen::Property& property, const Value& value) override {
+        if (html_hooks.write && !property.declaring_type.empty() && html_hooks.write(*this, property, value))
+            return true;
+        return write_node(property.name, value);
+    }
     std::optional<Value> invoke(std::string_view entry, Args args) override;
-    std::optional<Value> read_declared(std::string_view declaring_type, std::string_view property,
-                                       const kxs::gen::ResultType& result) override {
-        if (html_hooks.read)
-            if (auto v = html_hooks.read(*this, declaring_type, property, result)) return v;
-        return read(property);
-    }
-    bool write_declared(std::string_view declaring_type, std::string_view property,
-                        const Value& value) override {
-        if (html_hooks.write && html_hooks.write(*this, declaring_type, property, value)) return true;
-        return write(property, value);
-    }
 
     // The tree as the HTML library sees it.
     std::uint16_t dom_node_type() const override { return node_type; }
@@ -258,6 +256,8 @@ private:
             return html_hooks.element_type(local_name);
         return "Korvex.Html.Dom.Element";
     }
+    std::optional<Value> read_node(std::string_view property);
+    bool write_node(std::string_view property, const Value& value);
     void replace_children_with_text(const std::u16string& text);
     std::optional<Value> invoke_document(std::string_view entry, Args args);
     std::optional<Value> invoke_element(std::string_view entry, Args args);
@@ -311,8 +311,8 @@ public:
         return {};
     }
 
-    std::optional<Value> read(std::string_view property) override {
-        if (property == "Length") return Value::integer(static_cast<std::int64_t>(items().size()));
+    std::optional<Value> read(const kxs::gen::Property& property) override {
+        if (property.name == "Length") return Value::integer(static_cast<std::int64_t>(items().size()));
         return {};
     }
 
@@ -361,13 +361,13 @@ public:
     explicit TokenList(NodePtr owner)
         : GenericObject("Korvex.Html.Collections.DOMTokenList"), owner_(std::move(owner)) {}
 
-    std::optional<Value> read(std::string_view property) override {
-        if (property == "Length") return Value::unsigned_integer(tokens().size());
-        if (property == "Value") return Value::string(owner_->attribute_value(u"class"));
+    std::optional<Value> read(const kxs::gen::Property& property) override {
+        if (property.name == "Length") return Value::unsigned_integer(tokens().size());
+        if (property.name == "Value") return Value::string(owner_->attribute_value(u"class"));
         return {};
     }
-    bool write(std::string_view property, const Value& value) override {
-        if (property != "Value") return false;
+    bool write(const kxs::gen::Property& property, const Value& value) override {
+        if (property.name != "Value") return false;
         owner_->set_attribute(u"class", value.kind == Value::Kind::kString ? value.s : u"");
         return true;
     }
@@ -537,7 +537,7 @@ void Node::replace_children_with_text(const std::u16string& text) {
     }
 }
 
-std::optional<Value> Node::read(std::string_view p) {
+std::optional<Value> Node::read_node(std::string_view p) {
     NodePtr me = self();
     if (p == "NodeType") return Value::unsigned_integer(node_type);
     if (p == "NodeName" || (p == "TagName" && is_element()))
@@ -596,7 +596,7 @@ std::optional<Value> Node::read(std::string_view p) {
     return {};
 }
 
-bool Node::write(std::string_view p, const Value& value) {
+bool Node::write_node(std::string_view p, const Value& value) {
     const std::u16string text = value.kind == Value::Kind::kString ? value.s : std::u16string();
     if (p == "TextContent") {
         if (is_character_data() || node_type == kAttributeNode)
@@ -861,9 +861,9 @@ const Constant kConstants[] = {
 };
 
 bool register_library() {
-    kxs::gen::register_factory(kHtmlDocument, &new_html_document);
+    kxs::gen::behaviour(kHtmlDocument).factory(&new_html_document);
     for (const Constant& c : kConstants)
-        kxs::gen::register_constant(c.type, c.name, Value::unsigned_integer(c.value));
+        kxs::gen::behaviour(c.type).constant(c.name, Value::unsigned_integer(c.value));
     return true;
 }
 

@@ -57,10 +57,9 @@ using TreeNodePtr = std::shared_ptr<TreeNode>;
 struct HtmlHooks {
     // The .NET type of a new element of an HTML document, by local name.
     std::string (*element_type)(const std::u16string& local_name) = nullptr;
-    std::optional<gen::Value> (*read)(TreeNode& node, std::string_view declaring_type,
-                                      std::string_view property, const gen::ResultType& result) = nullptr;
-    bool (*write)(TreeNode& node, std::string_view declaring_type, std::string_view property,
-                  const gen::Value& value) = nullptr;
+    // A read or write through an entry point (one that names its declaring type).
+    std::optional<gen::Value> (*read)(TreeNode& node, const gen::Property& property) = nullptr;
+    bool (*write)(TreeNode& node, const gen::Property& property, const gen::Value& value) = nullptr;
     std::optional<gen::Value> (*invoke)(TreeNode& node, std::string_view entry, gen::Args args) = nullptr;
     // A new HTML document, given its constructor's arguments.
     void (*constructed)(TreeNode& document, gen::Args args) = nullptr;

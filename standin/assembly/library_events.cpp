@@ -24,11 +24,9 @@ using kxs::gen::GenericObject;
 using kxs::gen::Value;
 
 constexpr char kEvents[] = "Korvex.Html.Dom.Events.";
-constexpr char kEventTargetClass[] = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndCs_EventTar_F61045E3";
-constexpr char kIEventTargetClass[] =
-    "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Events.BndCs_IEventTa_7E922D48";
-constexpr char kMediaQueryListClass[] =
-    "BndNs_Korvex.BndNs_Html.BndNs_Window.BndCs_MediaQue_E599B8F6";
+constexpr char kEventTarget[] = "Korvex.Html.Dom.EventTarget";
+constexpr char kIEventTarget[] = "Korvex.Html.Dom.Events.IEventTarget";
+constexpr char kMediaQueryList[] = "Korvex.Html.Window.MediaQueryList";
 // The listeners the control interface mints.
 constexpr char kListener[] = "Kxs.Test.EventListener";
 constexpr char kStoppingListener[] = "Kxs.Test.StoppingListener";
@@ -51,7 +49,8 @@ public:
     std::uint16_t phase = kNone;
     std::shared_ptr<kxs::Object> target, current_target;
 
-    std::optional<Value> read(std::string_view p) override {
+    std::optional<Value> read(const kxs::gen::Property& property) override {
+        const std::string_view p = property.name;
         if (p == "Type") return Value::string(event_type);
         if (p == "Bubbles") return Value::boolean(bubbles);
         if (p == "Cancelable") return Value::boolean(cancelable);
@@ -274,7 +273,8 @@ public:
         port = colon == std::u16string::npos ? u"" : text.substr(colon + 1);
     }
 
-    std::optional<Value> read(std::string_view p) override {
+    std::optional<Value> read(const kxs::gen::Property& property) override {
+        const std::string_view p = property.name;
         if (p == "Href") return Value::string(href());
         if (p == "Origin") return Value::string(protocol.empty() ? u"null" : protocol + u"//" + host());
         if (p == "Protocol") return Value::string(protocol);
@@ -286,7 +286,8 @@ public:
         if (p == "Hash") return Value::string(hash);
         return {};
     }
-    bool write(std::string_view p, const Value& value) override {
+    bool write(const kxs::gen::Property& property, const Value& value) override {
+        const std::string_view p = property.name;
         const std::u16string text = text_of(value);
         auto marked = [&](char16_t mark) {
             return text.empty() || text[0] == mark ? text : std::u16string(1, mark) + text;
@@ -328,7 +329,8 @@ public:
     std::vector<std::int64_t> pending;
     std::weak_ptr<kxs::Object> location;
 
-    std::optional<Value> read(std::string_view p) override {
+    std::optional<Value> read(const kxs::gen::Property& property) override {
+        const std::string_view p = property.name;
         if (p == "Window" || p == "Self" || p == "Top" || p == "Parent")
             return Value::of(me.lock());
         if (p == "Opener" || p == "FrameElement") return Value::null();
@@ -382,7 +384,8 @@ public:
     auto find(const std::u16string& key) {
         return std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == key; });
     }
-    std::optional<Value> read(std::string_view p) override {
+    std::optional<Value> read(const kxs::gen::Property& property) override {
+        const std::string_view p = property.name;
         if (p == "Count") return Value::integer(static_cast<std::int64_t>(entries.size()));
         if (p == "IsReadOnly") return Value::boolean(false);
         if (p == "Keys") {
@@ -455,30 +458,31 @@ const Constant kConstants[] = {
 bool register_library() {
     for (const char* name : {"Event", "CustomEvent", "UIEvent", "FocusEvent", "InputEvent",
                              "KeyboardEvent", "MouseEvent", "WheelEvent"})
-        kxs::gen::register_factory((std::string(kEvents) + name).c_str(), &new_event);
+        kxs::gen::behaviour(std::string(kEvents) + name).factory(&new_event);
     for (const char* name : {kListener, kStoppingListener, kImmediateListener, kPreventingListener}) {
         kxs::define_type(name, "System.Object", {"Korvex.Html.Dom.Events.IEventListener"}, false);
-        kxs::gen::register_factory(name, &new_listener);
+        kxs::gen::behaviour(name).factory(&new_listener);
     }
     kxs::define_type("Kxs.Test.Window", "System.Object",
                      {"Korvex.Html.Window.IWindow", "Korvex.Html.Dom.Events.IEventTarget",
                       "Korvex.Html.Window.IWindowTimers", "Korvex.Html.Dom.Views.IDocumentView",
                       "Korvex.Html.Dom.Views.IAbstractView", "System.IDisposable"},
                      false);
-    kxs::gen::register_factory("Korvex.Html.Window.IWindow", &new_window);
-    kxs::gen::register_factory("Korvex.Html.Window.Location", &new_location);
-    kxs::gen::register_factory("Korvex.Html.Dom.Mutations.MutationObserverInit", &new_options);
-    for (const char* cls : {kEventTargetClass, kIEventTargetClass}) {
-        kxs::gen::register_method(cls, "call_000_AddEventListener", &add_0);
-        kxs::gen::register_method(cls, "call_001_AddEventListener", &add_1);
-        kxs::gen::register_method(cls, "call_000_RemoveEventListener", &remove_0);
-        kxs::gen::register_method(cls, "call_001_RemoveEventListener", &remove_1);
-        kxs::gen::register_method(cls, "call_000_DispatchEvent", &dispatch);
-    }
-    kxs::gen::register_method(kMediaQueryListClass, "call_000_AddListener", &media_add);
-    kxs::gen::register_method(kMediaQueryListClass, "call_000_RemoveListener", &media_remove);
+    kxs::gen::behaviour("Korvex.Html.Window.IWindow").factory(&new_window);
+    kxs::gen::behaviour("Korvex.Html.Window.Location").factory(&new_location);
+    kxs::gen::behaviour("Korvex.Html.Dom.Mutations.MutationObserverInit").factory(&new_options);
+    for (const char* type : {kEventTarget, kIEventTarget})
+        kxs::gen::behaviour(type)
+            .method("call_000_AddEventListener", &add_0)
+            .method("call_001_AddEventListener", &add_1)
+            .method("call_000_RemoveEventListener", &remove_0)
+            .method("call_001_RemoveEventListener", &remove_1)
+            .method("call_000_DispatchEvent", &dispatch);
+    kxs::gen::behaviour(kMediaQueryList)
+        .method("call_000_AddListener", &media_add)
+        .method("call_000_RemoveListener", &media_remove);
     for (const Constant& c : kConstants)
-        kxs::gen::register_constant(c.type, c.name, Value::unsigned_integer(c.value));
+        kxs::gen::behaviour(c.type).constant(c.name, Value::unsigned_integer(c.value));
     return true;
 }
 

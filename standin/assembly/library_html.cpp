@@ -130,8 +130,8 @@ public:
     Elements(std::string type, std::function<std::vector<TreeNodePtr>()> items)
         : GenericObject(std::move(type)), items_(std::move(items)) {}
 
-    std::optional<Value> read(std::string_view property) override {
-        if (property == "Length") return Value::integer(static_cast<std::int64_t>(items_().size()));
+    std::optional<Value> read(const kxs::gen::Property& property) override {
+        if (property.name == "Length") return Value::integer(static_cast<std::int64_t>(items_().size()));
         return {};
     }
     std::optional<int> item(std::uint64_t index, Value& out) override {
@@ -439,15 +439,15 @@ std::optional<Value> read_computed(TreeNode& e, std::string_view p) {
     return {};
 }
 
-std::optional<Value> read(TreeNode& node, std::string_view declaring_type, std::string_view p,
-                          const ResultType& result) {
+std::optional<Value> read(TreeNode& node, const kxs::gen::Property& property) {
+    const std::string_view declaring_type = property.declaring_type, p = property.name;
     if (node.dom_node_type() == kDocumentNode && node.dom_type() == "Korvex.Html.HTMLDocument")
         return read_document(node, p);
     if (node.dom_node_type() != kElementNode || !is_element_class(declaring_type)) return {};
     if (declaring_type == "Korvex.Html.HTMLElement" && (p == "Id" || p == "ClassName")) return {};
     if (auto v = read_computed(node, p)) return v;
     const std::optional<std::u16string> text = node.dom_attribute(attribute_of(p));
-    switch (result.kind) {
+    switch (property.result != nullptr ? property.result->kind : ResultType::Kind::kVoid) {
         case ResultType::Kind::kString: return Value::string(text.value_or(u""));
         case ResultType::Kind::kBool: return Value::boolean(text.has_value());
         case ResultType::Kind::kInt:
@@ -460,7 +460,8 @@ std::optional<Value> read(TreeNode& node, std::string_view declaring_type, std::
     }
 }
 
-bool write(TreeNode& node, std::string_view declaring_type, std::string_view p, const Value& value) {
+bool write(TreeNode& node, const kxs::gen::Property& property, const Value& value) {
+    const std::string_view declaring_type = property.declaring_type, p = property.name;
     if (node.dom_node_type() == kDocumentNode && node.dom_type() == "Korvex.Html.HTMLDocument")
         return write_document(node, p, value);
     if (node.dom_node_type() != kElementNode || !is_element_class(declaring_type)) return false;

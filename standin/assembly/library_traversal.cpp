@@ -22,10 +22,9 @@ using kxs::gen::GenericObject;
 using kxs::gen::Value;
 using NodeRef = std::shared_ptr<GenericObject>;
 
-constexpr char kDocumentClass[] = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndCs_Document_54DAD3F8";
-constexpr char kDocumentTraversalClass[] =
-    "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Traversal.BndCs_IDocumen_BB6606B7";
-constexpr char kEvaluatorClass[] = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_XPath.BndCs_IXPathEv_672880A8";
+constexpr char kDocument[] = "Korvex.Html.Dom.Document";
+constexpr char kDocumentTraversal[] = "Korvex.Html.Dom.Traversal.IDocumentTraversal";
+constexpr char kEvaluator[] = "Korvex.Html.Dom.XPath.IXPathEvaluator";
 constexpr char kTestFilter[] = "Kxs.Test.NodeFilter";
 constexpr char kNodeFilter[] = "Korvex.Html.Dom.Traversal.Filters.NodeFilter";
 constexpr char kTestResolver[] = "Kxs.Test.NSResolver";
@@ -109,7 +108,8 @@ public:
         if (auto* f = dynamic_cast<Filter*>(filter.get())) return f->accept(node);
         return kAccept;
     }
-    std::optional<Value> read(std::string_view p) override {
+    std::optional<Value> read(const kxs::gen::Property& property) override {
+        const std::string_view p = property.name;
         if (p == "Root") return Value::of(root);
         if (p == "WhatToShow") return Value::integer(what_to_show);
         if (p == "Filter") return Value::of(filter);
@@ -141,10 +141,11 @@ public:
     NodeRef reference = root;
     bool before = true;
 
-    std::optional<Value> read(std::string_view p) override {
+    std::optional<Value> read(const kxs::gen::Property& property) override {
+        const std::string_view p = property.name;
         if (p == "ReferenceNode") return Value::of(reference);
         if (p == "PointerBeforeReferenceNode") return Value::boolean(before);
-        return Traversal::read(p);
+        return Traversal::read(property);
     }
     std::optional<Value> invoke(std::string_view entry, Args) override {
         if (entry == "call_000_NextNode") return Value::of(step(true));
@@ -179,11 +180,13 @@ public:
     using Traversal::Traversal;
     NodeRef current = root;
 
-    std::optional<Value> read(std::string_view p) override {
+    std::optional<Value> read(const kxs::gen::Property& property) override {
+        const std::string_view p = property.name;
         if (p == "CurrentNode") return Value::of(current);
-        return Traversal::read(p);
+        return Traversal::read(property);
     }
-    bool write(std::string_view p, const Value& value) override {
+    bool write(const kxs::gen::Property& property, const Value& value) override {
+        const std::string_view p = property.name;
         if (p != "CurrentNode") return false;
         if (value.kind != Value::Kind::kObject)
             kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null.");
@@ -322,7 +325,8 @@ public:
     std::vector<NodeRef> nodes;
     std::size_t next = 0;
 
-    std::optional<Value> read(std::string_view p) override {
+    std::optional<Value> read(const kxs::gen::Property& property) override {
+        const std::string_view p = property.name;
         if (p == "ResultType") return Value::integer(type);
         if (p == "NumberValue") return Value::real(number);
         if (p == "BooleanValue") return Value::boolean(!nodes.empty() || number != 0);
@@ -430,10 +434,10 @@ const Constant kFilterConstants[] = {
 
 bool register_library() {
     kxs::define_type(kTestFilter, "System.Object", {"Korvex.Html.Dom.Traversal.INodeFilter"}, false);
-    kxs::gen::register_factory(kTestFilter, &new_filter);
-    kxs::gen::register_factory(kNodeFilter, &new_filter);
+    kxs::gen::behaviour(kTestFilter).factory(&new_filter);
+    kxs::gen::behaviour(kNodeFilter).factory(&new_filter);
     kxs::define_type(kTestResolver, "System.Object", {"Korvex.Html.Dom.XPath.IXPathNSResolver"}, false);
-    kxs::gen::register_factory(kTestResolver, &new_resolver);
+    kxs::gen::behaviour(kTestResolver).factory(&new_resolver);
     const std::vector<std::string> traversal = {"Korvex.Html.Dom.Traversal.ITraversal", "System.IDisposable"};
     auto with = [&](const char* ifc) {
         auto all = traversal;
@@ -447,21 +451,21 @@ bool register_library() {
     kxs::define_type("Kxs.Test.XPathResult", "System.Object", {"Korvex.Html.Dom.XPath.IXPathResult"}, false);
     kxs::define_type("Kxs.Test.XPathExpression", "System.Object",
                      {"Korvex.Html.Dom.XPath.IXPathExpression"}, false);
-    for (const char* cls : {kDocumentClass, kDocumentTraversalClass}) {
+    for (const char* type : {kDocument, kDocumentTraversal}) {
         for (const char* n : {"call_000_CreateNodeIterator", "call_001_CreateNodeIterator",
                               "call_002_CreateNodeIterator"})
-            kxs::gen::register_method(cls, n, &create_iterator);
+            kxs::gen::behaviour(type).method(n, &create_iterator);
         for (const char* n : {"call_000_CreateTreeWalker", "call_001_CreateTreeWalker",
                               "call_002_CreateTreeWalker"})
-            kxs::gen::register_method(cls, n, &create_walker);
+            kxs::gen::behaviour(type).method(n, &create_walker);
     }
-    for (const char* cls : {kDocumentClass, kEvaluatorClass}) {
-        kxs::gen::register_method(cls, "call_000_Evaluate", &evaluate);
-        kxs::gen::register_method(cls, "call_000_CreateExpression", &create_expression);
-        kxs::gen::register_method(cls, "call_000_CreateNSResolver", &create_resolver);
-    }
+    for (const char* type : {kDocument, kEvaluator})
+        kxs::gen::behaviour(type)
+            .method("call_000_Evaluate", &evaluate)
+            .method("call_000_CreateExpression", &create_expression)
+            .method("call_000_CreateNSResolver", &create_resolver);
     for (const Constant& c : kFilterConstants)
-        kxs::gen::register_constant(kNodeFilter, c.name, Value::integer(c.value));
+        kxs::gen::behaviour(kNodeFilter).constant(c.name, Value::integer(c.value));
     return true;
 }
 

@@ -336,7 +336,8 @@ public:
     }
     std::optional<std::u16string> to_string() const override { return href(); }
 
-    std::optional<Value> read(std::string_view property) override {
+    std::optional<Value> read(const kxs::gen::Property& access) override {
+        const std::string_view property = access.name;
         if (property == "Href") return Value::string(href());
         if (property == "Origin")
             return Value::string(special_scheme(scheme_) && scheme_ != u"file"
@@ -354,7 +355,8 @@ public:
         return {};
     }
 
-    bool write(std::string_view property, const Value& value) override {
+    bool write(const kxs::gen::Property& access, const Value& value) override {
+        const std::string_view property = access.name;
         if (value.kind != Value::Kind::kString)
             kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null.");
         const std::u16string& v = value.s;
@@ -456,9 +458,8 @@ std::shared_ptr<kxs::gen::GenericObject> new_url(const std::string& type, Args a
 // A configuration keeps its sandbox flags as a stored property.
 constexpr char kConfiguration[] = "Korvex.Html.Configuration";
 
-std::optional<Value> configuration_statics(std::string_view entry, Args) {
-    if (entry == "call_000_Create") return Value::of(kxs::gen::make_object(kConfiguration, {}));
-    return {};
+std::optional<Value> create_configuration(const std::shared_ptr<kxs::gen::GenericObject>&, Args) {
+    return Value::of(kxs::gen::make_object(kConfiguration, {}));
 }
 
 // The lookup folders, as the last call set them.
@@ -516,7 +517,8 @@ public:
         return m != nullptr && m->type_ == type_ && m->sub_type_ == sub_type_;
     }
 
-    std::optional<Value> read(std::string_view property) override {
+    std::optional<Value> read(const kxs::gen::Property& access) override {
+        const std::string_view property = access.name;
         if (property == "Type") return Value::string(type_);
         if (property == "SubType") return Value::string(sub_type_);
         return {};
@@ -551,8 +553,7 @@ const Extension kExtensions[] = {
     {u"md", u"text/markdown"}, {u"mht", u"multipart/related"},
 };
 
-std::optional<Value> mime_type_statics(std::string_view entry, Args args) {
-    if (entry != "call_000_FromFileExtension") return {};
+std::optional<Value> mime_type_of_extension(const std::shared_ptr<kxs::gen::GenericObject>&, Args args) {
     const std::u16string& name = string_arg(args, 0);
     const std::size_t dot = name.rfind(u'.');
     const std::u16string extension = ascii_lower(dot == std::u16string::npos ? name : name.substr(dot + 1));
@@ -586,7 +587,8 @@ public:
         : GenericObject(kArrayBuffer), bytes(std::move(bytes)) {}
     std::vector<std::uint8_t> bytes;
 
-    std::optional<Value> read(std::string_view property) override {
+    std::optional<Value> read(const kxs::gen::Property& access) override {
+        const std::string_view property = access.name;
         if (property == "ByteLength") return Value::integer(static_cast<std::int64_t>(bytes.size()));
         return {};
     }
@@ -662,7 +664,8 @@ public:
         : GenericObject(kind.type), kind_(kind), buffer_(std::move(buffer)), offset_(offset),
           length_(length) {}
 
-    std::optional<Value> read(std::string_view property) override {
+    std::optional<Value> read(const kxs::gen::Property& access) override {
+        const std::string_view property = access.name;
         if (property == "Buffer") return Value::of(buffer_);
         if (property == "ByteLength") return Value::integer(static_cast<std::int64_t>(length_ * kind_.width));
         if (property == "ByteOffset") return Value::integer(static_cast<std::int64_t>(offset_));
@@ -764,16 +767,17 @@ std::shared_ptr<kxs::gen::GenericObject> new_typed_array(const std::string& type
 
 bool register_library() {
     kxs::define_type(kSearchParamsType, "System.Object", {"Korvex.Html.IUrlSearchParams"}, false);
-    kxs::gen::register_factory("Korvex.Html.Url", &new_url);
-    kxs::gen::register_statics(kConfiguration, &configuration_statics);
-    kxs::gen::register_factory("Korvex.Html.FontsSettings", &new_fonts_settings);
-    kxs::gen::register_factory(kMimeType, &new_mime_type);
-    kxs::gen::register_statics(kMimeType, &mime_type_statics);
-    kxs::gen::register_factory(kArrayBuffer, &new_array_buffer);
-    for (const TypedArrayKind& k : kTypedArrays) {
-        kxs::gen::register_factory(k.type, &new_typed_array);
-        kxs::gen::register_constant(k.type, "BYTES_PER_ELEMENT", Value::unsigned_integer(k.width));
-    }
+    kxs::gen::behaviour("Korvex.Html.Url").factory(&new_url);
+    kxs::gen::behaviour(kConfiguration).method("call_000_Create", &create_configuration);
+    kxs::gen::behaviour("Korvex.Html.FontsSettings").factory(&new_fonts_settings);
+    kxs::gen::behaviour(kMimeType)
+        .factory(&new_mime_type)
+        .method("call_000_FromFileExtension", &mime_type_of_extension);
+    kxs::gen::behaviour(kArrayBuffer).factory(&new_array_buffer);
+    for (const TypedArrayKind& k : kTypedArrays)
+        kxs::gen::behaviour(k.type)
+            .factory(&new_typed_array)
+            .constant("BYTES_PER_ELEMENT", Value::unsigned_integer(k.width));
     return true;
 }
 

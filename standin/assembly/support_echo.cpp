@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "assembly.h"
+#include "kxs_runtime.h"
 
 namespace kxs {
 namespace {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "assembly.h"
+#include "kxs_runtime.h"
 #include "collections.h"
 
 namespace kxs {

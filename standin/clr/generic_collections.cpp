@@ -5,7 +5,6 @@
 #include <cstring>
 #include <map>
 
-#include "cast_support.h"
 #include "kxs_control.h"
 #include "runtime_state.h"
 
@@ -517,28 +516,6 @@ int move_next(const Instance&, void* self, Item& out) {
     auto* e = dynamic_cast<Enumerator*>(&deref(self));
     if (e == nullptr) throw_dotnet("System.InvalidCastException", u"not a generic enumerator");
     return e->next(out);
-}
-
-// ---- casts ------------------------------------------------------------------
-
-namespace {
-
-std::string target_of(const Instance& i) { return kind_type_name(i.kind, element_type(i.tag).net); }
-
-}  // namespace
-
-int type_of(const Instance& i, void** out) { return cast::type_of(target_of(i).c_str(), out); }
-
-int cast_to(const Instance& i, const char* method, const korvex::VariantArg* source, void** out) {
-    return cast::cast_to(i.class_name, method, source, target_of(i).c_str(), out);
-}
-
-int cast_as(const Instance& i, const char* method, const korvex::VariantArg* source, void** out) {
-    return cast::cast_as(i.class_name, method, source, target_of(i).c_str(), out);
-}
-
-int is_assignable(const Instance& i, const korvex::VariantArg* source) {
-    return cast::is_assignable(source, target_of(i).c_str());
 }
 
 // ---- .NET's side of the generic callbacks -----------------------------------------

@@ -7,7 +7,8 @@
 //
 // The assembly's entry points (generated from generic/elements.py) are the
 // templates at the end, bound to an Instance and to the Form of the element,
-// which fixes the C form of an element argument and of an out-element.
+// which fixes the C form of an element argument and of an out-element; they
+// forward to one body per entry point.
 #pragma once
 
 #include <cstdint>
@@ -233,242 +234,188 @@ constexpr bool kRecordOut = std::is_same_v<typename F::Out, korvex::PyObjectOutA
 // The entry points. Each logs "Class.Method(arguments)" and may be made to
 // raise (kxs_raise_on); those that return a status may be scripted to return
 // another one (kxs_script_status).
+//
+// Their bodies are compiled once, here in the runtime; what an
+// instantiation's entry point adds is the element form: an element argument
+// decoded by F before the body runs, an out-element given by F (through
+// `give`, inside the body, so that its failure is the call's).
 
+// The argument list of a logged call, "(a, b)".
 std::string arguments(std::initializer_list<std::string> parts);
-inline std::string arg(std::int32_t v) { return std::to_string(v); }
-inline std::string arg(const Item& v) { return v.describe(); }
 
+// Writes an item as the C out-element at `out`.
+using Give = void (*)(const Item& item, void* out);
 template <typename F>
-auto logged(const Instance& i, const char* method, const std::string& args, F&& body)
-    -> decltype(body()) {
-    return kxs::logged(i.class_name, method, args, std::forward<F>(body));
+void give_to(const Item& item, void* out) {
+    *static_cast<typename F::Out*>(out) = F::give(item);
 }
+
+std::int32_t sq_length_entry(const Instance& i, void* self);
+std::int32_t sq_contains_entry(const Instance& i, void* self, const Item& value);
+std::int32_t sq_get_item_entry(const Instance& i, void* self, std::int32_t index, Give give, void* out);
+void sq_get_item_nocheck_entry(const Instance& i, void* self, std::int32_t index, Give give, void* out);
+std::int32_t sq_set_item_entry(const Instance& i, void* self, std::int32_t index, Item value);
+std::int32_t sq_set_item_nocheck_entry(const Instance& i, void* self, std::int32_t index, Item value);
+std::int32_t mp_set_items_entry(const Instance& i, void* self, const korvex::VariantArg* source,
+                                std::int32_t start, std::int32_t count, std::int32_t step);
+std::int32_t mp_remove_items_entry(const Instance& i, void* self, std::int32_t start, std::int32_t count,
+                                   std::int32_t step);
+std::int32_t reverse_entry(const Instance& i, void* self);
+std::int32_t sort_entry(const Instance& i, void* self, std::int32_t descending);
+std::int32_t index_by_entry(const Instance& i, void* self, std::int32_t has_start, std::int32_t start,
+                            std::int32_t has_stop, std::int32_t stop, const Item& value);
+std::int32_t count_of_entry(const Instance& i, void* self, const Item& value);
+std::int32_t add_entry(const Instance& i, void* self, Item value);
+std::int32_t remove_entry(const Instance& i, void* self, const Item& value);
+std::int32_t clear_entry(const Instance& i, void* self);
+std::int32_t insert_entry(const Instance& i, void* self, std::int32_t index, Item value);
+std::int32_t remove_at_entry(const Instance& i, void* self, std::int32_t index);
+std::int32_t pop_entry(const Instance& i, void* self, std::int32_t has_index, std::int32_t index, Give give,
+                       void* out);
+std::int32_t inplace_concat_entry(const Instance& i, void* self, const korvex::VariantArg* source);
+std::int32_t inplace_repeat_entry(const Instance& i, void* self, std::int32_t count);
+std::int32_t ensure_capacity_entry(const Instance& i, void* self, std::int32_t count);
+std::int32_t get_enumerator_entry(const Instance& i, void* self, korvex::PyObjectOutArg* out);
+std::int32_t move_next_entry(const Instance& i, void* self, Give give, void* out);
 
 template <const Instance& I>
 std::int32_t SqLength(void* self) {
-    return logged(I, "SqLength", "()", [&] { return sq_length(I, self); });
+    return sq_length_entry(I, self);
 }
 template <const Instance& I, typename F>
 std::int32_t SqContains(void* self, typename F::In v) {
-    const Item value = F::decode(v);
-    return logged(I, "SqContains", arguments({arg(value)}),
-                  [&] { return sq_contains(I, self, value); });
+    return sq_contains_entry(I, self, F::decode(v));
 }
 template <const Instance& I, typename F>
 std::int32_t SqGetItem(void* self, std::int32_t index, typename F::Out* out) {
-    return logged(I, "SqGetItem", arguments({arg(index)}), [&]() -> std::int32_t {
-        std::int32_t status;
-        if (scripted_status(I, "SqGetItem", status)) return status;
-        Item item;
-        const int found = get_item(I, self, index, item);
-        if (found == 0) *out = F::give(item);
-        return found;
-    });
+    return sq_get_item_entry(I, self, index, &give_to<F>, out);
 }
 template <const Instance& I, typename F>
 typename F::Out SqGetItemNoCheckReturned(void* self, std::int32_t index) {
-    return logged(I, "SqGetItemNoCheck", arguments({arg(index)}), [&]() -> typename F::Out {
-        return F::give(get_item_nocheck(I, self, index));
-    });
+    typename F::Out out{};
+    sq_get_item_nocheck_entry(I, self, index, &give_to<F>, &out);
+    return out;
 }
 template <const Instance& I, typename F>
 std::int32_t SqGetItemNoCheckRecord(void* self, std::int32_t index, typename F::Out* out) {
-    return logged(I, "SqGetItemNoCheck", arguments({arg(index)}), [&]() -> std::int32_t {
-        *out = F::give(get_item_nocheck(I, self, index));
-        return 0;
-    });
+    sq_get_item_nocheck_entry(I, self, index, &give_to<F>, out);
+    return 0;
 }
 template <const Instance& I, typename F>
 std::int32_t SqSetItem(void* self, std::int32_t index, typename F::In v) {
-    Item value = F::decode(v);
-    return logged(I, "SqSetItem", arguments({arg(index), arg(value)}), [&]() -> std::int32_t {
-        std::int32_t status;
-        if (scripted_status(I, "SqSetItem", status)) return status;
-        return set_item(I, self, index, std::move(value));
-    });
+    return sq_set_item_entry(I, self, index, F::decode(v));
 }
 template <const Instance& I, typename F>
 std::int32_t SqSetItemNoChek(void* self, std::int32_t index, typename F::In v) {
-    Item value = F::decode(v);
-    return logged(I, "SqSetItemNoChek", arguments({arg(index), arg(value)}), [&] {
-        set_item_nocheck(I, self, index, std::move(value));
-        return 0;
-    });
+    return sq_set_item_nocheck_entry(I, self, index, F::decode(v));
 }
 template <const Instance& I>
 std::int32_t MpSetItems(void* self, const korvex::VariantArg* source, std::int32_t start,
                         std::int32_t count, std::int32_t step) {
-    return logged(I, "MpSetItems", arguments({arg(start), arg(count), arg(step)}), [&] {
-        std::int32_t status;
-        if (scripted_status(I, "MpSetItems", status)) return status;
-        return mp_set_items(I, self, source, start, count, step);
-    });
+    return mp_set_items_entry(I, self, source, start, count, step);
 }
 template <const Instance& I>
 std::int32_t MpRemoveItems(void* self, std::int32_t start, std::int32_t count, std::int32_t step) {
-    return logged(I, "MpRemoveItems", arguments({arg(start), arg(count), arg(step)}), [&] {
-        mp_remove_items(I, self, start, count, step);
-        return 0;
-    });
+    return mp_remove_items_entry(I, self, start, count, step);
 }
 template <const Instance& I>
 std::int32_t Reverse(void* self) {
-    return logged(I, "Reverse", "()", [&] {
-        reverse(I, self);
-        return 0;
-    });
+    return reverse_entry(I, self);
 }
 template <const Instance& I>
 std::int32_t Sort(void* self, std::int32_t descending) {
-    return logged(I, "Sort", arguments({arg(descending)}), [&] {
-        sort(I, self, descending);
-        return 0;
-    });
+    return sort_entry(I, self, descending);
 }
 template <const Instance& I, typename F>
 std::int32_t IndexBy(void* self, std::int32_t has_start, std::int32_t start, std::int32_t has_stop,
                      std::int32_t stop, typename F::In v) {
-    const Item value = F::decode(v);
-    return logged(I, "IndexBy",
-                  arguments({arg(has_start), arg(start), arg(has_stop), arg(stop), arg(value)}),
-                  [&] { return index_by(I, self, has_start, start, has_stop, stop, value); });
+    return index_by_entry(I, self, has_start, start, has_stop, stop, F::decode(v));
 }
 template <const Instance& I, typename F>
 std::int32_t CountOf(void* self, typename F::In v) {
-    const Item value = F::decode(v);
-    return logged(I, "CountOf", arguments({arg(value)}), [&] { return count_of(I, self, value); });
+    return count_of_entry(I, self, F::decode(v));
 }
 template <const Instance& I, typename F>
 std::int32_t Add(void* self, typename F::In v) {
-    Item value = F::decode(v);
-    return logged(I, "Add", arguments({arg(value)}), [&] {
-        add(I, self, std::move(value));
-        return 0;
-    });
+    return add_entry(I, self, F::decode(v));
 }
 template <const Instance& I, typename F>
 std::int32_t Remove(void* self, typename F::In v) {
-    const Item value = F::decode(v);
-    return logged(I, "Remove", arguments({arg(value)}), [&] { return remove(I, self, value); });
+    return remove_entry(I, self, F::decode(v));
 }
 template <const Instance& I>
 std::int32_t Clear(void* self) {
-    return logged(I, "Clear", "()", [&] {
-        clear(I, self);
-        return 0;
-    });
+    return clear_entry(I, self);
 }
 template <const Instance& I, typename F>
 std::int32_t Insert(void* self, std::int32_t index, typename F::In v) {
-    Item value = F::decode(v);
-    return logged(I, "Insert", arguments({arg(index), arg(value)}), [&] {
-        insert(I, self, index, std::move(value));
-        return 0;
-    });
+    return insert_entry(I, self, index, F::decode(v));
 }
 template <const Instance& I>
 std::int32_t RemoveAt(void* self, std::int32_t index) {
-    return logged(I, "RemoveAt", arguments({arg(index)}), [&]() -> std::int32_t {
-        std::int32_t status;
-        if (scripted_status(I, "RemoveAt", status)) return status;
-        return remove_at(I, self, index);
-    });
+    return remove_at_entry(I, self, index);
 }
 template <const Instance& I, typename F>
 std::int32_t Pop(void* self, std::int32_t has_index, std::int32_t index, typename F::Out* out) {
-    return logged(I, "Pop", arguments({arg(has_index), arg(index)}), [&]() -> std::int32_t {
-        std::int32_t status;
-        if (scripted_status(I, "Pop", status)) return status;
-        Item item;
-        const int found = pop(I, self, has_index, index, item);
-        if (found == 0) *out = F::give(item);
-        return found;
-    });
+    return pop_entry(I, self, has_index, index, &give_to<F>, out);
 }
 template <const Instance& I>
 std::int32_t SqInplaceConcat(void* self, const korvex::VariantArg* source) {
-    return logged(I, "SqInplaceConcat", "()", [&] {
-        std::int32_t status;
-        if (scripted_status(I, "SqInplaceConcat", status)) return status;
-        return inplace_concat(I, self, source);
-    });
+    return inplace_concat_entry(I, self, source);
 }
 template <const Instance& I>
 std::int32_t SqInplaceRepeat(void* self, std::int32_t count) {
-    return logged(I, "SqInplaceRepeat", arguments({arg(count)}), [&] {
-        inplace_repeat(I, self, count);
-        return 0;
-    });
+    return inplace_repeat_entry(I, self, count);
 }
 template <const Instance& I>
 std::int32_t EnsureCapacity(void* self, std::int32_t count) {
-    return logged(I, "EnsureCapacity", arguments({arg(count)}), [&] {
-        ensure_capacity(I, self, count);
-        return 0;
-    });
+    return ensure_capacity_entry(I, self, count);
 }
 template <const Instance& I>
 std::int32_t GetEnumerator(void* self, korvex::PyObjectOutArg* out) {
-    return logged(I, "GetEnumerator", "()", [&]() -> std::int32_t {
-        std::int32_t status;
-        if (scripted_status(I, "GetEnumerator", status)) return status;
-        return get_enumerator(I, self, out);
-    });
+    return get_enumerator_entry(I, self, out);
 }
 template <const Instance& I, typename F>
 std::int32_t MoveNext(void* self, typename F::Out* out) {
-    return logged(I, "MoveNext", "()", [&]() -> std::int32_t {
-        std::int32_t status;
-        if (scripted_status(I, "MoveNext", status)) return status;
-        Item item;
-        const int moved = move_next(I, self, item);
-        if (moved == 0) *out = F::give(item);
-        return moved;
-    });
+    return move_next_entry(I, self, &give_to<F>, out);
 }
 
 // The cast entry points, to the instantiation's .NET type.
-int type_of(const Instance& i, void** out);
-int cast_to(const Instance& i, const char* method, const korvex::VariantArg* source, void** out);
-int cast_as(const Instance& i, const char* method, const korvex::VariantArg* source, void** out);
-int is_assignable(const Instance& i, const korvex::VariantArg* source);
+int type_of_entry(const Instance& i, void** out);
+int cast_to_entry(const Instance& i, const korvex::VariantArg* source, void** out);
+int cast_as_entry(const Instance& i, const korvex::VariantArg* source, void** out);
+int cast_as_entry(const Instance& i, void* source, void** out);
+int reinterpret_entry(const Instance& i, void* source, void** out);
+int is_assignable_entry(const Instance& i, const korvex::VariantArg* source);
+int is_assignable_entry(const Instance& i, void* source);
 
 template <const Instance& I>
 int btp_TypeOf(void** out) {
-    return guarded(I.class_name, "btp_TypeOf", [&] { return type_of(I, out); });
+    return type_of_entry(I, out);
 }
 template <const Instance& I>
 int btp_CastTo(const korvex::VariantArg* source, void** out) {
-    return guarded(I.class_name, "btp_CastTo", [&] { return cast_to(I, "btp_CastTo", source, out); });
+    return cast_to_entry(I, source, out);
 }
 template <const Instance& I>
 int btp_CastAsVariant(const korvex::VariantArg* source, void** out) {
-    return guarded(I.class_name, "btp_CastAs", [&] { return cast_as(I, "btp_CastAs", source, out); });
+    return cast_as_entry(I, source, out);
 }
 template <const Instance& I>
 int btp_CastAsHandle(void* source, void** out) {
-    return guarded(I.class_name, "btp_CastAs", [&] {
-        const korvex::VariantArg arg{korvex::kHandleRefObject, source};
-        return cast_as(I, "btp_CastAs", &arg, out);
-    });
+    return cast_as_entry(I, source, out);
 }
 template <const Instance& I>
 int btp_ReInterpretObj(void* source, void** out) {
-    return guarded(I.class_name, "btp_ReInterpretObj", [&] {
-        const korvex::VariantArg arg{korvex::kHandleRefObject, source};
-        return cast_to(I, "btp_ReInterpretObj", &arg, out);
-    });
+    return reinterpret_entry(I, source, out);
 }
 template <const Instance& I>
 int btp_IsAssignableVariant(const korvex::VariantArg* source) {
-    return guarded(I.class_name, "btp_IsAssignable", [&] { return is_assignable(I, source); });
+    return is_assignable_entry(I, source);
 }
 template <const Instance& I>
 int btp_IsAssignableHandle(void* source) {
-    return guarded(I.class_name, "btp_IsAssignable", [&] {
-        const korvex::VariantArg arg{korvex::kHandleRefObject, source};
-        return is_assignable(I, &arg);
-    });
+    return is_assignable_entry(I, source);
 }
 
 }  // namespace kxs::generic

@@ -1,6 +1,18 @@
 #include "generic_entries.h"
 
+#include "generic_collections.h"
+
 namespace kxs::gen {
+
+Frame::Frame(const Member& m) : m_(m) {}
+
+Frame::~Frame() = default;
+
+const Value& Frame::finish() {
+    result_ = run();
+    write_out(result_);
+    return result_;
+}
 
 void Frame::push(Value v) {
     if (has_flag_) {

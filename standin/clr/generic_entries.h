@@ -10,7 +10,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "generic_collections.h"
 #include "generic_model.h"
 #include "kxs_runtime.h"
 
@@ -18,33 +17,14 @@
 
 namespace kxs::gen {
 
-enum class Op : std::uint8_t { kConstruct, kCall, kCallStatic, kGet, kSet, kGetStatic };
-
-// How a parameter passed as a VariantArg is read.
-struct ParamForm {
-    // kByRef: a by-reference System.Object, read in the variant form, whose
-    // out value the entry point receives after every parameter.
-    // kNullable: a nullable scalar, passed as an int32 has-value flag and
-    // then the value; read as null when the flag is 0.
-    enum class Read : std::uint8_t { kHandle, kVariant, kGeneric, kByRef, kNullable } read;
-    const char* tag;   // kGeneric: the element tag and the kind of the generic argument
-    const char* kind;
-};
-
-struct Member {
-    Entry entry;
-    Op op;
-    const char* property;    // kGet, kSet: the property's name
-    ResultType result;
-    const ParamForm* forms;  // per parameter; null: every VariantArg in the handle form
-    bool has_self;
-    bool python_result;      // the entry point returns a new reference (PyObject*)
-};
-
 // The arguments of one call as .NET decodes them.
 class Frame {
 public:
-    explicit Frame(const Member& m) : m_(m) {}
+    // Out of line, as every body that is the same for all signatures.
+    explicit Frame(const Member& m);
+    ~Frame();
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
 
     // Each argument in order: the instance, a parameter, or the out-record
     // appended last (bodies out of line: one copy for every signature).
@@ -79,14 +59,16 @@ public:
     void take(korvex::ShlPointFObject* out) { set_out(out, Out::kRecord, sizeof *out); }
     void take(korvex::ShlRectangleFObject* out) { set_out(out, Out::kRecord, sizeof *out); }
 
-    // Runs the member's body; the value for the entry point's result.
-    Value run();
+    // Runs the member's body and writes its out-record; the value for the
+    // entry point's result (kept by the frame).
+    const Value& finish();
     void* construct_handle();
-    void write_out(const Value& v) const;
     bool nullable_result() const { return out_kind_ == Out::kHasValue; }
 
 private:
     enum class Out : std::uint8_t { kNone, kObject, kCollection, kDateTime, kRecord, kHasValue };
+    Value run();
+    void write_out(const Value& v) const;
     void push(Value v);
     void take_signed(std::int64_t v);
     void take_unsigned(std::uint64_t v);
@@ -112,6 +94,7 @@ private:
     // A nullable parameter's flag, read before its value.
     bool has_flag_ = false;
     bool flag_ = false;
+    Value result_;
 };
 
 // The entry point's return value of a result.
@@ -136,14 +119,13 @@ R encode(const Member& m, const Value& v) {
 // inlined into the members' forwarders).
 template <typename R, typename... A>
 __attribute__((noinline)) R run_member(const Member& m, A... a) {
+    Frame frame(m);
     return protect([&]() -> R {
-        Frame frame(m);
         (frame.take(a), ...);
         if constexpr (std::is_same_v<R, void*>) {
             if (m.op == Op::kConstruct) return frame.construct_handle();
         }
-        const Value v = frame.run();
-        frame.write_out(v);
+        const Value& v = frame.finish();
         if constexpr (!std::is_void_v<R>) {
             // A nullable result without a value returns 0 beside its flag.
             if (v.kind == Value::Kind::kNull && frame.nullable_result()) return R{};
@@ -152,12 +134,68 @@ __attribute__((noinline)) R run_member(const Member& m, A... a) {
     });
 }
 
-template <const Member& M, typename Signature>
-struct MemberEntry;
-template <const Member& M, typename R, typename... A>
-struct MemberEntry<M, R(A...)> {
-    static R call(A... a) { return run_member<R, A...>(M, a...); }
-};
+// An indexer's value as .NET reads it.
+inline Value decode_item(const korvex::PyStringArg* a, bool) { return from_string(a); }
+inline Value decode_item(const korvex::VariantArg* a, bool variant) {
+    return variant ? from_variant(a) : from_handle_arg(a);
+}
+inline Value decode_item(void* handle, bool) { return from_handle(handle); }
+inline Value decode_item(bool v, bool) { return Value::boolean(v); }
+inline Value decode_item(char16_t v, bool) { return Value::character(v); }
+inline Value decode_item(float v, bool) { return Value::real(v); }
+inline Value decode_item(double v, bool) { return Value::real(v); }
+inline Value decode_item(const korvex::PyBytesArg* a, bool) { return from_bytes(a); }
+template <typename Record, typename = std::enable_if_t<std::is_class_v<Record>>>
+Value decode_item(const Record* r, bool) {
+    return Value::of_record(r);
+}
+template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
+Value decode_item(T v, bool) {
+    if constexpr (std::is_signed_v<T>) {
+        return Value::integer(v);
+    } else {
+        return Value::unsigned_integer(v);
+    }
+}
+
+template <typename W>
+Value decode_index(W index) {
+    if constexpr (std::is_signed_v<W>) {
+        return Value::integer(index);
+    } else {
+        return Value::unsigned_integer(index);
+    }
+}
+
+template <ItemOut O, typename W, typename C>
+__attribute__((noinline)) std::int32_t get_item_entry(const Entry& e, void* self, W index, C* item) {
+    return protect([&]() -> std::int32_t {
+        Value v;
+        const int status = get_item(e, self, decode_index(index), v);
+        if (status == 0) {
+            if constexpr (O == ItemOut::kOut) {
+                to_out(v, item);
+            } else if constexpr (O == ItemOut::kPython) {
+                *item = to_py_string(v);
+            } else if constexpr (O == ItemOut::kHandle) {
+                *item = to_handle(v);
+            } else if constexpr (std::is_floating_point_v<C>) {
+                *item = static_cast<C>(as_float(v));
+            } else {
+                *item = static_cast<C>(as_int(v));
+            }
+        }
+        return status;
+    });
+}
+
+template <typename W, typename V>
+__attribute__((noinline)) std::int32_t set_item_entry(const Entry& e, bool variant, void* self, W index,
+                                                      V value) {
+    return protect([&]() -> std::int32_t {
+        return set_item(e, self, decode_index(index), decode_item(value, variant));
+    });
+}
 
 }  // namespace kxs::gen
 

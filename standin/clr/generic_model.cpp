@@ -23,23 +23,8 @@ std::map<std::string, Value>& statics() {
     return *map;
 }
 
-std::map<std::string, Factory, std::less<>>& factories() {
-    static auto* map = new std::map<std::string, Factory, std::less<>>;
-    return *map;
-}
-
-std::map<std::string, StaticMethods, std::less<>>& statics_of() {
-    static auto* map = new std::map<std::string, StaticMethods, std::less<>>;
-    return *map;
-}
-
-std::map<std::string, Value, std::less<>>& constants() {
-    static auto* map = new std::map<std::string, Value, std::less<>>;
-    return *map;
-}
-
-std::map<std::string, Method, std::less<>>& methods() {
-    static auto* map = new std::map<std::string, Method, std::less<>>;
+std::map<std::string, Behaviour, std::less<>>& behaviours() {
+    static auto* map = new std::map<std::string, Behaviour, std::less<>>;
     return *map;
 }
 
@@ -160,31 +145,56 @@ Value from_variant(const korvex::VariantArg* arg) {
     return Value::python();
 }
 
-void register_factory(const char* type_name, Factory factory) {
-    factories()[type_name] = factory;
+Behaviour& Behaviour::factory(Factory make) {
+    factory_ = make;
+    return *this;
+}
+
+Behaviour& Behaviour::method(std::string_view entry, Method fn) {
+    methods_[std::string(entry)] = fn;
+    return *this;
+}
+
+Behaviour& Behaviour::read(std::string_view property, Read fn) {
+    reads_[std::string(property)] = fn;
+    return *this;
+}
+
+Behaviour& Behaviour::write(std::string_view property, Write fn) {
+    writes_[std::string(property)] = fn;
+    return *this;
+}
+
+Behaviour& Behaviour::constant(std::string_view name, Value value) {
+    constants_[std::string(name)] = std::move(value);
+    return *this;
+}
+
+const Value* Behaviour::constant(std::string_view name) const {
+    auto it = constants_.find(name);
+    return it == constants_.end() ? nullptr : &it->second;
+}
+
+Behaviour& behaviour(std::string_view type_name) {
+    auto it = behaviours().find(type_name);
+    if (it == behaviours().end()) it = behaviours().emplace(std::string(type_name), Behaviour()).first;
+    return it->second;
+}
+
+const Behaviour* find_behaviour(std::string_view type_name) {
+    auto it = behaviours().find(type_name);
+    return it == behaviours().end() ? nullptr : &it->second;
 }
 
 std::shared_ptr<GenericObject> make_object(const std::string& type_name, Args args) {
-    auto it = factories().find(type_name);
-    return it != factories().end() ? it->second(type_name, args)
-                                   : std::make_shared<GenericObject>(type_name);
-}
-
-void register_method(const char* class_name, const char* method, Method fn) {
-    methods()[std::string(class_name) + "." + method] = fn;
+    const Behaviour* b = find_behaviour(type_name);
+    return b != nullptr && b->factory() != nullptr ? b->factory()(type_name, args)
+                                                   : std::make_shared<GenericObject>(type_name);
 }
 
 bool take_queued(const char* class_name, const char* method, Value& out) {
     const Entry e{class_name, method, ""};
     return take_queued(e, out);
-}
-
-void register_statics(const char* type_name, StaticMethods methods) {
-    statics_of()[type_name] = methods;
-}
-
-void register_constant(const char* type_name, const char* name, Value value) {
-    constants()[std::string(type_name) + "." + name] = std::move(value);
 }
 
 void* construct(const Entry& e, Args args) {
@@ -199,7 +209,14 @@ const Value& get(const Entry& e, void* self, const char* property, const ResultT
     // on the interpreter's one thread.
     static Value made;
     if (take_queued(e, made)) return made;
-    if (auto value = object.read_declared(e.type_name, property, result)) {
+    const Property p{property, e.type_name, &result};
+    const Behaviour* type = find_behaviour(e.type_name);
+    if (const Read hook = type != nullptr ? type->read(property) : nullptr)
+        if (auto value = hook(object, p)) {
+            made = *std::move(value);
+            return made;
+        }
+    if (auto value = object.read(p)) {
         made = *std::move(value);
         return made;
     }
@@ -212,7 +229,11 @@ const Value& get(const Entry& e, void* self, const char* property, const ResultT
 void set(const Entry& e, void* self, const char* property, Value value) {
     log(e, {value});
     GenericObject& object = object_of(self);
-    if (!object.write_declared(e.type_name, property, value)) object.properties[property] = std::move(value);
+    const Property p{property, e.type_name, nullptr};
+    const Behaviour* type = find_behaviour(e.type_name);
+    if (const Write hook = type != nullptr ? type->write(property) : nullptr)
+        if (hook(object, p, value)) return;
+    if (!object.write(p, value)) object.properties[property] = std::move(value);
 }
 
 void set_out(std::size_t index, Value value) { outs()[index] = std::move(value); }
@@ -229,25 +250,22 @@ Value call(const Entry& e, void* self, Args args, const ResultType& result) {
     GenericObject* object = &object_of(self);
     Value scripted;
     if (take_queued(e, scripted)) return scripted;
-    if (!methods().empty()) {
-        auto it = methods().find(key_of(e));
-        if (it != methods().end())
-            if (auto value = it->second(std::dynamic_pointer_cast<GenericObject>(shared(self)), args))
-                return *std::move(value);
-    }
+    const Behaviour* type = find_behaviour(e.type_name);
+    if (const Method hook = type != nullptr ? type->method(e.method) : nullptr)
+        if (auto value = hook(std::dynamic_pointer_cast<GenericObject>(shared(self)), args))
+            return *std::move(value);
     if (auto value = object->invoke(e.method, args)) return *std::move(value);
     return default_of(result, object, e.method);
 }
 
 Value call_static(const Entry& e, Args args, const ResultType& result) {
     log(e, args);
-    GenericObject* object = nullptr;
     Value scripted;
     if (take_queued(e, scripted)) return scripted;
-    auto methods = statics_of().find(e.type_name);
-    if (methods != statics_of().end())
-        if (auto value = methods->second(e.method, args)) return *std::move(value);
-    return default_of(result, object, e.method);
+    const Behaviour* type = find_behaviour(e.type_name);
+    if (const Method hook = type != nullptr ? type->method(e.method) : nullptr)
+        if (auto value = hook(nullptr, args)) return *std::move(value);
+    return default_of(result, nullptr, e.method);
 }
 
 Value get_static(const Entry& e, const ResultType& result) {
@@ -260,11 +278,9 @@ Value get_static(const Entry& e, const ResultType& result) {
     }
     constexpr std::string_view kPrefix = "getsa_";
     const std::string_view method = e.method;
-    if (method.substr(0, kPrefix.size()) == kPrefix) {
-        auto it = constants().find(std::string(e.type_name) + "." +
-                                   std::string(method.substr(kPrefix.size())));
-        if (it != constants().end()) return it->second;
-    }
+    if (method.substr(0, kPrefix.size()) == kPrefix)
+        if (const Behaviour* type = find_behaviour(e.type_name))
+            if (const Value* value = type->constant(method.substr(kPrefix.size()))) return *value;
     return default_of(result, nullptr, e.method);
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "kxs_runtime.h"
+#include "member_rows.h"
 
 #pragma GCC visibility push(default)
 
@@ -69,28 +70,26 @@ Value from_handle_arg(const korvex::VariantArg* arg);
 // A System.Object argument (the variant form).
 Value from_variant(const korvex::VariantArg* arg);
 
-// The declared result of an entry point, for its default.
-struct ResultType {
-    enum class Kind { kVoid, kBool, kInt, kUInt, kFloat, kString, kChar, kObject, kType };
-    Kind kind;
-    const char* type_name;  // kObject: the .NET type of the default object
-};
-
-struct Entry {
-    const char* class_name;
-    const char* method;
-    const char* type_name;  // the declaring type's .NET full name
-};
-
 // The arguments of a call, in order.
 using Args = const std::vector<Value>&;
 inline const Value& arg(Args args, std::size_t index) { return args[index]; }
 
+// A property as an entry point reads or writes it: its name ("Name" of
+// "get_Name"), the .NET full name of the type that declares it and, for a
+// read, its declared result. A read the stand-in's libraries make of each
+// other's objects (a node's parent, a URL's address) names neither.
+struct Property {
+    std::string_view name;
+    std::string_view declaring_type;
+    const ResultType* result = nullptr;
+};
+
 // An object of a generated type.
 //
-// A family of types that needs more than stored values and defaults (the
-// library's own semantics, as a test double) derives from it and answers
-// the hooks; a hook that answers nothing leaves the call to the defaults.
+// A library that needs more than stored values and defaults (the library's
+// own semantics, as a test double) makes its objects of a class derived
+// from it (through its type's factory) and answers these hooks; a hook that
+// answers nothing leaves the call to the defaults.
 class GenericObject : public Object {
 public:
     explicit GenericObject(std::string type_name) : type_(std::move(type_name)) {}
@@ -100,23 +99,17 @@ public:
     std::map<std::string, std::shared_ptr<Object>> defaults;
     std::map<std::uint64_t, Value> items;
 
-    // A property read ("Name" of "get_Name").
-    virtual std::optional<Value> read(std::string_view property) { (void)property; return {}; }
+    // A property read.
+    virtual std::optional<Value> read(const Property& property) {
+        (void)property;
+        return {};
+    }
     // A property write; false stores the value.
-    virtual bool write(std::string_view property, const Value& value) {
+    virtual bool write(const Property& property, const Value& value) {
         (void)property; (void)value; return false;
     }
-    // The same, knowing the type that declares the property (its .NET full
-    // name) and, for reads, its declared result: for a library that keeps
-    // values in another form (attribute text) and converts them.
-    virtual std::optional<Value> read_declared(std::string_view declaring_type,
-                                               std::string_view property, const ResultType& result) {
-        (void)declaring_type; (void)result; return read(property);
-    }
-    virtual bool write_declared(std::string_view declaring_type, std::string_view property,
-                                const Value& value) {
-        (void)declaring_type; return write(property, value);
-    }
+    // A read by name alone, as the libraries make it.
+    std::optional<Value> read(std::string_view name) { return read(Property{name, {}, nullptr}); }
     // A method call by entry point name ("call_001_CloneNode").
     virtual std::optional<Value> invoke(std::string_view entry, Args args) {
         (void)entry; (void)args; return {};
@@ -137,25 +130,62 @@ private:
     std::string type_;
 };
 
-// Makes the objects that constructors of `type_name` create, and the default
+// Makes the objects that constructors of a type create, and the default
 // objects of results declared with that type.
 using Factory = std::shared_ptr<GenericObject> (*)(const std::string& type_name, Args args);
-void register_factory(const char* type_name, Factory factory);
-std::shared_ptr<GenericObject> make_object(const std::string& type_name, Args args);
-// The static methods of `type_name` where the library has them: the result,
-// or none for the defaults.
-using StaticMethods = std::optional<Value> (*)(std::string_view entry, Args args);
-void register_statics(const char* type_name, StaticMethods methods);
-// The value of a class constant of `type_name` (its .NET name), where the
-// library gives one; the control interface's values take precedence.
-void register_constant(const char* type_name, const char* name, Value value);
-
-// A behaviour by entry point: the library's answer to a method of one
-// interop class whatever family the object belongs to (a listener added to
-// any node, an iterator made by any document); none leaves the call to the
-// object's own hook and the defaults. A queued result comes first.
+// The library's answer to an entry point of a type: the result, or none for
+// what follows. `self` is the instance, null for a static entry point.
 using Method = std::optional<Value> (*)(const std::shared_ptr<GenericObject>& self, Args args);
-void register_method(const char* class_name, const char* method, Method fn);
+// The library's answer to a property read of a type; none for what follows.
+using Read = std::optional<Value> (*)(GenericObject& self, const Property& property);
+// A property write of a type; false for what follows.
+using Write = bool (*)(GenericObject& self, const Property& property, const Value& value);
+
+// What a library gives one .NET type, found by the type's full name.
+//
+// The type's hooks answer for every object an entry point of the type is
+// called on, whatever made the object (a listener added to any node, an
+// iterator made by any document); the object's own hooks (GenericObject)
+// come next. In each call: a result queued by the control interface, the
+// declaring type's hook, the object's hook, then the stored value or the
+// default.
+class Behaviour {
+public:
+    // The objects of the type (constructors and default results).
+    Behaviour& factory(Factory make);
+    // An entry point of the type by name ("call_000_AddEventListener").
+    Behaviour& method(std::string_view entry, Method fn);
+    // A property of the type by name ("Href").
+    Behaviour& read(std::string_view property, Read fn);
+    Behaviour& write(std::string_view property, Write fn);
+    // A class constant by name; the control interface's values come first.
+    Behaviour& constant(std::string_view name, Value value);
+
+    Factory factory() const { return factory_; }
+    Method method(std::string_view entry) const { return find(methods_, entry); }
+    Read read(std::string_view property) const { return find(reads_, property); }
+    Write write(std::string_view property) const { return find(writes_, property); }
+    const Value* constant(std::string_view name) const;
+
+private:
+    template <typename Fn>
+    static Fn find(const std::map<std::string, Fn, std::less<>>& map, std::string_view name) {
+        auto it = map.find(name);
+        return it == map.end() ? nullptr : it->second;
+    }
+    Factory factory_ = nullptr;
+    std::map<std::string, Method, std::less<>> methods_;
+    std::map<std::string, Read, std::less<>> reads_;
+    std::map<std::string, Write, std::less<>> writes_;
+    std::map<std::string, Value, std::less<>> constants_;
+};
+
+// The behaviour of a type, made empty on first use (for registration).
+Behaviour& behaviour(std::string_view type_name);
+// The behaviour of a type, null when no library gives it one.
+const Behaviour* find_behaviour(std::string_view type_name);
+
+std::shared_ptr<GenericObject> make_object(const std::string& type_name, Args args);
 // Takes the next result queued for "class_name.method" (kxs_queue_*), for
 // the library's objects that answer on .NET's side of a call.
 bool take_queued(const char* class_name, const char* method, Value& out);

@@ -165,6 +165,18 @@
              "static Moment(widget: Widget) -> Int32",
          ]},
 
+        # A type whose stand-in behaviour a test library gives by name
+        # (standin/assembly/support_behaviour.cpp): its factory, an instance
+        # and a static method, a property read and write, a constant, and
+        # objects that enumerate.
+        {"name": "Tally", "kind": "class", "tags": "7E57102F 7E57202F",
+         "chain": ["@iterable"], "ifcs": ["@iterable"],
+         "ctors": ["()", "(start: Int32)"],
+         "methods": ["Add(count: Int32) -> Int32", "static Made() -> Int32",
+                     "__iter__ -> @iterable"],
+         "props": ["Total: Int32", "Label: String rw", "Note: String rw"],
+         "consts": ["STEP: Int32"]},
+
         # Members of generic kinds: every generic argument converter, and a
         # result of each generic Python type kind. What .NET read of an
         # argument is kxs_last_echo().

@@ -49,6 +49,7 @@ def outputs(api, module_out, test_out, standin_out, generic_out=None):
         files[os.path.join(out, m.unit_name + ".cpp")] = ("module", m)
         for name, types, enums in emit_standin.units(m):
             files[os.path.join(standin_out, name + ".cpp")] = ("standin", (m, types, enums))
+    files[os.path.join(standin_out, emit_standin.SIGNATURES_UNIT + ".cpp")] = ("standin-signatures", None)
     files[os.path.join(module_out, "generated.h")] = ("header", None)
     files[os.path.join(module_out, "thunks.cpp")] = ("thunks", None)
     return files
@@ -83,13 +84,14 @@ def main(argv):
     # Units first: they collect the thunks the header and thunk unit declare.
     texts = {}
     ctx = emit_module.Context()
+    standin_ctx = emit_standin.Context()
     generic_units = emit_generic.module_units(api.generics) if api.generics is not None else {}
     try:
         for path, (what, m) in sorted(files.items()):
             if what == "module":
                 texts[path] = emit_module.emit_module(ctx, api, m)
             elif what == "standin":
-                texts[path] = emit_standin.emit_module(api, *m)
+                texts[path] = emit_standin.emit_module(standin_ctx, api, *m)
             elif what == "generic":
                 texts[path] = generic_units[m]
             elif what == "generic-header":
@@ -106,6 +108,8 @@ def main(argv):
             texts[path] = emit_module.header(ctx, api)
         elif what == "thunks":
             texts[path] = emit_module.thunk_unit(ctx)
+        elif what == "standin-signatures":
+            texts[path] = emit_standin.signatures_unit(standin_ctx)
     for path, text in texts.items():
         write(path, text)
     return 0

@@ -2,10 +2,7 @@
 // The stand-in's entry points of korvex.html.shapes  (tests/golden/interfaces/api/shapes.py)
 #include "assembly.h"
 #include "builtin_entries.h"
-#include "cast_support.h"
-#include "generic_collections.h"
-#include "generic_entries.h"
-#include "generic_model.h"
+#include "member_rows.h"
 
 namespace {
 
@@ -14,7 +11,8 @@ namespace standin_601D1013_Cube {
 
 constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Shapes.BndCs_Cube_601D2013";
 constexpr const char* kType = "Korvex.Html.Shapes.Cube";
-const bool kDefined = (kxs::define_type(kType, "System.Object", {"Korvex.Html.Shapes.IShape", "Korvex.Html.Shapes.ISolid"}, false), true);
+const char* const kInterfaces[] = {"Korvex.Html.Shapes.IShape", "Korvex.Html.Shapes.ISolid"};
+const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "System.Object", kInterfaces, 2, false};
 
 const kxs::gen::Member kMember0 = {{kClass, "ctor_000_Cube", kType}, kxs::gen::Op::kConstruct, nullptr, {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, false, false};
 const kxs::gen::Member kMember1 = {{kClass, "call_000_Outline", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kObject, "Korvex.Html.Shapes.IShape"}, nullptr, true, false};
@@ -31,7 +29,7 @@ const kxs::assembly::EntryRow kEntryRows[] = {
     {"btp_IsAssignable", reinterpret_cast<void*>(&Builtins::is_assignable_handle)},
     {"btp_ReInterpretObj", reinterpret_cast<void*>(&Builtins::reinterpret)},
 };
-const kxs::assembly::Registrar kRegistered(kClass, kEntryRows, 8);
+const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 8);
 
 }  // namespace standin_601D1013_Cube
 
@@ -40,7 +38,7 @@ namespace standin_601D1014_Extent {
 
 constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Shapes.BndCs_Extent_601D2014";
 constexpr const char* kType = "Korvex.Html.Shapes.Extent";
-const bool kDefined = (kxs::define_type(kType, "System.ValueType", {}, true), true);
+const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "System.ValueType", nullptr, 0, true};
 
 const kxs::gen::Member kMember0 = {{kClass, "get_Width", kType}, kxs::gen::Op::kGet, "Width", {kxs::gen::ResultType::Kind::kFloat, nullptr}, nullptr, true, false};
 const kxs::gen::Member kMember1 = {{kClass, "get_Height", kType}, kxs::gen::Op::kGet, "Height", {kxs::gen::ResultType::Kind::kFloat, nullptr}, nullptr, true, false};
@@ -55,7 +53,7 @@ const kxs::assembly::EntryRow kEntryRows[] = {
     {"btp_IsAssignable", reinterpret_cast<void*>(&Builtins::is_assignable_variant)},
     {"btp_ReInterpretObj", reinterpret_cast<void*>(&Builtins::reinterpret)},
 };
-const kxs::assembly::Registrar kRegistered(kClass, kEntryRows, 7);
+const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 7);
 
 }  // namespace standin_601D1014_Extent
 
@@ -64,7 +62,7 @@ namespace standin_601D1011_IShape {
 
 constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Shapes.BndCs_IShape_601D2011";
 constexpr const char* kType = "Korvex.Html.Shapes.IShape";
-const bool kDefined = (kxs::define_type(kType, "System.Object", {}, false), true);
+const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "System.Object", nullptr, 0, false};
 
 const kxs::gen::Member kMember0 = {{kClass, "call_000_Area", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kFloat, nullptr}, nullptr, true, false};
 const kxs::gen::Member kMember1 = {{kClass, "get_Label", kType}, kxs::gen::Op::kGet, "Label", {kxs::gen::ResultType::Kind::kString, nullptr}, nullptr, true, true};
@@ -78,7 +76,7 @@ const kxs::assembly::EntryRow kEntryRows[] = {
     {"btp_CastAs", reinterpret_cast<void*>(&Builtins::cast_as_variant)},
     {"btp_IsAssignable", reinterpret_cast<void*>(&Builtins::is_assignable_variant)},
 };
-const kxs::assembly::Registrar kRegistered(kClass, kEntryRows, 6);
+const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 6);
 
 }  // namespace standin_601D1011_IShape
 
@@ -87,7 +85,7 @@ namespace standin_601D1012_ISolid {
 
 constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Shapes.BndCs_ISolid_601D2012";
 constexpr const char* kType = "Korvex.Html.Shapes.ISolid";
-const bool kDefined = (kxs::define_type(kType, "System.Object", {}, false), true);
+const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "System.Object", nullptr, 0, false};
 
 const kxs::gen::Member kMember0 = {{kClass, "get_Volume", kType}, kxs::gen::Op::kGet, "Volume", {kxs::gen::ResultType::Kind::kFloat, nullptr}, nullptr, true, false};
 const kxs::cast::Names kNames = {kClass, kType};
@@ -99,7 +97,7 @@ const kxs::assembly::EntryRow kEntryRows[] = {
     {"btp_CastAs", reinterpret_cast<void*>(&Builtins::cast_as_variant)},
     {"btp_IsAssignable", reinterpret_cast<void*>(&Builtins::is_assignable_variant)},
 };
-const kxs::assembly::Registrar kRegistered(kClass, kEntryRows, 5);
+const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 5);
 
 }  // namespace standin_601D1012_ISolid
 

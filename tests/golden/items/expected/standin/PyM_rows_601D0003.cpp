@@ -2,10 +2,7 @@
 // The stand-in's entry points of korvex.html.rows  (tests/golden/items/api/rows.py)
 #include "assembly.h"
 #include "builtin_entries.h"
-#include "cast_support.h"
-#include "generic_collections.h"
-#include "generic_entries.h"
-#include "generic_model.h"
+#include "member_rows.h"
 
 namespace {
 
@@ -14,41 +11,25 @@ namespace standin_601D1022_Row {
 
 constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Rows.BndCs_Row_601D2022";
 constexpr const char* kType = "Korvex.Html.Rows.Row";
-const bool kDefined = (kxs::define_type(kType, "Korvex.Html.Rows.Table", {"System.IDisposable"}, false), true);
+const char* const kInterfaces[] = {"System.IDisposable"};
+const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "Korvex.Html.Rows.Table", kInterfaces, 1, false};
 
 const kxs::gen::Member kMember0 = {{kClass, "call_000_Cell", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kObject, "Korvex.Html.Rows.Row"}, nullptr, true, false};
-const kxs::gen::Entry e_get_item = {kClass, "btp_SqGetItem", kType};
-std::int32_t btp_SqGetItem(void* self, std::uint32_t a0, void** item) {
-    const kxs::gen::Entry& e = e_get_item;
-    return kxs::protect([&]() -> std::int32_t {
-        kxs::gen::Value v;
-        const int status = kxs::gen::get_item(e, self, kxs::gen::Value::unsigned_integer(a0), v);
-        if (status == 0) {
-            *item = kxs::gen::to_py_string(v);
-        }
-        return status;
-    });
-}
-KXS_ENTRY(kClass, "btp_SqGetItem", btp_SqGetItem);
-const kxs::gen::Entry e_set_item = {kClass, "btp_SqSetItem", kType};
-std::int32_t btp_SqSetItem(void* self, std::uint32_t a0, const korvex::PyStringArg* a1) {
-    const kxs::gen::Entry& e = e_set_item;
-    return kxs::protect([&]() -> std::int32_t {
-        return kxs::gen::set_item(e, self, kxs::gen::Value::unsigned_integer(a0), kxs::gen::from_string(a1));
-    });
-}
-KXS_ENTRY(kClass, "btp_SqSetItem", btp_SqSetItem);
+const kxs::gen::Entry kGetItem = {kClass, "btp_SqGetItem", kType};
+const kxs::gen::Entry kSetItem = {kClass, "btp_SqSetItem", kType};
 const kxs::cast::Names kNames = {kClass, kType};
 using Builtins = kxs::cast::Builtins<kNames>;
 const kxs::assembly::EntryRow kEntryRows[] = {
     {"call_000_Cell", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember0, void*(void*, std::uint32_t, char16_t)>::call)},
+    {"btp_SqGetItem", reinterpret_cast<void*>(&kxs::gen::GetItemEntry<kGetItem, kxs::gen::ItemOut::kPython, std::uint32_t, void*>::call)},
+    {"btp_SqSetItem", reinterpret_cast<void*>(&kxs::gen::SetItemEntry<kSetItem, false, std::uint32_t, const korvex::PyStringArg*>::call)},
     {"btp_TypeOf", reinterpret_cast<void*>(&Builtins::type_of)},
     {"btp_CastTo", reinterpret_cast<void*>(&Builtins::cast_to)},
     {"btp_CastAs", reinterpret_cast<void*>(&Builtins::cast_as_handle)},
     {"btp_IsAssignable", reinterpret_cast<void*>(&Builtins::is_assignable_handle)},
     {"btp_ReInterpretObj", reinterpret_cast<void*>(&Builtins::reinterpret)},
 };
-const kxs::assembly::Registrar kRegistered(kClass, kEntryRows, 6);
+const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 8);
 
 }  // namespace standin_601D1022_Row
 
@@ -57,7 +38,8 @@ namespace standin_601D1021_Table {
 
 constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Rows.BndCs_Table_601D2021";
 constexpr const char* kType = "Korvex.Html.Rows.Table";
-const bool kDefined = (kxs::define_type(kType, "System.Object", {"System.IDisposable"}, false), true);
+const char* const kInterfaces[] = {"System.IDisposable"};
+const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "System.Object", kInterfaces, 1, false};
 
 const kxs::gen::Member kMember0 = {{kClass, "ctor_000_Table", kType}, kxs::gen::Op::kConstruct, nullptr, {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, false, false};
 const kxs::gen::Member kMember1 = {{kClass, "get_Count", kType}, kxs::gen::Op::kGet, "Count", {kxs::gen::ResultType::Kind::kUInt, nullptr}, nullptr, true, false};
@@ -72,7 +54,7 @@ const kxs::assembly::EntryRow kEntryRows[] = {
     {"btp_IsAssignable", reinterpret_cast<void*>(&Builtins::is_assignable_handle)},
     {"btp_ReInterpretObj", reinterpret_cast<void*>(&Builtins::reinterpret)},
 };
-const kxs::assembly::Registrar kRegistered(kClass, kEntryRows, 7);
+const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 7);
 
 }  // namespace standin_601D1021_Table
 
@@ -81,7 +63,7 @@ namespace standin_601D1023_Tools {
 
 constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Rows.BndCs_Tools_601D2023";
 constexpr const char* kType = "Korvex.Html.Rows.Tools";
-const bool kDefined = (kxs::define_type(kType, "System.Object", {}, false), true);
+const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "System.Object", nullptr, 0, false};
 
 const kxs::gen::Member kMember0 = {{kClass, "call_000_Join", kType}, kxs::gen::Op::kCallStatic, nullptr, {kxs::gen::ResultType::Kind::kObject, "Korvex.Html.Rows.Table"}, nullptr, false, false};
 const kxs::gen::Member kMember1 = {{kClass, "call_000_Clear", kType}, kxs::gen::Op::kCallStatic, nullptr, {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, false, false};
@@ -92,7 +74,7 @@ const kxs::assembly::EntryRow kEntryRows[] = {
     {"call_000_Clear", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember1, void()>::call)},
     {"btp_TypeOf", reinterpret_cast<void*>(&Builtins::type_of)},
 };
-const kxs::assembly::Registrar kRegistered(kClass, kEntryRows, 3);
+const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 3);
 
 }  // namespace standin_601D1023_Tools
 

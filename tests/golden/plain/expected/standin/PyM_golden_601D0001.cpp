@@ -2,10 +2,7 @@
 // The stand-in's entry points of korvex.html.golden  (tests/golden/plain/api/widgets.py)
 #include "assembly.h"
 #include "builtin_entries.h"
-#include "cast_support.h"
-#include "generic_collections.h"
-#include "generic_entries.h"
-#include "generic_model.h"
+#include "member_rows.h"
 
 namespace {
 
@@ -14,7 +11,7 @@ namespace standin_601D1002_Widget {
 
 constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Golden.BndCs_Widget_601D2002";
 constexpr const char* kType = "Korvex.Html.Golden.Widget";
-const bool kDefined = (kxs::define_type(kType, "System.Object", {}, false), true);
+const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "System.Object", nullptr, 0, false};
 
 const kxs::gen::Member kMember0 = {{kClass, "ctor_000_Widget", kType}, kxs::gen::Op::kConstruct, nullptr, {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, false, false};
 const kxs::gen::Member kMember1 = {{kClass, "ctor_001_Widget", kType}, kxs::gen::Op::kConstruct, nullptr, {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, false, false};
@@ -55,7 +52,7 @@ const kxs::assembly::EntryRow kEntryRows[] = {
     {"btp_ReInterpretObj", reinterpret_cast<void*>(&Builtins::reinterpret)},
     {"btp_CastFrom", reinterpret_cast<void*>(&Builtins::cast_from)},
 };
-const kxs::assembly::Registrar kRegistered(kClass, kEntryRows, 20);
+const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 20);
 
 }  // namespace standin_601D1002_Widget
 
@@ -64,58 +61,20 @@ namespace standin_601D1001_Mode {
 
 constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Golden.BndCs_Mode_601D2001";
 constexpr const char* kType = "Korvex.Html.Golden.Mode";
-const bool kDefined = (kxs::define_type(kType, "System.Enum", {}, true), true);
+const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "System.Enum", nullptr, 0, true};
 
-int btp_TypeOf(void** out) {
-    return kxs::guarded(kClass, "btp_TypeOf", [&] { return kxs::cast::type_of(kType, out); });
-}
-int btp_CastTo(const korvex::VariantArg* source, std::int32_t* out) {
-    return kxs::guarded(kClass, "btp_CastTo", [&] {
-        std::int64_t value = 0;
-        if (!kxs::cast::unbox(kxs::variant_object(source), kType, value)) return 0;
-        *out = static_cast<std::int32_t>(value);
-        return 1;
-    });
-}
-int btp_ReInterpretObj(void* object, std::int32_t* out) {
-    return kxs::guarded(kClass, "btp_ReInterpretObj", [&] {
-        std::int64_t value = 0;
-        if (!kxs::cast::unbox(&kxs::deref(object), kType, value))
-            kxs::throw_dotnet("System.InvalidCastException", u"not a boxed value of the enumeration");
-        *out = static_cast<std::int32_t>(value);
-        return 1;
-    });
-}
-int btp_AsUniEnum(std::int32_t value, void** out) {
-    return kxs::guarded(kClass, "btp_AsUniEnum", [&] {
-        *out = kxs::new_handle(std::make_shared<kxs::cast::BoxedEnum>(kType, value), false);
-        return 1;
-    });
-}
-int btp_CastAs(void* object, std::int32_t* out) {
-    return kxs::guarded(kClass, "btp_CastAs", [&] {
-        std::int64_t value = 0;
-        if (!kxs::cast::unbox(&kxs::deref(object), kType, value)) return 0;
-        *out = static_cast<std::int32_t>(value);
-        return 1;
-    });
-}
-int btp_IsAssignable(void* object) {
-    return kxs::guarded(kClass, "btp_IsAssignable", [&] {
-        std::int64_t value = 0;
-        return kxs::cast::unbox(&kxs::deref(object), kType, value) ? 1 : 0;
-    });
-}
-int btp_GetType(std::int32_t value, void** out) {
-    return kxs::guarded(kClass, "btp_GetType", [&] { (void)value; return kxs::cast::type_of(kType, out); });
-}
-KXS_ENTRY(kClass, "btp_TypeOf", btp_TypeOf);
-KXS_ENTRY(kClass, "btp_CastTo", btp_CastTo);
-KXS_ENTRY(kClass, "btp_ReInterpretObj", btp_ReInterpretObj);
-KXS_ENTRY(kClass, "btp_AsUniEnum", btp_AsUniEnum);
-KXS_ENTRY(kClass, "btp_CastAs", btp_CastAs);
-KXS_ENTRY(kClass, "btp_IsAssignable", btp_IsAssignable);
-KXS_ENTRY(kClass, "btp_GetType", btp_GetType);
+const kxs::cast::Names kNames = {kClass, kType};
+using Builtins = kxs::cast::EnumBuiltins<kNames, std::int32_t>;
+const kxs::assembly::EntryRow kEntryRows[] = {
+    {"btp_TypeOf", reinterpret_cast<void*>(&Builtins::type_of)},
+    {"btp_CastTo", reinterpret_cast<void*>(&Builtins::cast_to)},
+    {"btp_ReInterpretObj", reinterpret_cast<void*>(&Builtins::reinterpret)},
+    {"btp_AsUniEnum", reinterpret_cast<void*>(&Builtins::box)},
+    {"btp_CastAs", reinterpret_cast<void*>(&Builtins::cast_as)},
+    {"btp_IsAssignable", reinterpret_cast<void*>(&Builtins::is_assignable)},
+    {"btp_GetType", reinterpret_cast<void*>(&Builtins::get_type)},
+};
+const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 7);
 
 }  // namespace standin_601D1001_Mode
 
