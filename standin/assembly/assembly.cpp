@@ -1,5 +1,7 @@
 #include "assembly.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -24,6 +26,10 @@ struct ClassRun {
 struct Entries {
     std::vector<Entry> entries;
     std::vector<ClassRun> runs;
+    // The latest run of the class the last lookup asked for (a binding asks
+    // for the entries of one class one after another); none after a
+    // registration.
+    std::atomic<std::size_t> last_found{SIZE_MAX};
 };
 
 Entries& registered() {
@@ -40,19 +46,31 @@ void register_entry(const char* class_name, const char* method_name, void* funct
         table.runs.push_back({class_name, table.entries.size(), 0});
     table.entries.push_back({method_name, function});
     ++table.runs.back().count;
+    table.last_found.store(SIZE_MAX, std::memory_order_relaxed);
 }
 
 }  // namespace kxs::assembly
 
 extern "C" __attribute__((visibility("default"))) void* kxs_assembly_lookup(
     const char* class_name, const char* method_name) {
-    const auto& table = kxs::assembly::registered();
-    // Latest registration first: an entry registered again replaces the first.
-    for (auto run = table.runs.rbegin(); run != table.runs.rend(); ++run) {
-        if (std::strcmp(run->class_name, class_name) != 0) continue;
-        for (std::size_t i = run->first + run->count; i-- > run->first;)
+    auto& table = kxs::assembly::registered();
+    const auto find_in = [&](const kxs::assembly::ClassRun& run) -> void* {
+        for (std::size_t i = run.first + run.count; i-- > run.first;)
             if (std::strcmp(table.entries[i].method_name, method_name) == 0)
                 return table.entries[i].function;
+        return nullptr;
+    };
+    const std::size_t last = table.last_found.load(std::memory_order_relaxed);
+    // An entry found in the class's latest run is the latest registration.
+    if (last < table.runs.size() && std::strcmp(table.runs[last].class_name, class_name) == 0)
+        if (void* function = find_in(table.runs[last])) return function;
+    // Latest registration first: an entry registered again replaces the first.
+    bool latest = true;
+    for (std::size_t r = table.runs.size(); r-- > 0;) {
+        if (std::strcmp(table.runs[r].class_name, class_name) != 0) continue;
+        if (latest) table.last_found.store(r, std::memory_order_relaxed);
+        latest = false;
+        if (void* function = find_in(table.runs[r])) return function;
     }
     return nullptr;
 }
