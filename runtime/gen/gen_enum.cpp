@@ -109,9 +109,14 @@ PyObject* functional_enum(PyObject* base, const EnumSpec& spec) {
 // enum._simple_enum(IntFlag). It costs less than half the functional form,
 // whose per-member checks (names, aliases, descriptors) a literal member
 // list does not need. Null without an exception where this `enum` has no
-// quick constructor.
+// quick constructor, or where a member's name begins with an underscore or
+// comes twice (the quick constructor would keep the first as a plain class
+// attribute and the second as the last value, where the functional form
+// refuses both or makes the first a member).
 PyObject* quick_enum(PyObject* base, const EnumSpec& spec) {
     if (!compat::kEnumHasSimpleEnum) return nullptr;
+    for (std::size_t i = 0; i < spec.count; ++i)
+        if (spec.members[i].name[0] == '_') return nullptr;
     // Imported with the base; borrowed from the interpreter's module table.
     PyObject* enum_module = PyDict_GetItemString(PyImport_GetModuleDict(), "enum");
     if (enum_module == nullptr) return nullptr;
@@ -132,6 +137,8 @@ PyObject* quick_enum(PyObject* base, const EnumSpec& spec) {
         if (!value || PyDict_SetItemString(body.get(), spec.members[i].name, value.get()) < 0)
             return nullptr;
     }
+    // A name given twice: the functional form reports it.
+    if (PyDict_Size(body.get()) != static_cast<Py_ssize_t>(spec.count) + 2) return nullptr;
     PyRef plain(PyObject_CallFunction(reinterpret_cast<PyObject*>(&PyType_Type), "O()O", name.get(),
                                       body.get()));
     if (!plain) return nullptr;
