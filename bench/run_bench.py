@@ -488,6 +488,7 @@ BASELINE = {"binding": "siblings", "floor": "empty"}
 BREAKDOWN = [
     ("module init (PyInit_html)", ["PyInit_html"]),
     ("  CLR host start", ["initialize_clr_host"]),
+    ("    the stand-in's own runtime start", ["velhost_load", "velhost_create_delegate"]),
     ("  PyType_Ready", ["PyType_Ready"]),
     ("    method descriptors", ["PyDescr_NewMethod", "PyDescr_NewClassMethod"]),
     ("    getset/member descriptors", ["PyDescr_NewGetSet", "PyDescr_NewMember"]),
@@ -495,6 +496,7 @@ BREAKDOWN = [
     ("  generic module types", ["init_generic_module("]),
     ("  constants (static fields)", ["install_constants("]),
     ("  enumerations", ["create_enum("]),
+    ("    standard modules imported (enum)", ["PyShImport_ImportType("]),
     ("  generated modules (init_module)", ["korvex::gen::init_module("]),
     ("    registry entries", ["PyBndTypesMap::add("]),
     ("    interface sets", ["fn_set_ifcs_markattr_from"]),

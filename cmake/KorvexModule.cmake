@@ -93,6 +93,10 @@ function(korvex_add_python_build V)
     PREFIX "" SUFFIX "${suffix}" OUTPUT_NAME html
     LIBRARY_OUTPUT_DIRECTORY "${pkg}/korvex")
   target_link_libraries(html_py${tag} PRIVATE korvex_runtime_py${tag})
+  # The module's own references to its own symbols are bound when it is
+  # linked: they stay exported for the probe and the test module, but loading
+  # the module looks none of them up.
+  target_link_options(html_py${tag} PRIVATE -Wl,-Bsymbolic)
 
   # Test-only: exposes runtime helpers that have no Python surface. It links
   # against the module itself, so both share one runtime.

@@ -86,11 +86,10 @@ PyTypeObject* class_of(const EnumSpec& spec) {
     return reinterpret_cast<PyTypeObject*>(*spec.class_ref);
 }
 
-}  // namespace
-
-PyObject* create_enum(const EnumSpec& spec) {
-    PyRef base(PyShImport_ImportType("enum", PyBndIdTypeName_IntFlag));
-    if (!base) return nullptr;
+// The class through the functional form IntFlag(name, ((NAME, value), ...)),
+// with the module and qualified name set so that the members' module, repr
+// and pickling are right.
+PyObject* functional_enum(PyObject* base, const EnumSpec& spec) {
     PyRef members(PyTuple_New(static_cast<Py_ssize_t>(spec.count)));
     if (!members) return nullptr;
     for (std::size_t i = 0; i < spec.count; ++i) {
@@ -99,12 +98,67 @@ PyObject* create_enum(const EnumSpec& spec) {
         if (pair == nullptr) return nullptr;
         PyTuple_SET_ITEM(members.get(), static_cast<Py_ssize_t>(i), pair);
     }
-    // The functional form, with the module and qualified name set so that
-    // the members' module, repr and pickling are right.
     PyRef args(Py_BuildValue("(sO)", spec.name, members.get()));
     PyRef kwargs(Py_BuildValue("{s:s,s:s}", "module", spec.module, "qualname", spec.name));
     if (!args || !kwargs) return nullptr;
-    PyRef cls(PyObject_Call(base.get(), args.get(), kwargs.get()));
+    return PyObject_Call(base, args.get(), kwargs.get());
+}
+
+// The same class through enum's quick constructor: a plain class holding the
+// members in order, the module and the qualified name, converted by
+// enum._simple_enum(IntFlag). It costs less than half the functional form,
+// whose per-member checks (names, aliases, descriptors) a literal member
+// list does not need. Null without an exception where this `enum` has no
+// quick constructor, or where a member's name begins with an underscore or
+// comes twice (the quick constructor would keep the first as a plain class
+// attribute and the second as the last value, where the functional form
+// refuses both or makes the first a member).
+PyObject* quick_enum(PyObject* base, const EnumSpec& spec) {
+    if (!compat::kEnumHasSimpleEnum) return nullptr;
+    for (std::size_t i = 0; i < spec.count; ++i)
+        if (spec.members[i].name[0] == '_') return nullptr;
+    // Imported with the base; borrowed from the interpreter's module table.
+    PyObject* enum_module = PyDict_GetItemString(PyImport_GetModuleDict(), "enum");
+    if (enum_module == nullptr) return nullptr;
+    PyRef convert_with(PyObject_GetAttrString(enum_module, "_simple_enum"));
+    if (!convert_with) {
+        if (PyErr_ExceptionMatches(PyExc_AttributeError)) PyErr_Clear();
+        return nullptr;
+    }
+    PyRef body(PyDict_New());
+    if (!body) return nullptr;
+    PyRef module(PyUnicode_FromString(spec.module));
+    PyRef name(PyUnicode_FromString(spec.name));
+    if (!module || !name || PyDict_SetItemString(body.get(), "__module__", module.get()) < 0 ||
+        PyDict_SetItem(body.get(), PyBndIdType_Qualname, name.get()) < 0)
+        return nullptr;
+    for (std::size_t i = 0; i < spec.count; ++i) {
+        PyRef value(make_value(spec.width, spec.members[i].value));
+        if (!value || PyDict_SetItemString(body.get(), spec.members[i].name, value.get()) < 0)
+            return nullptr;
+    }
+    // A name given twice: the functional form reports it.
+    if (PyDict_Size(body.get()) != static_cast<Py_ssize_t>(spec.count) + 2) return nullptr;
+    PyRef plain(PyObject_CallFunction(reinterpret_cast<PyObject*>(&PyType_Type), "O()O", name.get(),
+                                      body.get()));
+    if (!plain) return nullptr;
+    PyRef convert(PyObject_CallFunctionObjArgs(convert_with.get(), base, nullptr));
+    if (!convert) return nullptr;
+    PyRef cls(PyObject_CallFunctionObjArgs(convert.get(), plain.get(), nullptr));
+    if (!cls) return nullptr;
+    // The functional form leaves the class without a docstring; the quick
+    // constructor gives it a default one.
+    if (PyObject_SetAttrString(cls.get(), "__doc__", Py_None) < 0) return nullptr;
+    return cls.release();
+}
+
+}  // namespace
+
+PyObject* create_enum(const EnumSpec& spec) {
+    PyRef base(PyShImport_ImportType("enum", PyBndIdTypeName_IntFlag));
+    if (!base) return nullptr;
+    PyRef cls(quick_enum(base.get(), spec));
+    if (!cls && !PyErr_Occurred()) cls.reset(functional_enum(base.get(), spec));
     if (!cls) {
         if (!PyErr_Occurred()) PyErr_SetString(PyExc_SystemError, "the enumeration was not created");
         return nullptr;

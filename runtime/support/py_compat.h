@@ -78,6 +78,12 @@ inline int unicode_make_ready(PyObject* str) {
 // it exists only under its older name `enum.EnumMeta`.
 inline constexpr bool kEnumHasEnumType = PY_VERSION_HEX >= 0x030B0000;
 
+// From 3.11 on, `enum` has its own quick constructor of an enumeration from
+// a plain class (`enum._simple_enum`), which makes the same class as the
+// functional form without rechecking what a literal member list cannot get
+// wrong.
+inline constexpr bool kEnumHasSimpleEnum = PY_VERSION_HEX >= 0x030B0000;
+
 // PyUnicode_FSDecoder takes os.PathLike objects from 3.6 on; before, only
 // str and bytes.
 inline constexpr bool kFsDecoderTakesPathLike = PY_VERSION_HEX >= 0x03060000;

@@ -55,7 +55,7 @@ EntryLookup find_assembly(const std::string& name) {
     if (it != s.assemblies.end()) return it->second;
     for (const std::string& folder : split(s.properties["APP_PATHS"], ':')) {
         const std::string path = folder + "/" + name + ".so";
-        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* library = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (library == nullptr) continue;
         auto lookup = reinterpret_cast<EntryLookup>(dlsym(library, "kxs_assembly_lookup"));
         if (lookup == nullptr) continue;

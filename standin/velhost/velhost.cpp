@@ -55,7 +55,7 @@ void note(const char* call) {
 KXS_EXPORT int velhost_load(const char* coreclr_path) {
     note("velhost_load");
     if (std::getenv("KORVEX_STANDIN_LOAD_FAIL") != nullptr) return 0;
-    void* library = dlopen(coreclr_path, RTLD_NOW | RTLD_GLOBAL);
+    void* library = dlopen(coreclr_path, RTLD_LAZY | RTLD_GLOBAL);
     return library != nullptr && bind_runtime(library) ? 1 : 0;
 }
 #endif

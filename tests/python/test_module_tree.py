@@ -1,5 +1,6 @@
 """The module tree built at import, its error codes, and enumerations."""
 
+import enum
 import sys
 import unittest
 
@@ -155,6 +156,52 @@ class InitFailures(unittest.TestCase):
                 self.assertNotIn("korvex.html.dom", result["modules"])
 
 
+def enumerations():
+    """Every enumeration class of the module tree."""
+    found = {}
+    for module in walk(korvex.html):
+        for value in vars(module).values():
+            if isinstance(value, type) and issubclass(value, enum.Enum):
+                found[value.__qualname__] = value
+    return found
+
+
+# Our own additions to an enumeration's dictionary: the built-ins and the
+# castable marker.
+OWN_ENUM_ATTRIBUTES = {"_type_of", "_cast_to", "_cast_from", "_reinterpret_obj", "_as_uni_enum",
+                       "_cast_as", "_is_assignable", "get_type", "_korvex_clr_castable_obj"}
+
+
+def outcome(action):
+    try:
+        return repr(action())
+    except Exception as e:  # the same refusal on both sides is a match
+        return "%s: %s" % (type(e).__name__, e)
+
+
+def enum_facts(cls, values):
+    """What a user sees of an enumeration class, as plain data."""
+    probes = list(values) + [0, 3, 255, 256, 2 ** 20, sum(values)]
+    return {
+        "members": [(m.name, int(m)) for m in cls],
+        "map": [(n, int(m), m.name) for n, m in cls.__members__.items()],
+        "names": list(getattr(cls, "_member_names_", [])),
+        "repr": [outcome(lambda v=v: cls(v)) for v in probes],
+        "str": [outcome(lambda v=v: str(cls(v))) for v in probes],
+        "format": [outcome(lambda v=v: format(cls(v))) for v in probes],
+        "name": [outcome(lambda v=v: cls(v).name) for v in probes],
+        "invert": [outcome(lambda v=v: ~cls(v)) for v in probes],
+        "or": [outcome(lambda v=v: cls(v) | cls(probes[0])) for v in probes],
+        "contains": [outcome(lambda v=v: cls(v) in cls(sum(values))) for v in probes],
+        "len": len(cls), "bool": [bool(m) for m in cls.__members__.values()],
+        "doc": cls.__doc__, "module": cls.__module__, "qualname": cls.__qualname__,
+        "metaclass": type(cls), "mro": cls.__mro__[1:],
+        "dict": sorted(set(vars(cls)) - OWN_ENUM_ATTRIBUTES),
+        "masks": [getattr(cls, a, None) for a in ("_boundary_", "_flag_mask_", "_all_bits_",
+                                                   "_singles_mask_")],
+    }
+
+
 class Enumerations(unittest.TestCase):
 
     def setUp(self):
@@ -175,6 +222,41 @@ class Enumerations(unittest.TestCase):
         self.assertEqual(255, int(g.Octets.HIGH))
         import pickle
         self.assertIs(ShadowRootMode.CLOSED, pickle.loads(pickle.dumps(ShadowRootMode.CLOSED)))
+
+    def test_classes_are_what_the_functional_form_makes(self):
+        # Each class behaves exactly as enum.IntFlag(name, pairs) would make
+        # it from the same members: iteration, aliases (0 and multi-bit
+        # values), pseudo-members, names, docstring, dictionary.
+        known = {"Sandbox": [("NONE", 0), ("NAVIGATION", 1), ("AUXILIARY_NAVIGATION", 2),
+                             ("TOP_LEVEL_NAVIGATION", 4), ("PLUGINS", 8), ("ORIGIN", 16),
+                             ("FORMS", 32), ("POINTER_LOCK", 64), ("SCRIPTS", 128),
+                             ("AUTOMATIC_FEATURES", 256), ("FULLSCREEN", 512),
+                             ("DOCUMENT_DOMAIN", 1024), ("IMAGES", 2048)],
+                 "ShadowRootMode": [("OPEN", 0), ("CLOSED", 1)]}
+        classes = enumerations()
+        self.assertLessEqual(set(known), set(classes))
+        for name, cls in sorted(classes.items()):
+            pairs = known.get(name) or [(n, int(m)) for n, m in cls.__members__.items()]
+            reference = enum.IntFlag(name, pairs, module=cls.__module__, qualname=name)
+            values = [v for _, v in pairs]
+            with self.subTest(enumeration=name):
+                self.assertIs(enum.IntFlag, cls.__base__)
+                self.assertEqual(enum_facts(reference, values), enum_facts(cls, values))
+
+    def test_an_enum_module_without_the_quick_constructor(self):
+        # Where `enum` lacks _simple_enum the classes come from the
+        # functional form, the same classes.
+        proc = run_python(
+            "import enum, unittest, korvex_testing\n"
+            "enum.__dict__.pop('_simple_enum', None)\n"
+            "import korvex.html, test_module_tree as t\n"
+            "sandbox = korvex.html.Sandbox\n"
+            "pairs = [(n, int(m)) for n, m in sandbox.__members__.items()]\n"
+            "ref = enum.IntFlag('Sandbox', pairs, module='korvex.html', qualname='Sandbox')\n"
+            "values = [v for _, v in pairs]\n"
+            "print(t.enum_facts(ref, values) == t.enum_facts(sandbox, values), sandbox(33))\n")
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        self.assertEqual("True %s" % korvex.html.Sandbox(33), proc.stdout.strip())
 
     def test_converters(self):
         w = g.Widget()
