@@ -349,6 +349,21 @@ class OverloadQuestions(HandleCase):
         self.assertEqual(15, len(self.asked()))
         self.assertEqual([], self.calls(REFUSALS))
 
+    def test_an_interface_the_type_lists_is_taken_without_asking(self):
+        ipegs = [ASKED % ("IPeg%02d_7E5720%02X" % (i, 0x20 + i)) for i in (2, 4, 6)]
+        for _ in range(2):  # the listed interfaces are not kept across calls either
+            self.kx.clear_calls()
+            self.assertEqual(0, g.Refusals.either(g.Widget()))
+            self.assertEqual(ipegs, self.asked())
+            self.assertEqual(["call_003_Either(<Kxs.GenTest.Widget>)"], self.calls(REFUSALS))
+        self.kx.clear_calls()
+        with self.assertRaises(TypeError) as caught:
+            g.Refusals.either(g.WidgetList())
+        self.assertEqual((["can't build %s value from '_korvex_gentest.WidgetList'" % n
+                           for n in ("IPeg02", "IPeg04", "IPeg06", "IGadget")],),
+                         caught.exception.args)
+        self.assertEqual(ipegs + [ASKED % "IGadget_7E572004"], self.asked())
+
     def test_a_dotnet_failure_to_answer_is_listed(self):
         self.kx.raise_on(PEG01[:-len(".btp_IsAssignable")], "btp_IsAssignable",
                          "System.Exception", "boom")
