@@ -1,6 +1,7 @@
 #include "gen/gen_engine.h"
 
 #include <cstring>
+#include <deque>
 
 #include "object/descriptors.h"
 #include "support/errors.h"
@@ -552,6 +553,31 @@ PyObject* call_method(const Member& member, PyObject* self, const Arguments& arg
         member, args,
         [&](const Overload& o, Frame& frame) { return invoke(member, o, handle, frame); },
         []() -> PyObject* { return nullptr; });
+}
+
+int unflag_static_groups(PyTypeObject* type) {
+#if PY_VERSION_HEX >= 0x030B0000
+    if (type->tp_methods == nullptr) return 0;
+    // The records of the functions, for the process life.
+    static std::deque<PyMethodDef> records;
+    bool changed = false;
+    for (PyMethodDef* def = type->tp_methods; def->ml_name != nullptr; ++def) {
+        if (def->ml_flags != (kMethodFlags | METH_STATIC)) continue;
+        records.push_back({def->ml_name, def->ml_meth, kMethodFlags, def->ml_doc});
+        // Bound to the type, as the flagged function was: its name, repr and
+        // pickling stay the same.
+        PyRef function(PyCFunction_NewEx(&records.back(), reinterpret_cast<PyObject*>(type), nullptr));
+        if (!function) return -1;
+        PyRef method(PyStaticMethod_New(function.get()));
+        // The key exists: its place in the dictionary stays.
+        if (!method || PyDict_SetItemString(type->tp_dict, def->ml_name, method.get()) < 0) return -1;
+        changed = true;
+    }
+    if (changed) PyType_Modified(type);
+#else
+    (void)type;
+#endif
+    return 0;
 }
 
 int call_init(const Member& member, PyObject* self, PyObject* args, PyObject* kwargs) {

@@ -2,6 +2,7 @@
 DOMException and the test-only types of tests/api (module _korvex_gentest)."""
 
 import datetime
+import pickle
 import unittest
 
 import _korvex_gentest as g
@@ -174,6 +175,19 @@ class Template(HandleCase):
         self.assertEqual("d\u00e9j\u00e0", w.describe())
         self.assertIsNone(w.attach(w))
         del found
+
+    def test_static_groups_read_the_same_from_the_class_and_an_instance(self):
+        w = g.Widget()
+        self.kx.clear_calls()
+        for create in (g.Widget.create, w.create):
+            self.assertIs(g.Widget, type(create("n")))
+            self.assertIs(g.Widget.create, create)
+        # The static call takes no handle, whichever way it was read.
+        self.assertEqual(['call_000_Create("n")'] * 2,
+                         [c for c in self.calls(WIDGET) if "Create" in c])
+        self.assertIsInstance(vars(g.Widget)["create"], staticmethod)
+        self.assertEqual(("Widget.create", "create"), (w.create.__qualname__, w.create.__name__))
+        self.assertIs(g.Statics.pick, pickle.loads(pickle.dumps(g.Statics.pick)))
 
     def test_static_members_and_static_classes(self):
         self.assertEqual(0, g.Statics.pick(5))
