@@ -16,8 +16,7 @@ AssignableScope::AssignableScope(AssignableAnswers& answers) : saved_(t_current_
 }
 AssignableScope::~AssignableScope() { t_current_answers = saved_; }
 
-int AssignableAnswers::host_kind(PyObject* object) {
-    if (object == marked_) return kind_;
+int AssignableAnswers::mark(PyObject* object) {
     marked_ = object;
     Py_CLEAR(interfaces_);
     interfaces_known_ = false;

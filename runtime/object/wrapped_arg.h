@@ -71,7 +71,7 @@ public:
 
     // The kind of handle the object's host marker gives (kHandleRefObject,
     // kHandleValueObject), or -1 when it wraps no .NET object.
-    int host_kind(PyObject* object);
+    int host_kind(PyObject* object) { return object == marked_ ? kind_ : mark(object); }
     // Whether the object's type lists `interface_type` among its additional
     // interfaces.
     bool lists_interface(PyObject* object, PyTypeObject* interface_type);
@@ -89,6 +89,7 @@ private:
         int entry;
         int answer;
     };
+    int mark(PyObject* object);
     // One bit per target proxy, so that a first question skips the search.
     static std::uint64_t bit_of(HostProxy& (*proxy)()) {
         return std::uint64_t{1} << ((reinterpret_cast<std::uintptr_t>(proxy) >> 4) & 63);
