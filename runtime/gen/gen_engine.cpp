@@ -567,8 +567,9 @@ PyObject* call_method(const Member& member, PyObject* self, const Arguments& arg
 int unflag_static_groups(PyTypeObject* type) {
 #if PY_VERSION_HEX >= 0x030B0000
     if (type->tp_methods == nullptr) return 0;
-    // The records of the functions, for the process life.
-    static std::deque<PyMethodDef> records;
+    // The records of the functions, for the process life (never destroyed:
+    // the functions may outlive the module's static objects).
+    static auto& records = *new std::deque<PyMethodDef>();
     bool changed = false;
     for (PyMethodDef* def = type->tp_methods; def->ml_name != nullptr; ++def) {
         if (def->ml_flags != (kMethodFlags | METH_STATIC)) continue;
