@@ -1,6 +1,7 @@
 #include "gen/gen_engine.h"
 
 #include <cstring>
+#include <deque>
 
 #include "object/descriptors.h"
 #include "support/errors.h"
@@ -32,6 +33,8 @@ public:
             unsigned char* cell = storage_ + i * kCellSlot;
             if (kind.reset != nullptr) kind.reset(cell);
             passed_[i] = cell + kind.pass;
+            owning_ |= kind.release != nullptr;
+            finishing_ |= kind.finish != nullptr;
         }
     }
     Frame(const Frame&) = delete;
@@ -39,6 +42,7 @@ public:
     ~Frame() { release(); }
 
     void release() {
+        if (!owning_) return;
         for (std::size_t i = 0; i < converted_; ++i) {
             const ArgKind& kind = *overload_.params[i].kind;
             if (kind.release != nullptr) kind.release(cell(i));
@@ -47,6 +51,7 @@ public:
     }
     // Hands over what the call wrote into the cells; -1 at the first failure.
     int finish() {
+        if (!finishing_) return 0;
         for (std::size_t i = 0; i < converted_; ++i) {
             const ArgKind& kind = *overload_.params[i].kind;
             if (kind.finish != nullptr && kind.finish(cell(i)) < 0) return -1;
@@ -65,6 +70,10 @@ private:
     alignas(kCellAlign) unsigned char storage_[kMaxParams * kCellSlot];
     void* passed_[kMaxParams];
     std::size_t converted_ = 0;
+    // Whether any cell owns what it converted, or hands something over
+    // after the call.
+    bool owning_ = false;
+    bool finishing_ = false;
 };
 
 // Exceptions that end overload resolution at once instead of being listed.
@@ -134,7 +143,7 @@ bool bind_arguments(const Overload& o, const Arguments& a, PyObject** slots) {
 
 // The quick type tests of every argument: the position of the first one
 // refused, or -1.
-int precheck_refusal(const Overload& o, PyObject* const* slots) {
+inline int precheck_refusal(const Overload& o, PyObject* const* slots) {
     for (std::size_t i = 0; i < o.count; ++i) {
         const Param& p = o.params[i];
         if (p.kind->precheck != nullptr && !p.kind->precheck(slots[i], p.data))
@@ -216,15 +225,16 @@ private:
 };
 
 // Converts argument `i`: 1 converted, 0 refused quietly, -1 an exception set.
-int convert_one(const Param& p, PyObject* object, void* cell, AssignableAnswers& answers) {
+inline int convert_one(const Param& p, PyObject* object, void* cell, AssignableAnswers& answers) {
     if (p.kind->quiet != nullptr) return p.kind->quiet(object, cell, p.data, answers);
     return p.convert(object, cell) ? 1 : -1;
 }
 
 // Converts the bound arguments without raising for a refusal; the refusal
 // is recorded. With `keep_error`, a converter's own exception stays set.
-Converted convert_arguments(const Overload& o, PyObject* const* slots, Frame& frame,
-                            AssignableAnswers& answers, Refusals& refusals, bool keep_error) {
+inline Converted convert_arguments(const Overload& o, PyObject* const* slots, Frame& frame,
+                                   AssignableAnswers& answers, Refusals& refusals,
+                                   bool keep_error) {
     for (std::size_t i = 0; i < o.count; ++i) {
         const int converted = convert_one(o.params[i], slots[i], frame.cell(i), answers);
         if (converted > 0) continue;
@@ -552,6 +562,32 @@ PyObject* call_method(const Member& member, PyObject* self, const Arguments& arg
         member, args,
         [&](const Overload& o, Frame& frame) { return invoke(member, o, handle, frame); },
         []() -> PyObject* { return nullptr; });
+}
+
+int unflag_static_groups(PyTypeObject* type) {
+#if PY_VERSION_HEX >= 0x030B0000
+    if (type->tp_methods == nullptr) return 0;
+    // The records of the functions, for the process life (never destroyed:
+    // the functions may outlive the module's static objects).
+    static auto& records = *new std::deque<PyMethodDef>();
+    bool changed = false;
+    for (PyMethodDef* def = type->tp_methods; def->ml_name != nullptr; ++def) {
+        if (def->ml_flags != (kMethodFlags | METH_STATIC)) continue;
+        records.push_back({def->ml_name, def->ml_meth, kMethodFlags, def->ml_doc});
+        // Bound to the type, as the flagged function was: its name, repr and
+        // pickling stay the same.
+        PyRef function(PyCFunction_NewEx(&records.back(), reinterpret_cast<PyObject*>(type), nullptr));
+        if (!function) return -1;
+        PyRef method(PyStaticMethod_New(function.get()));
+        // The key exists: its place in the dictionary stays.
+        if (!method || PyDict_SetItemString(type->tp_dict, def->ml_name, method.get()) < 0) return -1;
+        changed = true;
+    }
+    if (changed) PyType_Modified(type);
+#else
+    (void)type;
+#endif
+    return 0;
 }
 
 int call_init(const Member& member, PyObject* self, PyObject* args, PyObject* kwargs) {

@@ -165,6 +165,12 @@ template <const Member& M>
 inline const PyCFunction method = reinterpret_cast<PyCFunction>(
     reinterpret_cast<void (*)(void)>(&method_tuple<M>));
 #endif
+// After the type is ready: the static overload groups of its method table
+// are called without the static flag (bound to the type, which the engine
+// ignores for static members), so that the interpreter's specialised call of
+// built-in functions, which declines flagged ones, takes them; 0, or -1 with
+// an exception set. Nothing before 3.11, which does not specialise calls.
+int unflag_static_groups(PyTypeObject* type);
 template <const Member& M>
 PyObject* method_noargs(PyObject* self, PyObject*) {
     return call_method(M, self, Arguments{nullptr, 0, nullptr, nullptr, nullptr});

@@ -63,19 +63,17 @@ bool is_float(PyObject* o, const void*) { return PyFloat_Check(o); }
 // The wrapped kinds refuse quietly (ArgKind::quiet), so their quick tests
 // only turn away what certainly carries no marker (numbers, strings,
 // containers), without the dictionary lookup that the rule itself makes.
-bool class_precheck(PyObject* o, const void* data) {
-    const auto* t = static_cast<const WrappedType*>(data);
-    return o == Py_None || PyObject_TypeCheck(o, t->type) || fn_can_carry_markers(Py_TYPE(o));
+// No wrapper type can also derive from a kind that carries no marker (their
+// layouts conflict), so the own type and its subtypes pass here too.
+bool class_precheck(PyObject* o, const void*) {
+    return o == Py_None || can_carry_markers(Py_TYPE(o));
 }
 
 bool interface_precheck(PyObject* o, const void*) {
-    return o == Py_None || fn_can_carry_markers(Py_TYPE(o));
+    return o == Py_None || can_carry_markers(Py_TYPE(o));
 }
 
-bool value_precheck(PyObject* o, const void* data) {
-    const auto* t = static_cast<const WrappedType*>(data);
-    return Py_TYPE(o) == t->type || fn_can_carry_markers(Py_TYPE(o));
-}
+bool value_precheck(PyObject* o, const void*) { return can_carry_markers(Py_TYPE(o)); }
 
 bool enum_precheck(PyObject* o, const void* data) {
     PyObject* cls = *static_cast<const EnumSpec*>(data)->class_ref;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "gen/gen_engine.h"
+#include "object/descriptors.h"
 #include "support/errors.h"
 #include "object/markers.h"
 #include "support/module_helpers.h"
@@ -35,7 +37,10 @@ bool injected(int code, const char* subject) {
 }
 
 bool ready(PyTypeObject* type) {
-    if (!injected(kInitReadyType, type->tp_name) && PyType_Ready(type) == 0) return true;
+    const bool was_ready = PyType_HasFeature(type, Py_TPFLAGS_READY);
+    if (!injected(kInitReadyType, type->tp_name) && PyType_Ready(type) == 0 &&
+        (was_ready || unflag_static_groups(type) == 0))
+        return true;
     PyShlErr_TypeInitializationInternalError(kInitReadyType, type->tp_name);
     return false;
 }

@@ -27,16 +27,7 @@ bool set_own_attribute(PyTypeObject* type, PyObject* name, PyObject* value) {
     return true;
 }
 
-// Built-in kinds of object (int and its enumerations, str, bytes, tuples,
-// lists, dicts, exceptions, types) never carry a marker: answered without a
-// dictionary lookup, which keeps refusals in overload resolution cheap.
-bool can_carry_markers(PyTypeObject* type) {
-    return !PyType_HasFeature(type, Py_TPFLAGS_LONG_SUBCLASS | Py_TPFLAGS_LIST_SUBCLASS |
-                                        Py_TPFLAGS_TUPLE_SUBCLASS | Py_TPFLAGS_BYTES_SUBCLASS |
-                                        Py_TPFLAGS_UNICODE_SUBCLASS | Py_TPFLAGS_DICT_SUBCLASS |
-                                        Py_TPFLAGS_BASE_EXC_SUBCLASS | Py_TPFLAGS_TYPE_SUBCLASS) &&
-           type != &PyFloat_Type && type != Py_TYPE(Py_None);
-}
+bool can_carry_markers(PyTypeObject* type) { return korvex::can_carry_markers(type); }
 
 }  // namespace
 
@@ -117,7 +108,15 @@ bool fn_is_instance_has_host_markattr(PyObject* object, int* kind) {
 bool fn_contains_any_ifc_markattr(PyTypeObject* type, PyObject* name,
                                   PyTypeObject* interface_type) {
     PyObject* set = own_attribute(type, name);
-    if (set == nullptr || !PyAnySet_Check(set)) return false;
+    return set != nullptr && korvex::ifcs_contain(set, interface_type);
+}
+
+PyObject* korvex::additional_ifcs_of(PyTypeObject* type) {
+    return own_attribute(type, PyBndIdMarkattr_AdditionalInterfaces);
+}
+
+bool korvex::ifcs_contain(PyObject* set, PyTypeObject* interface_type) {
+    if (!PyAnySet_Check(set)) return false;
     const int found = PySet_Contains(set, reinterpret_cast<PyObject*>(interface_type));
     if (found < 0) {
         PyErr_Clear();

@@ -21,6 +21,17 @@ bool fn_set_external_ancestor_markattr(PyTypeObject* type, PyTypeObject* ancesto
 // False for types whose instances never carry a marker (numbers, strings,
 // containers, exceptions, types, None), without a dictionary lookup.
 bool fn_can_carry_markers(PyTypeObject* type);
+namespace korvex {
+// The same, inline: overload resolution asks it of every argument that an
+// overload of a wrapped type sees.
+inline bool can_carry_markers(PyTypeObject* type) {
+    return !PyType_HasFeature(type, Py_TPFLAGS_LONG_SUBCLASS | Py_TPFLAGS_LIST_SUBCLASS |
+                                        Py_TPFLAGS_TUPLE_SUBCLASS | Py_TPFLAGS_BYTES_SUBCLASS |
+                                        Py_TPFLAGS_UNICODE_SUBCLASS | Py_TPFLAGS_DICT_SUBCLASS |
+                                        Py_TPFLAGS_BASE_EXC_SUBCLASS | Py_TPFLAGS_TYPE_SUBCLASS) &&
+           type != &PyFloat_Type && type != Py_TYPE(Py_None);
+}
+}  // namespace korvex
 bool fn_is_refobj_has_host_markattr(PyObject* object);
 bool fn_is_instance_has_host_markattr(PyObject* object, int* kind);
 bool fn_contains_additional_ifc_markattr(PyObject* object, PyTypeObject* interface_type);
@@ -28,3 +39,11 @@ bool fn_contains_implicit_ifc_markattr(PyTypeObject* type, PyTypeObject* interfa
 bool fn_contains_any_ifc_markattr(PyTypeObject* type, PyObject* name,
                                   PyTypeObject* interface_type);
 bool fn_has_external_ancestor_markattr(PyObject* object, PyTypeObject* ancestor);
+
+namespace korvex {
+// The additional interfaces that a type's own dictionary lists (a set,
+// borrowed), or null; and whether such a set holds `interface_type`. Neither
+// raises.
+PyObject* additional_ifcs_of(PyTypeObject* type);
+bool ifcs_contain(PyObject* set, PyTypeObject* interface_type);
+}  // namespace korvex

@@ -2,6 +2,7 @@
 
 #include "object/clr_object.h"
 #include "object/markers.h"
+#include "support/py_ref.h"
 
 namespace korvex {
 namespace {
@@ -15,12 +16,73 @@ AssignableScope::AssignableScope(AssignableAnswers& answers) : saved_(t_current_
 }
 AssignableScope::~AssignableScope() { t_current_answers = saved_; }
 
+int AssignableAnswers::mark(PyObject* object) {
+    marked_ = object;
+    Py_CLEAR(interfaces_);
+    interfaces_known_ = false;
+    int kind = kHandleRefObject;
+    kind_ = fn_is_instance_has_host_markattr(object, &kind) ? kind : -1;
+    return kind_;
+}
+
+bool AssignableAnswers::lists_interface(PyObject* object, PyTypeObject* interface_type) {
+    host_kind(object);
+    if (!interfaces_known_) {
+        // Owned: the converters that run between two overloads may run
+        // Python code.
+        interfaces_ = additional_ifcs_of(Py_TYPE(object));
+        Py_XINCREF(interfaces_);
+        interfaces_known_ = true;
+        listed_ = -1;
+    }
+    if (interfaces_ == nullptr) return false;
+    // From the second question of the call on, a small set's members are
+    // listed once and compared by identity (as the set compares types).
+    if (listed_ == -1) {
+        listed_ = -2;
+    } else if (listed_ == -2) {
+        listed_ = -3;
+        if (PyAnySet_CheckExact(interfaces_) && PySet_GET_SIZE(interfaces_) <= kListed) {
+            PyRef iterator(PyObject_GetIter(interfaces_));
+            if (!iterator) {
+                PyErr_Clear();  // the set answers instead
+            } else {
+                int count = 0;
+                // Borrowed: only compared with, and the owned set keeps them.
+                while (PyObject* member = PyIter_Next(iterator.get())) {
+                    if (count < kListed) members_[count++] = member;
+                    Py_DECREF(member);
+                }
+                if (PyErr_Occurred())
+                    PyErr_Clear();  // the set answers instead
+                else
+                    listed_ = count;
+            }
+        }
+    }
+    if (listed_ < 0) return ifcs_contain(interfaces_, interface_type);
+    for (int i = 0; i < listed_; ++i)
+        if (members_[i] == reinterpret_cast<PyObject*>(interface_type)) return true;
+    return false;
+}
+
+namespace {
+
+int host_kind_of(PyObject* object, AssignableAnswers* answers) {
+    if (answers != nullptr) return answers->host_kind(object);
+    int kind = kHandleRefObject;
+    return fn_is_instance_has_host_markattr(object, &kind) ? kind : -1;
+}
+
+}  // namespace
+
 Wrapped convert_wrapped(const WrappedParam& param, PyObject* object, VariantArg* out,
                         AssignableAnswers* answers) {
     if (object == Py_None && param.shape != WrappedShape::kValue) {
         *out = {kHandleRefObject, nullptr};
         return Wrapped::kConverted;
     }
+    if (answers == nullptr) answers = AssignableAnswers::current();
     if (param.type != nullptr) {
         const bool own = param.shape == WrappedShape::kClass
                              ? PyObject_TypeCheck(object, param.type) != 0
@@ -32,19 +94,18 @@ Wrapped convert_wrapped(const WrappedParam& param, PyObject* object, VariantArg*
         }
         int kind = kHandleRefObject;
         if (param.shape == WrappedShape::kInterface && fn_is_this_module_clr_instance(object, &kind) &&
-            fn_contains_additional_ifc_markattr(object, param.type)) {
+            (answers != nullptr ? answers->lists_interface(object, param.type)
+                                : fn_contains_additional_ifc_markattr(object, param.type))) {
             *out = {kind, clr_handle(object)};
             return Wrapped::kConverted;
         }
     }
-    VariantArg candidate{kHandleRefObject, nullptr};
-    if (param.shape == WrappedShape::kClass) {
-        if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &candidate.value))
-            return Wrapped::kNotAWrapper;
-    } else if (!fn_conv_py_obj_to_clr_gen_not_null_handle(object, &candidate)) {
+    // Classes are asked with a reference handle, the other shapes with the
+    // handle's kind.
+    const int kind = host_kind_of(object, answers);
+    if (kind < 0 || (param.shape == WrappedShape::kClass && kind != kHandleRefObject))
         return Wrapped::kNotAWrapper;
-    }
-    if (answers == nullptr) answers = AssignableAnswers::current();
+    const VariantArg candidate{kind, clr_handle(object)};
     int status = answers != nullptr ? answers->find(object, param.proxy, param.is_assignable) : -1;
     if (status < 0) {
         if (param.invalidate()) return Wrapped::kFailed;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 
 #include "interop_records.h"
 #include "object/cast_builtins.h"
@@ -41,23 +42,39 @@ enum class Wrapped {
 // failure messages need the answer. Nothing outlives the call: the object
 // behind a handle is .NET's to change between calls. Beyond its capacity an
 // answer is asked again rather than kept.
+//
+// It also keeps what the markers of the last argument's type said (whether
+// it wraps a .NET object, which interfaces it lists), so that overloads
+// trying one argument against one target type after another look at the
+// type's dictionary once per call.
 class AssignableAnswers {
 public:
     AssignableAnswers() = default;
     AssignableAnswers(const AssignableAnswers&) = delete;
     AssignableAnswers& operator=(const AssignableAnswers&) = delete;
+    ~AssignableAnswers() { Py_XDECREF(interfaces_); }
 
     // 1 or 0 as .NET answered; -1: not asked yet in this call.
     int find(PyObject* object, HostProxy& (*proxy)(), int entry) const {
+        if ((asked_ & bit_of(proxy)) == 0) return -1;
         for (int i = 0; i < count_; ++i) {
             const Entry& e = entries_[i];
-            if (e.object == object && e.proxy == proxy && e.entry == entry) return e.answer;
+            if (e.proxy == proxy && e.object == object && e.entry == entry) return e.answer;
         }
         return -1;
     }
     void keep(PyObject* object, HostProxy& (*proxy)(), int entry, int answer) {
-        if (count_ < kCapacity) entries_[count_++] = {object, proxy, entry, answer};
+        if (count_ == kCapacity) return;
+        entries_[count_++] = {object, proxy, entry, answer};
+        asked_ |= bit_of(proxy);
     }
+
+    // The kind of handle the object's host marker gives (kHandleRefObject,
+    // kHandleValueObject), or -1 when it wraps no .NET object.
+    int host_kind(PyObject* object) { return object == marked_ ? kind_ : mark(object); }
+    // Whether the object's type lists `interface_type` among its additional
+    // interfaces.
+    bool lists_interface(PyObject* object, PyTypeObject* interface_type);
 
     // The answers of the call being resolved on this thread, while a
     // converter runs through a plain converter signature (null: none).
@@ -72,8 +89,24 @@ private:
         int entry;
         int answer;
     };
+    int mark(PyObject* object);
+    // One bit per target proxy, so that a first question skips the search.
+    static std::uint64_t bit_of(HostProxy& (*proxy)()) {
+        return std::uint64_t{1} << ((reinterpret_cast<std::uintptr_t>(proxy) >> 4) & 63);
+    }
     Entry entries_[kCapacity];
     int count_ = 0;
+    std::uint64_t asked_ = 0;
+    // The markers of `marked_`'s type: its host kind, and (once asked, owned)
+    // its set of additional interfaces, or null, and that set's members
+    // once listed (-1, -2: not yet; -3: the set is asked).
+    static constexpr int kListed = 16;
+    PyObject* marked_ = nullptr;
+    int kind_ = -1;
+    bool interfaces_known_ = false;
+    PyObject* interfaces_ = nullptr;
+    int listed_ = -1;
+    PyObject* members_[kListed];
 };
 
 // Makes `answers` the current ones of this thread for the scope's life.

@@ -163,6 +163,12 @@
              # A converter that runs Python code (a time zone's utcoffset).
              "static Moment(until: DateTime) -> Int32",
              "static Moment(widget: Widget) -> Int32",
+             # Interfaces asked one after another of one argument; the last
+             # one a Widget lists among its own.
+             "static Either(ipeg02: IPeg02) -> Int32",
+             "static Either(ipeg04: IPeg04) -> Int32",
+             "static Either(ipeg06: IPeg06) -> Int32",
+             "static Either(gadget: IGadget) -> Int32",
          ]},
 
         # A type whose stand-in behaviour a test library gives by name

@@ -2,6 +2,7 @@
 DOMException and the test-only types of tests/api (module _korvex_gentest)."""
 
 import datetime
+import pickle
 import unittest
 
 import _korvex_gentest as g
@@ -174,6 +175,19 @@ class Template(HandleCase):
         self.assertEqual("d\u00e9j\u00e0", w.describe())
         self.assertIsNone(w.attach(w))
         del found
+
+    def test_static_groups_read_the_same_from_the_class_and_an_instance(self):
+        w = g.Widget()
+        self.kx.clear_calls()
+        for create in (g.Widget.create, w.create):
+            self.assertIs(g.Widget, type(create("n")))
+            self.assertIs(g.Widget.create, create)
+        # The static call takes no handle, whichever way it was read.
+        self.assertEqual(['call_000_Create("n")'] * 2,
+                         [c for c in self.calls(WIDGET) if "Create" in c])
+        self.assertIsInstance(vars(g.Widget)["create"], staticmethod)
+        self.assertEqual(("Widget.create", "create"), (w.create.__qualname__, w.create.__name__))
+        self.assertIs(g.Statics.pick, pickle.loads(pickle.dumps(g.Statics.pick)))
 
     def test_static_members_and_static_classes(self):
         self.assertEqual(0, g.Statics.pick(5))
@@ -348,6 +362,21 @@ class OverloadQuestions(HandleCase):
         self.assertEqual(15, len(set(self.asked())))
         self.assertEqual(15, len(self.asked()))
         self.assertEqual([], self.calls(REFUSALS))
+
+    def test_an_interface_the_type_lists_is_taken_without_asking(self):
+        ipegs = [ASKED % ("IPeg%02d_7E5720%02X" % (i, 0x20 + i)) for i in (2, 4, 6)]
+        for _ in range(2):  # the listed interfaces are not kept across calls either
+            self.kx.clear_calls()
+            self.assertEqual(0, g.Refusals.either(g.Widget()))
+            self.assertEqual(ipegs, self.asked())
+            self.assertEqual(["call_003_Either(<Kxs.GenTest.Widget>)"], self.calls(REFUSALS))
+        self.kx.clear_calls()
+        with self.assertRaises(TypeError) as caught:
+            g.Refusals.either(g.WidgetList())
+        self.assertEqual((["can't build %s value from '_korvex_gentest.WidgetList'" % n
+                           for n in ("IPeg02", "IPeg04", "IPeg06", "IGadget")],),
+                         caught.exception.args)
+        self.assertEqual(ipegs + [ASKED % "IGadget_7E572004"], self.asked())
 
     def test_a_dotnet_failure_to_answer_is_listed(self):
         self.kx.raise_on(PEG01[:-len(".btp_IsAssignable")], "btp_IsAssignable",
