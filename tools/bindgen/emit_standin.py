@@ -28,28 +28,12 @@ def result_type(kind):
     if getattr(kind, "generic", None) is not None:
         return "{kxs::gen::ResultType::Kind::kObject, %s}" % c_string(kind.text)
     if getattr(kind, "nullable", False):
-        # No value until one is stored or queued.
-        return "{kxs::gen::ResultType::Kind::kVoid, nullptr}"
+        return kinds.NULLABLE[kind.name][4][3]
     if kind.enum is not None:
         return "{kxs::gen::ResultType::Kind::kInt, nullptr}"
     if kind.type is not None:
         return "{kxs::gen::ResultType::Kind::kObject, %s}" % c_string(kind.type.net_full_name)
-    name = kind.name
-    if name == "Void" or name == "Object":
-        return "{kxs::gen::ResultType::Kind::kVoid, nullptr}"
-    if name == "String":
-        return "{kxs::gen::ResultType::Kind::kString, nullptr}"
-    if name == "Boolean":
-        return "{kxs::gen::ResultType::Kind::kBool, nullptr}"
-    if name == "Char":
-        return "{kxs::gen::ResultType::Kind::kChar, nullptr}"
-    if name in ("Single", "Double"):
-        return "{kxs::gen::ResultType::Kind::kFloat, nullptr}"
-    if name == "Type":
-        return "{kxs::gen::ResultType::Kind::kType, \"System.Object\"}"
-    if name.startswith("U") or name == "Byte":
-        return "{kxs::gen::ResultType::Kind::kUInt, nullptr}"
-    return "{kxs::gen::ResultType::Kind::kInt, nullptr}"
+    return kinds.result_of(kind.name)[3]
 
 
 def c_result_type(form, ctype):
@@ -174,12 +158,9 @@ def type_row(ifcs, base, value_type):
         base, listed, "true" if value_type else "false")
 
 
-INDEX_C_TYPES = {"Int32": "std::int32_t", "UInt32": "std::uint32_t", "UInt64": "std::uint64_t"}
-
-
 def indexer(ctx, ix, entries):
     """The item entry points of an indexer, as forwarders of the shared bodies."""
-    width = INDEX_C_TYPES[ix.width]
+    width = kinds.index_c_type(ix.width)
     form, ctype, _ = cpp.result_form(ix.kind)
     if form == "out":
         item, item_ctype = "kOut", ctype
