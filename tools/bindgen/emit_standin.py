@@ -208,10 +208,10 @@ def entry_table(entries):
                 rows, len(entries)))
 
 
-ENUM_ENTRIES = [("btp_TypeOf", "type_of"), ("btp_CastTo", "cast_to"),
-                ("btp_ReInterpretObj", "reinterpret"), ("btp_AsUniEnum", "box"),
-                ("btp_CastAs", "cast_as"), ("btp_IsAssignable", "is_assignable"),
-                ("btp_GetType", "get_type")]
+# The function of EnumBuiltins behind each entry point an enumeration binds.
+ENUM_BUILTINS = {"btp_TypeOf": "type_of", "btp_CastTo": "cast_to", "btp_ReInterpretObj": "reinterpret",
+                 "btp_AsUniEnum": "box", "btp_CastAs": "cast_as", "btp_IsAssignable": "is_assignable",
+                 "btp_GetType": "get_type"}
 
 
 def emit_enum(e):
@@ -222,7 +222,7 @@ def emit_enum(e):
            type_row([], c_string("System.Enum"), True),
            "const kxs::cast::Names kNames = {kClass, kType};\n"
            "using Builtins = kxs::cast::EnumBuiltins<kNames, %s>;\n" % e.c_type,
-           entry_table([(entry, "&Builtins::" + fn) for entry, fn in ENUM_ENTRIES]),
+           entry_table([(entry, "&Builtins::" + ENUM_BUILTINS[entry]) for entry in e.bind_order]),
            "\n}  // namespace standin_%s\n" % i]
     return "".join(out)
 
