@@ -36,6 +36,11 @@ def result_type(kind):
     return kinds.result_of(kind.name)[3]
 
 
+# The form of a parameter read as it comes (a VariantArg in the handle form);
+# a member whose parameters all have it needs no ParamForm table.
+HANDLE_FORM = "{kxs::gen::ParamForm::Read::kHandle, nullptr, nullptr}"
+
+
 def c_result_type(form, ctype):
     if form == "out" or ctype == "void":
         return "void"
@@ -56,7 +61,7 @@ class MemberRows:
         form, ctype = result_form
         n = len(self.entries)
         forms = [self._form(p.kind) for p in params]
-        if any(f != "{kxs::gen::ParamForm::Read::kHandle, nullptr, nullptr}" for f in forms):
+        if any(f != HANDLE_FORM for f in forms):
             self.out.append("const kxs::gen::ParamForm kForms%d[] = {%s};\n" % (n, ", ".join(forms)))
             forms_ref = "kForms%d" % n
         else:
@@ -99,7 +104,7 @@ class MemberRows:
             return "{kxs::gen::ParamForm::Read::kGeneric, %s, %s}" % (c_string(element.tag), c_string(gkind))
         if cpp.arg_form(kind)[1] == kinds.VARIANT_CONVERTER:
             return "{kxs::gen::ParamForm::Read::kVariant, nullptr, nullptr}"
-        return "{kxs::gen::ParamForm::Read::kHandle, nullptr, nullptr}"
+        return HANDLE_FORM
 
     def text(self):
         return "".join(self.out)
