@@ -44,14 +44,23 @@ int enum_type_of(const Names& n, const char* method, void** out) {
     return guarded(n.class_name, method, [&] { return type_of(n.type_name, out); });
 }
 
+namespace {
+
+// 1 with the value of `object` written to `out` when it is a boxed value of
+// the enumeration, else 0.
+template <typename V>
+int unbox_to(const Names& n, Object* object, V* out) {
+    std::int64_t value = 0;
+    if (!unbox(object, n.type_name, value)) return 0;
+    *out = static_cast<V>(value);
+    return 1;
+}
+
+}  // namespace
+
 template <typename V>
 int enum_cast_to(const Names& n, const korvex::VariantArg* source, V* out) {
-    return guarded(n.class_name, "btp_CastTo", [&] {
-        std::int64_t value = 0;
-        if (!unbox(variant_object(source), n.type_name, value)) return 0;
-        *out = static_cast<V>(value);
-        return 1;
-    });
+    return guarded(n.class_name, "btp_CastTo", [&] { return unbox_to(n, variant_object(source), out); });
 }
 
 template <typename V>
@@ -75,12 +84,7 @@ int enum_box(const Names& n, V value, void** out) {
 
 template <typename V>
 int enum_cast_as(const Names& n, void* object, V* out) {
-    return guarded(n.class_name, "btp_CastAs", [&] {
-        std::int64_t value = 0;
-        if (!unbox(&deref(object), n.type_name, value)) return 0;
-        *out = static_cast<V>(value);
-        return 1;
-    });
+    return guarded(n.class_name, "btp_CastAs", [&] { return unbox_to(n, &deref(object), out); });
 }
 
 int enum_is_assignable(const Names& n, void* object) {

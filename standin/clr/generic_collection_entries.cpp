@@ -2,6 +2,7 @@
 // (the generated instantiations forward to them): logging, scripted
 // statuses and faults around the collection's operation, and the casts to
 // an instantiation's .NET type.
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -29,52 +30,75 @@ int is_assignable(const Instance& i, const korvex::VariantArg* source) {
 }
 
 // ---- the entry points' bodies -------------------------------------------------
+//
+// Everything an entry point does runs inside `protect`: decoding its element
+// argument and describing its arguments for the log allocate, and a failure
+// there is the call's like any other.
 
 std::string arg(std::int32_t v) { return std::to_string(v); }
 std::string arg(const Item& v) { return v.describe(); }
 
+// Logs "Class.Method(arguments)" and raises a fault scripted for the call.
+void enter(const Instance& i, const char* method, std::initializer_list<std::string> args) {
+    kxs::enter_with_arguments(i.class_name, method, arguments(args));
+}
+
+// A status scripted for the call, else the body's.
 template <typename F>
-auto logged(const Instance& i, const char* method, const std::string& args, F&& body)
-    -> decltype(body()) {
-    return kxs::logged(i.class_name, method, args, std::forward<F>(body));
+std::int32_t scripted_or(const Instance& i, const char* method, F&& body) {
+    std::int32_t status;
+    if (scripted_status(i, method, status)) return status;
+    return body();
 }
 
 }  // namespace
 
 std::int32_t sq_length_entry(const Instance& i, void* self) {
-    return logged(i, "SqLength", "()", [&] { return sq_length(i, self); });
+    return protect([&] {
+        enter(i, "SqLength", {});
+        return sq_length(i, self);
+    });
 }
 
-std::int32_t sq_contains_entry(const Instance& i, void* self, const Item& value) {
-    return logged(i, "SqContains", arguments({arg(value)}), [&] { return sq_contains(i, self, value); });
+std::int32_t sq_contains_entry(const Instance& i, void* self, ElementArg v) {
+    return protect([&] {
+        const Item value = v.decode();
+        enter(i, "SqContains", {arg(value)});
+        return sq_contains(i, self, value);
+    });
 }
 
 std::int32_t sq_get_item_entry(const Instance& i, void* self, std::int32_t index, Give give, void* out) {
-    return logged(i, "SqGetItem", arguments({arg(index)}), [&]() -> std::int32_t {
-        std::int32_t status;
-        if (scripted_status(i, "SqGetItem", status)) return status;
-        Item item;
-        const int found = get_item(i, self, index, item);
-        if (found == 0) give(item, out);
-        return found;
+    return protect([&] {
+        enter(i, "SqGetItem", {arg(index)});
+        return scripted_or(i, "SqGetItem", [&] {
+            Item item;
+            const int found = get_item(i, self, index, item);
+            if (found == 0) give(item, out);
+            return found;
+        });
     });
 }
 
 void sq_get_item_nocheck_entry(const Instance& i, void* self, std::int32_t index, Give give, void* out) {
-    logged(i, "SqGetItemNoCheck", arguments({arg(index)}),
-           [&] { give(get_item_nocheck(i, self, index), out); });
-}
-
-std::int32_t sq_set_item_entry(const Instance& i, void* self, std::int32_t index, Item value) {
-    return logged(i, "SqSetItem", arguments({arg(index), arg(value)}), [&]() -> std::int32_t {
-        std::int32_t status;
-        if (scripted_status(i, "SqSetItem", status)) return status;
-        return set_item(i, self, index, std::move(value));
+    protect([&] {
+        enter(i, "SqGetItemNoCheck", {arg(index)});
+        give(get_item_nocheck(i, self, index), out);
     });
 }
 
-std::int32_t sq_set_item_nocheck_entry(const Instance& i, void* self, std::int32_t index, Item value) {
-    return logged(i, "SqSetItemNoChek", arguments({arg(index), arg(value)}), [&] {
+std::int32_t sq_set_item_entry(const Instance& i, void* self, std::int32_t index, ElementArg v) {
+    return protect([&] {
+        Item value = v.decode();
+        enter(i, "SqSetItem", {arg(index), arg(value)});
+        return scripted_or(i, "SqSetItem", [&] { return set_item(i, self, index, std::move(value)); });
+    });
+}
+
+std::int32_t sq_set_item_nocheck_entry(const Instance& i, void* self, std::int32_t index, ElementArg v) {
+    return protect([&] {
+        Item value = v.decode();
+        enter(i, "SqSetItemNoChek", {arg(index), arg(value)});
         set_item_nocheck(i, self, index, std::move(value));
         return 0;
     });
@@ -82,129 +106,147 @@ std::int32_t sq_set_item_nocheck_entry(const Instance& i, void* self, std::int32
 
 std::int32_t mp_set_items_entry(const Instance& i, void* self, const korvex::VariantArg* source,
                                 std::int32_t start, std::int32_t count, std::int32_t step) {
-    return logged(i, "MpSetItems", arguments({arg(start), arg(count), arg(step)}), [&] {
-        std::int32_t status;
-        if (scripted_status(i, "MpSetItems", status)) return status;
-        return mp_set_items(i, self, source, start, count, step);
+    return protect([&] {
+        enter(i, "MpSetItems", {arg(start), arg(count), arg(step)});
+        return scripted_or(i, "MpSetItems", [&] { return mp_set_items(i, self, source, start, count, step); });
     });
 }
 
 std::int32_t mp_remove_items_entry(const Instance& i, void* self, std::int32_t start, std::int32_t count,
                                    std::int32_t step) {
-    return logged(i, "MpRemoveItems", arguments({arg(start), arg(count), arg(step)}), [&] {
+    return protect([&] {
+        enter(i, "MpRemoveItems", {arg(start), arg(count), arg(step)});
         mp_remove_items(i, self, start, count, step);
         return 0;
     });
 }
 
 std::int32_t reverse_entry(const Instance& i, void* self) {
-    return logged(i, "Reverse", "()", [&] {
+    return protect([&] {
+        enter(i, "Reverse", {});
         reverse(i, self);
         return 0;
     });
 }
 
 std::int32_t sort_entry(const Instance& i, void* self, std::int32_t descending) {
-    return logged(i, "Sort", arguments({arg(descending)}), [&] {
+    return protect([&] {
+        enter(i, "Sort", {arg(descending)});
         sort(i, self, descending);
         return 0;
     });
 }
 
 std::int32_t index_by_entry(const Instance& i, void* self, std::int32_t has_start, std::int32_t start,
-                            std::int32_t has_stop, std::int32_t stop, const Item& value) {
-    return logged(i, "IndexBy",
-                  arguments({arg(has_start), arg(start), arg(has_stop), arg(stop), arg(value)}),
-                  [&] { return index_by(i, self, has_start, start, has_stop, stop, value); });
+                            std::int32_t has_stop, std::int32_t stop, ElementArg v) {
+    return protect([&] {
+        const Item value = v.decode();
+        enter(i, "IndexBy", {arg(has_start), arg(start), arg(has_stop), arg(stop), arg(value)});
+        return index_by(i, self, has_start, start, has_stop, stop, value);
+    });
 }
 
-std::int32_t count_of_entry(const Instance& i, void* self, const Item& value) {
-    return logged(i, "CountOf", arguments({arg(value)}), [&] { return count_of(i, self, value); });
+std::int32_t count_of_entry(const Instance& i, void* self, ElementArg v) {
+    return protect([&] {
+        const Item value = v.decode();
+        enter(i, "CountOf", {arg(value)});
+        return count_of(i, self, value);
+    });
 }
 
-std::int32_t add_entry(const Instance& i, void* self, Item value) {
-    return logged(i, "Add", arguments({arg(value)}), [&] {
+std::int32_t add_entry(const Instance& i, void* self, ElementArg v) {
+    return protect([&] {
+        Item value = v.decode();
+        enter(i, "Add", {arg(value)});
         add(i, self, std::move(value));
         return 0;
     });
 }
 
-std::int32_t remove_entry(const Instance& i, void* self, const Item& value) {
-    return logged(i, "Remove", arguments({arg(value)}), [&] { return remove(i, self, value); });
+std::int32_t remove_entry(const Instance& i, void* self, ElementArg v) {
+    return protect([&] {
+        const Item value = v.decode();
+        enter(i, "Remove", {arg(value)});
+        return remove(i, self, value);
+    });
 }
 
 std::int32_t clear_entry(const Instance& i, void* self) {
-    return logged(i, "Clear", "()", [&] {
+    return protect([&] {
+        enter(i, "Clear", {});
         clear(i, self);
         return 0;
     });
 }
 
-std::int32_t insert_entry(const Instance& i, void* self, std::int32_t index, Item value) {
-    return logged(i, "Insert", arguments({arg(index), arg(value)}), [&] {
+std::int32_t insert_entry(const Instance& i, void* self, std::int32_t index, ElementArg v) {
+    return protect([&] {
+        Item value = v.decode();
+        enter(i, "Insert", {arg(index), arg(value)});
         insert(i, self, index, std::move(value));
         return 0;
     });
 }
 
 std::int32_t remove_at_entry(const Instance& i, void* self, std::int32_t index) {
-    return logged(i, "RemoveAt", arguments({arg(index)}), [&]() -> std::int32_t {
-        std::int32_t status;
-        if (scripted_status(i, "RemoveAt", status)) return status;
-        return remove_at(i, self, index);
+    return protect([&] {
+        enter(i, "RemoveAt", {arg(index)});
+        return scripted_or(i, "RemoveAt", [&] { return remove_at(i, self, index); });
     });
 }
 
 std::int32_t pop_entry(const Instance& i, void* self, std::int32_t has_index, std::int32_t index, Give give,
                        void* out) {
-    return logged(i, "Pop", arguments({arg(has_index), arg(index)}), [&]() -> std::int32_t {
-        std::int32_t status;
-        if (scripted_status(i, "Pop", status)) return status;
-        Item item;
-        const int found = pop(i, self, has_index, index, item);
-        if (found == 0) give(item, out);
-        return found;
+    return protect([&] {
+        enter(i, "Pop", {arg(has_index), arg(index)});
+        return scripted_or(i, "Pop", [&] {
+            Item item;
+            const int found = pop(i, self, has_index, index, item);
+            if (found == 0) give(item, out);
+            return found;
+        });
     });
 }
 
 std::int32_t inplace_concat_entry(const Instance& i, void* self, const korvex::VariantArg* source) {
-    return logged(i, "SqInplaceConcat", "()", [&] {
-        std::int32_t status;
-        if (scripted_status(i, "SqInplaceConcat", status)) return status;
-        return inplace_concat(i, self, source);
+    return protect([&] {
+        enter(i, "SqInplaceConcat", {});
+        return scripted_or(i, "SqInplaceConcat", [&] { return inplace_concat(i, self, source); });
     });
 }
 
 std::int32_t inplace_repeat_entry(const Instance& i, void* self, std::int32_t count) {
-    return logged(i, "SqInplaceRepeat", arguments({arg(count)}), [&] {
+    return protect([&] {
+        enter(i, "SqInplaceRepeat", {arg(count)});
         inplace_repeat(i, self, count);
         return 0;
     });
 }
 
 std::int32_t ensure_capacity_entry(const Instance& i, void* self, std::int32_t count) {
-    return logged(i, "EnsureCapacity", arguments({arg(count)}), [&] {
+    return protect([&] {
+        enter(i, "EnsureCapacity", {arg(count)});
         ensure_capacity(i, self, count);
         return 0;
     });
 }
 
 std::int32_t get_enumerator_entry(const Instance& i, void* self, korvex::PyObjectOutArg* out) {
-    return logged(i, "GetEnumerator", "()", [&]() -> std::int32_t {
-        std::int32_t status;
-        if (scripted_status(i, "GetEnumerator", status)) return status;
-        return get_enumerator(i, self, out);
+    return protect([&] {
+        enter(i, "GetEnumerator", {});
+        return scripted_or(i, "GetEnumerator", [&] { return get_enumerator(i, self, out); });
     });
 }
 
 std::int32_t move_next_entry(const Instance& i, void* self, Give give, void* out) {
-    return logged(i, "MoveNext", "()", [&]() -> std::int32_t {
-        std::int32_t status;
-        if (scripted_status(i, "MoveNext", status)) return status;
-        Item item;
-        const int moved = move_next(i, self, item);
-        if (moved == 0) give(item, out);
-        return moved;
+    return protect([&] {
+        enter(i, "MoveNext", {});
+        return scripted_or(i, "MoveNext", [&] {
+            Item item;
+            const int moved = move_next(i, self, item);
+            if (moved == 0) give(item, out);
+            return moved;
+        });
     });
 }
 

@@ -237,11 +237,32 @@ constexpr bool kRecordOut = std::is_same_v<typename F::Out, korvex::PyObjectOutA
 //
 // Their bodies are compiled once, here in the runtime; what an
 // instantiation's entry point adds is the element form: an element argument
-// decoded by F before the body runs, an out-element given by F (through
-// `give`, inside the body, so that its failure is the call's).
+// decoded by F and an out-element given by F, both inside the body's guard
+// (through ElementArg and `give`), so that their failures are the call's.
 
 // The argument list of a logged call, "(a, b)".
 std::string arguments(std::initializer_list<std::string> parts);
+
+// An element argument in the C form the entry point received, decoded by
+// the body.
+class ElementArg {
+public:
+    template <typename F>
+    static ElementArg of(const typename F::In& v) {
+        return ElementArg(&decode_at<F>, &v);
+    }
+    Item decode() const { return decode_(raw_); }
+
+private:
+    using Decode = Item (*)(const void* raw);
+    ElementArg(Decode decode, const void* raw) : decode_(decode), raw_(raw) {}
+    template <typename F>
+    static Item decode_at(const void* raw) {
+        return F::decode(*static_cast<const typename F::In*>(raw));
+    }
+    Decode decode_;
+    const void* raw_;
+};
 
 // Writes an item as the C out-element at `out`.
 using Give = void (*)(const Item& item, void* out);
@@ -251,11 +272,11 @@ void give_to(const Item& item, void* out) {
 }
 
 std::int32_t sq_length_entry(const Instance& i, void* self);
-std::int32_t sq_contains_entry(const Instance& i, void* self, const Item& value);
+std::int32_t sq_contains_entry(const Instance& i, void* self, ElementArg value);
 std::int32_t sq_get_item_entry(const Instance& i, void* self, std::int32_t index, Give give, void* out);
 void sq_get_item_nocheck_entry(const Instance& i, void* self, std::int32_t index, Give give, void* out);
-std::int32_t sq_set_item_entry(const Instance& i, void* self, std::int32_t index, Item value);
-std::int32_t sq_set_item_nocheck_entry(const Instance& i, void* self, std::int32_t index, Item value);
+std::int32_t sq_set_item_entry(const Instance& i, void* self, std::int32_t index, ElementArg value);
+std::int32_t sq_set_item_nocheck_entry(const Instance& i, void* self, std::int32_t index, ElementArg value);
 std::int32_t mp_set_items_entry(const Instance& i, void* self, const korvex::VariantArg* source,
                                 std::int32_t start, std::int32_t count, std::int32_t step);
 std::int32_t mp_remove_items_entry(const Instance& i, void* self, std::int32_t start, std::int32_t count,
@@ -263,12 +284,12 @@ std::int32_t mp_remove_items_entry(const Instance& i, void* self, std::int32_t s
 std::int32_t reverse_entry(const Instance& i, void* self);
 std::int32_t sort_entry(const Instance& i, void* self, std::int32_t descending);
 std::int32_t index_by_entry(const Instance& i, void* self, std::int32_t has_start, std::int32_t start,
-                            std::int32_t has_stop, std::int32_t stop, const Item& value);
-std::int32_t count_of_entry(const Instance& i, void* self, const Item& value);
-std::int32_t add_entry(const Instance& i, void* self, Item value);
-std::int32_t remove_entry(const Instance& i, void* self, const Item& value);
+                            std::int32_t has_stop, std::int32_t stop, ElementArg value);
+std::int32_t count_of_entry(const Instance& i, void* self, ElementArg value);
+std::int32_t add_entry(const Instance& i, void* self, ElementArg value);
+std::int32_t remove_entry(const Instance& i, void* self, ElementArg value);
 std::int32_t clear_entry(const Instance& i, void* self);
-std::int32_t insert_entry(const Instance& i, void* self, std::int32_t index, Item value);
+std::int32_t insert_entry(const Instance& i, void* self, std::int32_t index, ElementArg value);
 std::int32_t remove_at_entry(const Instance& i, void* self, std::int32_t index);
 std::int32_t pop_entry(const Instance& i, void* self, std::int32_t has_index, std::int32_t index, Give give,
                        void* out);
@@ -284,7 +305,7 @@ std::int32_t SqLength(void* self) {
 }
 template <const Instance& I, typename F>
 std::int32_t SqContains(void* self, typename F::In v) {
-    return sq_contains_entry(I, self, F::decode(v));
+    return sq_contains_entry(I, self, ElementArg::of<F>(v));
 }
 template <const Instance& I, typename F>
 std::int32_t SqGetItem(void* self, std::int32_t index, typename F::Out* out) {
@@ -303,11 +324,11 @@ std::int32_t SqGetItemNoCheckRecord(void* self, std::int32_t index, typename F::
 }
 template <const Instance& I, typename F>
 std::int32_t SqSetItem(void* self, std::int32_t index, typename F::In v) {
-    return sq_set_item_entry(I, self, index, F::decode(v));
+    return sq_set_item_entry(I, self, index, ElementArg::of<F>(v));
 }
 template <const Instance& I, typename F>
 std::int32_t SqSetItemNoChek(void* self, std::int32_t index, typename F::In v) {
-    return sq_set_item_nocheck_entry(I, self, index, F::decode(v));
+    return sq_set_item_nocheck_entry(I, self, index, ElementArg::of<F>(v));
 }
 template <const Instance& I>
 std::int32_t MpSetItems(void* self, const korvex::VariantArg* source, std::int32_t start,
@@ -329,19 +350,19 @@ std::int32_t Sort(void* self, std::int32_t descending) {
 template <const Instance& I, typename F>
 std::int32_t IndexBy(void* self, std::int32_t has_start, std::int32_t start, std::int32_t has_stop,
                      std::int32_t stop, typename F::In v) {
-    return index_by_entry(I, self, has_start, start, has_stop, stop, F::decode(v));
+    return index_by_entry(I, self, has_start, start, has_stop, stop, ElementArg::of<F>(v));
 }
 template <const Instance& I, typename F>
 std::int32_t CountOf(void* self, typename F::In v) {
-    return count_of_entry(I, self, F::decode(v));
+    return count_of_entry(I, self, ElementArg::of<F>(v));
 }
 template <const Instance& I, typename F>
 std::int32_t Add(void* self, typename F::In v) {
-    return add_entry(I, self, F::decode(v));
+    return add_entry(I, self, ElementArg::of<F>(v));
 }
 template <const Instance& I, typename F>
 std::int32_t Remove(void* self, typename F::In v) {
-    return remove_entry(I, self, F::decode(v));
+    return remove_entry(I, self, ElementArg::of<F>(v));
 }
 template <const Instance& I>
 std::int32_t Clear(void* self) {
@@ -349,7 +370,7 @@ std::int32_t Clear(void* self) {
 }
 template <const Instance& I, typename F>
 std::int32_t Insert(void* self, std::int32_t index, typename F::In v) {
-    return insert_entry(I, self, index, F::decode(v));
+    return insert_entry(I, self, index, ElementArg::of<F>(v));
 }
 template <const Instance& I>
 std::int32_t RemoveAt(void* self, std::int32_t index) {

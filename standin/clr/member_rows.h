@@ -21,7 +21,9 @@ namespace kxs::gen {
 struct ResultType {
     enum class Kind { kVoid, kBool, kInt, kUInt, kFloat, kString, kChar, kObject, kType };
     Kind kind;
-    const char* type_name;  // kObject: the .NET type of the default object
+    // kObject: the .NET type of the default object; kType: the type the
+    // default System.Type stands for.
+    const char* type_name;
 };
 
 struct Entry {

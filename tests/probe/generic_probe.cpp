@@ -6,6 +6,7 @@
 #include <string>
 
 #include "object/clr_object.h"
+#include "object/host_proxy.h"
 #include "generic.h"
 
 namespace {
@@ -19,6 +20,52 @@ PyObject* generic_iter(PyObject*, PyObject* args) {
         if (std::strcmp(bndPygn_iterables[i].tag, tag) == 0) return bndPygn_iterables[i].iter(object);
     PyErr_SetString(PyExc_KeyError, tag);
     return nullptr;
+}
+
+// The entry points of List<String>'s support class that take a string
+// element, in binding order.
+const char* const kStringEntryNames[] = {"SqContains", "CountOf", "Add", "Remove",
+                                         "SqSetItem", "SqSetItemNoChek", "Insert", "IndexBy"};
+const korvex::ProxySpec kStringEntries = {"Korvex.Quibex.Generic.SiApiList_CBE911FC",
+                                          kStringEntryNames, 8};
+
+std::int32_t call_with_element(const korvex::HostProxy& proxy, std::size_t entry, void* self,
+                               const korvex::PyStringArg* element) {
+    using One = std::int32_t (*)(void*, const korvex::PyStringArg*);
+    using Indexed = std::int32_t (*)(void*, std::int32_t, const korvex::PyStringArg*);
+    using Range = std::int32_t (*)(void*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                   const korvex::PyStringArg*);
+    if (entry < 4) return proxy.get<One>(entry)(self, element);
+    if (entry < 7) return proxy.get<Indexed>(entry)(self, 0, element);
+    return proxy.get<Range>(entry)(self, 0, 0, 0, 0, element);
+}
+
+// string_element_entry(method, handle, data, char_size): calls the entry
+// point on the list `handle` with the element argument {len(data) /
+// char_size, char_size, data} as it stands (index arguments 0), for element
+// records the module would never send; its status, or the .NET exception.
+PyObject* string_element_entry(PyObject*, PyObject* args) {
+    const char* method;
+    PyObject* handle_object;
+    Py_buffer data;
+    int char_size;
+    if (!PyArg_ParseTuple(args, "sOy*i", &method, &handle_object, &data, &char_size)) return nullptr;
+    void* handle = handle_object == Py_None ? nullptr : PyLong_AsVoidPtr(handle_object);
+    std::size_t entry = 0;
+    while (entry < kStringEntries.count && std::strcmp(kStringEntryNames[entry], method) != 0) ++entry;
+    const korvex::HostProxy& proxy = korvex::proxy_instance<kStringEntries>();
+    const korvex::PyStringArg element{
+        static_cast<std::int32_t>(data.len / (char_size > 0 ? char_size : 1)), char_size, data.buf};
+    std::int32_t status = -1;
+    if (entry == kStringEntries.count)
+        PyErr_SetString(PyExc_KeyError, method);
+    else if (proxy.is_not_valid())
+        PyErr_SetString(PyExc_TypeError, proxy.error_msg().c_str());
+    else if (!PyErr_Occurred())
+        status = call_with_element(proxy, entry, handle, &element);
+    PyBuffer_Release(&data);
+    if (PyErr_Occurred()) return nullptr;
+    return PyLong_FromLong(status);
 }
 
 #define M(name, fn, flags) \
@@ -79,5 +126,6 @@ PyTypeObject kxs_probe_handler_list = make_handler_list();
 
 PyMethodDef kxs_probe_generic_methods[] = {
     {"generic_iter", generic_iter, METH_VARARGS, nullptr},
+    {"string_element_entry", string_element_entry, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };

@@ -8,7 +8,7 @@ import sys
 import tempfile
 import unittest
 
-BINDGEN = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "bindgen", "bindgen.py")
+from korvex_testing import BINDGEN
 
 MODULE = """{
     "module": "korvex.html.broken", "namespace": "Korvex.Html.Broken", "tag": "00000001",

@@ -14,9 +14,9 @@ import sys
 import tempfile
 import unittest
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-BINDGEN = os.path.join(ROOT, "tools", "bindgen", "bindgen.py")
-GOLDEN = os.path.join(ROOT, "tests", "golden")
+from korvex_testing import BINDGEN, SOURCE_ROOT
+
+GOLDEN = os.path.join(SOURCE_ROOT, "tests", "golden")
 
 
 def generate(case, out):

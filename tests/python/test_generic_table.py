@@ -10,9 +10,8 @@ import sys
 import tempfile
 import unittest
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-BINDGEN = os.path.join(ROOT, "tools", "bindgen", "bindgen.py")
-TABLE = os.path.join(ROOT, "generic", "elements.py")
+from korvex_testing import API_DIR, BINDGEN, ELEMENTS
+
 PARSER = "toolkit.markdown.syntax.parser.py"
 BLOCK_PARSER = "korvex.html.toolkit.markdown.syntax.parser.MarkdownBlockParser"
 
@@ -24,7 +23,7 @@ class Table(unittest.TestCase):
         of the table, each changed by its function."""
         with tempfile.TemporaryDirectory() as tmp:
             api_dir = os.path.join(tmp, "api")
-            shutil.copytree(os.path.join(ROOT, "api"), api_dir)
+            shutil.copytree(API_DIR, api_dir)
             for name in os.listdir(api_dir):
                 path = os.path.join(api_dir, name)
                 with open(path, encoding="utf-8") as f:
@@ -32,7 +31,7 @@ class Table(unittest.TestCase):
                 with open(path, "w", encoding="utf-8") as f:
                     f.write(api(name, text))
             table_path = os.path.join(tmp, "elements.py")
-            with open(TABLE, encoding="utf-8") as f:
+            with open(ELEMENTS, encoding="utf-8") as f:
                 text = f.read()
             with open(table_path, "w", encoding="utf-8") as f:
                 f.write(table(text))
@@ -81,7 +80,7 @@ class Table(unittest.TestCase):
                                  '"net": "Korvex.Html.Dom.Node", "form": "interface"'),
              "Korvex.Html.Dom.Node is described as a class with the tags 7398B5F4 93B40409"),
         ]
-        with open(TABLE, encoding="utf-8") as f:
+        with open(ELEMENTS, encoding="utf-8") as f:
             production = f.read()
         for change, message in cases:
             with self.subTest(message=message):
@@ -90,7 +89,7 @@ class Table(unittest.TestCase):
                 self.assertTrue(isinstance(error, str), "the table was taken")
                 self.assertIn(message, error)
                 self.assertIn("elements.py", error)
-        with open(TABLE, encoding="utf-8") as f:
+        with open(ELEMENTS, encoding="utf-8") as f:
             self.assertEqual(production, f.read())   # only the copies were changed
 
     def test_member_kinds_need_the_instantiation(self):
@@ -133,7 +132,7 @@ class Table(unittest.TestCase):
                     '"types": [', '"types": [' + entry % text, 1) if name == "html.py" else src)
                 self.assertIn(message, error)
                 # The member's own line: two below the line of "types".
-                with open(os.path.join(ROOT, "api", "html.py"), encoding="utf-8") as f:
+                with open(os.path.join(API_DIR, "html.py"), encoding="utf-8") as f:
                     line = [n for n, l in enumerate(f, 1) if '"types": [' in l][0] + 2
                 self.assertIn("api/html.py:%d: type Probe, member %s" % (line, text.strip('"')), error)
 

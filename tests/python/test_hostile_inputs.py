@@ -84,6 +84,33 @@ class NativeFailures(Case):
         del w, stream
 
 
+    def test_an_element_dotnet_cannot_read_fails_the_call(self):
+        # A string element record .NET refuses while reading it (a character
+        # size it does not know) fails that call like a failure of its body;
+        # the same record with a known size is read and used.
+        for method, stored in [("SqContains", ["a"]), ("CountOf", ["a"]), ("Add", ["a", "bc"]),
+                               ("Remove", ["a"]), ("SqSetItem", ["bc"]),
+                               ("SqSetItemNoChek", ["bc"]), ("Insert", ["bc", "a"]),
+                               ("IndexBy", ["a"])]:
+            with self.subTest(method):
+                w = probe.wrap(self.kx.gn_new("CBE911FC", "list", ["a"]), G._ListWrapper_CBE911FC)
+                self.kx.clear_calls()
+                with self.assertRaises(RuntimeError) as caught:
+                    probe.string_element_entry(method, probe.handle_of(w), b"bcd", 3)
+                self.assertEqual(("Proxy error(System.ArgumentException): bad character size",),
+                                 caught.exception.args)
+                self.assertEqual([], self.kx.calls(GENERIC_LIST))
+                self.assertEqual(["a"], list(w))
+                self.kx.clear_calls()
+                try:
+                    probe.string_element_entry(method, probe.handle_of(w), b"bc", 1)
+                except RuntimeError:
+                    pass    # the body's own refusals (an item not found)
+                self.assertEqual(1, len(self.kx.calls(GENERIC_LIST + "." + method + "(")))
+                self.assertEqual(stored, list(w))
+                del w
+
+
 class GrowthLimits(Case):
     """A .NET collection counts its items in an int32: growth beyond it is
     refused with MemoryError before .NET is asked; long appends can be

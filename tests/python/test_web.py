@@ -438,8 +438,7 @@ print(repr([error(html.Configuration.create),
                     self.assertIn("Method '%s' not found" % entry, found[1])
 
     def test_fonts_settings(self):
-        fonts = probe.wrap(self.kx.new_generic_object("Korvex.Html.FontsSettings"),
-                           html.FontsSettings)
+        fonts = self.minted("Korvex.Html.FontsSettings", html.FontsSettings)
         fonts.set_fonts_lookup_folders("/usr/share/fonts")  # one folder, not its letters
         self.assertEqual(["/usr/share/fonts"], list(fonts.get_fonts_lookup_folders()))
         fonts.set_fonts_lookup_folders(["/a", "/b"], True)
@@ -535,7 +534,7 @@ class CastFrom(HandleCase):
                 del converted, result
 
     def test_stub(self):
-        base = probe.wrap(self.kx.new_generic_object("Korvex.Html.TypedArray"), html.TypedArray)
+        base = self.minted("Korvex.Html.TypedArray", html.TypedArray)
         for x in (base, html.Float32Array(1), html.Url("https://a.org/")):
             for arg in (3, None, self.string_type()):
                 empty = x._cast_from(arg)

@@ -4,7 +4,6 @@ by-reference parameter of the mutation options and their collections."""
 
 import unittest
 
-import _korvex_runtime_probe as probe
 import korvex.html
 import korvex.html.dom as dom
 import korvex.html.dom.mutations as mutations
@@ -87,7 +86,7 @@ class XPath(Case):
         self.doc.evaluate("//p", self.doc, self.p, ANY, None)
         self.assertEqual([], self.kx.calls("btp_IsAssignable"))
         self.assertIn("<Korvex.Html.HTMLParagraphElement>", self.calls(DOCUMENT)[0])
-        resolver = probe.wrap(self.kx.new_generic_object("Kxs.Test.NSResolver"), xpath.IXPathNSResolver)
+        resolver = self.minted("Kxs.Test.NSResolver", xpath.IXPathNSResolver)
         self.kx.clear_calls()
         self.assertEqual(2, self.doc.evaluate("//h:p", self.doc, resolver, ANY, None).snapshot_length)
         self.assertEqual(['Kxs.Test.NSResolver.LookupNamespaceURI("h")'], self.kx.calls("LookupNamespaceURI"))
@@ -172,8 +171,7 @@ class MutationOptions(Case):
         self.assertIs(object, mutations.MutationObserverInit.__base__)  # no base class
 
     def test_observer(self):
-        observer = probe.wrap(self.kx.new_generic_object("Korvex.Html.Dom.Mutations.MutationObserver"),
-                              mutations.MutationObserver)
+        observer = self.minted("Korvex.Html.Dom.Mutations.MutationObserver", mutations.MutationObserver)
         options = mutations.MutationObserverInit()
         self.kx.clear_calls()
         observer.observe(self.p)

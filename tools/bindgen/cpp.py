@@ -144,7 +144,7 @@ def arg_form(kind):
 def result_form(kind):
     """(form, c type, ResultSpec initialiser) of a result."""
     if getattr(kind, "nullable", False):
-        form, ctype, result = kinds.NULLABLE[kind.name][4]
+        form, ctype, result, _ = kinds.NULLABLE[kind.name][4]
         return (form, ctype, "{korvex::gen::Result::kNullable, &korvex::gen::kResultOf<"
                 "korvex::gen::Result::%s>}" % result)
     if getattr(kind, "generic", None) is not None:
@@ -153,10 +153,7 @@ def result_form(kind):
         return ("ret", "std::int32_t", "{korvex::gen::Result::kEnum, reinterpret_cast<const void*>(&%s)}"
                 % ("bndPy_conv_clr_to_py_" + kind.enum.ident))
     if kind.type is None:
-        if kind.name in kinds.RESULT_ONLY:
-            form, ctype, result = kinds.RESULT_ONLY[kind.name]
-        else:
-            form, ctype, result = kinds.BUILTIN[kind.name][4]
+        form, ctype, result, _ = kinds.result_of(kind.name)
         return form, ctype, "{korvex::gen::Result::%s, nullptr}" % result
     t = kind.type
     converter = "bndPy_conv_clr_to_py_" + t.ident

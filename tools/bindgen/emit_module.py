@@ -297,15 +297,11 @@ def emit_constants(ctx, t):
             "PyGetSetDef kConstRecords[] = {\n%s\n};\n" % "\n".join(records))
 
 
-INDEX_WIDTH = {"Int32": ("kInt32", "std::int32_t"), "UInt32": ("kUInt32", "std::uint32_t"),
-               "UInt64": ("kUInt64", "std::uint64_t")}
-
-
 def emit_indexer(ctx, t):
     ix = t.indexer
     if ix is None:
         return ""
-    width = INDEX_WIDTH[ix.width]
+    width = kinds.INDEX_WIDTHS[ix.width], kinds.index_c_type(ix.width)
     form, item_ctype, spec = cpp.result_form(ix.kind)
     get_thunk = ctx.thunks.get(True, [(width[1], "value")], ("status", item_ctype))
     if ix.writable:

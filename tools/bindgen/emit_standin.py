@@ -28,28 +28,17 @@ def result_type(kind):
     if getattr(kind, "generic", None) is not None:
         return "{kxs::gen::ResultType::Kind::kObject, %s}" % c_string(kind.text)
     if getattr(kind, "nullable", False):
-        # No value until one is stored or queued.
-        return "{kxs::gen::ResultType::Kind::kVoid, nullptr}"
+        return kinds.NULLABLE[kind.name][4][3]
     if kind.enum is not None:
         return "{kxs::gen::ResultType::Kind::kInt, nullptr}"
     if kind.type is not None:
         return "{kxs::gen::ResultType::Kind::kObject, %s}" % c_string(kind.type.net_full_name)
-    name = kind.name
-    if name == "Void" or name == "Object":
-        return "{kxs::gen::ResultType::Kind::kVoid, nullptr}"
-    if name == "String":
-        return "{kxs::gen::ResultType::Kind::kString, nullptr}"
-    if name == "Boolean":
-        return "{kxs::gen::ResultType::Kind::kBool, nullptr}"
-    if name == "Char":
-        return "{kxs::gen::ResultType::Kind::kChar, nullptr}"
-    if name in ("Single", "Double"):
-        return "{kxs::gen::ResultType::Kind::kFloat, nullptr}"
-    if name == "Type":
-        return "{kxs::gen::ResultType::Kind::kType, \"System.Object\"}"
-    if name.startswith("U") or name == "Byte":
-        return "{kxs::gen::ResultType::Kind::kUInt, nullptr}"
-    return "{kxs::gen::ResultType::Kind::kInt, nullptr}"
+    return kinds.result_of(kind.name)[3]
+
+
+# The form of a parameter read as it comes (a VariantArg in the handle form);
+# a member whose parameters all have it needs no ParamForm table.
+HANDLE_FORM = "{kxs::gen::ParamForm::Read::kHandle, nullptr, nullptr}"
 
 
 def c_result_type(form, ctype):
@@ -72,7 +61,7 @@ class MemberRows:
         form, ctype = result_form
         n = len(self.entries)
         forms = [self._form(p.kind) for p in params]
-        if any(f != "{kxs::gen::ParamForm::Read::kHandle, nullptr, nullptr}" for f in forms):
+        if any(f != HANDLE_FORM for f in forms):
             self.out.append("const kxs::gen::ParamForm kForms%d[] = {%s};\n" % (n, ", ".join(forms)))
             forms_ref = "kForms%d" % n
         else:
@@ -115,7 +104,7 @@ class MemberRows:
             return "{kxs::gen::ParamForm::Read::kGeneric, %s, %s}" % (c_string(element.tag), c_string(gkind))
         if cpp.arg_form(kind)[1] == kinds.VARIANT_CONVERTER:
             return "{kxs::gen::ParamForm::Read::kVariant, nullptr, nullptr}"
-        return "{kxs::gen::ParamForm::Read::kHandle, nullptr, nullptr}"
+        return HANDLE_FORM
 
     def text(self):
         return "".join(self.out)
@@ -174,12 +163,9 @@ def type_row(ifcs, base, value_type):
         base, listed, "true" if value_type else "false")
 
 
-INDEX_C_TYPES = {"Int32": "std::int32_t", "UInt32": "std::uint32_t", "UInt64": "std::uint64_t"}
-
-
 def indexer(ctx, ix, entries):
     """The item entry points of an indexer, as forwarders of the shared bodies."""
-    width = INDEX_C_TYPES[ix.width]
+    width = kinds.index_c_type(ix.width)
     form, ctype, _ = cpp.result_form(ix.kind)
     if form == "out":
         item, item_ctype = "kOut", ctype
@@ -227,10 +213,10 @@ def entry_table(entries):
                 rows, len(entries)))
 
 
-ENUM_ENTRIES = [("btp_TypeOf", "type_of"), ("btp_CastTo", "cast_to"),
-                ("btp_ReInterpretObj", "reinterpret"), ("btp_AsUniEnum", "box"),
-                ("btp_CastAs", "cast_as"), ("btp_IsAssignable", "is_assignable"),
-                ("btp_GetType", "get_type")]
+# The function of EnumBuiltins behind each entry point an enumeration binds.
+ENUM_BUILTINS = {"btp_TypeOf": "type_of", "btp_CastTo": "cast_to", "btp_ReInterpretObj": "reinterpret",
+                 "btp_AsUniEnum": "box", "btp_CastAs": "cast_as", "btp_IsAssignable": "is_assignable",
+                 "btp_GetType": "get_type"}
 
 
 def emit_enum(e):
@@ -241,7 +227,7 @@ def emit_enum(e):
            type_row([], c_string("System.Enum"), True),
            "const kxs::cast::Names kNames = {kClass, kType};\n"
            "using Builtins = kxs::cast::EnumBuiltins<kNames, %s>;\n" % e.c_type,
-           entry_table([(entry, "&Builtins::" + fn) for entry, fn in ENUM_ENTRIES]),
+           entry_table([(entry, "&Builtins::" + ENUM_BUILTINS[entry]) for entry in e.bind_order]),
            "\n}  // namespace standin_%s\n" % i]
     return "".join(out)
 

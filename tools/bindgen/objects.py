@@ -37,8 +37,7 @@ ORDERED_TABLES = ("methods", "props")
 CONVERTERS = {"argument": (True, False), "result": (False, True), "both": (True, True),
               "none": (False, False)}
 ENUM_KEYS = {"name", "tags", "width", "members"}
-ENUM_WIDTHS = {"Int32": "std::int32_t", "Byte": "std::uint8_t", "UInt16": "std::uint16_t"}
-INDEX_WIDTHS = ("Int32", "UInt32", "UInt64")
+ENUM_WIDTHS = {width: kinds.BUILTIN[width][2] for width in ("Int32", "Byte", "UInt16")}
 ENUM_BIND_ORDER = ("btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_AsUniEnum",
                    "btp_CastAs", "btp_IsAssignable", "btp_GetType")
 
@@ -411,7 +410,7 @@ class Type:
         if "indexer" in e:
             w = where.at("indexer", line_of("indexer"))
             m = re.match(r"^\s*(\w+)\s*->\s*(.+?)(\s+rw)?\s*$", e["indexer"])
-            if not m or m.group(1) not in INDEX_WIDTHS:
+            if not m or m.group(1) not in kinds.INDEX_WIDTHS:
                 raise w.error("an indexer is written 'Int32|UInt32|UInt64 -> Kind [rw]'")
             self.indexer = Indexer(m.group(1), parse_kind(m.group(2), w), bool(m.group(3)), w)
         pynames = {}
