@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <deque>
+#include <string>
 
 #include "object/descriptors.h"
 #include "support/errors.h"
@@ -13,6 +14,7 @@
 #include "marshal/datetime_convert.h"
 #include "wrappers/stream_wrapper.h"
 #include "marshal/string_marshal.h"
+#include "gen/gen_module.h"
 #include "gen/value_converters.h"
 
 namespace korvex::gen {
@@ -661,7 +663,10 @@ PyObject* constant_get(PyObject*, void* closure) {
 int install_constants(PyTypeObject* type, PyGetSetDef* records, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         PyRef descriptor(PyShDescr_NewStaticField(type, &records[i]));
-        if (!descriptor || PyDict_SetItemString(type->tp_dict, records[i].name, descriptor.get()) < 0) {
+        // A test may fail the step at one constant: "<type>,<constant>".
+        const std::string subject = std::string(type->tp_name) + "," + records[i].name;
+        if (!descriptor || init_fault(kInitTypeDictEntry, subject.c_str()) ||
+            PyDict_SetItemString(type->tp_dict, records[i].name, descriptor.get()) < 0) {
             PyShlErr_TypeInitializationInternalError(kInitTypeDictEntry, type->tp_name,
                                                      records[i].name);
             return -1;

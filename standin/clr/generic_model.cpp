@@ -6,6 +6,7 @@
 #include <deque>
 #include <sstream>
 
+#include "collections.h"
 #include "kxs_control.h"
 
 namespace kxs::gen {
@@ -142,7 +143,16 @@ Value from_variant(const korvex::VariantArg* arg) {
         return Value::null();
     if (arg->kind == korvex::kVarRefObject || arg->kind == korvex::kVarValueObject)
         return Value::of(shared(arg->value));
-    return Value::python();
+    Value x = Value::python();
+    if (arg->kind == korvex::kVarString) {
+        // .NET reads a str into a string of its own.
+        korvex::PyStringArg view{0, 0, nullptr};
+        if (col::entry<int (*)(PyObj, korvex::PyStringArg*)>(col::kRead, korvex::kReadString)(arg->value, &view) == 0)
+            rethrow_python_error();
+        x.s = read_string_arg(view);
+        x.text = true;
+    }
+    return x;
 }
 
 Behaviour& Behaviour::factory(Factory make) {
@@ -341,7 +351,22 @@ void* to_handle(const Value& v) {
 
 PyObj to_py_string(const Value& v) {
     if (v.kind == Value::Kind::kNull) return nullptr;
-    if (v.kind == Value::Kind::kString || v.kind == Value::Kind::kChar) return make_py_str(v.s);
+    if (v.kind == Value::Kind::kString || v.kind == Value::Kind::kChar ||
+        (v.kind == Value::Kind::kPython && v.text))
+        return make_py_str(v.s);
+    if (v.kind == Value::Kind::kObject) {
+        // The wrapper of the object's most specific registered type.
+        PyObj made = col::entry<PyObj (*)(void*, std::int64_t)>(col::kWrite, korvex::kWriteTpo)(
+            new_handle(v.object, false), v.object->type_id());
+        if (made == nullptr) rethrow_python_error();
+        return made;
+    }
+    if (v.kind == Value::Kind::kRecord) {
+        // A byte[]: bytes.
+        PyObj made = callbacks().bytes_builder(v.record.data(), static_cast<std::int32_t>(v.record.size()));
+        if (made == nullptr) rethrow_python_error();
+        return made;
+    }
     return make_py_str(utf8_to_u16(v.describe()));
 }
 

@@ -35,6 +35,7 @@ struct Value {
     std::u16string s;
     std::shared_ptr<Object> object;
     std::string record;  // kRecord: the bytes of a value record (velpaint's drawing values)
+    bool text = false;   // kPython: a str, whose characters are in `s`
 
     static Value null() { return Value(); }
     static Value boolean(bool v) { Value x; x.kind = Kind::kBool; x.b = v; return x; }

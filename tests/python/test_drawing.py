@@ -138,7 +138,8 @@ class ColorOverloads(Case):
         ])
         with self.assertRaises(AttributeError):
             c.red = 1.0
-        self.assertEqual((0, None), tuple(c._cast_from(None)))
+        empty = c._cast_from(None)
+        self.assertEqual((0, None), (empty.status, empty.value))
 
 
 class ColorArithmetic(Case):
@@ -267,7 +268,8 @@ class UnitTypeConstants(Case):
         for status, value in rows:
             with self.subTest(status=status):
                 self.kx.script_status(UNIT_TYPE, "btp_CastFrom", status, null_out=True)
-                self.assertEqual((status, value), tuple(px._cast_from(px.get_type())))
+                got = px._cast_from(px.get_type())
+                self.assertEqual((status, value), (got.status, got.value))
 
     def test_a_failed_constant_fails_the_import_and_keeps_the_earlier_ones(self):
         code = r'''
@@ -360,7 +362,7 @@ class PageValues(Case):
         self.assertRefusedBeforeCall([
             (lambda: setattr(size, "width", 1), TypeError, "can't build Length value from 'int'"),
             (lambda: top.equals(1), TypeError, "can't build Unit value from 'int'"),
-            (lambda: delattr(size, "width"), TypeError, "can't delete attribute"),
+            (lambda: delattr(size, "width"), TypeError, "the property cannot be deleted"),
         ])
         self.assertIsNone(top.set_auto())
         with self.assertRaises(TypeError):
@@ -438,7 +440,8 @@ class Matrices(Case):
         m.scale(2.0, 3.0)
         m.scale(2.0, 3.0, d.WebMatrixOrder.PREPEND)
         m.scale(scale_x=2.0, scale_y=3.0, order=d.WebMatrixOrder.APPEND)
-        m.multiply(None)
+        with self.assertRaises(RuntimeError):   # .NET refuses a null matrix
+            m.multiply(None)
         m.rotate_at(1.0, velpaint.PointF(1.0, 2.0))
         self.assertEqual(["call_001_Scale(2, 3)", "call_000_Scale(2, 3, 1)", "call_000_Scale(2, 3, 0)",
                           "call_001_Multiply(null)"], self.calls(MATRIX)[:4])
@@ -463,7 +466,8 @@ class Matrices(Case):
         self.assertEqual((20.0, 60.0, 2.0, 3.0), (r.x, r.y, r.width, r.height))
         copy = m.clone()
         m.invert()
-        self.assertEqual([0.5, 0.0, 0.0, 1 / 3], [round(x, 7) for x in list(m.get_elements())[:4]])
+        self.assertEqual([0.5, 0.0, 0.0, round(1 / 3, 7), -10.0, -20.0],
+                         [round(x, 7) for x in m.get_elements()])
         m.multiply(copy)
         self.assertTrue(m.is_identity)
         m.m11 = 0.1
