@@ -5,6 +5,9 @@
 // their constructors' arguments, 2x3 matrices with real arithmetic, and the
 // drawing factory's brushes and colour stops, which keep what they were
 // made from (a texture brush its bytes).
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "collections.h"
 #include "generic_collections.h"
 #include "generic_model.h"
 #include "kxs_runtime.h"
@@ -25,6 +29,7 @@ using kxs::gen::as_float;
 using kxs::gen::as_int;
 using kxs::gen::GenericObject;
 using kxs::gen::Value;
+using kxs::PyObj;
 
 constexpr char kDrawing[] = "Korvex.Html.Drawing.";
 std::string drawing(const char* name) { return std::string(kDrawing) + name; }
@@ -446,6 +451,29 @@ struct Affine {
     }
 };
 
+// velpaint's PointF maker, found in the loaded velpaint module: .NET writes
+// points into Python lists as the drawing values of that module.
+using NewPointF = PyObj (*)(float, float);
+NewPointF new_pointf() {
+    static const NewPointF found = [] {
+        std::string path;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, std::size_t, void* out) {
+                const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+                const auto slash = name.rfind('/');
+                if (name.compare(slash + 1, 8, "velpaint") != 0) return 0;
+                *static_cast<std::string*>(out) = name;
+                return 1;
+            },
+            &path);
+        void* module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        return module == nullptr ? nullptr
+                                 : reinterpret_cast<NewPointF>(dlsym(module, "kxs_velpaint_new_pointf"));
+    }();
+    if (found == nullptr) kxs::throw_dotnet("System.InvalidOperationException", u"no velpaint module");
+    return found;
+}
+
 class Matrix : public GenericObject {
 public:
     Matrix() : GenericObject(drawing("IMatrix")) {}
@@ -535,6 +563,26 @@ std::optional<Value> Matrix::invoke(std::string_view entry, Args args) {
         a.apply(p.x, p.y, x, y);
         p.x = static_cast<float>(x), p.y = static_cast<float>(y);
         return Value::of_record(&p);
+    }
+    if (name == "TransformPoints") {
+        // The points as .NET read them ("(x, y)"); a list given for the
+        // array gets the transformed points back, a sequence is only read.
+        auto* points = dynamic_cast<kxs::generic::Collection*>(arg(args, 0).object.get());
+        if (points == nullptr) kxs::throw_dotnet("System.ArgumentNullException", u"points");
+        for (std::size_t i = 0; points->source && i < points->items.size(); ++i) {
+            const std::string text = kxs::u16_to_utf8(points->items[i].text);
+            double px = 0, py = 0, x, y;
+            std::sscanf(text.c_str(), "(%lf, %lf)", &px, &py);
+            a.apply(px, py, x, y);
+            PyObj point = new_pointf()(static_cast<float>(x), static_cast<float>(y));
+            if (point == nullptr) kxs::rethrow_python_error();
+            // The list's set_item takes the reference over in every case.
+            using SetItem = std::int32_t (*)(PyObj, std::int32_t, PyObj);
+            if (kxs::col::entry<SetItem>(kxs::col::kOlist, 1)(points->source.get(),
+                                                            static_cast<std::int32_t>(i), point) != 0)
+                kxs::rethrow_python_error();
+        }
+        return Value::null();
     }
     if (name == "TransformRectangle") {
         auto r = record_of<korvex::ShlRectangleFObject>(arg(args, 0));

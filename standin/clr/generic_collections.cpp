@@ -665,6 +665,7 @@ gen::Value read_argument(const char* tag, const char* kind, const korvex::Varian
         py_decref(it);
     } else if (arg->kind == korvex::kHandlePyObject || arg->kind == korvex::kHandlePySequence) {
         const bool list = arg->kind == korvex::kHandlePyObject;
+        if (list) made->source = Item::of_python(container).python;
         const std::int32_t n = py_length(list ? kUcolListLength : kUcolSequenceLength, container);
         for (std::int32_t k = 0; k < n; ++k) {
             Item item;

@@ -74,6 +74,9 @@ public:
     std::int32_t length_skew = 0;  // fault mode: "SqLength" reports size + skew
     std::uint64_t version = 0;     // changes invalidate the enumerators
     std::int32_t reserved = 0;     // the last "EnsureCapacity" count
+    // An argument read from a Python list: the list itself (an owned
+    // reference), which .NET may write back into.
+    std::shared_ptr<void> source;
 
     void changed() { ++version; }
 

@@ -346,6 +346,13 @@ bool make_types() {
 
 }  // namespace
 
+// A new PointF, for the stand-in runtime's .NET side, which writes points
+// back into Python lists as a real runtime's drawing values do.
+KXS_SIBLING_INIT kxs_velpaint_new_pointf(float x, float y) {
+    const KxsPointF record{x, y};
+    return point_to_py(&record);
+}
+
 KXS_SIBLING_INIT PyInit_velpaint(void) {
     const kxs_sibling::Faults faults = kxs_sibling::read_faults("velpaint");
     PyObject* module = kxs_sibling::start_module(&velpaint_def, "velpaint", faults);

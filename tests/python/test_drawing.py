@@ -478,9 +478,10 @@ class Matrices(Case):
         m = self.matrix()
         m.reset()
         m.translate(1.0, 2.0)
+        m.scale(2.0, 3.0, d.WebMatrixOrder.APPEND)
         points = [velpaint.PointF(1.0, 1.0), velpaint.PointF(0.0, 0.0)]
         self.assertIsNone(m.transform_points(points))
-        self.assertEqual([(2.0, 3.0), (1.0, 2.0)], [(p.x, p.y) for p in points])
+        self.assertEqual([(4.0, 9.0), (2.0, 6.0)], [(p.x, p.y) for p in points])
         kept = (velpaint.PointF(1.0, 1.0),)
         m.transform_points(kept)
         self.assertEqual((1.0, 1.0), (kept[0].x, kept[0].y))
