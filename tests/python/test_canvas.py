@@ -5,13 +5,14 @@ and path interfaces, Path2D's constructors and own path functions, the
 small canvas types, and the stand-in's context, whose state reads back what
 was set and whose call log is the drawing."""
 
+import os
 import unittest
 
 import korvex.html as html
 import korvex.html.dom as dom
 import korvex.html.dom.canvas as cv
 import korvex.html.dom.svg.datatypes as datatypes
-from korvex_testing import CHAINED, HandleCase, MISSING, run_refused
+from korvex_testing import CHAINED, HandleCase, MISSING, run_python, run_refused
 
 NS = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Canvas."
 CONTEXT = NS + "BndCs_ICanvasR_07C3859E"
@@ -282,6 +283,20 @@ class Bindings(unittest.TestCase):
                         error(cv.ICanvasDrawingStyles._type_of)]))
         """)
         self.assertEqual([["TypeError", MISSING % (CONTEXT, "get_ShadowColor"), None], None], got)
+
+
+class Example(unittest.TestCase):
+
+    def test_canvas_drawing_draws(self):
+        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
+                            "canvas_drawing.py")
+        with open(path) as f:
+            proc = run_python(f.read())
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        self.assertIn("sky:       #4799EB margin: 12.0 px", proc.stdout)
+        self.assertIn("styles:    #4799EB / ICanvasGradient / width 2.0 / dash [4.0, 2.0]", proc.stdout)
+        self.assertIn("ICanvasR_07C3859E.call_003_Fill(<Korvex.Html.Dom.Canvas.Path2D>, 1)", proc.stdout)
+        self.assertIn('ICanvasR_07C3859E.call_001_StrokeText("canvas", 100, 50, null)', proc.stdout)
 
 
 if __name__ == "__main__":
