@@ -113,7 +113,7 @@ class Context(Case):
         data = self.ctx.create_image_data(4.0, 3.0)
         self.assertIs(cv.IImageData, type(data))
         self.assertEqual((4, 3), (data.width, data.height))
-        copy = self.ctx.create_image_data(data)
+        copy = self.ctx.create_image_data(imagedata=data)
         self.assertEqual((4, 3), (copy.width, copy.height))
         self.ctx.put_image_data(data, 0.0, 0.0)
         self.assertIs(html.Uint8ClampedArray, type(data.data))
@@ -176,7 +176,7 @@ class Context(Case):
         ctx = self.ctx
         ctx.move_to(1.0, 2.0)
         ctx.bezier_curve_to(cp_1x=1.0, cp_1y=2.0, cp_2x=3.0, cp_2y=4.0, x=5.0, y=6.0)
-        ctx.arc(0.0, 0.0, 1.0, 0.0, 1.0, True)
+        ctx.arc(0.0, 0.0, 1.0, 0.0, 1.0, counterclockwise=True)
         ctx.line_cap = "round"
         ctx.fill_rect(0.0, 0.0, 10.0, 10.0)
         self.assertEqual(["call_000_MoveTo(1, 2)", "call_000_BezierCurveTo(1, 2, 3, 4, 5, 6)",

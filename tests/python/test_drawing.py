@@ -264,12 +264,17 @@ class UnitTypeConstants(Case):
             (lambda: px.equals(1), TypeError, "can't build UnitType value from 'int'"),
         ], reached=UNIT_TYPE)
         self.assertFalse(px.equals(None))
-        rows = [(0, None), (2, None)]
-        for status, value in rows:
-            with self.subTest(status=status):
-                self.kx.script_status(UNIT_TYPE, "btp_CastFrom", status, null_out=True)
+        # Status 0 gives no object; another status the object .NET handed
+        # out, if any; -1 without an exception is such a status.
+        rows = [(0, False, False), (-1, True, False), (7, False, True), (7, True, False)]
+        for status, null_out, has_value in rows:
+            with self.subTest(status=status, null_out=null_out):
+                self.kx.script_status(UNIT_TYPE, "btp_CastFrom", status, null_out)
                 got = px._cast_from(px.get_type())
-                self.assertEqual((status, value), (got.status, got.value))
+                self.assertEqual((status, has_value), (got.status, got.value is not None))
+        self.kx.raise_on(UNIT_TYPE, "btp_CastFrom", "System.InvalidCastException", "no")
+        with self.assertRaises(RuntimeError):
+            px._cast_from(px.get_type())
 
     def test_a_failed_constant_fails_the_import_and_keeps_the_earlier_ones(self):
         code = r'''
