@@ -101,7 +101,9 @@ public:
 };
 
 Value new_image_data(double width, double height) {
-    if (width < 0 || height < 0) kxs::throw_dotnet("System.ArgumentOutOfRangeException", u"size");
+    // Sizes from 0 to 2**32 pixels, as .NET's own check would have them.
+    if (!(width >= 0 && width <= 4294967296.0 && height >= 0 && height <= 4294967296.0))
+        kxs::throw_dotnet("System.ArgumentOutOfRangeException", u"size");
     auto made = std::make_shared<GenericObject>(kImageData);
     made->properties["Width"] = Value::unsigned_integer(static_cast<std::uint64_t>(width));
     made->properties["Height"] = Value::unsigned_integer(static_cast<std::uint64_t>(height));

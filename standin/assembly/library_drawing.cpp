@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,13 @@ using kxs::PyObj;
 constexpr char kDrawing[] = "Korvex.Html.Drawing.";
 std::string drawing(const char* name) { return std::string(kDrawing) + name; }
 
+// A double as .NET narrows it to a float: out of range it is infinite.
+float narrow(double v) {
+    if (v > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+
 template <typename Record>
 Record record_of(const Value& v) {
     Record r;
@@ -46,7 +54,7 @@ Record record_of(const Value& v) {
 // An array of Single (tag FCB07591) holding `values`.
 Value single_array(const std::vector<double>& values) {
     auto array = kxs::generic::new_collection("FCB07591", "array");
-    for (double v : values) array->items.push_back(kxs::generic::item_of(Value::real(static_cast<float>(v))));
+    for (double v : values) array->items.push_back(kxs::generic::item_of(Value::real(narrow(v))));
     return Value::of(array);
 }
 
@@ -71,7 +79,7 @@ public:
     double r, g, b, a;
 
     static std::shared_ptr<Color> hsl(double h, double s, double l, double alpha) {
-        h = std::fmod(std::fmod(h, 360.0) + 360.0, 360.0) / 60;
+        h = std::isfinite(h) ? std::fmod(std::fmod(h, 360.0) + 360.0, 360.0) / 60 : 0;
         s = clamp01(s);
         l = clamp01(l);
         const double c = (1 - std::fabs(2 * l - 1)) * s, x = c * (1 - std::fabs(std::fmod(h, 2.0) - 1));
@@ -177,7 +185,7 @@ public:
         if (entry == "call_000_ToColor") return Value::of(std::make_shared<Color>(r, g, b, alpha));
         if (entry == "call_000_ToString") {
             static const char* const kModels[] = {"rgb", "hsl", "hsv"};
-            const int digits = static_cast<int>(as_int(arg(args, 2)));
+            const int digits = static_cast<int>(std::clamp<std::int64_t>(as_int(arg(args, 2)), 0, 9));
             std::string text = std::string(kModels[model]) + (kxs::gen::as_bool(arg(args, 0)) ? "a(" : "(");
             char buffer[48];
             for (std::size_t i = 0; i < values.size(); ++i) {
@@ -210,7 +218,7 @@ std::optional<Value> Color::invoke(std::string_view entry, Args args) {
     }
     if (entry == "call_000_ToNaturalColorString") {
         char buffer[96];
-        const int d = static_cast<int>(as_int(arg(args, 0)));
+        const int d = static_cast<int>(std::clamp<std::int64_t>(as_int(arg(args, 0)), 0, 9));
         std::snprintf(buffer, sizeof buffer, "rgb(%.*f, %.*f, %.*f)", d, r * 255, d, g * 255, d, b * 255);
         return text(buffer);
     }
@@ -486,7 +494,7 @@ public:
 
     std::optional<Value> read(std::string_view p) override {
         for (int i = 0; i < 6; ++i)
-            if (p == kElements[i]) return Value::real(static_cast<float>(a.m[i]));
+            if (p == kElements[i]) return Value::real(narrow(a.m[i]));
         if (p == "IsIdentity") {
             static const Affine identity;
             for (int i = 0; i < 6; ++i)
@@ -562,7 +570,7 @@ std::optional<Value> Matrix::invoke(std::string_view entry, Args args) {
         auto p = record_of<korvex::ShlPointFObject>(arg(args, 0));
         double x, y;
         a.apply(p.x, p.y, x, y);
-        p.x = static_cast<float>(x), p.y = static_cast<float>(y);
+        p.x = narrow(x), p.y = narrow(y);
         return Value::of_record(&p);
     }
     if (name == "TransformPoints") {
@@ -575,7 +583,7 @@ std::optional<Value> Matrix::invoke(std::string_view entry, Args args) {
             double px = 0, py = 0, x, y;
             std::sscanf(text.c_str(), "(%lf, %lf)", &px, &py);
             a.apply(px, py, x, y);
-            PyObj point = new_pointf()(static_cast<float>(x), static_cast<float>(y));
+            PyObj point = new_pointf()(narrow(x), narrow(y));
             if (point == nullptr) kxs::rethrow_python_error();
             // The list's set_item takes the reference over in every case.
             using SetItem = std::int32_t (*)(PyObj, std::int32_t, PyObj);
@@ -593,9 +601,9 @@ std::optional<Value> Matrix::invoke(std::string_view entry, Args args) {
         a.apply(r.x, r.y + r.height, xs[2], ys[2]);
         a.apply(r.x + r.width, r.y + r.height, xs[3], ys[3]);
         const double x0 = *std::min_element(xs, xs + 4), y0 = *std::min_element(ys, ys + 4);
-        r.x = static_cast<float>(x0), r.y = static_cast<float>(y0);
-        r.width = static_cast<float>(*std::max_element(xs, xs + 4) - x0);
-        r.height = static_cast<float>(*std::max_element(ys, ys + 4) - y0);
+        r.x = narrow(x0), r.y = narrow(y0);
+        r.width = narrow(*std::max_element(xs, xs + 4) - x0);
+        r.height = narrow(*std::max_element(ys, ys + 4) - y0);
         return Value::of_record(&r);
     }
     return {};
