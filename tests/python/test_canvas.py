@@ -276,6 +276,30 @@ class Bindings(unittest.TestCase):
         message = MISSING % (PATHS, "call_000_Rect")
         self.assertEqual([["TypeError", CHAINED, message], ["TypeError", message, None], None], got)
 
+    def test_refusals_show_at_first_use(self):
+        body = """
+            import korvex.html as html, korvex.html.dom.canvas as cv
+            doc = html.HTMLDocument()
+            canvas = html.HTMLCanvasElement._cast_to(doc.create_element("canvas")).value
+            ctx = canvas.get_context("2d")
+            print(repr([error(ctx.get_image_data, 0.0, 0.0, 1.0, 1.0), error(cv.Path2D),
+                        error(cv.Path2D, "M0 0"), error(ctx.fill_rect, 0.0, 0.0, 1.0, 1.0)]))
+        """
+        image_data = NS + "BndCs_IImageDa_DB188641"
+        missing = MISSING % (image_data, "get_Data")
+        self.assertEqual([["TypeError", missing, None], None, None, None],
+                         run_refused(image_data + ".get_Data", body))
+        missing = MISSING % (PATH2D, "ctor_002_Path2D")
+        self.assertEqual([None, ["TypeError", missing, None], ["TypeError", missing, None], None],
+                         run_refused(PATH2D + ".ctor_002_Path2D", body))
+        disposable = "Korvex.Quibex.Interop.SiApiDisposable"
+        got = run_refused(disposable + ".btp_IsAssignable", """
+            import korvex.html.dom.canvas as cv
+            print(repr([error(cv.Path2D), error(cv.ICanvasRenderingContext2D._type_of)]))
+        """)
+        self.assertEqual([["TypeError", CHAINED, MISSING % (disposable, "btp_IsAssignable")], None],
+                         got)
+
     def test_an_own_refusal_fails_only_the_context(self):
         got = run_refused(CONTEXT + ".get_ShadowColor", """
             import korvex.html.dom.canvas as cv

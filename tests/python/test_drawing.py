@@ -577,6 +577,20 @@ class Guards(unittest.TestCase):
         message = MISSING % (COLOR, "call_000_ToRgbHexString")
         self.assertEqual([["TypeError", message, None]] * 2, got)
 
+    def test_an_enumeration_that_failed_to_bind_still_converts(self):
+        spread = NS + "BndCs_SpreadMo_DFA6F966"
+        got = run_refused(spread + ".btp_GetType", """
+            import korvex.html.drawing as d
+            import _korvex_runtime_probe as probe
+            brush = probe.wrap(kx.new_generic_object("Korvex.Html.Drawing.ITextureBrush"),
+                               d.ITextureBrush)
+            print(repr([error(d.SpreadMode._type_of), error(setattr, brush, "spread_mode",
+                                                             d.SpreadMode.CLAMP),
+                        (lambda r: (r.status, r.value))(d.SpreadMode.CLAMP._cast_from(1))]))
+        """)
+        self.assertEqual([["TypeError", MISSING % (spread, "btp_GetType"), None], None, (0, None)],
+                         got)
+
     def test_the_unit_chain(self):
         got = run_refused(UNIT + ".get_UnitType", """
             import korvex.html.drawing as d
