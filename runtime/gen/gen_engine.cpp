@@ -663,7 +663,6 @@ PyObject* constant_get(PyObject*, void* closure) {
 int install_constants(PyTypeObject* type, PyGetSetDef* records, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         PyRef descriptor(PyShDescr_NewStaticField(type, &records[i]));
-        // A test may fail the step at one constant: "<type>,<constant>".
         const std::string subject = std::string(type->tp_name) + "," + records[i].name;
         if (!descriptor || init_fault(kInitTypeDictEntry, subject.c_str()) ||
             PyDict_SetItemString(type->tp_dict, records[i].name, descriptor.get()) < 0) {

@@ -203,7 +203,9 @@ struct Constant {
     ResultSpec result;
 };
 PyObject* constant_get(PyObject* unused, void* closure);
-// The post-registration step: a field descriptor per constant record.
+// The post-registration step: a field descriptor per constant record; a
+// failure keeps the constants placed before it (a test fails the step at
+// one constant with KORVEX_INIT_FAULT=-1020:<type name>,<constant>).
 int install_constants(PyTypeObject* type, PyGetSetDef* records, std::size_t count);
 
 // A wrapped class, interface or value type as its converters see it.
