@@ -324,8 +324,9 @@ class PageValues(Case):
         rows = [(d.Margin, (1, 2), 5), (d.Margin, (1, length, 3, 4), 5),
                 (d.Margin, (2 ** 31,), 5), (d.Size, (2.5, 3), 3), (d.Size, (True, 1), 3),
                 (d.Size, (1, length), 3), (d.Page, (1,), 4), (d.LengthOrAuto, (1,), 2)]
-        for cls, args, count in rows:
-            with self.subTest(cls=cls.__name__, args=args):
+        # The subtests name their rows by index: a subtest keeps its parameters.
+        for row, (cls, args, count) in enumerate(rows):
+            with self.subTest(row=row):
                 with self.assertRaises(TypeError) as caught:
                     cls(*args)
                 self.assertEqual(count, len(caught.exception.args[0]))
@@ -343,8 +344,8 @@ class PageValues(Case):
         rows = [((size, margin), {}, "ctor_000_Page"), ((size,), {}, "ctor_001_Page"),
                 ((), {"margin": margin}, "ctor_002_Page"), ((margin,), {}, "ctor_002_Page"),
                 ((None,), {}, "ctor_001_Page"), ((), {}, "ctor_003_Page")]
-        for args, kwargs, entry in rows:
-            with self.subTest(args=args, kwargs=kwargs):
+        for row, (args, kwargs, entry) in enumerate(rows):
+            with self.subTest(row=row):
                 self.kx.clear_calls()
                 d.Page(*args, **kwargs)
                 self.assertEqual([entry], self.entries(PAGE))
