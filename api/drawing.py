@@ -142,7 +142,7 @@
         # The unit identifiers: a class whose constants are UnitType objects
         # fetched from .NET on every read.
         {"name": "UnitType", "kind": "class", "tags": "2B9AD560 0B6E7A48", "converters": "both",
-         "cast_from": True,
+         "hooks": {"_cast_from": "conversion"},
          "methods": ["Equals(other: UnitType) -> Boolean"],
          "consts": ["Em: UnitType", "Ex: UnitType", "Ch: UnitType", "Rem: UnitType",
                     "Vw: UnitType", "Vh: UnitType", "Vmin: UnitType", "Vmax: UnitType",

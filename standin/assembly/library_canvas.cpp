@@ -23,10 +23,10 @@ using kxs::gen::arg;
 using kxs::gen::Args;
 using kxs::gen::as_float;
 using kxs::gen::GenericObject;
+using kxs::gen::Property;
 using kxs::gen::make_object;
 using kxs::gen::Value;
 
-constexpr char kCanvasElementClass[] = "BndNs_Korvex.BndNs_Html.BndCs_HTMLCanv_20C404EF";
 constexpr char kContext[] = "Korvex.Html.Dom.Canvas.ICanvasRenderingContext2D";
 constexpr char kGradient[] = "Korvex.Html.Dom.Canvas.ICanvasGradient";
 constexpr char kImageData[] = "Korvex.Html.Dom.Canvas.IImageData";
@@ -73,13 +73,15 @@ public:
     std::vector<State> saved;
     std::vector<std::array<double, 4>> rects;  // the current path's rectangles
 
-    std::optional<Value> read(std::string_view p) override {
+    std::optional<Value> read(const Property& property) override {
+        const std::string_view p = property.name;
         if (p == "Canvas") return Value::of(canvas.lock());
         auto it = state.styles.find(p);
         if (it != state.styles.end()) return it->second;
         return {};
     }
-    bool write(std::string_view p, const Value& v) override {
+    bool write(const Property& property, const Value& v) override {
+        const std::string_view p = property.name;
         auto it = state.styles.find(p);
         if (it == state.styles.end()) return false;
         it->second = v;
@@ -219,11 +221,12 @@ std::optional<Value> to_data_url(const std::shared_ptr<GenericObject>&, Args arg
 }
 
 bool register_library() {
-    kxs::gen::register_factory(kContext, &new_context);
-    kxs::gen::register_factory(kGradient, &new_gradient);
-    kxs::gen::register_method(kCanvasElementClass, "call_000_GetContext", &get_context);
+    using kxs::gen::behaviour;
+    behaviour(kContext).factory(&new_context);
+    behaviour(kGradient).factory(&new_gradient);
+    auto& canvas = behaviour("Korvex.Html.HTMLCanvasElement").method("call_000_GetContext", &get_context);
     for (const char* entry : {"call_000_ToDataURL", "call_001_ToDataURL", "call_002_ToDataURL"})
-        kxs::gen::register_method(kCanvasElementClass, entry, &to_data_url);
+        canvas.method(entry, &to_data_url);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collections.h"
@@ -30,6 +31,7 @@ using kxs::gen::Args;
 using kxs::gen::as_float;
 using kxs::gen::as_int;
 using kxs::gen::GenericObject;
+using kxs::gen::Property;
 using kxs::gen::Value;
 using kxs::PyObj;
 
@@ -143,7 +145,8 @@ public:
     static Value text(const std::string& s) { return Value::string(kxs::utf8_to_u16(s)); }
     Value derived(double h, double s, double l, double alpha) const { return Value::of(hsl(h, s, l, alpha)); }
 
-    std::optional<Value> read(std::string_view p) override {
+    std::optional<Value> read(const Property& property) override {
+        const std::string_view p = property.name;
         if (p == "Red") return Value::real(static_cast<float>(r));
         if (p == "Green") return Value::real(static_cast<float>(g));
         if (p == "Blue") return Value::real(static_cast<float>(b));
@@ -175,7 +178,8 @@ public:
     double alpha, r, g, b;
     std::vector<double> values;
 
-    std::optional<Value> read(std::string_view p) override {
+    std::optional<Value> read(const Property& property) override {
+        const std::string_view p = property.name;
         if (p == "Model") return Value::integer(model);
         if (p == "Components") return single_array(values);
         if (p == "Alpha") return Value::real(static_cast<float>(alpha));
@@ -333,7 +337,8 @@ public:
         std::snprintf(buffer, sizeof buffer, "%g%s", value, unit != nullptr ? unit->name : "");
         return kxs::utf8_to_u16(buffer);
     }
-    std::optional<Value> read(std::string_view p) override {
+    std::optional<Value> read(const Property& property) override {
+        const std::string_view p = property.name;
         if (p == "UnitType") {
             if (type_name() == drawing("LengthOrAuto")) {
                 if (automatic) return Value::of(unit_type("Auto"));
@@ -346,7 +351,8 @@ public:
         if (p == "Length" && type_name() == drawing("LengthOrAuto")) return length;
         return {};
     }
-    bool write(std::string_view p, const Value& v) override {
+    bool write(const Property& property, const Value& v) override {
+        const std::string_view p = property.name;
         if (p != "Length" || type_name() != drawing("LengthOrAuto")) return false;
         length = v;
         automatic = false;
@@ -492,7 +498,8 @@ public:
     void combine(const Affine& op, bool append) { a = append ? a.times(op) : op.times(a); }
     static constexpr const char* kElements[] = {"M11", "M12", "M21", "M22", "M31", "M32"};
 
-    std::optional<Value> read(std::string_view p) override {
+    std::optional<Value> read(const Property& property) override {
+        const std::string_view p = property.name;
         for (int i = 0; i < 6; ++i)
             if (p == kElements[i]) return Value::real(narrow(a.m[i]));
         if (p == "IsIdentity") {
@@ -504,7 +511,8 @@ public:
         if (p == "IsInvertible") return Value::boolean(std::fabs(a.m[0] * a.m[3] - a.m[1] * a.m[2]) > 1e-12);
         return {};
     }
-    bool write(std::string_view p, const Value& v) override {
+    bool write(const Property& property, const Value& v) override {
+        const std::string_view p = property.name;
         for (int i = 0; i < 6; ++i)
             if (p == kElements[i]) {
                 a.m[i] = as_float(v);
@@ -670,19 +678,48 @@ std::shared_ptr<GenericObject> new_factory(const std::string& type, Args) {
     return std::make_shared<DrawingFactory>(type);
 }
 
+// The static entry points of a type, each answered by `Statics` with its name.
+template <const char* const* Names, std::optional<Value> (*Statics)(std::string_view, Args),
+          std::size_t I>
+std::optional<Value> static_entry(const std::shared_ptr<GenericObject>&, Args args) {
+    return Statics(Names[I], args);
+}
+template <const char* const* Names, std::optional<Value> (*Statics)(std::string_view, Args),
+          std::size_t... I>
+void register_statics(kxs::gen::Behaviour& type, std::index_sequence<I...>) {
+    (type.method(Names[I], &static_entry<Names, Statics, I>), ...);
+}
+
+constexpr const char* kColorStatics[] = {
+    "call_000_FromRgb", "call_001_FromRgb", "call_002_FromRgb", "call_000_FromRgba",
+    "call_001_FromRgba", "call_002_FromRgba", "call_000_FromGray", "call_000_FromUint",
+    "call_000_FromInt", "call_000_FromString", "call_000_FromHsl", "call_000_FromHsla",
+    "call_000_FromHsv", "call_000_FromHsva", "call_000_FromCmyk", "call_000_FromCmyka"};
+constexpr const char* kUnitStatics[] = {
+    "call_000_FromCentimeters", "call_000_FromMillimeters", "call_000_FromQuarterMillimeters",
+    "call_000_FromInches", "call_000_FromPicas", "call_000_FromPoints", "call_000_FromPixels",
+    "call_000_FromDegrees", "call_000_FromGradians", "call_000_FromRadians", "call_000_FromTurns",
+    "call_000_FromSeconds", "call_000_FromMilliseconds", "call_000_FromHertz",
+    "call_000_FromKiloHertz", "call_000_FromDotsPerInch", "call_000_FromDotsPerCentimeters",
+    "call_000_FromDotsPerPixel"};
+static_assert(std::size(kUnitStatics) == std::size(kFactories), "a factory per static entry point");
+
 bool register_library() {
-    kxs::gen::register_factory(drawing("Color").c_str(), &new_color);
-    kxs::gen::register_statics(drawing("Color").c_str(), &color_statics);
-    kxs::gen::register_statics(drawing("Unit").c_str(), &unit_statics);
+    using kxs::gen::behaviour;
+    register_statics<kColorStatics, &color_statics>(
+        behaviour(drawing("Color")).factory(&new_color),
+        std::make_index_sequence<std::size(kColorStatics)>());
+    register_statics<kUnitStatics, &unit_statics>(behaviour(drawing("Unit")),
+                                                  std::make_index_sequence<std::size(kUnitStatics)>());
     for (const char* name : {"Unit", "Numeric", "Dimension", "Length", "Angle", "Time", "Frequency",
                              "Resolution", "LengthOrAuto"})
-        kxs::gen::register_factory(drawing(name).c_str(), &new_measure);
-    kxs::gen::register_factory(drawing("Margin").c_str(), &new_margin);
-    kxs::gen::register_factory(drawing("Size").c_str(), &new_size);
-    for (const UnitKind& k : kUnits)
-        kxs::gen::register_constant(drawing("UnitType").c_str(), k.name, Value::of(unit_type(k.name)));
-    kxs::gen::register_factory(drawing("IMatrix").c_str(), &new_matrix);
-    kxs::gen::register_factory(drawing("IDrawingFactory").c_str(), &new_factory);
+        behaviour(drawing(name)).factory(&new_measure);
+    behaviour(drawing("Margin")).factory(&new_margin);
+    behaviour(drawing("Size")).factory(&new_size);
+    auto& unit_types = behaviour(drawing("UnitType"));
+    for (const UnitKind& k : kUnits) unit_types.constant(k.name, Value::of(unit_type(k.name)));
+    behaviour(drawing("IMatrix")).factory(&new_matrix);
+    behaviour(drawing("IDrawingFactory")).factory(&new_factory);
     return true;
 }
 
