@@ -332,6 +332,12 @@ public:
     Value length;  // LengthOrAuto: its length
 
     double in_base() const { return unit != nullptr ? value * unit->scale : value; }
+    bool or_auto() const { return type_name() == drawing("LengthOrAuto"); }
+    bool is_auto() const { return or_auto() && automatic; }
+    // The measure that a value stands for: a length or auto's length.
+    const Measure* measured() const {
+        return or_auto() ? dynamic_cast<const Measure*>(length.object.get()) : this;
+    }
     std::optional<std::u16string> to_string() const override {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%g%s", value, unit != nullptr ? unit->name : "");
@@ -378,10 +384,15 @@ public:
             return Value::integer(a < b ? -1 : a > b ? 1 : 0);
         }
         if (entry == "call_000_Equals") {
+            // A length or auto compares as its length; auto equals auto.
             if (other == nullptr) return Value::boolean(false);
-            const bool same_dimension = unit != nullptr && other->unit != nullptr &&
-                                        std::strcmp(unit->dimension, other->unit->dimension) == 0;
-            return Value::boolean(same_dimension && std::fabs(in_base() - other->in_base()) < 1e-9);
+            if (is_auto() || other->is_auto()) return Value::boolean(is_auto() && other->is_auto());
+            const Measure* a = measured();
+            const Measure* b = other->measured();
+            const bool same_dimension = a != nullptr && b != nullptr && a->unit != nullptr &&
+                                        b->unit != nullptr &&
+                                        std::strcmp(a->unit->dimension, b->unit->dimension) == 0;
+            return Value::boolean(same_dimension && std::fabs(a->in_base() - b->in_base()) < 1e-9);
         }
         return {};
     }

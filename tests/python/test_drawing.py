@@ -370,10 +370,17 @@ class PageValues(Case):
             (lambda: top.equals(1), TypeError, "can't build Unit value from 'int'"),
             (lambda: delattr(size, "width"), TypeError, "the property cannot be deleted"),
         ])
+        # Margin(1, 2, 3, 4): the top is 2 pixels, until it is set to auto.
+        self.assertEqual((False, d.UnitType.PX), (top.is_auto, top.unit_type))
+        self.assertEqual([True, False, True], [top.equals(d.Unit.from_pixels(2.0)),
+                                               top.equals(d.Unit.from_pixels(1.0)),
+                                               top.equals(d.Unit.from_points(1.5))])
         self.assertIsNone(top.set_auto())
         with self.assertRaises(TypeError):
             top.set_auto(1)
-        self.assertTrue(top.equals(d.Unit.from_pixels(1.0)) in (True, False))
+        self.assertEqual((True, d.UnitType.AUTO), (top.is_auto, top.unit_type))
+        self.assertTrue(top.equals(d.LengthOrAuto()))
+        self.assertFalse(top.equals(d.Unit.from_pixels(2.0)))
 
 
 class Brushes(Case):
