@@ -284,8 +284,8 @@ try:
     print("imported")
 except ImportError as e:
     cause = e.__cause__
-    spec = importlib.util.find_spec("korvex.html")
-    lib = ctypes.PyDLL(spec.origin)
+    found = importlib.util.find_spec("korvex.html")
+    lib = ctypes.PyDLL(found.origin)
     t = ctypes.cast(ctypes.addressof(ctypes.c_char.in_dll(lib, "bndPy_tyds_2B9AD560_UnitType")),
                     ctypes.py_object).value
     print(json.dumps([str(e), str(cause), [n for n in t.__dict__ if n.isupper()]]))
