@@ -127,6 +127,33 @@ class Refusals(unittest.TestCase):
         self.assertEqual(["@disposable"], t["interfaces"])
         self.assertEqual({"argument": False, "result": True}, t["converters"])
 
+    def test_enumeration_converter_directions(self):
+        def module(enum):
+            return run('{"name": "T", "kind": "class", "tags": "0000000A 0000000B"}],\n'
+                       '    "enums": [%s' % enum)
+        refused = [
+            ('{"name": "E", "tags": "0000000C 0000000D", "converters": "out", "members": ["A = 0"]}',
+             "the converter direction is one of argument, both, none, result"),
+            ('{"name": "E", "tags": "0000000C 0000000D", "width": "Byte", "converters": "result", '
+             '"members": ["A = 0"]}', "only Int32 enumerations have converters"),
+        ]
+        for enum, message in refused:
+            with self.subTest(message):
+                proc = module(enum)
+                self.assertEqual(1, proc.returncode, proc.stdout)
+                self.assertIn("broken.py:", proc.stderr)
+                self.assertIn("type E:", proc.stderr)
+                self.assertIn(message, proc.stderr)
+        for direction, expected in [("result", (False, True)), ("argument", (True, False)),
+                                    ("none", (False, False)), (None, (True, True))]:
+            with self.subTest(direction=direction):
+                key = '' if direction is None else '"converters": "%s", ' % direction
+                proc = module('{"name": "E", "tags": "0000000C 0000000D", %s"members": ["A = 0"]}'
+                              % key)
+                self.assertEqual(0, proc.returncode, proc.stderr)
+                e = [x for x in json.loads(proc.stdout) if x["python"] == "korvex.html.broken.E"][0]
+                self.assertEqual(dict(zip(("argument", "result"), expected)), e["converters"])
+
     def test_family_members_with_arguments(self):
         ok = '{"name": "T", "kind": "class", "tags": "0000000A 0000000B", %s}'
         self.assertRefused([

@@ -109,14 +109,27 @@ class Table(unittest.TestCase):
                 self.assertTrue(isinstance(error, str), "the member was taken")
                 self.assertIn(message, error)
 
-    def test_an_element_type_exports_both_converters(self):
-        error = self.bindgen(api=lambda name, src: src.replace(
-            '"family": "dom node", "base": "EventTarget", "converters": "both"',
-            '"family": "dom node", "base": "EventTarget", "converters": "result"')
-            if name == "dom.py" else src)
-        self.assertTrue(isinstance(error, str), "the description was taken")
-        self.assertIn("type Node, member converters: the type is an element of generic/elements.py, "
-                      "which needs both converters", error)
+    def test_an_element_type_exports_the_converters_its_instantiations_need(self):
+        # Every instantiation hands items back through the result converter;
+        # HTMLDocument's array converter and callback tables also take items.
+        node = '"family": "dom node", "base": "EventTarget", "converters": "both"'
+        document = '"family": "dom node", "base": "Document", "converters": "both"'
+        for file, entry, direction, message in [
+            ("dom.py", node, "result", None),
+            ("dom.py", node, "argument", "type Node, member converters: the type is an element of "
+             "generic/elements.py, which needs the result converter"),
+            ("html.py", document, "result", "type HTMLDocument, member converters: the type is an "
+             "element of generic/elements.py, which needs both converters"),
+        ]:
+            with self.subTest(file=file, direction=direction):
+                changed = entry.replace('"both"', '"%s"' % direction)
+                found = self.bindgen(api=lambda name, src: src.replace(entry, changed)
+                                     if name == file else src)
+                if message is None:
+                    self.assertTrue(isinstance(found, dict), found)
+                else:
+                    self.assertTrue(isinstance(found, str), "the description was taken")
+                    self.assertIn(message, found)
 
     def test_a_miss_in_the_table_says_where_to_add_it(self):
         entry = ('{"name": "Probe", "kind": "static", "tags": "0BADF00D 0BADF00E",\n'

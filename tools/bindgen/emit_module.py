@@ -80,8 +80,11 @@ def header(ctx, api):
         out.append("extern const korvex::gen::EnumSpec bndPy_enum_%s;\n" % i)
         out.append("PyObject* bndPy_eypi_%s();\n" % i)
         if e.width == "Int32":
-            out.append("int bndPy_conv_py_to_clr_%s(PyObject* object, std::int32_t* out);\n" % i)
-            out.append("PyObject* bndPy_conv_clr_to_py_%s(std::int32_t value);\n" % i)
+            argument, result = e.exported_converters
+            out.append("%sint bndPy_conv_py_to_clr_%s(PyObject* object, std::int32_t* out);\n"
+                       % (EXPORTED if argument else INTERNAL, i))
+            out.append("%sPyObject* bndPy_conv_clr_to_py_%s(std::int32_t value);\n"
+                       % (EXPORTED if result else INTERNAL, i))
     for t in api.types:
         i = t.ident
         out.append("extern PyTypeObject bndPy_tyds_%s;\n" % i)

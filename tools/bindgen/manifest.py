@@ -66,7 +66,7 @@ def _enum(e):
             "tags": [e.tag, e.interop_tag], "interop_class": e.interop_class,
             "bind_order": e.bind_order, "width": e.width,
             "members": [[n, v] for n, v in e.members],
-            "converters": {"argument": e.width == "Int32", "result": e.width == "Int32"}}
+            "converters": dict(zip(("argument", "result"), e.exported_converters))}
 
 
 def _module(api, m):

@@ -36,7 +36,7 @@ ORDERED_TABLES = ("methods", "props")
 # The converters a type exports under their own names.
 CONVERTERS = {"argument": (True, False), "result": (False, True), "both": (True, True),
               "none": (False, False)}
-ENUM_KEYS = {"name", "tags", "width", "members"}
+ENUM_KEYS = {"name", "tags", "width", "members", "converters"}
 ENUM_WIDTHS = {width: kinds.BUILTIN[width][2] for width in ("Int32", "Byte", "UInt16")}
 ENUM_BIND_ORDER = ("btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_AsUniEnum",
                    "btp_CastAs", "btp_IsAssignable", "btp_GetType")
@@ -475,6 +475,14 @@ class Enum:
         self.width = data.get("width", "Int32")
         if self.width not in ENUM_WIDTHS:
             raise where.error("the width must be one of %s" % ", ".join(sorted(ENUM_WIDTHS)))
+        # The converters exported under their names; the direction the key
+        # leaves out stays inside the module (the built-ins make members
+        # through the class itself). Only Int32 enumerations have converters.
+        self.converters = data.get("converters", "both")
+        if self.converters not in CONVERTERS:
+            raise where.error("the converter direction is one of %s" % ", ".join(sorted(CONVERTERS)))
+        if self.width != "Int32" and self.converters != "both" and "converters" in data:
+            raise where.error("only Int32 enumerations have converters")
         self.members = []
         names = set()
         for text in data["members"]:
@@ -508,6 +516,13 @@ class Enum:
     @property
     def c_type(self):
         return ENUM_WIDTHS[self.width]
+
+    @property
+    def exported_converters(self):
+        """(argument, result): the converters exported under their names."""
+        if self.width != "Int32":
+            return False, False
+        return CONVERTERS[self.converters]
 
 
 class Module:

@@ -384,7 +384,14 @@ def check_consistency(api, t):
             % ("chain" if in_chain else "interface set"))
     if t.base is not None and t.base in t.chain and t.chain[0] is not t.base:
         raise where.at("chain", t.line_of("chain", 0)).error("the chain consults the base %s first" % t.base.name)
-    if t.converters is not None and t.converters != "both" and api.generics is not None and \
-            any(e.type is t for e in api.generics.elements):
-        raise where.at("converters", t.line_of("converters")).error(
-            "the type is an element of %s, which needs both converters" % ELEMENT_TABLE)
+    if t.converters is not None and api.generics is not None:
+        rows = [e for e in api.generics.elements if e.type is t]
+        # Every instantiation hands its items to Python through the result
+        # converter; those that take Python items (argument converters,
+        # callback tables) also need the argument converter.
+        needs_argument = any(e.callbacks or any("C" in v for v in e.variants.values()) for e in rows)
+        argument, result = t.exported_converters
+        if rows and (not result or (needs_argument and not argument)):
+            raise where.at("converters", t.line_of("converters")).error(
+                "the type is an element of %s, which needs %s" % (
+                    ELEMENT_TABLE, "both converters" if needs_argument else "the result converter"))

@@ -6,7 +6,7 @@
 
 namespace {
 
-// korvex.html.golden.Widget  (tests/golden/plain/api/widgets.py:11)
+// korvex.html.golden.Widget  (tests/golden/plain/api/widgets.py:14)
 namespace type_601D1002_Widget {
 
 const char* const kEntries[] = {
@@ -16,6 +16,7 @@ const char* const kEntries[] = {
     "call_001_Resize",
     "call_000_Create",
     "call_000_SetMode",
+    "call_000_Check",
     "get_Name",
     "set_Name",
     "get_Enabled",
@@ -31,7 +32,7 @@ const char* const kEntries[] = {
     "btp_CastAs",
     "btp_IsAssignable",
 };
-const korvex::ProxySpec kProxy = {"BndNs_Korvex.BndNs_Html.BndNs_Golden.BndCs_Widget_601D2002", kEntries, 20};
+const korvex::ProxySpec kProxy = {"BndNs_Korvex.BndNs_Html.BndNs_Golden.BndCs_Widget_601D2002", kEntries, 21};
 korvex::HostProxy& proxy() { return korvex::proxy_instance<kProxy>(); }
 const korvex::ValiditySpec kValidity = {&proxy, nullptr, 0};
 bool invalidate() { return korvex::invalidate<kValidity>(); }
@@ -82,11 +83,16 @@ const korvex::gen::Overload kMethod2_o[] = {
     {kMethod2_p0, 1, "O&", kMethod2_k0, kMethod2_n0, 5, &korvex::thunks::t5, {korvex::gen::Result::kEnum, reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_601D1001_Mode)}},  // call_000_SetMode
 };
 const korvex::gen::Member kMethod2 = {"set_mode", kMethod2_o, 1, false, &proxy, &invalidate, nullptr};
+const char* const kMethod3_k0[] = {nullptr};
+const korvex::gen::Overload kMethod3_o[] = {
+    {nullptr, 0, "", kMethod3_k0, nullptr, 6, &korvex::thunks::t6, {korvex::gen::Result::kEnum, reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_601D1003_Outcome)}},  // call_000_Check
+};
+const korvex::gen::Member kMethod3 = {"check", kMethod3_o, 1, false, &proxy, &invalidate, nullptr};
 const korvex::gen::Property kProps[] = {
-    {nullptr, &proxy, 6, &korvex::thunks::t6, {korvex::gen::Result::kObject, nullptr}, 7, &korvex::thunks::t7, {&korvex::gen::kString, reinterpret_cast<korvex::Converter>(&fn_conv_py_string_to_clr_string), nullptr}},  // Name
-    {nullptr, &proxy, 8, &korvex::thunks::t8, {korvex::gen::Result::kBoolean, nullptr}, -1, nullptr, {nullptr, nullptr, nullptr}},  // Enabled
-    {nullptr, &proxy, 9, &korvex::thunks::t9, {korvex::gen::Result::kType, nullptr}, 10, &korvex::thunks::t10, {&korvex::gen::kType, reinterpret_cast<korvex::Converter>(&korvex::gen::type_arg), nullptr}},  // Kind
-    {nullptr, &proxy, 11, &korvex::thunks::t6, {korvex::gen::Result::kObject, nullptr}, 12, &korvex::thunks::t11, {&korvex::gen::kObject, reinterpret_cast<korvex::Converter>(&fn_conv_py_variant_to_clr_variant), nullptr}},  // Value
+    {nullptr, &proxy, 7, &korvex::thunks::t7, {korvex::gen::Result::kObject, nullptr}, 8, &korvex::thunks::t8, {&korvex::gen::kString, reinterpret_cast<korvex::Converter>(&fn_conv_py_string_to_clr_string), nullptr}},  // Name
+    {nullptr, &proxy, 9, &korvex::thunks::t9, {korvex::gen::Result::kBoolean, nullptr}, -1, nullptr, {nullptr, nullptr, nullptr}},  // Enabled
+    {nullptr, &proxy, 10, &korvex::thunks::t10, {korvex::gen::Result::kType, nullptr}, 11, &korvex::thunks::t11, {&korvex::gen::kType, reinterpret_cast<korvex::Converter>(&korvex::gen::type_arg), nullptr}},  // Kind
+    {nullptr, &proxy, 12, &korvex::thunks::t7, {korvex::gen::Result::kObject, nullptr}, 13, &korvex::thunks::t12, {&korvex::gen::kObject, reinterpret_cast<korvex::Converter>(&fn_conv_py_variant_to_clr_variant), nullptr}},  // Value
 };
 PyGetSetDef kGetSet[] = {
     {const_cast<char*>("name"), korvex::gen::property_get, korvex::gen::property_set, nullptr, const_cast<korvex::gen::Property*>(&kProps[0])},
@@ -96,16 +102,17 @@ PyGetSetDef kGetSet[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 const korvex::gen::Constant kConsts[] = {
-    {&proxy, &invalidate, 13, &korvex::thunks::t12, {korvex::gen::Result::kInt32, nullptr}},  // DEFAULT_SIZE
+    {&proxy, &invalidate, 14, &korvex::thunks::t13, {korvex::gen::Result::kInt32, nullptr}},  // DEFAULT_SIZE
 };
 PyGetSetDef kConstRecords[] = {
     {const_cast<char*>("DEFAULT_SIZE"), korvex::gen::constant_get, nullptr, nullptr, const_cast<korvex::gen::Constant*>(&kConsts[0])},
 };
-const korvex::CastSpec kCasts = {&bndPy_tyds_601D1002_Widget, &proxy, &invalidate, korvex::CastFamily::kClass, {14, 15, 18, 19, 17, 16}, nullptr};
+const korvex::CastSpec kCasts = {&bndPy_tyds_601D1002_Widget, &proxy, &invalidate, korvex::CastFamily::kClass, {15, 16, 19, 20, 18, 17}, nullptr};
 PyMethodDef kMethods[] = {
     {"resize", korvex::gen::method<kMethod0>, korvex::gen::kMethodFlags, nullptr},
     {"create", korvex::gen::method<kMethod1>, korvex::gen::kMethodFlags | METH_STATIC, nullptr},
     {"set_mode", korvex::gen::method<kMethod2>, korvex::gen::kMethodFlags, nullptr},
+    {"check", &korvex::gen::method_noargs<kMethod3>, METH_NOARGS, nullptr},
     {"get_type", wrapClrObject_get_type, METH_NOARGS, nullptr},
     {"_type_of", korvex::type_of<kCasts>, METH_NOARGS | METH_STATIC, nullptr},
     {"_cast_to", korvex::cast_to<kCasts>, METH_O | METH_STATIC, nullptr},
@@ -126,7 +133,7 @@ PyTypeObject bndPy_tyds_601D1002_Widget = korvex::gen::make_type(type_601D1002_W
 bool bndPy_bltp_601D1002_Widget_is_not_valid(std::string& message) {
     return korvex::is_not_valid<type_601D1002_Widget::kValidity>(message);
 }
-const korvex::gen::WrappedType bndPy_wrap_601D1002_Widget = {&bndPy_tyds_601D1002_Widget, "Widget", &type_601D1002_Widget::invalidate, &type_601D1002_Widget::proxy, 19};
+const korvex::gen::WrappedType bndPy_wrap_601D1002_Widget = {&bndPy_tyds_601D1002_Widget, "Widget", &type_601D1002_Widget::invalidate, &type_601D1002_Widget::proxy, 20};
 int bndPy_conv_py_to_clr_601D1002_Widget(PyObject* object, void** out) {
     return korvex::gen::class_arg(object, out, bndPy_wrap_601D1002_Widget);
 }
@@ -174,6 +181,43 @@ PyObject* bndPy_conv_clr_to_py_601D1001_Mode(std::int32_t value) {
     return korvex::gen::enum_result(value, bndPy_enum_601D1001_Mode);
 }
 
+// korvex.html.golden.Outcome  (tests/golden/plain/api/widgets.py:10)
+namespace {
+namespace enum_601D1003_Outcome {
+
+const char* const kEntries[] = {
+    "btp_TypeOf",
+    "btp_CastTo",
+    "btp_ReInterpretObj",
+    "btp_AsUniEnum",
+    "btp_CastAs",
+    "btp_IsAssignable",
+    "btp_GetType",
+};
+const korvex::ProxySpec kProxy = {"BndNs_Korvex.BndNs_Html.BndNs_Golden.BndCs_Outcome_601D2003", kEntries, 7};
+korvex::HostProxy& proxy() { return korvex::proxy_instance<kProxy>(); }
+const korvex::ValiditySpec kValidity = {&proxy, nullptr, 0};
+bool invalidate() { return korvex::invalidate<kValidity>(); }
+const korvex::gen::EnumMember kMembers[] = {
+    {"FAILED", 0LL},
+    {"PASSED", 1LL},
+};
+
+}  // namespace enum_601D1003_Outcome
+}  // namespace
+
+PyObject* bndPy_tyds_601D1003_Outcome = nullptr;
+const korvex::gen::EnumSpec bndPy_enum_601D1003_Outcome = {"Outcome", "korvex.html.golden", "korvex.html.golden.Outcome", korvex::gen::EnumWidth::kInt32,
+    enum_601D1003_Outcome::kMembers, 2, &bndPy_tyds_601D1003_Outcome, &enum_601D1003_Outcome::proxy, &enum_601D1003_Outcome::invalidate,
+    korvex::gen::enum_builtins<bndPy_enum_601D1003_Outcome>};
+PyObject* bndPy_eypi_601D1003_Outcome() { return korvex::gen::create_enum(bndPy_enum_601D1003_Outcome); }
+int bndPy_conv_py_to_clr_601D1003_Outcome(PyObject* object, std::int32_t* out) {
+    return korvex::gen::enum_arg(object, out, bndPy_enum_601D1003_Outcome);
+}
+PyObject* bndPy_conv_clr_to_py_601D1003_Outcome(std::int32_t value) {
+    return korvex::gen::enum_result(value, bndPy_enum_601D1003_Outcome);
+}
+
 // The module table of korvex.html.golden.
 PyModuleDef bndPy_mlds_601D0001_golden = {PyModuleDef_HEAD_INIT, "korvex.html.golden", nullptr, -1, nullptr, nullptr, nullptr, nullptr, nullptr};
 namespace {
@@ -183,9 +227,10 @@ const korvex::gen::ModuleType kTypes[] = {
 };
 const korvex::gen::ModuleEnum kEnums[] = {
     {"Mode", "korvex.html.golden.Mode", &bndPy_eypi_601D1001_Mode},
+    {"Outcome", "korvex.html.golden.Outcome", &bndPy_eypi_601D1003_Outcome},
 };
 const korvex::gen::ModuleSpec kModule = {&bndPy_mlds_601D0001_golden, false, "korvex.html", nullptr,
-    nullptr, 0, nullptr, 0, kTypes, 1, kEnums, 1};
+    nullptr, 0, nullptr, 0, kTypes, 1, kEnums, 2};
 
 }  // namespace
 

@@ -43,41 +43,47 @@ void t5(void* fn, void* self, void* const* a, void* r) {
 
 void t6(void* fn, void* self, void* const* a, void* r) {
     (void)self; (void)a; (void)r;
+    using F = std::int32_t (*)(void*);
+    *static_cast<std::int32_t*>(r) = reinterpret_cast<F>(fn)(self);
+}
+
+void t7(void* fn, void* self, void* const* a, void* r) {
+    (void)self; (void)a; (void)r;
     using F = PyObject* (*)(void*);
     *static_cast<PyObject**>(r) = reinterpret_cast<F>(fn)(self);
 }
 
-void t7(void* fn, void* self, void* const* a, void* r) {
+void t8(void* fn, void* self, void* const* a, void* r) {
     (void)self; (void)a; (void)r;
     using F = void (*)(void*, const korvex::PyStringArg*);
     reinterpret_cast<F>(fn)(self, static_cast<const korvex::PyStringArg*>(a[0]));
 }
 
-void t8(void* fn, void* self, void* const* a, void* r) {
+void t9(void* fn, void* self, void* const* a, void* r) {
     (void)self; (void)a; (void)r;
     using F = bool (*)(void*);
     *static_cast<bool*>(r) = reinterpret_cast<F>(fn)(self);
 }
 
-void t9(void* fn, void* self, void* const* a, void* r) {
+void t10(void* fn, void* self, void* const* a, void* r) {
     (void)self; (void)a; (void)r;
     using F = void* (*)(void*);
     *static_cast<void**>(r) = reinterpret_cast<F>(fn)(self);
 }
 
-void t10(void* fn, void* self, void* const* a, void* r) {
+void t11(void* fn, void* self, void* const* a, void* r) {
     (void)self; (void)a; (void)r;
     using F = void (*)(void*, void*);
     reinterpret_cast<F>(fn)(self, *static_cast<void* const*>(a[0]));
 }
 
-void t11(void* fn, void* self, void* const* a, void* r) {
+void t12(void* fn, void* self, void* const* a, void* r) {
     (void)self; (void)a; (void)r;
     using F = void (*)(void*, const korvex::VariantArg*);
     reinterpret_cast<F>(fn)(self, static_cast<const korvex::VariantArg*>(a[0]));
 }
 
-void t12(void* fn, void* self, void* const* a, void* r) {
+void t13(void* fn, void* self, void* const* a, void* r) {
     (void)self; (void)a; (void)r;
     using F = std::int32_t (*)();
     *static_cast<std::int32_t*>(r) = reinterpret_cast<F>(fn)();

@@ -6,6 +6,7 @@ namespace kxs::gen {
 
 template bool run_member<bool, void*>(const Member&, void*);
 template std::int32_t run_member<std::int32_t>(const Member&);
+template std::int32_t run_member<std::int32_t, void*>(const Member&, void*);
 template std::int32_t run_member<std::int32_t, void*, std::int32_t>(const Member&, void*, std::int32_t);
 template std::int64_t run_member<std::int64_t, void*, std::int32_t>(const Member&, void*, std::int32_t);
 template std::int64_t run_member<std::int64_t, void*, std::int32_t, std::int32_t>(const Member&, void*, std::int32_t, std::int32_t);
