@@ -282,9 +282,24 @@ std::string save_path(const Value& target) {
     return absolute(href->s.substr(scheme.size()));
 }
 
-void save(TreeNode& document, const Value& target) {
+// What a save writes, by its options or format: the serialisation for the
+// HTML options and the original format, the text of the tree for Markdown,
+// the serialisation under a MIME header for MHTML.
+std::u16string save_text(TreeNode& document, const Value& how) {
+    const std::string options = how.kind == Value::Kind::kObject ? how.object->type_name() : "";
+    const bool markdown = options == "Korvex.Html.Saving.MarkdownSaveOptions" ||
+                          (how.kind == Value::Kind::kInt && how.i == 1);
+    const bool mhtml = options == "Korvex.Html.Saving.MHTMLSaveOptions" ||
+                       (how.kind == Value::Kind::kInt && how.i == 2);
+    if (markdown) return text_of(document);
     std::u16string text;
+    if (mhtml) text = u"MIME-Version: 1.0\r\nContent-Type: multipart/related; type=\"text/html\"\r\n\r\n";
     serialise(document, text);
+    return text;
+}
+
+void save(TreeNode& document, const Value& target, const Value& how) {
+    const std::u16string text = save_text(document, how);
     std::ofstream file(save_path(target), std::ios::binary | std::ios::trunc);
     const std::string bytes = kxs::u16_to_utf8(text);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -492,13 +507,14 @@ bool write(TreeNode& node, const kxs::gen::Property& property, const Value& valu
 
 std::optional<Value> invoke(TreeNode& node, std::string_view entry, Args args) {
     if (node.dom_node_type() == kDocumentNode && node.dom_type() == "Korvex.Html.HTMLDocument") {
-        // call_000..014_Save: the path or URL overloads write the file; the
-        // resource-handler ones are only logged.
+        // call_000..014_Save: the path or URL overloads write the file in
+        // the format their options or save format name; the resource-handler
+        // ones are only logged.
         if (entry.compare(0, 5, "call_") == 0 && entry.size() > 9 && entry.substr(8) == "_Save") {
             const Value& target = arg(args, 0);
             const bool handler = target.kind == Value::Kind::kObject &&
                                  target.object->type_name().find("ResourceHandler") != std::string::npos;
-            if (!handler) save(node, target);
+            if (!handler) save(node, target, args.size() > 1 ? arg(args, 1) : Value::null());
             return Value::null();
         }
         return {};

@@ -683,6 +683,12 @@ gen::Value read_argument(const char* tag, const char* kind, const korvex::Varian
 }
 
 void to_collection_out(const gen::Value& v, korvex::PyCollectionArg* out) {
+    // A Python object .NET holds goes back as itself; the module takes its
+    // own reference.
+    if (v.kind == gen::Value::Kind::kPython && v.py != nullptr) {
+        *out = {korvex::kHandlePyObject, v.py, 0};
+        return;
+    }
     if (v.kind != gen::Value::Kind::kObject || v.object == nullptr) {
         *out = {korvex::kHandleRefObject, nullptr, 0};
         return;

@@ -135,7 +135,7 @@ Value from_handle_arg(const korvex::VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr) return Value::null();
     if (arg->kind == korvex::kHandleRefObject || arg->kind == korvex::kHandleValueObject)
         return Value::of(shared(arg->value));
-    return Value::python();
+    return Value::python(arg->value);
 }
 
 Value from_variant(const korvex::VariantArg* arg) {

@@ -44,8 +44,9 @@ struct Value {
     static Value real(double v) { Value x; x.kind = Kind::kFloat; x.f = v; return x; }
     static Value string(std::u16string v) { Value x; x.kind = Kind::kString; x.s = std::move(v); return x; }
     static Value character(char16_t v) { Value x; x.kind = Kind::kChar; x.s = std::u16string(1, v); return x; }
+    PyObj py = nullptr;  // kPython: the object, borrowed for the call
     // A Python object handed over as itself (a list, a sequence, a file object).
-    static Value python() { Value x; x.kind = Kind::kPython; return x; }
+    static Value python(PyObj object = nullptr) { Value x; x.kind = Kind::kPython; x.py = object; return x; }
     template <typename Record>
     static Value of_record(const Record* r) {
         Value x;
