@@ -222,5 +222,10 @@
              "static FilterCollection() -> Collection<MessageFilter>",
              "static StringEnumerable() -> IEnumerable<String>",
          ]},
+
+        # A parameter of the stream-provider interface, as the converters and
+        # rendering devices take it.
+        {"name": "Outputs", "kind": "static", "tags": "7E57100F 7E57200F",
+         "methods": ["static Use(provider: ICreateStreamProvider) -> Void"]},
     ],
 }

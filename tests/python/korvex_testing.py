@@ -412,6 +412,20 @@ def probe_import(env=None, prelude="", attempts=1):
     return json.loads(lines[-1][len("KORVEX-PROBE "):]), proc
 
 
+def check_init_failure(case, fault, text, gone):
+    """Imports korvex.html in a fresh interpreter with the initialisation
+    step `fault` ("<code>:<subject>") failing: the import fails with the
+    root's ImportError, chained onto the step's `text`, chained onto the
+    injected failure, and the module `gone` is not left importable."""
+    result, _ = probe_import(clean_environment(KORVEX_INIT_FAULT=fault))
+    chain = result["attempts"][0]["chain"]
+    case.assertEqual(["ImportError", "One or more errors occurred while loading the "
+                      "module 'korvex.html' (-1006)"], chain[0][:2])
+    case.assertEqual(["ImportError", text], chain[1][:2])
+    case.assertEqual(["RuntimeError", "injected failure"], chain[-1][:2])
+    case.assertNotIn(gone, result["modules"])
+
+
 def raised(fn, *args):
     """(exception type, text) of what fn(*args) raises; None when it returns."""
     try:

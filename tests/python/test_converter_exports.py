@@ -89,6 +89,33 @@ HTML = {
     "53788F8F_IDocumentFragmentElement": (False, False),
 }
 
+# Saving and I/O: the enumerations with one direction, the option classes
+# with argument converters only, the interfaces as their callers need them.
+SAVING = {
+    "566C6753_HTMLSaveFormat": (True, False),
+    "6101C83C_MarkdownFeatures": (True, True),
+    "4E31834C_MarkdownFormatter": (True, True),
+    "7C4E5AFC_ResourceHandling": (True, True),
+    "27CB7BC1_ResourceStatus": (False, True),
+    "FEEB14A0_UrlRestriction": (True, True),
+    "E003BBF9_SaveOptions": (False, False),
+    "C5E42174_HTMLSaveOptions": (True, False),
+    "709CA28A_MHTMLSaveOptions": (True, False),
+    "37235B3E_MarkdownSaveOptions": (True, True),
+    "0D626FD6_TextSaveOptions": (True, False),
+    "0B0EE465_Resource": (True, True),
+    "23CDA514_ResourceHandlingContext": (True, False),
+    "4475807F_ResourceHandlingOptions": (False, True),
+    "1C897973_ResourceHandler": (True, False),
+    "C7179F62_FileSystemResourceHandler": (False, False),
+    "5496B4CD_FileCreateStreamProvider": (False, False),
+    "EB5CB328_ICreateStreamProvider": (True, False),
+    "7103244C_IBlob": (False, True),
+    "F4E44566_IFile": (False, True),
+    "9ED0A4CF_IFileList": (False, True),
+    "F55F8E0A_TemplateLoadOptions": (True, False),
+}
+
 
 @unittest.skipIf(shutil.which("nm") is None, "nm is not installed")
 class Exports(unittest.TestCase):
@@ -98,7 +125,7 @@ class Exports(unittest.TestCase):
                                  stdout=subprocess.PIPE, universal_newlines=True, check=True).stdout
         symbols = {line.split()[-1] for line in listing.splitlines() if line.strip()}
         for ident, (argument, result) in sorted(list(DOM.items()) + list(WEB.items()) +
-                                                list(HTML.items())):
+                                                list(HTML.items()) + list(SAVING.items())):
             with self.subTest(ident):
                 self.assertEqual(argument, "bndPy_conv_py_to_clr_" + ident in symbols)
                 self.assertEqual(result, "bndPy_conv_clr_to_py_" + ident in symbols)

@@ -7,7 +7,7 @@ import unittest
 import _korvex_gentest as g
 import korvex.html
 from korvex.html.dom import ShadowRootMode
-from korvex_testing import clean_environment, probe_import, run_python, standin
+from korvex_testing import check_init_failure, run_python, standin
 
 # Every module of the tree in the order its initialisation is entered, with
 # its package flag.
@@ -146,14 +146,8 @@ class InitFailures(unittest.TestCase):
     def test_codes_subjects_and_chain(self):
         for fault, text in self.CASES:
             with self.subTest(fault):
-                result, _ = probe_import(clean_environment(KORVEX_INIT_FAULT=fault))
-                chain = result["attempts"][0]["chain"]
-                self.assertEqual(["ImportError", "One or more errors occurred while loading the "
-                                  "module 'korvex.html' (-1006)"], chain[0][:2])
-                self.assertEqual(["ImportError", text], chain[1][:2])
-                self.assertEqual(["RuntimeError", "injected failure"], chain[-1][:2])
                 # Nothing of the failed tree is left importable.
-                self.assertNotIn("korvex.html.dom", result["modules"])
+                check_init_failure(self, fault, text, "korvex.html.dom")
 
 
 def enumerations():
