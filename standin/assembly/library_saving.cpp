@@ -8,8 +8,10 @@
 // extension asked for ("Kxs.Test.Stream.<extension>"), and hands back the
 // Python stream it was last given with release_stream, which it holds with
 // a reference of its own until it goes; a file list holds two files, each a
-// blob whose slices are blobs of their own. The save options and the other
-// resource types keep what is set on them, as every generated object does.
+// blob whose slices are blobs of their own; the HTML save options name the
+// document types AUTO, HTML and XHTML 0, 1 and 2. The save options and the
+// other resource types keep what is set on them, as every generated object
+// does.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -162,6 +164,11 @@ bool register_library() {
     kxs::gen::register_factory("Korvex.Html.Saving.Resource", &make<Resource>);
     kxs::gen::register_factory("Korvex.Html.IO.FileCreateStreamProvider", &new_provider);
     kxs::gen::register_factory("Korvex.Html.IO.IFileList", &make<FileList>);
+    // The document types of the HTML save options.
+    const char* document_types[] = {"AUTO", "HTML", "XHTML"};
+    for (std::uint64_t i = 0; i < 3; ++i)
+        kxs::gen::register_constant("Korvex.Html.Saving.HTMLSaveOptions", document_types[i],
+                                    Value::unsigned_integer(i));
     return true;
 }
 
