@@ -451,7 +451,8 @@ class Handlers(Case):
                 ((), {"output_path": "d"}, 'ctor_001_FileSystemResourceHandler("d")'),
                 ((), {"output_url": url}, "ctor_000_FileSystemResourceHandler(<Korvex.Html.Url>)")]
         for args, kwargs, call in rows:
-            with self.subTest(call, kwargs=kwargs):
+            # Labelled by text: older interpreters keep a subtest's values alive.
+            with self.subTest(call, keywords=sorted(kwargs)):
                 self.kx.clear_calls()
                 handler = handlers.FileSystemResourceHandler(*args, **kwargs)
                 self.assertIsInstance(handler, handlers.ResourceHandler)
@@ -678,6 +679,13 @@ class Files(Case):
                         lambda: operator.delitem(files, 0)):
             self.assertIs(TypeError, error(attempt)[0])
         del first, second
+
+    def test_a_file_input_lists_its_files(self):
+        doc = html.HTMLDocument()
+        field = html.HTMLInputElement._cast_to(doc.create_element("input")).value
+        files = field.files
+        self.assertIs(kio.IFileList, type(files))
+        self.assertEqual(["a.txt", "b.png"], [f.name for f in files])
 
     def test_iteration(self):
         files = self.file_list()
