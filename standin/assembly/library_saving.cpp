@@ -134,8 +134,8 @@ public:
         files_ = {Value::of(new_file(u"a.txt", 12, u"text/plain", 1600000000000)),
                   Value::of(new_file(u"b.png", 2048, u"image/png", 1700000000000))};
     }
-    std::optional<Value> read(std::string_view property) override {
-        if (property == "Length") return Value::integer(static_cast<std::int64_t>(files_.size()));
+    std::optional<Value> read(const kxs::gen::Property& property) override {
+        if (property.name == "Length") return Value::integer(static_cast<std::int64_t>(files_.size()));
         return {};
     }
     std::optional<int> item(std::uint64_t index, Value& out) override {
@@ -161,14 +161,14 @@ std::shared_ptr<kxs::gen::GenericObject> new_provider(const std::string& type, A
 bool register_library() {
     kxs::define_type(kFile, "System.Object", {"Korvex.Html.IO.IFile", "Korvex.Html.IO.IBlob"}, false);
     kxs::define_type(kBlob, "System.Object", {"Korvex.Html.IO.IBlob"}, false);
-    kxs::gen::register_factory("Korvex.Html.Saving.Resource", &make<Resource>);
-    kxs::gen::register_factory("Korvex.Html.IO.FileCreateStreamProvider", &new_provider);
-    kxs::gen::register_factory("Korvex.Html.IO.IFileList", &make<FileList>);
+    kxs::gen::behaviour("Korvex.Html.Saving.Resource").factory(&make<Resource>);
+    kxs::gen::behaviour("Korvex.Html.IO.FileCreateStreamProvider").factory(&new_provider);
+    kxs::gen::behaviour("Korvex.Html.IO.IFileList").factory(&make<FileList>);
     // The document types of the HTML save options.
-    const char* document_types[] = {"AUTO", "HTML", "XHTML"};
-    for (std::uint64_t i = 0; i < 3; ++i)
-        kxs::gen::register_constant("Korvex.Html.Saving.HTMLSaveOptions", document_types[i],
-                                    Value::unsigned_integer(i));
+    kxs::gen::behaviour("Korvex.Html.Saving.HTMLSaveOptions")
+        .constant("AUTO", Value::unsigned_integer(0))
+        .constant("HTML", Value::unsigned_integer(1))
+        .constant("XHTML", Value::unsigned_integer(2));
     return true;
 }
 
