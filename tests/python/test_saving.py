@@ -8,6 +8,8 @@ import io
 import operator
 import os
 import pathlib
+import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -19,7 +21,8 @@ import korvex.html.io as kio
 import korvex.html.loading as loading
 import korvex.html.saving as saving
 import korvex.html.saving.resourcehandlers as handlers
-from korvex_testing import CHAINED, MISSING, HandleCase, check_init_failure, run_refused
+from korvex_testing import (API_DIR, BINDGEN, CHAINED, ELEMENTS, MISSING, HandleCase,
+                            check_init_failure, run_refused)
 
 _StreamWrapper = html._quibex._interop._StreamWrapper
 
@@ -783,6 +786,20 @@ class Modules(unittest.TestCase):
                          {n for n in vars(handlers) if not n.startswith("__")})
         self.assertEqual({"FileCreateStreamProvider", "IBlob", "ICreateStreamProvider", "IFile",
                           "IFileList"}, {n for n in vars(kio) if not n.startswith("__")})
+
+    def test_unit_names_cut_the_module_name_and_the_init_keeps_it(self):
+        proc = subprocess.run([sys.executable, BINDGEN, "--api", API_DIR, "--elements", ELEMENTS,
+                               "--module-out", "out", "--list-outputs"], stdout=subprocess.PIPE,
+                              universal_newlines=True, check=True)
+        units = {os.path.basename(p) for p in proc.stdout.strip().split(";") if p.startswith("out")}
+        for unit in ("PyM_resource_E8570659.cpp", "PyM_saving_2F243CF5.cpp", "PyM_io_FD4ABA74.cpp",
+                     "PyM_loading_D5DC1429.cpp"):
+            self.assertIn(unit, units)
+        if shutil.which("nm") is not None:
+            listing = subprocess.run(["nm", "--defined-only", html.__file__], stdout=subprocess.PIPE,
+                                     universal_newlines=True, check=True).stdout
+            for init in ("bndPy_mlit_E8570659_resourcehandlers", "bndPy_mlit_2F243CF5_saving"):
+                self.assertIn(init, listing)
 
     def test_markers_and_interface_sets(self):
         disposable = html._quibex._interop._IDisposableWrapper
