@@ -476,6 +476,16 @@ class Handlers(Case):
         self.assertEqual((TypeError, ("type has no available constructor",)),
                          error(handlers.ResourceHandler))
 
+    def test_a_refused_base_handler_breaks_the_derived_one(self):
+        found = run_refused(HANDLER + ".btp_IsAssignable", """
+            import korvex.html.saving.resourcehandlers as handlers
+            print(repr([error(handlers.FileSystemResourceHandler, "d"),
+                        error(handlers.FileSystemResourceHandler._type_of),
+                        error(handlers.ResourceHandler._type_of)]))
+            """)
+        message = MISSING % (HANDLER, "btp_IsAssignable")
+        self.assertEqual([["TypeError", CHAINED, message]] * 2 + [["TypeError", message, None]], found)
+
     def test_overridden_and_inherited_methods_reach_their_own_classes(self):
         handler = handlers.FileSystemResourceHandler("/out")
         resource, context = self.resource(), self.context()
