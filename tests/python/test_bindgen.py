@@ -263,6 +263,43 @@ class Refusals(unittest.TestCase):
         self.assertEqual("@iterable", t["iteration"])
         self.assertEqual(["@iterable"], t["chain"])
 
+    def test_property_lists_and_reusing_every_member(self):
+        lender = ('{"name": "ILender", "kind": "interface", "tags": "0000000C 0000000D", '
+                  '"lending": "unchecked", "props": ["Own: Int32"], %s},')
+        borrower = ('{"name": "IBorrower", "kind": "interface", "tags": "0000000E 0000000F", '
+                    '"chain": ["ILender"], "props": ["Mine: Int32"], %s}')
+        names = '"prop_list": {"kind": "String rw", "names": ["float", "z_index", "font_size_adjust"]}'
+        self.assertRefused([
+            (lender % '"prop_list": {"kind": "String rw", "names": ["zIndex"]}' + borrower % '"ifcs": []',
+             "member prop_list", "the name 'zIndex' of prop_list does not come back from its .NET name ZIndex"),
+            (lender % '"prop_list": {"kind": "String rw", "names": ["font__size"]}' + borrower % '"ifcs": []',
+             "member prop_list", "does not come back from its .NET name FontSize"),
+            (lender % '"prop_list": ["float"]' + borrower % '"ifcs": []', "member prop_list",
+             'prop_list is {"kind": "Kind [rw]", "names": [Python names]}'),
+            (lender % '"prop_list": {"kind": "String", "names": ["own"]}' + borrower % '"ifcs": []',
+             "member Own", "the Python name own is used twice"),
+            (lender % names + borrower % '"reuse": ["ILender.*", "ILender.Float"]', "member reuse",
+             "ILender.Float is reused twice"),
+            (lender % names + borrower % '"props": ["ZIndex: Int32"], "reuse": ["ILender.*"]',
+             "type IBorrower", "the Python name z_index is used twice (a reused member)"),
+        ])
+        proc = run(lender % names + borrower % '"reuse": ["ILender.*"]')
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        tables = {e["python"].rsplit(".", 1)[-1]: e for e in json.loads(proc.stdout)}
+        lent = tables["ILender"]
+        self.assertEqual(["get_Own", "get_Float", "set_Float", "get_ZIndex", "set_ZIndex",
+                          "get_FontSizeAdjust", "set_FontSizeAdjust"], lent["bind_order"][:7])
+        self.assertEqual([["own", "Own", False], ["float", "Float", True], ["z_index", "ZIndex", True],
+                          ["font_size_adjust", "FontSizeAdjust", True]],
+                         [[p["name"], p["net"], p["writable"]] for p in lent["property_tables"]])
+        # The borrower shows every member of the lender after its own and
+        # binds none of them.
+        self.assertEqual(["korvex.html.broken.ILender.%s" % n
+                          for n in ("own", "float", "z_index", "font_size_adjust")],
+                         tables["IBorrower"]["reused"])
+        self.assertEqual(["get_Mine", "btp_TypeOf", "btp_CastTo", "btp_CastAs", "btp_IsAssignable"],
+                         tables["IBorrower"]["bind_order"])
+
     def test_a_good_description_passes(self):
         proc = run('{"name": "T", "kind": "class", "tags": "0000000A 0000000B", "base": "Base",'
                    ' "methods": ["Go(thing: IThing) -> Base"]}')

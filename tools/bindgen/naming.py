@@ -13,6 +13,11 @@ def snake(name):
     return _WORD.sub(r"\1_\2", _RUN.sub(r"\1_\2", name)).lower()
 
 
+def pascal(pyname):
+    """z_index -> ZIndex: the words of a snake_case name, each capitalised, joined."""
+    return "".join(word[:1].upper() + word[1:] for word in pyname.split("_"))
+
+
 def upper_snake(name):
     return snake(name).upper()
 

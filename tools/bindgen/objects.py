@@ -15,7 +15,8 @@ from where import Where
 TYPE_KINDS = ("class", "exception", "value", "interface", "static")
 TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "ctors",
              "methods", "props", "consts", "indexer", "hooks", "bind", "reuse", "family",
-             "converters", "pynames", "lending", "order", "family_args", "ifcs_extra"}
+             "converters", "pynames", "lending", "order", "family_args", "ifcs_extra",
+             "prop_list"}
 # Keys that became other keys, with what to write instead.
 REPLACED_KEYS = {"cast_from": '"hooks": {"_cast_from": "conversion"}'}
 MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign", "families", "hooks"}
@@ -23,7 +24,7 @@ MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign", "famil
 # Member texts may name family arguments ("$Element"), which each entry
 # gives in "family_args".
 FAMILY_KEYS = {"base", "chain", "ifcs", "disposable", "converters", "ctors", "methods", "props",
-               "consts", "indexer", "hooks"}
+               "consts", "indexer", "hooks", "reuse"}
 FAMILY_ARG = re.compile(r"\$([A-Za-z_]\w*)")
 # The chain or interface set of a family names its member's base as "@base".
 BASE_LINK = "@base"
@@ -407,6 +408,8 @@ class Type:
                 raise w.error("cannot read the class constant")
             self.consts.append(Constant(m.group(1), parse_kind(m.group(2), w), w,
                                         self.pynames.get(m.group(1))))
+        if "prop_list" in e:
+            self._read_prop_list(e["prop_list"], where.at("prop_list", line_of("prop_list")))
         if "indexer" in e:
             w = where.at("indexer", line_of("indexer"))
             m = re.match(r"^\s*(\w+)\s*->\s*(.+?)(\s+rw)?\s*$", e["indexer"])
@@ -419,6 +422,25 @@ class Type:
                 raise member.where.at(member.name).error("the Python name %s is used twice"
                                                          % member.pyname)
             pynames[member.pyname] = member
+
+    def _read_prop_list(self, spec, where):
+        """Properties of one kind declared as one list of Python names, after
+        the type's own "props": {"kind": "String rw", "names": ["float",
+        "z_index"]} declares Float and ZIndex. A name whose .NET name does not
+        give it back by the naming rule is refused."""
+        if not isinstance(spec, dict) or set(spec) != {"kind", "names"} or \
+                not isinstance(spec["kind"], str) or not isinstance(spec["names"], list) or \
+                not spec["names"] or not all(isinstance(n, str) for n in spec["names"]):
+            raise where.error('prop_list is {"kind": "Kind [rw]", "names": [Python names]}')
+        m = re.match(r"^\s*(.+?)(\s+rw)?\s*$", spec["kind"])
+        for pyname in spec["names"]:
+            net = naming.pascal(pyname)
+            if not re.match(r"^[a-z][a-z0-9_]*$", pyname) or naming.snake(net) != pyname:
+                raise where.error("the name %r of prop_list does not come back from its .NET name %s"
+                                  % (pyname, net))
+            w = where.at(pyname)
+            self.props.append(Property(net, parse_kind(m.group(1), w), bool(m.group(2)), False, w,
+                                       pyname))
 
     # Names
 

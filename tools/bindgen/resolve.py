@@ -195,12 +195,20 @@ def _reuse(api, t):
         owner = api.index.find(owner_name, w)
         if owner is None or not getattr(owner, "interface", False):
             raise w.error("%s is not a described interface" % owner_name)
-        found = [m for m in owner.methods + owner.props if m.name == member_name]
+        # "IBase.*": every member the interface declares, its methods first.
+        found = [m for m in owner.methods + owner.props if member_name in ("*", m.name)]
         if not found:
             raise w.error("%s declares no member %s" % (owner_name, member_name))
-        member = found[0]
-        member.exported, member.owner = True, owner
-        t.reused.append(member)
+        for member in found:
+            if member in t.reused:
+                raise w.error("%s.%s is reused twice" % (owner_name, member.name))
+            member.exported, member.owner = True, owner
+            t.reused.append(member)
+    names = {}
+    for member in t.methods + t.props + t.reused:
+        if member.pyname in names and names[member.pyname] is not member:
+            raise t.where.error("the Python name %s is used twice (a reused member)" % member.pyname)
+        names[member.pyname] = member
 
 
 def _lenders(t):
