@@ -466,7 +466,8 @@ bool register_library() {
     kxs::define_type("Kxs.Test.Window", "System.Object",
                      {"Korvex.Html.Window.IWindow", "Korvex.Html.Dom.Events.IEventTarget",
                       "Korvex.Html.Window.IWindowTimers", "Korvex.Html.Dom.Views.IDocumentView",
-                      "Korvex.Html.Dom.Views.IAbstractView", "System.IDisposable"},
+                      "Korvex.Html.Dom.Views.IAbstractView", "Korvex.Html.Dom.Css.IViewCSS",
+                      "System.IDisposable"},
                      false);
     kxs::gen::behaviour("Korvex.Html.Window.IWindow").factory(&new_window);
     kxs::gen::behaviour("Korvex.Html.Window.Location").factory(&new_location);
