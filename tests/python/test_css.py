@@ -3,6 +3,7 @@ primitive values and their unit types, value lists, the style declaration
 with its 125 CSS 2 properties, rules and rule lists, style sheets and media
 lists, and the style access of documents, elements and views."""
 
+import os
 import struct
 import sys
 import unittest
@@ -804,6 +805,18 @@ class RefusedBindings(unittest.TestCase):
         self.assertEqual([["TypeError", CHAINED, MISSING % (STYLE_SHEET, "get_Media")],
                           ["TypeError", CHAINED, MISSING % (DOCUMENT_STYLE, "get_StyleSheets")],
                           ["TypeError", CHAINED, MISSING % (ABSTRACT_VIEW, "get_Document")], None], got)
+
+
+class Example(unittest.TestCase):
+
+    def test_css_styles_runs(self):
+        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "css_styles.py")
+        with open(path) as f:
+            proc = run_python(f.read())
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        self.assertIn("inline:   color: navy; z-index: 2; margin: 4px !important;", proc.stdout)
+        self.assertIn("rule:     ICSSMediaRule 4 @media print { p { display: none; } }", proc.stdout)
+        self.assertIn("left:     ['ICSSStyleRule', 'ICSSMediaRule', 'ICSSKeyframesRule']", proc.stdout)
 
 
 if __name__ == "__main__":
