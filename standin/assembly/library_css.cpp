@@ -95,14 +95,47 @@ std::u16string number_text(double v) {
 
 bool is_a(const std::string_view declaring, const char* name) { return declaring == css_type(name); }
 
+// An object that lists values: its "Length", its items by index (status 2
+// past the end) and its enumeration, all over what `listed` gives.
+class Listing : public GenericObject {
+public:
+    using GenericObject::GenericObject;
+    virtual std::vector<Value> listed() const = 0;
+
+    std::optional<Value> read(std::string_view p) override {
+        if (p == "Length") return Value::integer(static_cast<std::int64_t>(listed().size()));
+        return {};
+    }
+    std::optional<int> item(std::uint64_t index, Value& out) override {
+        const std::vector<Value> all = listed();
+        if (index >= all.size()) return 2;
+        out = all[index];
+        return 0;
+    }
+    std::optional<std::vector<Value>> elements() override { return listed(); }
+};
+
+template <typename T>
+std::vector<Value> values_of(const std::vector<std::shared_ptr<T>>& objects) {
+    std::vector<Value> out;
+    for (const auto& o : objects) out.push_back(Value::of(o));
+    return out;
+}
+
+std::vector<Value> strings_of(const std::vector<std::u16string>& texts) {
+    std::vector<Value> out;
+    for (const std::u16string& t : texts) out.push_back(Value::string(t));
+    return out;
+}
+
 // ---- declarations -------------------------------------------------------
 
-class Declaration : public GenericObject {
+class Declaration : public Listing {
 public:
     struct Entry {
         std::u16string name, value, priority;
     };
-    Declaration() : GenericObject(css_type("CSSStyleDeclaration")) {}
+    Declaration() : Listing(css_type("CSSStyleDeclaration")) {}
     std::vector<Entry> entries;
     std::weak_ptr<Object> parent_rule;
 
@@ -169,9 +202,8 @@ public:
                                        const ResultType&) override {
         if (is_a(declaring, "ICSS2Properties")) return Value::string(value_of(property_name(p)));
         if (p == "CSSText") return Value::string(css_text());
-        if (p == "Length") return Value::integer(static_cast<std::int64_t>(entries.size()));
         if (p == "ParentRule") return Value::of(parent_rule.lock());
-        return {};
+        return read(p);
     }
     bool write_declared(std::string_view declaring, std::string_view p, const Value& value) override {
         if (is_a(declaring, "ICSS2Properties")) {
@@ -185,12 +217,8 @@ public:
         return false;
     }
     std::optional<Value> invoke(std::string_view entry, Args args) override;
-    std::optional<int> item(std::uint64_t index, Value& out) override {
-        if (index >= entries.size()) return 2;
-        out = Value::string(entries[index].name);
-        return 0;
-    }
-    std::optional<std::vector<Value>> elements() override {
+    // Its items are the property names.
+    std::vector<Value> listed() const override {
         std::vector<Value> out;
         for (const Entry& e : entries) out.push_back(Value::string(e.name));
         return out;
@@ -389,13 +417,13 @@ std::optional<Value> to_native(const std::shared_ptr<GenericObject>& self, Args)
     return Value::of_record(&record);
 }
 
-class ValueList : public GenericObject {
+class ValueList : public Listing {
 public:
-    ValueList() : GenericObject(css_type("CSSValueList")) {}
+    ValueList() : Listing(css_type("CSSValueList")) {}
     std::vector<Value> values;
 
+    std::vector<Value> listed() const override { return values; }
     std::optional<Value> read_declared(std::string_view, std::string_view p, const ResultType&) override {
-        if (p == "Length") return Value::integer(static_cast<std::int64_t>(values.size()));
         if (p == "CSSValueType") return Value::unsigned_integer(2);
         if (p == "CSSText") {
             std::u16string out;
@@ -406,14 +434,8 @@ public:
             }
             return Value::string(out);
         }
-        return {};
+        return read(p);
     }
-    std::optional<int> item(std::uint64_t index, Value& out) override {
-        if (index >= values.size()) return 2;
-        out = values[index];
-        return 0;
-    }
-    std::optional<std::vector<Value>> elements() override { return values; }
 };
 
 std::shared_ptr<GenericObject> new_value_list(const std::string&, Args args) {
@@ -427,9 +449,9 @@ std::shared_ptr<GenericObject> new_value_list(const std::string&, Args args) {
 
 // ---- media lists --------------------------------------------------------
 
-class MediaList : public GenericObject {
+class MediaList : public Listing {
 public:
-    MediaList() : GenericObject(css_type("MediaList")) {}
+    MediaList() : Listing(css_type("MediaList")) {}
     std::vector<std::u16string> media;
 
     void parse(const std::u16string& text) {
@@ -442,20 +464,10 @@ public:
         for (const std::u16string& m : media) out += (out.empty() ? u"" : u", ") + m;
         return out;
     }
+    std::vector<Value> listed() const override { return strings_of(media); }
     std::optional<Value> read(std::string_view p) override {
         if (p == "MediaText") return Value::string(media_text());
-        if (p == "Length") return Value::integer(static_cast<std::int64_t>(media.size()));
-        return {};
-    }
-    std::optional<int> item(std::uint64_t index, Value& out) override {
-        if (index >= media.size()) return 2;
-        out = Value::string(media[index]);
-        return 0;
-    }
-    std::optional<std::vector<Value>> elements() override {
-        std::vector<Value> out;
-        for (const std::u16string& m : media) out.push_back(Value::string(m));
-        return out;
+        return Listing::read(p);
     }
     std::optional<Value> invoke(std::string_view entry, Args args) override {
         const std::u16string medium = trim(text(arg(args, 0)));
@@ -486,14 +498,12 @@ class Sheet;
 class Rule;
 using RulePtr = std::shared_ptr<Rule>;
 
-class RuleList : public GenericObject {
+class RuleList : public Listing {
 public:
-    RuleList() : GenericObject(css_type("CSSRuleList")) {}
+    RuleList() : Listing(css_type("CSSRuleList")) {}
     std::vector<RulePtr> rules;
 
-    std::optional<Value> read(std::string_view p) override;
-    std::optional<int> item(std::uint64_t index, Value& out) override;
-    std::optional<std::vector<Value>> elements() override;
+    std::vector<Value> listed() const override { return values_of(rules); }
 };
 
 // The kind codes of the rules, as the library numbers them.
@@ -697,21 +707,6 @@ void delete_rule(RuleList& list, std::int64_t index) {
     list.rules.erase(list.rules.begin() + index);
 }
 
-std::optional<Value> RuleList::read(std::string_view p) {
-    if (p == "Length") return Value::integer(static_cast<std::int64_t>(rules.size()));
-    return {};
-}
-std::optional<int> RuleList::item(std::uint64_t index, Value& out) {
-    if (index >= rules.size()) return 2;
-    out = Value::of(rules[index]);
-    return 0;
-}
-std::optional<std::vector<Value>> RuleList::elements() {
-    std::vector<Value> out;
-    for (const RulePtr& r : rules) out.push_back(Value::of(r));
-    return out;
-}
-
 std::optional<Value> Rule::read_declared(std::string_view declaring, std::string_view p, const ResultType&) {
     if (is_a(declaring, "ICSSRule")) {
         if (p == "Type") return Value::integer(kind);
@@ -822,25 +817,12 @@ std::shared_ptr<Sheet> make_sheet() {
     return sheet;
 }
 
-class SheetList : public GenericObject {
+class SheetList : public Listing {
 public:
-    SheetList() : GenericObject(css_type("StyleSheetList")) {}
+    SheetList() : Listing(css_type("StyleSheetList")) {}
     std::vector<std::shared_ptr<Object>> sheets;
 
-    std::optional<Value> read(std::string_view p) override {
-        if (p == "Length") return Value::integer(static_cast<std::int64_t>(sheets.size()));
-        return {};
-    }
-    std::optional<int> item(std::uint64_t index, Value& out) override {
-        if (index >= sheets.size()) return 2;
-        out = Value::of(sheets[index]);
-        return 0;
-    }
-    std::optional<std::vector<Value>> elements() override {
-        std::vector<Value> out;
-        for (const auto& s : sheets) out.push_back(Value::of(s));
-        return out;
-    }
+    std::vector<Value> listed() const override { return values_of(sheets); }
 };
 
 std::u16string text_content(const dom::TreeNode& n) {
