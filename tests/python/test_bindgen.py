@@ -15,7 +15,8 @@ MODULE = """{
     "families": {"kept": {"chain": ["@base", "@disposable"], "disposable": True,
                           "ifcs": ["@disposable"]},
                  "view": {"ctors": ["(length: Int32)", "(data: $Item, more: $Item)"],
-                          "indexer": "Int32 -> $Item rw", "consts": ["WIDTH: Byte"]}},
+                          "indexer": "Int32 -> $Item rw", "consts": ["WIDTH: Byte"]},
+                 "lent": {"chain": ["ILender"], "reuse": ["ILender.*"]}},
     "types": [
         {"name": "Base", "kind": "class", "tags": "00000002 00000003"},
         {"name": "IThing", "kind": "interface", "tags": "00000004 00000005"},
@@ -299,6 +300,12 @@ class Refusals(unittest.TestCase):
                          tables["IBorrower"]["reused"])
         self.assertEqual(["get_Mine", "btp_TypeOf", "btp_CastTo", "btp_CastAs", "btp_IsAssignable"],
                          tables["IBorrower"]["bind_order"])
+        # A family reuses for its members.
+        proc = run(lender % names + borrower.replace('"chain": ["ILender"], ', '') % '"family": "lent"')
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        borrowed = [e for e in json.loads(proc.stdout) if e["python"].endswith(".IBorrower")][0]
+        self.assertEqual(tables["IBorrower"]["reused"], borrowed["reused"])
+        self.assertEqual(["korvex.html.broken.ILender"], borrowed["chain"])
 
     def test_a_good_description_passes(self):
         proc = run('{"name": "T", "kind": "class", "tags": "0000000A 0000000B", "base": "Base",'
