@@ -13,6 +13,7 @@
 #include "library_css.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -371,8 +372,10 @@ std::optional<Value> PrimitiveValue::invoke(std::string_view entry, Args args) {
     }
     if (entry == "call_000_GetFloatValue" || entry == "call_000_GetIntValue") {
         if (!numeric(unit) || wanted != unit) dom_error(u"InvalidAccessError");
-        return entry == "call_000_GetFloatValue" ? Value::real(number)
-                                                 : Value::integer(static_cast<std::int64_t>(number));
+        if (entry == "call_000_GetFloatValue") return Value::real(number);
+        // The int32 nearest the number (0 for NaN).
+        const double clamped = std::isnan(number) ? 0 : std::clamp(number, -2147483648.0, 2147483647.0);
+        return Value::integer(static_cast<std::int64_t>(clamped));
     }
     if (entry == "call_000_SetStringValue") {
         if (!stringy(wanted)) dom_error(u"InvalidAccessError");
@@ -414,8 +417,8 @@ std::optional<Value> to_native(const std::shared_ptr<GenericObject>& self, Args)
     auto component = [&](const char* name, double scale) -> std::uint32_t {
         auto it = self->properties.find(name);
         auto* v = it == self->properties.end() ? nullptr : dynamic_cast<PrimitiveValue*>(it->second.object.get());
-        const double n = v == nullptr ? 0 : v->number * scale;
-        return static_cast<std::uint32_t>(std::clamp(n, 0.0, 255.0)) & 0xFF;
+        const double n = v == nullptr || std::isnan(v->number) ? 0 : v->number * scale;
+        return static_cast<std::uint32_t>(std::clamp(n, 0.0, 255.0));
     };
     struct { std::uint32_t argb; } record = {component("Alpha", 255) << 24 | component("Red", 1) << 16 |
                                              component("Green", 1) << 8 | component("Blue", 1)};
