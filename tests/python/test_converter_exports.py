@@ -116,6 +116,32 @@ SAVING = {
     "F55F8E0A_TemplateLoadOptions": (True, False),
 }
 
+# The CSS object model: the converters other types and the generic wrappers
+# call. (Rules and CSS style sheets are elements of the generic table, whose
+# wrappers take both directions.)
+CSS = {
+    "1EA2B973_CSSValue": (True, True),
+    "1F88561F_CSSPrimitiveValue": (False, True),
+    "64F3E987_CSSValueList": (False, False),
+    "95FB10FA_ICSSValueList": (False, False),
+    "32BB8B05_Counter": (False, True),
+    "6CDEED8F_RGBColor": (False, True),
+    "4E313200_Rect": (False, True),
+    "0F58FB01_ICSS2Properties": (False, False),
+    "3B2A30D1_ICSSStyleDeclaration": (False, True),
+    "724B6589_ICSSRule": (True, True),
+    "B8031DDF_ICSSRuleList": (False, True),
+    "F097FFC0_ICSSKeyframeRule": (False, True),
+    "DBEABF4E_ICSSKeyframesRule": (False, False),
+    "9D737B79_ICSSStyleRule": (False, False),
+    "9FC07BA2_IStyleSheet": (False, True),
+    "04CFB517_ICSSStyleSheet": (True, True),
+    "25FDC4C1_IStyleSheetList": (False, True),
+    "915939B8_IMediaList": (False, True),
+    "AFF89E0A_IDocumentStyle": (False, False),
+    "79916B35_IViewCSS": (False, False),
+}
+
 
 @unittest.skipIf(shutil.which("nm") is None, "nm is not installed")
 class Exports(unittest.TestCase):
@@ -125,7 +151,8 @@ class Exports(unittest.TestCase):
                                  stdout=subprocess.PIPE, universal_newlines=True, check=True).stdout
         symbols = {line.split()[-1] for line in listing.splitlines() if line.strip()}
         for ident, (argument, result) in sorted(list(DOM.items()) + list(WEB.items()) +
-                                                list(HTML.items()) + list(SAVING.items())):
+                                                list(HTML.items()) + list(SAVING.items()) +
+                                                list(CSS.items())):
             with self.subTest(ident):
                 self.assertEqual(argument, "bndPy_conv_py_to_clr_" + ident in symbols)
                 self.assertEqual(result, "bndPy_conv_clr_to_py_" + ident in symbols)

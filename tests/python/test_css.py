@@ -3,6 +3,7 @@ primitive values and their unit types, value lists, the style declaration
 with its 125 CSS 2 properties, rules and rule lists, style sheets and media
 lists, and the style access of documents, elements and views."""
 
+import ctypes
 import os
 import struct
 import sys
@@ -148,6 +149,23 @@ class Initialisation(unittest.TestCase):
         self.assertIs(mode.NOT_STRICT, mode(1))
         self.assertIs(Ellipsis, mode.__dict__["_korvex_clr_castable_obj"])
         self.assertNotIn("_korvex_clr_host", mode.__dict__)
+
+    def test_the_engine_mode_converters(self):
+        # Exported for the user-agent service; called here by their symbols.
+        lib = ctypes.PyDLL(html.__file__)
+        to_clr = lib["_Z43bndPy_conv_py_to_clr_48536DC0_CSSEngineModeP7_objectPi"]
+        to_clr.argtypes, to_clr.restype = [ctypes.py_object, ctypes.POINTER(ctypes.c_int32)], ctypes.c_int
+        out = ctypes.c_int32(-5)
+        self.assertEqual(1, to_clr(css.CSSEngineMode.NOT_STRICT, ctypes.byref(out)))
+        self.assertEqual(1, out.value)
+        for refused, name in ((1, "int"), (None, "NoneType"), (True, "bool")):
+            with self.subTest(name):
+                with self.assertRaises(TypeError) as caught:
+                    to_clr(refused, ctypes.byref(out))
+                self.assertEqual(("can't build CSSEngineMode value from '%s'" % name,), caught.exception.args)
+        to_py = lib["_Z43bndPy_conv_clr_to_py_48536DC0_CSSEngineModei"]
+        to_py.argtypes, to_py.restype = [ctypes.c_int32], ctypes.py_object
+        self.assertIs(css.CSSEngineMode.DEFAULT, to_py(0))
 
     def test_interface_sets(self):
         generic = html._quibex._generic
