@@ -566,21 +566,27 @@ std::u16string list_text(const RuleList& list) {
     return out;
 }
 
+// A declaration block as a rule's text holds it: " { a: b; }", " { }".
+std::u16string block(const Declaration& style) {
+    const std::u16string text = style.css_text();
+    return text.empty() ? u" { }" : u" { " + text + u" }";
+}
+
 std::u16string Rule::css_text() const {
     switch (kind) {
-        case kStyleRule: return prelude + u" { " + style->css_text() + u" }";
+        case kStyleRule: return prelude + block(*style);
         case kCharsetRule: return u"@charset \"" + prelude + u"\";";
         case kImportRule:
             return u"@import url(\"" + prelude + u"\")" +
                    (media->media.empty() ? u"" : u" " + media->media_text()) + u";";
         case kMediaRule: return u"@media " + media->media_text() + u" {" + list_text(*children) + u" }";
-        case kFontFaceRule: return u"@font-face { " + style->css_text() + u" }";
+        case kFontFaceRule: return u"@font-face" + block(*style);
         case kPageRule:
-            return u"@page" + (prelude.empty() ? u"" : u" " + prelude) + u" { " + style->css_text() + u" }";
+            return u"@page" + (prelude.empty() ? u"" : u" " + prelude) + block(*style);
         case kKeyframesRule: return u"@keyframes " + prelude + u" {" + list_text(*children) + u" }";
-        case kKeyframeRule: return prelude + u" { " + style->css_text() + u" }";
-        case kMarginRule: return u"@" + prelude + u" { " + style->css_text() + u" }";
-        case kCounterStyleRule: return u"@counter-style " + prelude + u" { " + style->css_text() + u" }";
+        case kKeyframeRule: return prelude + block(*style);
+        case kMarginRule: return u"@" + prelude + block(*style);
+        case kCounterStyleRule: return u"@counter-style " + prelude + block(*style);
         default: return body;
     }
 }
