@@ -10,8 +10,6 @@
 // and sheets insert and delete rules by index. A style element's sheet is
 // parsed from its text; a computed style holds the element's declared
 // values. Primitive values know their unit from their text.
-#include "library_css.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,12 +21,14 @@
 #include "generic_collections.h"
 #include "generic_model.h"
 #include "kxs_runtime.h"
+#include "library_dom.h"
 
 namespace kxs::css {
 namespace {
 
 using gen::Args;
 using gen::GenericObject;
+using gen::Property;
 using gen::ResultType;
 using gen::Value;
 
@@ -108,8 +108,9 @@ public:
     using GenericObject::GenericObject;
     virtual std::vector<Value> listed() const = 0;
 
-    std::optional<Value> read(std::string_view p) override {
-        if (p == "Length") return Value::integer(static_cast<std::int64_t>(listed().size()));
+    using GenericObject::read;
+    std::optional<Value> read(const Property& p) override {
+        if (p.name == "Length") return Value::integer(static_cast<std::int64_t>(listed().size()));
         return {};
     }
     std::optional<int> item(std::uint64_t index, Value& out) override {
@@ -204,19 +205,18 @@ public:
     }
     std::optional<std::u16string> to_string() const override { return css_text(); }
 
-    std::optional<Value> read_declared(std::string_view declaring, std::string_view p,
-                                       const ResultType&) override {
-        if (is_a(declaring, "ICSS2Properties")) return Value::string(value_of(property_name(p)));
-        if (p == "CSSText") return Value::string(css_text());
-        if (p == "ParentRule") return Value::of(parent_rule.lock());
-        return read(p);
+    std::optional<Value> read(const Property& p) override {
+        if (is_a(p.declaring_type, "ICSS2Properties")) return Value::string(value_of(property_name(p.name)));
+        if (p.name == "CSSText") return Value::string(css_text());
+        if (p.name == "ParentRule") return Value::of(parent_rule.lock());
+        return Listing::read(p);
     }
-    bool write_declared(std::string_view declaring, std::string_view p, const Value& value) override {
-        if (is_a(declaring, "ICSS2Properties")) {
-            put(property_name(p), text(value), u"");
+    bool write(const Property& p, const Value& value) override {
+        if (is_a(p.declaring_type, "ICSS2Properties")) {
+            put(property_name(p.name), text(value), u"");
             return true;
         }
-        if (p == "CSSText") {
+        if (p.name == "CSSText") {
             parse(text(value));
             return true;
         }
@@ -307,14 +307,14 @@ public:
     }
     std::optional<std::u16string> to_string() const override { return text_; }
 
-    std::optional<Value> read_declared(std::string_view, std::string_view p, const ResultType&) override {
-        if (p == "CSSText") return Value::string(text_);
-        if (p == "CSSValueType") return Value::unsigned_integer(lower(text_) == u"inherit" ? 0 : 1);
-        if (p == "PrimitiveType") return Value::unsigned_integer(unit);
+    std::optional<Value> read(const Property& p) override {
+        if (p.name == "CSSText") return Value::string(text_);
+        if (p.name == "CSSValueType") return Value::unsigned_integer(lower(text_) == u"inherit" ? 0 : 1);
+        if (p.name == "PrimitiveType") return Value::unsigned_integer(unit);
         return {};
     }
-    bool write_declared(std::string_view, std::string_view p, const Value& value) override {
-        if (p != "CSSText") return false;
+    bool write(const Property& p, const Value& value) override {
+        if (p.name != "CSSText") return false;
         parse(text(value));
         return true;
     }
@@ -431,9 +431,9 @@ public:
     std::vector<Value> values;
 
     std::vector<Value> listed() const override { return values; }
-    std::optional<Value> read_declared(std::string_view, std::string_view p, const ResultType&) override {
-        if (p == "CSSValueType") return Value::unsigned_integer(2);
-        if (p == "CSSText") {
+    std::optional<Value> read(const Property& p) override {
+        if (p.name == "CSSValueType") return Value::unsigned_integer(2);
+        if (p.name == "CSSText") {
             std::u16string out;
             for (const Value& v : values) {
                 if (!out.empty()) out += u", ";
@@ -442,7 +442,7 @@ public:
             }
             return Value::string(out);
         }
-        return read(p);
+        return Listing::read(p);
     }
 };
 
@@ -473,8 +473,8 @@ public:
         return out;
     }
     std::vector<Value> listed() const override { return strings_of(media); }
-    std::optional<Value> read(std::string_view p) override {
-        if (p == "MediaText") return Value::string(media_text());
+    std::optional<Value> read(const Property& p) override {
+        if (p.name == "MediaText") return Value::string(media_text());
         return Listing::read(p);
     }
     std::optional<Value> invoke(std::string_view entry, Args args) override {
@@ -554,9 +554,8 @@ public:
 
     std::u16string css_text() const;
     std::optional<std::u16string> to_string() const override { return css_text(); }
-    std::optional<Value> read_declared(std::string_view declaring, std::string_view p,
-                                       const ResultType& result) override;
-    bool write_declared(std::string_view declaring, std::string_view p, const Value& value) override;
+    std::optional<Value> read(const Property& property) override;
+    bool write(const Property& property, const Value& value) override;
     std::optional<Value> invoke(std::string_view entry, Args args) override;
 };
 
@@ -721,8 +720,9 @@ void delete_rule(RuleList& list, std::int64_t index) {
     list.rules.erase(list.rules.begin() + index);
 }
 
-std::optional<Value> Rule::read_declared(std::string_view declaring, std::string_view p, const ResultType&) {
-    if (is_a(declaring, "ICSSRule")) {
+std::optional<Value> Rule::read(const Property& property) {
+    const std::string_view p = property.name;
+    if (is_a(property.declaring_type, "ICSSRule")) {
         if (p == "Type") return Value::integer(kind);
         if (p == "CSSText") return Value::string(css_text());
         if (p == "ParentStyleSheet") return Value::of(sheet.lock());
@@ -745,8 +745,9 @@ std::optional<Value> Rule::read_declared(std::string_view declaring, std::string
     return {};
 }
 
-bool Rule::write_declared(std::string_view declaring, std::string_view p, const Value& value) {
-    if (is_a(declaring, "ICSSRule") && p == "CSSText") {
+bool Rule::write(const Property& property, const Value& value) {
+    const std::string_view p = property.name;
+    if (is_a(property.declaring_type, "ICSSRule") && p == "CSSText") {
         RulePtr parsed = parse_rule(text(value), kind == kKeyframeRule);
         if (parsed->kind != kind) dom_error(u"InvalidModificationError");
         prelude = parsed->prelude;
@@ -802,7 +803,8 @@ public:
     std::weak_ptr<Object> me;
     bool disabled = false;
 
-    std::optional<Value> read_declared(std::string_view, std::string_view p, const ResultType&) override {
+    std::optional<Value> read(const Property& property) override {
+        const std::string_view p = property.name;
         if (p == "Type") return Value::string(u"text/css");
         if (p == "Disabled") return Value::boolean(disabled);
         if (p == "OwnerNode") return Value::of(owner.lock());
@@ -811,8 +813,8 @@ public:
         if (p == "CSSRules") return Value::of(rules);
         return {};
     }
-    bool write_declared(std::string_view, std::string_view p, const Value& value) override {
-        if (p != "Disabled") return false;
+    bool write(const Property& p, const Value& value) override {
+        if (p.name != "Disabled") return false;
         disabled = gen::as_bool(value);
         return true;
     }
@@ -895,68 +897,79 @@ std::shared_ptr<GenericObject> new_rule_object(const std::string& type, Args) {
     return std::make_shared<GenericObject>(type);
 }
 
+// A style element's sheet, parsed from its text once; a link loads none.
+Value sheet_of(GenericObject& element, dom::TreeNode& node) {
+    auto& slot = element.defaults["Sheet"];
+    if (!slot) {
+        auto sheet = make_sheet();
+        sheet->owner = node.dom_value().object;
+        sheet->rules = parse_list(text_content(node), false);
+        for (const RulePtr& r : sheet->rules->rules) r->sheet = sheet;
+        if (auto media = node.dom_attribute(u"media")) sheet->media->parse(*media);
+        slot = sheet;
+    }
+    return Value::of(slot);
+}
+
+std::optional<Value> element_sheet(GenericObject& self, const Property&) {
+    auto* node = dynamic_cast<dom::TreeNode*>(&self);
+    if (node == nullptr || node->dom_node_type() != 1) return {};
+    return node->dom_name() == u"style" ? sheet_of(self, *node) : Value::null();
+}
+
+// The sheets of a document's style elements, in tree order.
+std::optional<Value> document_sheets(GenericObject& self, const Property&) {
+    auto* document = dynamic_cast<dom::TreeNode*>(&self);
+    if (document == nullptr) return {};
+    auto list = std::make_shared<SheetList>();
+    std::vector<dom::TreeNodePtr> found;
+    style_elements(*document, found);
+    for (const dom::TreeNodePtr& e : found)
+        list->sheets.push_back(sheet_of(*e->dom_value().object->as_generic(), *e).object);
+    return Value::of(list);
+}
+
 bool register_library() {
-    const std::string declaration = css_type("CSSStyleDeclaration");
-    define_type(declaration, "System.Object", {css_type("ICSSStyleDeclaration"), css_type("ICSS2Properties")},
-                false);
+    define_type(css_type("CSSStyleDeclaration"), "System.Object",
+                {css_type("ICSSStyleDeclaration"), css_type("ICSS2Properties")}, false);
     define_type(css_type("CSSStyleSheet"), "System.Object", {css_type("ICSSStyleSheet"), css_type("IStyleSheet")},
                 false);
     define_type(css_type("CSSRuleList"), "System.Object", {css_type("ICSSRuleList")}, false);
     define_type(css_type("StyleSheetList"), "System.Object", {css_type("IStyleSheetList")}, false);
     define_type(css_type("MediaList"), "System.Object", {css_type("IMediaList")}, false);
-    for (const char* name : {"ICSSStyleDeclaration", "CSSStyleDeclaration"})
-        gen::register_factory(css_type(name).c_str(), &new_declaration_object);
-    for (const char* name : {"CSSValue", "CSSPrimitiveValue"})
-        gen::register_factory(css_type(name).c_str(), &new_value_object);
-    gen::register_factory(css_type("CSSValueList").c_str(), &new_value_list);
-    for (const char* name : {"IStyleSheet", "ICSSStyleSheet", "CSSStyleSheet"})
-        gen::register_factory(css_type(name).c_str(), &new_sheet_object);
-    for (const char* name : {"IMediaList", "MediaList"})
-        gen::register_factory(css_type(name).c_str(), &new_media_object);
-    for (const char* name : {"ICSSRuleList", "CSSRuleList"})
-        gen::register_factory(css_type(name).c_str(), &new_rule_list_object);
-    for (const char* name : {"IStyleSheetList", "StyleSheetList"})
-        gen::register_factory(css_type(name).c_str(), &new_sheet_list_object);
+    const std::pair<const char*, gen::Factory> factories[] = {
+        {"ICSSStyleDeclaration", &new_declaration_object}, {"CSSStyleDeclaration", &new_declaration_object},
+        {"CSSValue", &new_value_object}, {"CSSPrimitiveValue", &new_value_object},
+        {"CSSValueList", &new_value_list},
+        {"IStyleSheet", &new_sheet_object}, {"ICSSStyleSheet", &new_sheet_object},
+        {"CSSStyleSheet", &new_sheet_object},
+        {"IMediaList", &new_media_object}, {"MediaList", &new_media_object},
+        {"ICSSRuleList", &new_rule_list_object}, {"CSSRuleList", &new_rule_list_object},
+        {"IStyleSheetList", &new_sheet_list_object}, {"StyleSheetList", &new_sheet_list_object},
+    };
+    for (const auto& [name, factory] : factories) gen::behaviour(css_type(name)).factory(factory);
     for (Kind k : {kStyleRule, kCharsetRule, kImportRule, kMediaRule, kFontFaceRule, kPageRule, kKeyframesRule,
                    kKeyframeRule, kMarginRule, kCounterStyleRule, kUnknownRule})
-        gen::register_factory(css_type(type_of_kind(k)).c_str(), &new_rule_object);
+        gen::behaviour(css_type(type_of_kind(k))).factory(&new_rule_object);
     for (std::uint16_t u = 0; u < kUnitCount; ++u)
-        gen::register_constant(css_type("CSSPrimitiveValue").c_str(), kUnitNames[u], Value::unsigned_integer(u));
+        gen::behaviour(css_type("CSSPrimitiveValue")).constant(kUnitNames[u], Value::unsigned_integer(u));
     const char* const value_types[] = {"CSS_INHERIT", "CSS_PRIMITIVE_VALUE", "CSS_VALUE_LIST", "CSS_CUSTOM"};
     for (std::uint16_t u = 0; u < 4; ++u)
-        gen::register_constant(css_type("CSSValue").c_str(), value_types[u], Value::unsigned_integer(u));
-    gen::register_method("BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Css.BndCs_RGBColor_2C2F47A9",
-                         "call_000_ToNative", &to_native);
-    for (const char* method : {"call_000_GetComputedStyle", "call_001_GetComputedStyle"})
-        gen::register_method("BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Css.BndCs_IViewCSS_3934943C", method,
-                             &computed);
+        gen::behaviour(css_type("CSSValue")).constant(value_types[u], Value::unsigned_integer(u));
+    gen::behaviour(css_type("RGBColor")).method("call_000_ToNative", &to_native);
+    gen::behaviour(css_type("IViewCSS"))
+        .method("call_000_GetComputedStyle", &computed)
+        .method("call_001_GetComputedStyle", &computed);
+    for (const std::string& type : {std::string("Korvex.Html.HTMLStyleElement"), std::string("Korvex.Html.HTMLLinkElement"),
+                                    css_type("ILinkStyle")})
+        gen::behaviour(type).read("Sheet", &element_sheet);
+    for (const std::string& type : {std::string("Korvex.Html.Dom.Document"), css_type("IDocumentStyle")})
+        gen::behaviour(type).read("StyleSheets", &document_sheets);
     return true;
 }
 
 const bool kRegistered = register_library();
 
 }  // namespace
-
-Value sheet_of(dom::TreeNode& style_element) {
-    GenericObject* object = style_element.dom_value().object->as_generic();
-    auto& slot = object->defaults["Sheet"];
-    if (!slot) {
-        auto sheet = make_sheet();
-        sheet->owner = style_element.dom_value().object;
-        sheet->rules = parse_list(text_content(style_element), false);
-        for (const RulePtr& r : sheet->rules->rules) r->sheet = sheet;
-        if (auto media = style_element.dom_attribute(u"media")) sheet->media->parse(*media);
-        slot = sheet;
-    }
-    return Value::of(slot);
-}
-
-Value style_sheets(dom::TreeNode& document) {
-    auto list = std::make_shared<SheetList>();
-    std::vector<dom::TreeNodePtr> found;
-    style_elements(document, found);
-    for (const dom::TreeNodePtr& e : found) list->sheets.push_back(sheet_of(*e).object);
-    return Value::of(list);
-}
 
 }  // namespace kxs::css

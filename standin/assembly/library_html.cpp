@@ -17,7 +17,6 @@
 
 #include "generic_model.h"
 #include "kxs_runtime.h"
-#include "library_css.h"
 #include "library_dom.h"
 
 namespace {
@@ -319,7 +318,6 @@ std::optional<Value> read_document(TreeNode& doc, std::string_view p) {
         return Value::string(titles.empty() ? u"" : text_of(*titles.front()));
     }
     if (p == "Body") return node_or_null(html_child(doc, u"body"));
-    if (p == "StyleSheets") return kxs::css::style_sheets(doc);
     auto of_tags = [&](std::function<bool(const TreeNodePtr&)> keep) {
         return collection(doc, [keep](const TreeNode& d) {
             std::vector<TreeNodePtr> all = descendants(d, {u"img", u"applet", u"a", u"area", u"form"}), out;
@@ -460,10 +458,6 @@ std::optional<Value> read(TreeNode& node, const kxs::gen::Property& property) {
     const std::string_view declaring_type = property.declaring_type, p = property.name;
     if (node.dom_node_type() == kDocumentNode && node.dom_type() == "Korvex.Html.HTMLDocument")
         return read_document(node, p);
-    // A style element's sheet is parsed from its text; a link loads none.
-    if (node.dom_node_type() == kElementNode && p == "Sheet" &&
-        (is_element_class(declaring_type) || declaring_type == "Korvex.Html.Dom.Css.ILinkStyle"))
-        return node.dom_name() == u"style" ? kxs::css::sheet_of(node) : Value::null();
     if (node.dom_node_type() != kElementNode || !is_element_class(declaring_type)) return {};
     if (declaring_type == "Korvex.Html.HTMLElement" && (p == "Id" || p == "ClassName")) return {};
     if (auto v = read_computed(node, p)) return v;
