@@ -6,7 +6,7 @@
     "namespace": "Korvex.Html.Dom.Css",
     "tag": "F82E6C7B",
     "enums": [
-        {"name": "CSSEngineMode", "tags": "48536DC0 885CF18C",
+        {"name": "CSSEngineMode", "tags": "48536DC0 885CF18C", "converters": "both",
          "members": ["DEFAULT = 0", "NOT_STRICT = 1"]},
     ],
     # The module is made before the modules that own these, so it readies them.

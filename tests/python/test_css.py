@@ -153,7 +153,7 @@ class Initialisation(unittest.TestCase):
     def test_the_engine_mode_converters(self):
         # Exported for the user-agent service; called here by their symbols.
         lib = ctypes.PyDLL(html.__file__)
-        to_clr = lib["_Z43bndPy_conv_py_to_clr_48536DC0_CSSEngineModeP7_objectPi"]
+        to_clr = lib["bndPy_conv_py_to_clr_48536DC0_CSSEngineMode"]
         to_clr.argtypes, to_clr.restype = [ctypes.py_object, ctypes.POINTER(ctypes.c_int32)], ctypes.c_int
         out = ctypes.c_int32(-5)
         self.assertEqual(1, to_clr(css.CSSEngineMode.NOT_STRICT, ctypes.byref(out)))
@@ -163,7 +163,7 @@ class Initialisation(unittest.TestCase):
                 with self.assertRaises(TypeError) as caught:
                     to_clr(refused, ctypes.byref(out))
                 self.assertEqual(("can't build CSSEngineMode value from '%s'" % name,), caught.exception.args)
-        to_py = lib["_Z43bndPy_conv_clr_to_py_48536DC0_CSSEngineModei"]
+        to_py = lib["bndPy_conv_clr_to_py_48536DC0_CSSEngineMode"]
         to_py.argtypes, to_py.restype = [ctypes.c_int32], ctypes.py_object
         self.assertIs(css.CSSEngineMode.DEFAULT, to_py(0))
 
