@@ -839,6 +839,7 @@ PyTypeObject make_type(const TypeSpec& spec) {
     type.tp_base = spec.base;
     type.tp_init = spec.tp_init != nullptr ? spec.tp_init : wrapClrObject_tp_init_fault;
     type.tp_as_sequence = spec.sequence;
+    type.tp_as_mapping = spec.mapping;
     type.tp_iter = spec.tp_iter;
     return type;
 }

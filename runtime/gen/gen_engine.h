@@ -260,7 +260,15 @@ struct TypeSpec {
     initproc tp_init;  // null: no public constructor
     PySequenceMethods* sequence;
     getiterfunc tp_iter = nullptr;  // the enumerable provider of the element type
+    PyMappingMethods* mapping = nullptr;  // a protocol's mapping slots
 };
+
+// A method of a slot provider (a protocol's list method) as a method table
+// entry; the table's flags say how it is called.
+template <typename Fn>
+PyCFunction provided_method(Fn* fn) {
+    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(fn));
+}
 PyTypeObject make_type(const TypeSpec& spec);
 
 }  // namespace korvex::gen

@@ -307,6 +307,32 @@ class Refusals(unittest.TestCase):
         self.assertEqual(tables["IBorrower"]["reused"], borrowed["reused"])
         self.assertEqual(["korvex.html.broken.ILender"], borrowed["chain"])
 
+    def test_protocols(self):
+        # A type that takes its collection protocol from slot providers
+        # consults their checks, and declares none of what they give.
+        ok = '{"name": "T", "kind": "class", "tags": "0000000A 0000000B", %s}'
+        kept = '"protocol": "@collection", "chain": ["@collection"], '
+        self.assertRefused([
+            (ok % '"protocol": "@collection"', "member protocol",
+             "the protocol @collection reaches .NET through @collection, which the chain does not "
+             "consult"),
+            (ok % (kept + '"indexer": "Int32 -> Int32"'), "member protocol",
+             "a type with the protocol @collection has no indexer of its own"),
+            (ok % (kept + '"methods": ["Count() -> Int32"], "props": ["Length: Int32"]'),
+             "member protocol", "the protocol @collection gives count, length; the type declares it too"),
+            (ok % '"protocol": "Dict<Base>"', "member protocol", "the protocol is @collection or IList<T>"),
+            (ok % '"protocol": "IList<Base>"', "member protocol",
+             "Base has no slot providers: give its row the S variant of icol and ilist"),
+            (ok % '"protocol": ["@collection"]', "member protocol", "the protocol is a name"),
+        ])
+        proc = run(ok % (kept + '"ctors": ["()"], "props": ["ContentType: String"]'))
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        entry = [e for e in json.loads(proc.stdout) if e["python"] == "korvex.html.broken.T"][0]
+        self.assertEqual(["contains", "count", "copy"], entry["protocol"]["methods"])
+        self.assertEqual(["sq_length", "sq_concat", "sq_repeat", "sq_contains"],
+                         entry["protocol"]["slots"])
+        self.assertEqual(["ctor_000_T", "get_ContentType"], entry["bind_order"][:2])
+
     def test_a_good_description_passes(self):
         proc = run('{"name": "T", "kind": "class", "tags": "0000000A 0000000B", "base": "Base",'
                    ' "methods": ["Go(thing: IThing) -> Base"]}')

@@ -245,7 +245,7 @@ def emit_properties(ctx, t):
     i = t.ident
     out = []
     reused_props = [m for m in t.reused if not hasattr(m, "overloads")]
-    if not (t.props or reused_props):
+    if not (t.props or reused_props or t.protocol):
         return ""
     rows, exported, closures = [], [], []
     for p in t.props:
@@ -275,6 +275,10 @@ def emit_properties(ctx, t):
         close, reopen = _reopen(t)
         out.append(close + "".join(exported) + reopen)
     records = []
+    if t.protocol is not None:
+        # The protocol's length comes first, as its provider's getter.
+        records.append("    {const_cast<char*>(\"length\"), &%s, nullptr, nullptr, nullptr},"
+                       % t.protocol.length)
     entries = list(zip(t.props, closures)) + [(p, "&::" + property_symbol(p.owner, p))
                                               for p in reused_props]
     for p, closure in in_order(t, "props", entries):
@@ -323,6 +327,22 @@ def emit_indexer(ctx, t):
                 "    s.sq_ass_item = korvex::gen::sq_ass_item<kIndexer>;\n" if ix.writable else ""))
 
 
+def emit_protocol(t):
+    """The sequence and mapping tables of a type's protocol: its slot
+    providers' functions as they are."""
+    p = t.protocol
+    if p is None:
+        return ""
+    out = ["PySequenceMethods kSequence = [] {\n    PySequenceMethods s{};\n"]
+    out.extend("    s.%s = &%s;\n" % (slot, fn) for slot, fn in p.sequence)
+    out.append("    return s;\n}();\n")
+    if p.mapping:
+        out.append("PyMappingMethods kMapping = [] {\n    PyMappingMethods m{};\n")
+        out.extend("    m.%s = &%s;\n" % (slot, fn) for slot, fn in p.mapping)
+        out.append("    return m;\n}();\n")
+    return "".join(out)
+
+
 def emit_method_table(t):
     """The cast record and the method table: the disposable pair, the
     overload groups, the single methods, then the template's built-ins."""
@@ -352,6 +372,9 @@ def emit_method_table(t):
         else:
             fn = "&korvex::gen::method_noargs<%s>" % symbol
         rows.append("    {%s, %s, %s, nullptr}," % (c_string(group.pyname), fn, flags))
+    # The protocol's list methods, with their providers' argument conventions.
+    for name, fn, flags in (t.protocol.methods if t.protocol is not None else ()):
+        rows.append("    {%s, korvex::gen::provided_method(&%s), %s, nullptr}," % (c_string(name), fn, flags))
     get_type = "wrapClrStruct_get_type" if t.value_type else "wrapClrObject_get_type"
     rows.append('    {"get_type", %s, METH_NOARGS, nullptr},' % get_type)
     for name, default, flags in CAST_BUILTINS:
@@ -382,13 +405,15 @@ def cast_builtin(t, point, default):
 
 def emit_type_spec(t):
     base = "&bndPy_tyds_%s" % t.base.ident if t.base else "nullptr"
-    has_getset = bool(t.props) or any(not hasattr(m, "overloads") for m in t.reused)
+    has_getset = bool(t.props) or any(not hasattr(m, "overloads") for m in t.reused) or \
+        t.protocol is not None
+    mapping = ", &kMapping" if t.protocol is not None and t.protocol.mapping else ""
     return ("const korvex::gen::TypeSpec kSpec = {%s, korvex::gen::TypeShape::%s, %s, kMethods, "
-            "%s, clr_checked_tp_new<&invalidate>, %s, %s, %s};\n" % (
+            "%s, clr_checked_tp_new<&invalidate>, %s, %s, %s%s};\n" % (
                 c_string(t.tp_name), SHAPE[t.kind], base, "kGetSet" if has_getset else "nullptr",
                 "korvex::gen::init<kInit>" if t.ctors else "nullptr",
-                "&kSequence" if t.indexer else "nullptr",
-                iter_slot(t)))
+                "&kSequence" if t.indexer or t.protocol is not None else "nullptr",
+                iter_slot(t), mapping))
 
 
 def iter_slot(t):
@@ -413,6 +438,7 @@ def emit_type(ctx, t):
     out.append(emit_properties(ctx, t))
     out.append(emit_constants(ctx, t))
     out.append(emit_indexer(ctx, t))
+    out.append(emit_protocol(t))
     out.append(emit_method_table(t))
     out.append(emit_type_spec(t))
     out.append("\n}  // namespace type_%s\n" % i)

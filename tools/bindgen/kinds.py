@@ -86,8 +86,10 @@ BUILTIN = {
                             ("out", "korvex::ShlRectangleFObject", "kRectangleF", standin("kInt"))),
     "velpaint.SizeF": ("kSizeF", sibling_arg("bndPyl_convcaps_py_to_clr_3C9568BB_SizeF"),
                        "korvex::ShlSizeFObject", "ptr", None),
-    # byte[] from None or a C-contiguous buffer (parameters only).
-    "Bytes": ("kBytes", "korvex::gen::bytes_arg", "korvex::PyBytesArg", "ptr", None),
+    # byte[] from None or a C-contiguous buffer; a byte[] result is the
+    # bytearray .NET builds through the bytes builder.
+    "Bytes": ("kBytes", "korvex::gen::bytes_arg", "korvex::PyBytesArg", "ptr",
+              ("ret", "PyObject*", "kObject", standin("kVoid"))),
     # A .NET stream or a Python file object; a stream result comes back in a
     # collection out-record, as the most specific registered type or
     # _StreamWrapper (or the Python object .NET held).

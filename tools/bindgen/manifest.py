@@ -29,7 +29,7 @@ def _group(g):
 def _type(t):
     argument, result = t.exported_converters
     reused = [m for m in t.reused]
-    return {
+    entry = {
         "python": t.tp_name,
         "net": t.net_full_name,
         "kind": t.kind,
@@ -59,6 +59,11 @@ def _type(t):
         "converters": {"argument": argument and t.has_converters,
                        "result": result and t.has_converters},
     }
+    if t.protocol is not None:
+        entry["protocol"] = {"name": t.protocol.name,
+                             "methods": [name for name, _, _ in t.protocol.methods],
+                             "slots": [slot for slot, _ in t.protocol.sequence + t.protocol.mapping]}
+    return entry
 
 
 def _enum(e):

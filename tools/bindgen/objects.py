@@ -16,7 +16,7 @@ TYPE_KINDS = ("class", "exception", "value", "interface", "static")
 TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "ctors",
              "methods", "props", "consts", "indexer", "hooks", "bind", "reuse", "family",
              "converters", "pynames", "lending", "order", "family_args", "ifcs_extra",
-             "prop_list"}
+             "prop_list", "protocol"}
 # Keys that became other keys, with what to write instead.
 REPLACED_KEYS = {"cast_from": '"hooks": {"_cast_from": "conversion"}'}
 MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign", "families", "hooks"}
@@ -24,7 +24,7 @@ MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign", "famil
 # Member texts may name family arguments ("$Element"), which each entry
 # gives in "family_args".
 FAMILY_KEYS = {"base", "chain", "ifcs", "disposable", "converters", "ctors", "methods", "props",
-               "consts", "indexer", "hooks", "reuse"}
+               "consts", "indexer", "hooks", "reuse", "protocol"}
 FAMILY_ARG = re.compile(r"\$([A-Za-z_]\w*)")
 # The chain or interface set of a family names its member's base as "@base".
 BASE_LINK = "@base"
@@ -274,6 +274,12 @@ class Type:
             raise where.at("order", line_of("order")).error(
                 "order maps %s to lists of Python names" % " and ".join(ORDERED_TABLES))
         self.disposable = bool(data.get("disposable", False))
+        # The collection protocol the type takes from slot providers
+        # (tools/bindgen/protocols.py), resolved against the element table.
+        self.protocol_name = data.get("protocol")
+        if self.protocol_name is not None and not isinstance(self.protocol_name, str):
+            raise where.at("protocol", line_of("protocol")).error("the protocol is a name")
+        self.protocol = None
         self.bind_override = data.get("bind")
         self.placeholder = placeholder  # made for the element table, not described
         # Filled by the resolve stage.

@@ -7,12 +7,15 @@ engine's limits are checked. Nothing here writes C++."""
 
 import hooks
 import kinds
+import protocols
 from objects import Enum, Overload, Constant, Ref
 from where import DescriptionError, Where
 
 RUNTIME_REFERENCES = {
     "@disposable": ("bndPye_bltp_idisposable_is_not_valid", "bndPye_tyds_IDisposableWrapper"),
     "@iterable": ("bndPye_bltp_iterable_is_not_valid", "bndPye_tyds_IterableWrapper"),
+    # The runtime's non-generic collection, behind the "@collection" protocol.
+    "@collection": ("bndPye_bltp_icollection_is_not_valid", "bndPye_tyds_IColWrapper"),
 }
 # The runtime's own (non-generic) enumerable: "__iter__ -> @iterable".
 RUNTIME_ITERATION = "@iterable"
@@ -265,6 +268,7 @@ def resolve_type(api, t):
     _lenders(t)
     _orders(t)
     _member_kinds(api, t)
+    t.protocol = protocols.resolve(api, t, t.where.at("protocol", t.line_of("protocol")))
 
 
 def foreign_lists(api):
