@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "generic_model.h"
 #include "kxs_control.h"
 
 namespace kxs::col {
@@ -417,15 +418,19 @@ void StreamObject::write(const std::uint8_t* buffer, std::int32_t count) {
     pos = static_cast<std::int64_t>(end);
 }
 
-ListObject& list_of(void* handle) {
-    auto* list = dynamic_cast<ListObject*>(&deref(handle));
-    if (list == nullptr) throw_dotnet("System.InvalidCastException", u"not a collection");
-    return *list;
+std::shared_ptr<ListObject> shared_list(void* handle) {
+    std::shared_ptr<Object> object = shared(handle);
+    if (auto list = std::dynamic_pointer_cast<ListObject>(object)) return list;
+    // An object of a generated type that is a collection: the list behind it.
+    gen::GenericObject* generic = object != nullptr ? object->as_generic() : nullptr;
+    if (generic != nullptr)
+        if (auto list = std::dynamic_pointer_cast<ListObject>(generic->collection())) return list;
+    throw_dotnet("System.InvalidCastException", u"not a collection");
 }
 
-std::shared_ptr<ListObject> shared_list(void* handle) {
-    list_of(handle);
-    return std::static_pointer_cast<ListObject>(shared(handle));
+ListObject& list_of(void* handle) {
+    // The object that holds the list keeps it alive.
+    return *shared_list(handle);
 }
 
 StreamObject& stream_of(void* handle) {

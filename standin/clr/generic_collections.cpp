@@ -207,8 +207,22 @@ Item item_of(const gen::Value& value) {
     return item;
 }
 
+namespace {
+
+// The collection behind a handle: the collection itself, or the one an
+// object of a generated type holds (null when it is neither).
+std::shared_ptr<Collection> held_collection(void* handle) {
+    std::shared_ptr<Object> object = shared(handle);
+    if (auto c = std::dynamic_pointer_cast<Collection>(object)) return c;
+    gen::GenericObject* generic = object->as_generic();
+    return generic != nullptr ? std::dynamic_pointer_cast<Collection>(generic->collection()) : nullptr;
+}
+
+}  // namespace
+
 Collection& collection_of(void* handle) {
-    auto* c = dynamic_cast<Collection*>(&deref(handle));
+    // The object that holds the collection keeps it alive.
+    std::shared_ptr<Collection> c = held_collection(handle);
     if (c == nullptr) throw_dotnet("System.InvalidCastException", u"not a generic collection");
     return *c;
 }
@@ -501,7 +515,7 @@ std::shared_ptr<Collection> enumerated(const Instance& i, void* self) {
 }  // namespace
 
 std::int32_t get_enumerator(const Instance& i, void* self, korvex::PyObjectOutArg* out) {
-    auto source = std::dynamic_pointer_cast<Collection>(shared(self));
+    auto source = held_collection(self);
     if (source == nullptr) source = enumerated(i, self);
     const std::string net = element_type(i.tag).net;
     const std::string type = "System.Collections.Generic.List`1+Enumerator[" + net + "]";

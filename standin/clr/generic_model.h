@@ -127,6 +127,11 @@ public:
     // What a .NET enumeration of the object yields, for an object that is
     // enumerable; none for the others.
     virtual std::optional<std::vector<Value>> elements() { return {}; }
+    // The stand-in collection behind an object that is one (a list of
+    // headers, a collection of handlers: a col::ListObject or a
+    // generic::Collection), which the runtime's and the generic collection
+    // support classes read and change; null for the others.
+    virtual std::shared_ptr<Object> collection() { return nullptr; }
 
 private:
     std::string type_;
