@@ -75,7 +75,9 @@ class Fuzz(unittest.TestCase):
                          ("korvex.html.dom.Element", "id", "property"),
                          ("korvex.html.dom.Element", "__init__", "new"),
                          ("korvex.html._quibex._interop._IListWrapper", "imul", "slot"),
-                         ("korvex.html._quibex._interop._IListWrapper", "_cast_to", "static")):
+                         ("korvex.html._quibex._interop._IListWrapper", "_cast_to", "static"),
+                         ("korvex.html.net.MessageHandlerCollection", "imul", "slot"),
+                         ("korvex.html.net.ContentHeaders", "contains", "method")):
             self.assertTrue(expected in targets, expected)
 
     def test_every_member_with_hostile_values(self):
