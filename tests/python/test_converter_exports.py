@@ -142,6 +142,43 @@ CSS = {
     "79916B35_IViewCSS": (False, False),
 }
 
+# The network layer and the services: only Content of the contents, the
+# messages, methods, filters, handlers and resolver both ways, the header
+# collections and the collection of handlers as results, none of the
+# protocol classes and services.
+NET = {
+    "A3BC4D27_Content": (True, True),
+    "C8B62B79_ByteArrayContent": (False, False),
+    "046A3A07_FormUrlEncodedContent": (False, False),
+    "A5EF4219_MultipartContent": (False, False),
+    "2349083A_MultipartFormDataContent": (False, False),
+    "9FC9EE7E_StreamContent": (False, False),
+    "1E4E4B5A_StringContent": (False, False),
+    "95FF73DA_HttpMethod": (True, True),
+    "783DC07B_RequestMessage": (True, True),
+    "1A206FCB_ResponseMessage": (True, True),
+    "CD0283AD_INetwork": (False, True),
+    "6F68CBF9_INetworkOperationContext": (True, False),
+    "F9C37741_MessageFilter": (True, True),
+    "A18AA4E9_MessageHandler": (True, True),
+    "0FE32563_MessageHandlerCollection": (False, True),
+    "4F4340D9_UrlResolver": (True, True),
+    "0F7A9357_ContentHeaders": (False, True),
+    "6740A8D0_RequestHeaders": (False, True),
+    "C5777A0D_ResponseHeaders": (False, True),
+    "BA47964C_ContentDispositionHeaderValue": (False, False),
+    "0505962F_ContentTypeHeaderValue": (False, True),
+    "10EFEE4C_NameValueHeaderValue": (True, True),
+    "796F71CE_ProtocolMessageFilter": (False, False),
+    "FF04C63B_FileProtocolMessageHandler": (False, False),
+    "CBB8D41A_FtpProtocolMessageHandler": (False, False),
+    "4181F6E6_HttpProtocolMessageHandler": (False, False),
+    "DBEA23D6_IDeviceInformationService": (False, False),
+    "51F48547_INetworkService": (False, False),
+    "638C9CC6_IRuntimeService": (False, False),
+    "27ABE32F_IUserAgentService": (False, False),
+}
+
 
 @unittest.skipIf(shutil.which("nm") is None, "nm is not installed")
 class Exports(unittest.TestCase):
@@ -152,7 +189,7 @@ class Exports(unittest.TestCase):
         symbols = {line.split()[-1] for line in listing.splitlines() if line.strip()}
         for ident, (argument, result) in sorted(list(DOM.items()) + list(WEB.items()) +
                                                 list(HTML.items()) + list(SAVING.items()) +
-                                                list(CSS.items())):
+                                                list(CSS.items()) + list(NET.items())):
             with self.subTest(ident):
                 self.assertEqual(argument, "bndPy_conv_py_to_clr_" + ident in symbols)
                 self.assertEqual(result, "bndPy_conv_clr_to_py_" + ident in symbols)

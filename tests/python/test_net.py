@@ -702,15 +702,17 @@ class FiltersAndHandlers(NetCase):
         return ctx
 
     def test_protocol_lists(self):
+        # A list passes itself (kind 2), another sequence is read as one
+        # (kind 3), and a lone str is a one-element sequence.
         rows = [
-            (["http", "https"], "kind=2"),
-            (("http", "https"), "kind=3"),
-            ("http", "kind=3"),
+            (["http", "https"], 'array CBE911FC kind=2 ["http", "https"]'),
+            (("http", "https"), 'array CBE911FC kind=3 ["http", "https"]'),
+            ("http", 'array CBE911FC kind=3 ["http"]'),
         ]
-        for protocols, kind in rows:
+        for protocols, received in rows:
             with self.subTest(protocols=protocols):
                 f = messagefilters.ProtocolMessageFilter(protocols)
-                self.assertIn(kind, self.kx.last_echo())
+                self.assertEqual(received, self.kx.last_echo())
                 self.assertIs(True, f.match(self.context("http://example.com/")))
         self.assertIs(False, messagefilters.ProtocolMessageFilter(["ftp"]).match(
             self.context("http://example.com/")))
@@ -721,6 +723,7 @@ class FiltersAndHandlers(NetCase):
         with self.assertRaises(RuntimeError) as caught:
             messagefilters.ProtocolMessageFilter(None)
         self.assertIn("System.ArgumentNullException", str(caught.exception))
+        self.assertEqual("array CBE911FC kind=0 null", self.kx.last_echo())
         with self.assertRaises(TypeError) as caught:
             messagefilters.ProtocolMessageFilter(["http"]).match("http")
         self.assertEqual(("can't build INetworkOperationContext value from 'str'",),
