@@ -792,6 +792,27 @@ class Initialisation(NetCase):
             self.assertIsNone(own(cls)["_korvex_clr_host"])
             self.assertIsNone(own(cls)["_korvex_clr_castable_obj"])
 
+    def test_method_and_property_tables(self):
+        # The type dictionary keeps the order of the tables: methods, then properties.
+        casts = ["get_type", "_type_of", "_cast_to", "_cast_from", "_reinterpret_obj", "_cast_as",
+                 "_is_assignable"]
+        rows = [
+            (net.MessageHandlerCollection,
+             ["extend", "insert", "pop", "index", "count", "sort", "reverse", "copy", "append",
+              "remove", "clear", "contains"] + casts + ["length"]),
+            (net.ResponseHeaders, ["contains", "count", "copy"] + casts + ["length", "content_type"]),
+            (net.Content, ["__enter__", "__exit__", "read_as_stream", "read_as_byte_array",
+                           "read_as_string"] + casts + ["headers"]),
+            (net.MultipartFormDataContent, ["__enter__", "__exit__", "add"] + casts),
+            (net.RequestMessage, ["__enter__", "__exit__"] + casts +
+             ["method", "request_uri", "headers", "content", "timeout", "pre_authenticate"]),
+            (net.HttpMethod, ["equals"] + casts + ["get", "put", "post", "delete"]),
+        ]
+        for cls, table in rows:
+            with self.subTest(cls=cls.__name__):
+                names = [n for n in vars(cls) if n in table or not n.startswith("_")]
+                self.assertEqual(table, names)
+
     def test_the_registry_finds_the_specific_type(self):
         for name, cls in (("Korvex.Html.Net.StringContent", net.StringContent),
                           ("Korvex.Html.Net.Headers.ContentTypeHeaderValue",
