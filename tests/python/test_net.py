@@ -159,6 +159,14 @@ class Contents(NetCase):
             net.StreamContent(42)
         self.assertEqual(("can't build Stream from 'int'",), caught.exception.args)
 
+    def test_an_unreadable_python_stream_fails_the_read(self):
+        class WriteOnly(io.RawIOBase):
+            def writable(self):
+                return True
+        with self.assertRaises(RuntimeError) as caught:
+            net.StreamContent(WriteOnly()).read_as_string()
+        self.assertIn("NotImplementedError", str(caught.exception))
+
     def test_a_byte_content_reads_as_a_dotnet_stream(self):
         stream = net.StringContent("text").read_as_stream()
         self.assertEqual("_StreamWrapper", type(stream).__name__)
@@ -724,10 +732,13 @@ class FiltersAndHandlers(NetCase):
             messagefilters.ProtocolMessageFilter(None)
         self.assertIn("System.ArgumentNullException", str(caught.exception))
         self.assertEqual("array CBE911FC kind=0 null", self.kx.last_echo())
-        with self.assertRaises(TypeError) as caught:
-            messagefilters.ProtocolMessageFilter(["http"]).match("http")
-        self.assertEqual(("can't build INetworkOperationContext value from 'str'",),
-                         caught.exception.args)
+        # Only an operation context, or what .NET finds assignable to one.
+        for other, name in (("http", "str"), (net.RequestMessage("http://x/"),
+                                              "korvex.html.net.RequestMessage")):
+            with self.assertRaises(TypeError) as caught:
+                messagefilters.ProtocolMessageFilter(["http"]).match(other)
+            self.assertEqual(("can't build INetworkOperationContext value from '%s'" % name,),
+                             caught.exception.args)
 
     def test_a_handler_answers_its_context(self):
         ctx = self.context("http://example.com/x")
@@ -759,6 +770,12 @@ class FiltersAndHandlers(NetCase):
         with self.assertRaises(TypeError) as caught:
             resolver.resolve(1, "c")
         self.assertEqual(("can't build String from 'int'",), caught.exception.args)
+        # Two None pass two null strings, which .NET refuses.
+        resolver_class = interop_class(net.UrlResolver, "EF9B81B7")
+        self.kx.clear_calls()
+        with self.assertRaises(RuntimeError):
+            resolver.resolve(None, None)
+        self.assertEqual(["call_000_Resolve(null, null)"], self.calls(resolver_class))
         service().url_resolver = resolver
         self.assertIs(net.UrlResolver, type(service().url_resolver))
 
