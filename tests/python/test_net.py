@@ -836,10 +836,28 @@ class Initialisation(NetCase):
                            headers.ContentTypeHeaderValue)):
             self.assertIs(cls, type(self.kx.to_python(self.kx.new_generic_object(name))))
 
-    def test_a_child_failure_fails_the_import(self):
-        check_init_failure(self, "-1015:korvex.html.net.headers.NameValueHeaderValue",
-                           "Type initialization internal error (-1015) "
-                           "<korvex.html.net.headers.NameValueHeaderValue>", "korvex.html.net")
+    def test_initialisation_failures(self):
+        # Each fails the import of the tree with the step's code and subjects.
+        rows = [
+            ("-1015:korvex.html.net.headers.NameValueHeaderValue", "Type initialization internal "
+             "error (-1015) <korvex.html.net.headers.NameValueHeaderValue>", "korvex.html.net"),
+            ("-1002:korvex.html.net.messagehandlers", "Module initialization internal error (-1002) "
+             "<korvex.html.net,korvex.html.net.messagehandlers>", "korvex.html.net"),
+            ("-1017:korvex.html.net.MultipartContent",
+             "Type initialization internal error (-1017) <korvex.html.net.MultipartContent>",
+             "korvex.html.net"),
+            ("-1020:korvex.html.net.HttpMethod,put",
+             "Type initialization internal error (-1020) <korvex.html.net.HttpMethod,put>",
+             "korvex.html.net"),
+            ("-1022:korvex.html.net", "Module initialization internal error (-1022) <korvex.html.net>",
+             "korvex.html.net"),
+            ("-1014:korvex.html.services.IUserAgentService", "Type initialization internal error "
+             "(-1014) <korvex.html.services,korvex.html.services.IUserAgentService>",
+             "korvex.html.services"),
+        ]
+        for fault, text, gone in rows:
+            with self.subTest(fault):
+                check_init_failure(self, fault, text, gone)
 
 
 class Example(unittest.TestCase):
