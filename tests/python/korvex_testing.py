@@ -401,6 +401,12 @@ def run_python(code, env=None, timeout=120, text=True):
                           universal_newlines=text, timeout=timeout)
 
 
+def run_example(name):
+    """Runs the example script examples/<name> in a fresh interpreter."""
+    with open(os.path.join(SOURCE_ROOT, "examples", name)) as f:
+        return run_python(f.read())
+
+
 def probe_import(env=None, prelude="", attempts=1):
     """Imports korvex.html in a fresh interpreter; returns (result, process)."""
     code = _IMPORT_PROBE % {"prelude": textwrap.dedent(prelude), "attempts": attempts}
