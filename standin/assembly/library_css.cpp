@@ -22,12 +22,14 @@
 #include "generic_model.h"
 #include "kxs_runtime.h"
 #include "library_dom.h"
+#include "listing.h"
 
 namespace kxs::css {
 namespace {
 
 using gen::Args;
 using gen::GenericObject;
+using gen::Listing;
 using gen::Property;
 using gen::ResultType;
 using gen::Value;
@@ -100,27 +102,6 @@ std::u16string number_text(double v) {
 }
 
 bool is_a(const std::string_view declaring, const char* name) { return declaring == css_type(name); }
-
-// An object that lists values: its "Length", its items by index (status 2
-// past the end) and its enumeration, all over what `listed` gives.
-class Listing : public GenericObject {
-public:
-    using GenericObject::GenericObject;
-    virtual std::vector<Value> listed() const = 0;
-
-    using GenericObject::read;
-    std::optional<Value> read(const Property& p) override {
-        if (p.name == "Length") return Value::integer(static_cast<std::int64_t>(listed().size()));
-        return {};
-    }
-    std::optional<int> item(std::uint64_t index, Value& out) override {
-        const std::vector<Value> all = listed();
-        if (index >= all.size()) return 2;
-        out = all[index];
-        return 0;
-    }
-    std::optional<std::vector<Value>> elements() override { return listed(); }
-};
 
 template <typename T>
 std::vector<Value> values_of(const std::vector<std::shared_ptr<T>>& objects) {
