@@ -279,6 +279,10 @@ class HandleCase(unittest.TestCase):
         """The logged calls of the interop class `cls`, without its name."""
         return [c[len(cls) + 1:] for c in self.kx.calls(cls + ".")]
 
+    def entries(self, cls):
+        """The entry points of `cls` reached since the last clear."""
+        return [c.split("(")[0] for c in self.calls(cls)]
+
     def assertRefusedBeforeCall(self, rows, reached="call_"):
         """Each (call, exception type, message): the call raises it with that
         one argument, and no logged call containing `reached` happens."""

@@ -35,9 +35,6 @@ class Case(HandleCase):
         del self.ctx, self.canvas, self.doc
         super().tearDown()
 
-    def entries(self, cls):
-        return [c.split("(")[0] for c in self.calls(cls)]
-
     def image(self):
         return html.HTMLImageElement._cast_to(self.doc.create_element("img")).value
 
