@@ -30,7 +30,7 @@
                      "ReleaseStream(stream: Stream)"]},
         {"name": "IFile", "kind": "interface", "tags": "F4E44566 F4330A02",
          "converters": "result", "chain": ["IBlob"], "ifcs": ["IBlob"],
-         "reuse": ["IBlob.Slice", "IBlob.Size", "IBlob.Type"],
+         "reuse": ["IBlob.*"],
          "props": ["Name: String", "LastModified: Int64"]},
         # The files of a file input (HTMLInputElement.files): indexed (no
         # length slot) and iterated as IFile.

@@ -22,12 +22,14 @@
 #include "generic_model.h"
 #include "kxs_runtime.h"
 #include "library_dom.h"
+#include "listing.h"
 
 namespace kxs::css {
 namespace {
 
 using gen::Args;
 using gen::GenericObject;
+using gen::Listing;
 using gen::Property;
 using gen::ResultType;
 using gen::Value;
@@ -54,12 +56,6 @@ std::u16string trim(const std::u16string& s) {
     while (b < e && is_space(s[b])) ++b;
     while (e > b && is_space(s[e - 1])) --e;
     return s.substr(b, e - b);
-}
-
-std::u16string lower(std::u16string s) {
-    for (char16_t& c : s)
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    return s;
 }
 
 bool starts_with(const std::u16string& s, const std::u16string& prefix) {
@@ -101,27 +97,6 @@ std::u16string number_text(double v) {
 
 bool is_a(const std::string_view declaring, const char* name) { return declaring == css_type(name); }
 
-// An object that lists values: its "Length", its items by index (status 2
-// past the end) and its enumeration, all over what `listed` gives.
-class Listing : public GenericObject {
-public:
-    using GenericObject::GenericObject;
-    virtual std::vector<Value> listed() const = 0;
-
-    using GenericObject::read;
-    std::optional<Value> read(const Property& p) override {
-        if (p.name == "Length") return Value::integer(static_cast<std::int64_t>(listed().size()));
-        return {};
-    }
-    std::optional<int> item(std::uint64_t index, Value& out) override {
-        const std::vector<Value> all = listed();
-        if (index >= all.size()) return 2;
-        out = all[index];
-        return 0;
-    }
-    std::optional<std::vector<Value>> elements() override { return listed(); }
-};
-
 template <typename T>
 std::vector<Value> values_of(const std::vector<std::shared_ptr<T>>& objects) {
     std::vector<Value> out;
@@ -152,12 +127,12 @@ public:
         return nullptr;
     }
     std::u16string value_of(const std::u16string& name) {
-        const Entry* e = find(lower(trim(name)));
+        const Entry* e = find(ascii_lower(trim(name)));
         return e != nullptr ? e->value : u"";
     }
     // An empty or null value removes the property.
     void put(const std::u16string& raw_name, const std::u16string& raw_value, std::u16string priority) {
-        const std::u16string name = lower(trim(raw_name)), value = trim(raw_value);
+        const std::u16string name = ascii_lower(trim(raw_name)), value = trim(raw_value);
         if (name.empty()) return;
         if (value.empty()) {
             remove(name);
@@ -196,7 +171,7 @@ public:
             if (colon == std::u16string::npos) continue;
             std::u16string value = trim(pair.substr(colon + 1)), priority;
             const std::size_t bang = value.rfind(u'!');
-            if (bang != std::u16string::npos && lower(trim(value.substr(bang + 1))) == u"important") {
+            if (bang != std::u16string::npos && ascii_lower(trim(value.substr(bang + 1))) == u"important") {
                 priority = u"important";
                 value = trim(value.substr(0, bang));
             }
@@ -273,7 +248,7 @@ public:
 
     void parse(const std::u16string& raw) {
         text_ = trim(raw);
-        const std::u16string t = lower(text_);
+        const std::u16string t = ascii_lower(text_);
         parts.clear();
         auto function = [&](const std::u16string& name) {
             if (!starts_with(t, name + u"(") || t.back() != u')') return false;
@@ -309,7 +284,7 @@ public:
 
     std::optional<Value> read(const Property& p) override {
         if (p.name == "CSSText") return Value::string(text_);
-        if (p.name == "CSSValueType") return Value::unsigned_integer(lower(text_) == u"inherit" ? 0 : 1);
+        if (p.name == "CSSValueType") return Value::unsigned_integer(ascii_lower(text_) == u"inherit" ? 0 : 1);
         if (p.name == "PrimitiveType") return Value::unsigned_integer(unit);
         return {};
     }
@@ -328,9 +303,9 @@ std::shared_ptr<PrimitiveValue> new_value(const std::u16string& text) {
 }
 
 std::optional<Value> Declaration::invoke(std::string_view entry, Args args) {
-    const std::u16string name = lower(trim(text(argument(args, 0))));
+    const std::u16string name = ascii_lower(trim(text(argument(args, 0))));
     if (entry == "call_000_SetProperty" || entry == "call_001_SetProperty") {
-        std::u16string priority = args.size() > 2 ? lower(trim(text(argument(args, 2)))) : u"";
+        std::u16string priority = args.size() > 2 ? ascii_lower(trim(text(argument(args, 2)))) : u"";
         if (!priority.empty() && priority != u"important") return Value::null();  // ignored, as CSS does
         put(name, text(argument(args, 1)), priority);
         return Value::null();
@@ -651,14 +626,14 @@ RulePtr parse_rule(const std::u16string& raw, bool keyframe) {
         rule->style = new_declaration(inner);
     } else {
         const std::size_t name_end = std::min(head.find_first_of(u" \t\n(\""), head.size());
-        const std::u16string at = lower(head.substr(1, name_end - 1));
+        const std::u16string at = ascii_lower(head.substr(1, name_end - 1));
         const std::u16string rest = trim(head.substr(name_end));
         if (at == u"charset" && !block) {
             rule = make_rule(kCharsetRule, unquote(rest.substr(0, rest.size() - (!rest.empty() && rest.back() == u';'))));
         } else if (at == u"import" && !block) {
             std::u16string r = trim(rest.substr(0, rest.size() - (!rest.empty() && rest.back() == u';')));
             std::u16string href, media;
-            if (starts_with(lower(r), u"url(")) {
+            if (starts_with(ascii_lower(r), u"url(")) {
                 const std::size_t close = r.find(u')');
                 href = unquote(r.substr(4, close - 4));
                 media = close == std::u16string::npos ? u"" : r.substr(close + 1);

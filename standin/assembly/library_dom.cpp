@@ -23,6 +23,7 @@ namespace {
 kxs::dom::HtmlHooks html_hooks;
 constexpr char kHtmlDocument[] = "Korvex.Html.HTMLDocument";
 
+using kxs::ascii_lower;
 using kxs::gen::arg;
 using kxs::gen::Args;
 using kxs::gen::Value;
@@ -43,12 +44,6 @@ enum NodeType : std::uint16_t {
 std::u16string ascii_upper(std::u16string text) {
     for (char16_t& c : text)
         if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-    return text;
-}
-
-std::u16string ascii_lower(std::u16string text) {
-    for (char16_t& c : text)
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
     return text;
 }
 

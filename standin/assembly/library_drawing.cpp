@@ -48,8 +48,7 @@ float narrow(double v) {
 template <typename Record>
 Record record_of(const Value& v) {
     Record r;
-    std::memset(&r, 0, sizeof r);
-    if (v.kind == Value::Kind::kRecord) std::memcpy(&r, v.record.data(), std::min(sizeof r, v.record.size()));
+    kxs::gen::to_out(v, &r);
     return r;
 }
 

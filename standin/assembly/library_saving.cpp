@@ -21,6 +21,7 @@
 #include "collections.h"
 #include "generic_model.h"
 #include "kxs_runtime.h"
+#include "listing.h"
 
 namespace {
 
@@ -128,22 +129,13 @@ std::shared_ptr<Blob> new_file(const char16_t* name, std::uint64_t size, const c
 }
 
 // The files of a file input: two of them.
-class FileList : public kxs::gen::GenericObject {
+class FileList : public kxs::gen::Listing {
 public:
-    explicit FileList(std::string type) : GenericObject(std::move(type)) {
+    explicit FileList(std::string type) : Listing(std::move(type)) {
         files_ = {Value::of(new_file(u"a.txt", 12, u"text/plain", 1600000000000)),
                   Value::of(new_file(u"b.png", 2048, u"image/png", 1700000000000))};
     }
-    std::optional<Value> read(const kxs::gen::Property& property) override {
-        if (property.name == "Length") return Value::integer(static_cast<std::int64_t>(files_.size()));
-        return {};
-    }
-    std::optional<int> item(std::uint64_t index, Value& out) override {
-        if (index >= files_.size()) return 2;
-        out = files_[index];
-        return 0;
-    }
-    std::optional<std::vector<Value>> elements() override { return files_; }
+    std::vector<Value> listed() const override { return files_; }
 
 private:
     std::vector<Value> files_;

@@ -20,6 +20,7 @@
 
 namespace {
 
+using kxs::ascii_lower;
 using kxs::gen::arg;
 using kxs::gen::Args;
 using kxs::gen::Value;
@@ -29,12 +30,6 @@ const std::u16string& string_arg(Args args, std::size_t index) {
     if (v.kind != Value::Kind::kString)
         kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null.");
     return v.s;
-}
-
-std::u16string ascii_lower(std::u16string text) {
-    for (char16_t& c : text)
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    return text;
 }
 
 // The items of a collection argument (a string array, an element array).

@@ -10,6 +10,12 @@
 
 namespace kxs {
 
+std::u16string ascii_lower(std::u16string text) {
+    for (char16_t& c : text)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    return text;
+}
+
 std::u16string utf8_to_u16(const std::string& text) {
     std::u16string out;
     for (std::size_t i = 0; i < text.size();) {

@@ -76,6 +76,8 @@ void py_decref(PyObj object);
 std::u16string utf8_to_u16(const std::string& text);
 std::string u16_to_utf8(const std::u16string& text);
 std::u16string read_string_arg(const korvex::PyStringArg& arg);
+// The text with A-Z lowered (ASCII only).
+std::u16string ascii_lower(std::u16string text);
 PyObj make_py_str(const std::u16string& text);  // a new str; throws on failure
 
 // "(a, b, c)": arguments as the call log writes them, each described by

@@ -279,6 +279,10 @@ class HandleCase(unittest.TestCase):
         """The logged calls of the interop class `cls`, without its name."""
         return [c[len(cls) + 1:] for c in self.kx.calls(cls + ".")]
 
+    def entries(self, cls):
+        """The entry points of `cls` reached since the last clear."""
+        return [c.split("(")[0] for c in self.calls(cls)]
+
     def assertRefusedBeforeCall(self, rows, reached="call_"):
         """Each (call, exception type, message): the call raises it with that
         one argument, and no logged call containing `reached` happens."""
@@ -399,6 +403,12 @@ def run_python(code, env=None, timeout=120, text=True):
     return subprocess.run([sys.executable, "-c", code], env=env or clean_environment(),
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           universal_newlines=text, timeout=timeout)
+
+
+def run_example(name):
+    """Runs the example script examples/<name> in a fresh interpreter."""
+    with open(os.path.join(SOURCE_ROOT, "examples", name)) as f:
+        return run_python(f.read())
 
 
 def probe_import(env=None, prelude="", attempts=1):

@@ -5,14 +5,13 @@ and path interfaces, Path2D's constructors and own path functions, the
 small canvas types, and the stand-in's context, whose state reads back what
 was set and whose call log is the drawing."""
 
-import os
 import unittest
 
 import korvex.html as html
 import korvex.html.dom as dom
 import korvex.html.dom.canvas as cv
 import korvex.html.dom.svg.datatypes as datatypes
-from korvex_testing import CHAINED, HandleCase, MISSING, run_python, run_refused
+from korvex_testing import CHAINED, HandleCase, MISSING, run_example, run_refused
 
 NS = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Canvas."
 CONTEXT = NS + "BndCs_ICanvasR_07C3859E"
@@ -35,9 +34,6 @@ class Case(HandleCase):
     def tearDown(self):
         del self.ctx, self.canvas, self.doc
         super().tearDown()
-
-    def entries(self, cls):
-        return [c.split("(")[0] for c in self.calls(cls)]
 
     def image(self):
         return html.HTMLImageElement._cast_to(self.doc.create_element("img")).value
@@ -312,10 +308,7 @@ class Bindings(unittest.TestCase):
 class Example(unittest.TestCase):
 
     def test_canvas_drawing_draws(self):
-        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
-                            "canvas_drawing.py")
-        with open(path) as f:
-            proc = run_python(f.read())
+        proc = run_example("canvas_drawing.py")
         self.assertEqual(0, proc.returncode, proc.stderr)
         self.assertIn("sky:       #4799EB margin: 12.0 px", proc.stdout)
         self.assertIn("styles:    #4799EB / ICanvasGradient / width 2.0 / dash [4.0, 2.0]", proc.stdout)

@@ -4,7 +4,6 @@ with its 125 CSS 2 properties, rules and rule lists, style sheets and media
 lists, and the style access of documents, elements and views."""
 
 import ctypes
-import os
 import struct
 import sys
 import unittest
@@ -13,7 +12,7 @@ import korvex.html as html
 import korvex.html.dom as dom
 import korvex.html.dom.css as css
 import korvex.html.dom.views as views
-from korvex_testing import CHAINED, HandleCase, MISSING, run_python, run_refused, clean_environment
+from korvex_testing import CHAINED, HandleCase, MISSING, run_example, run_python, run_refused, clean_environment
 
 NS = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Css."
 CSS2 = NS + "BndCs_ICSS2Pro_CF700827"
@@ -828,9 +827,7 @@ class RefusedBindings(unittest.TestCase):
 class Example(unittest.TestCase):
 
     def test_css_styles_runs(self):
-        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "css_styles.py")
-        with open(path) as f:
-            proc = run_python(f.read())
+        proc = run_example("css_styles.py")
         self.assertEqual(0, proc.returncode, proc.stderr)
         self.assertIn("inline:   color: navy; z-index: 2; margin: 4px !important;", proc.stdout)
         self.assertIn("rule:     ICSSMediaRule 4 @media print { p { display: none; } }", proc.stdout)

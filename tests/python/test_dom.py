@@ -170,9 +170,6 @@ class Overloads(Case):
         self.live = self.kx.live_handles()
         self.kx.clear_calls()
 
-    def entries(self, cls):
-        return [c.split("(")[0] for c in self.calls(cls)]
-
     def test_entries_taken(self):
         node, element, doc = self.element, self.element, self.doc
         rows = [

@@ -42,10 +42,6 @@ class Case(HandleCase):
     def made(self, net_name, py_type):
         return self.minted("Korvex.Html.Drawing." + net_name, py_type)
 
-    def entries(self, cls):
-        """The entry points of `cls` reached since the last clear."""
-        return [c.split("(")[0] for c in self.calls(cls)]
-
 
 class ColorOverloads(Case):
 

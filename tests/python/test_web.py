@@ -3,14 +3,13 @@ parameters, configurations and fonts settings, MIME types, the sandbox
 flags, array buffers and the typed arrays."""
 
 import mmap
-import os
 import struct
 import unittest
 
 import _korvex_runtime_probe as probe
 import korvex.html as html
 import korvex.html.dom as dom
-from korvex_testing import CHAINED, HandleCase, run_python, run_refused
+from korvex_testing import CHAINED, HandleCase, run_example, run_refused
 
 NS = "BndNs_Korvex.BndNs_Html."
 URL = NS + "BndCs_Url_D8D8F927"
@@ -601,10 +600,7 @@ print(repr([error(html.IUrlSearchParams._type_of), error(html.Float32Array, 1),
 class Example(unittest.TestCase):
 
     def test_urls_and_buffers_runs(self):
-        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
-                            "urls_and_buffers.py")
-        with open(path) as f:
-            proc = run_python(f.read())
+        proc = run_example("urls_and_buffers.py")
         self.assertEqual(0, proc.returncode, proc.stderr)
         self.assertIn("query:    ?lang=de&tag=first+steps", proc.stdout)
         self.assertIn("signed:   [-2, -1, 6, 7]", proc.stdout)
