@@ -22,7 +22,7 @@ import korvex.html.loading as loading
 import korvex.html.saving as saving
 import korvex.html.saving.resourcehandlers as handlers
 from korvex_testing import (API_DIR, BINDGEN, CHAINED, ELEMENTS, MISSING, HandleCase,
-                            check_init_failure, run_refused)
+                            check_init_failure, run_example, run_refused)
 
 _StreamWrapper = html._quibex._interop._StreamWrapper
 
@@ -878,6 +878,21 @@ class InitFailures(unittest.TestCase):
         for fault, text in self.CASES:
             with self.subTest(fault):
                 check_init_failure(self, fault, text, "korvex.html.saving")
+
+
+class Example(unittest.TestCase):
+
+    def test_the_saving_example_saves_and_streams(self):
+        proc = run_example("saving_and_streams.py")
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        lines = proc.stdout.splitlines()
+        self.assertIn("document type: 2 | the types: {'AUTO': 0, 'HTML': 1, 'XHTML': 2}", lines)
+        self.assertIn("scripts: EMBED | resources: SAME_HOST | depth: 2", lines)
+        saved = [l for l in lines if l.startswith("saved ")]
+        self.assertEqual(1, len(saved), proc.stdout)
+        size = int(saved[0].split()[1])
+        self.assertIn("<h1>A saved page</h1>", proc.stdout)
+        self.assertIn("the provider's stream holds %d bytes, starting b'<html>'" % size, lines)
 
 
 if __name__ == "__main__":
