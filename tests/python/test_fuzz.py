@@ -69,7 +69,8 @@ class Fuzz(unittest.TestCase):
                          "korvex.html.dom.xpath.IXPathResult",
                          "korvex.html._quibex._interop._IListWrapper",
                          "korvex.html._quibex._interop._StreamWrapper",
-                         "korvex.html._quibex._generic._ListWrapper_CBE911FC"):
+                         "korvex.html._quibex._generic._ListWrapper_CBE911FC",
+                         "korvex.html.rendering.pdf.PdfDevice.PdfGraphicContext"):
             self.assertTrue(expected in names, expected)
         targets = set(korvex_fuzz.targets())
         for expected in (("korvex.html.dom.Element", "set_attribute", "method"),
