@@ -21,7 +21,9 @@
 // renderer (or a document's RenderTo) walks each source onto its device (onto no
 // device it draws nothing): a document gives one page with a FillText per
 // text node, a stream one page with a FillText of its length. The options,
-// page setup and graphic contexts are property bags; an MHTML options object
+// page setup and graphic contexts are property bags (the PDF options hold no
+// encryption until one is set, an encryption object holds its constructor's
+// values); an MHTML options object
 // answers ShouldRenderAttachment from what was selected and excluded;
 // MhtmlAttachments lists two canned attachments of any stream; a text info
 // holds three glyphs, and glyphs compare and hash by value.
@@ -369,6 +371,20 @@ std::optional<Value> attachment_info(const std::shared_ptr<GenericObject>&, Args
     return attachments(args, true);
 }
 
+// PDF encryption: the constructor's four values are its properties.
+std::shared_ptr<GenericObject> new_encryption(const std::string& type, Args args) {
+    auto info = std::make_shared<GenericObject>(type);
+    const char* const names[] = {"UserPassword", "OwnerPassword", "Permissions", "EncryptionAlgorithm"};
+    for (std::size_t i = 0; i < args.size() && i < 4; ++i) info->properties[names[i]] = arg(args, i);
+    return info;
+}
+
+// The options hold no encryption until one is set.
+std::optional<Value> stored_or_null(GenericObject& self, const Property& property) {
+    auto it = self.properties.find(property.name);
+    return it == self.properties.end() ? Value::null() : it->second;
+}
+
 template <typename T>
 std::shared_ptr<GenericObject> make(const std::string& type, Args) {
     return std::make_shared<T>(type);
@@ -386,6 +402,10 @@ bool register_library() {
         kxs::gen::behaviour(std::string(kRendering) + renderer).factory(&make<Renderer>);
     kxs::gen::behaviour(std::string(kRendering) + "MhtmlRenderingOptions").factory(&make<MhtmlOptions>);
     kxs::gen::behaviour(std::string(kRendering) + "GlyphInfo").factory(&make<Glyph>);
+    kxs::gen::behaviour(std::string(kRendering) + "Pdf.Encryption.PdfEncryptionInfo")
+        .factory(&new_encryption);
+    kxs::gen::behaviour(std::string(kRendering) + "Pdf.PdfRenderingOptions")
+        .read("Encryption", &stored_or_null);
     kxs::gen::behaviour(std::string(kRendering) + "TextInfo").factory(&make<TextInfo>);
     for (const char* document : {"Korvex.Html.Dom.Document", "Korvex.Html.HTMLDocument"})
         kxs::gen::behaviour(document).method("call_000_RenderTo", &render_to);
