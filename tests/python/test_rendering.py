@@ -178,18 +178,44 @@ class Enumerations(Case):
 
     def test_arguments_are_members_of_their_own_class(self):
         context = rendering.GraphicContext()
-        setup = rendering.RenderingOptions().page_setup
-        rows = [(lambda: setattr(context, "line_cap", rendering.StrokeLineJoin.ROUND), "StrokeLineCap",
-                 "StrokeLineJoin"),
-                (lambda: setattr(context, "line_join", 1), "StrokeLineJoin", "int"),
-                (lambda: setattr(setup, "page_layout_options", 256), "PageLayoutOptions", "int"),
-                (lambda: encryption.PdfEncryptionInfo("u", "o", 260, encryption.PdfEncryptionAlgorithm.RC4_40),
-                 "PdfPermissions", "int"),
-                (lambda: doc.DocRenderingOptions().__setattr__("document_format", True),
-                 "DocumentFormat", "bool")]
-        self.assertRefusedBeforeCall(
-            [(call, TypeError, "can't build %s value from '%s'" % (enum, given))
-             for call, enum, given in rows], reached="set_")
+        options = rendering.RenderingOptions()
+        pdf_options, image_options = pdf.PdfRenderingOptions(), image.ImageRenderingOptions()
+        doc_options = doc.DocRenderingOptions()
+        info = encryption.PdfEncryptionInfo(None, None, encryption.PdfPermissions.FILL_FORM,
+                                            encryption.PdfEncryptionAlgorithm.RC4_40)
+        device = pdf.PdfDevice(io.BytesIO())
+        # Each enumeration where a member takes it: (owner, property); FillRule
+        # only goes in, through a device's fill.
+        places = {"AtPagePriority": (options.page_setup, "at_page_priority"),
+                  "MediaType": (options.css, "media_type"),
+                  "PageLayoutOptions": (options.page_setup, "page_layout_options"),
+                  "StrokeLineCap": (context, "line_cap"), "StrokeLineJoin": (context, "line_join"),
+                  "DocumentFormat": (doc_options, "document_format"),
+                  "FontEmbeddingRule": (doc_options, "font_embedding_rule"),
+                  "Compression": (image_options, "compression"), "ImageFormat": (image_options, "format"),
+                  "FormFieldBehaviour": (pdf_options, "form_field_behaviour"),
+                  "PdfEncryptionAlgorithm": (info, "encryption_algorithm"),
+                  "PdfPermissions": (info, "permissions")}
+        self.assertEqual(12, len(places))
+        for module, name, members in ENUMERATIONS:
+            cls = getattr(module, name)
+            last = getattr(cls, list(members)[-1])
+            # A plain int, a bool, and a member of another class with the same name.
+            strangers = [int(last), True, rendering.StrokeLineJoin.ROUND if name == "StrokeLineCap"
+                         else rendering.StrokeLineCap.ROUND]
+            with self.subTest(name):
+                if name == "FillRule":
+                    setter = device.fill
+                else:
+                    owner, attribute = places[name]
+                    setter = lambda value, o=owner, a=attribute: setattr(o, a, value)
+                self.assertRefusedBeforeCall(
+                    [(lambda v=v: setter(v), TypeError,
+                      "can't build %s value from '%s'" % (name, type(v).__name__)) for v in strangers],
+                    reached="Fill(")
+                setter(last)
+                if name != "FillRule":
+                    self.assertIs(last, getattr(owner, attribute))
         P = encryption.PdfPermissions
         self.kx.clear_calls()
         info = encryption.PdfEncryptionInfo("u", "o", P.PRINT_DOCUMENT | P.FILL_FORM,
@@ -202,6 +228,7 @@ class Enumerations(Case):
                          [c for c in self.calls(GRAPHIC) if c.startswith("set_")])
         self.assertIs(rendering.StrokeLineCap.ROUND, context.line_cap)
         self.assertIs(rendering.StrokeLineJoin.ROUND, context.line_join)
+        del device, info
 
 
 class Devices(Case):
@@ -330,6 +357,64 @@ class Devices(Case):
                 self.assertIs(DEVICES[[d for d, *_ in DEVICES].index(device_class)][1],
                               type(device.options))
                 del device
+
+    def test_orders_of_binding_and_method_tables(self):
+        shared = ["save_graphic_context", "restore_graphic_context", "begin_document", "end_document",
+                  "begin_page", "end_page", "flush", "begin_element", "end_element", "close_path",
+                  "move_to", "line_to", "add_rect", "cubic_bezier_to", "stroke", "fill", "clip",
+                  "stroke_and_fill", "fill_text", "stroke_text", "draw_image"]
+        docx = ["begin_document", "end_document", "begin_page", "end_page", "flush", "begin_element",
+                "end_element", "add_rect", "clip", "line_to", "move_to", "close_path",
+                "cubic_bezier_to", "stroke", "stroke_and_fill", "fill", "fill_text", "stroke_text",
+                "draw_image", "save_graphic_context", "restore_graphic_context"]
+        builtins = ["get_type", "_type_of", "_cast_to", "_cast_from", "_reinterpret_obj", "_cast_as",
+                    "_is_assignable"]
+        pascal = lambda n: "".join(w.capitalize() for w in n.split("_"))
+        for device_class, order in [(pdf.PdfDevice, shared), (xps.XpsDevice, shared),
+                                    (image.ImageDevice, shared), (doc.DocDevice, docx)]:
+            with self.subTest(device_class.__name__):
+                with self.assertRaises(TypeError):
+                    device_class()   # binds the proxy
+                # The type's dictionary holds its methods in table order.
+                table = [k for k, v in device_class.__dict__.items()
+                         if not k.startswith("_k") and not isinstance(v, (type, list, set)) and
+                         (not k.startswith("__") or k in ("__enter__", "__exit__")) and
+                         k not in ("options", "graphic_context")]
+                self.assertEqual(["__enter__", "__exit__"] + order + builtins, table)
+                name = device_class.__name__
+                bound = [line.rpartition(".")[2]
+                         for line in self.kx.lib.kxs_binding_log().decode().splitlines()
+                         if "BndCs_%s_" % name[:8] in line]
+                self.assertEqual(["ctor_%03d_%s" % (i, name) for i in range(6)] +
+                                 ["call_000_" + pascal(n) for n in order] +
+                                 ["get_Options", "get_GraphicContext", "btp_TypeOf", "btp_CastTo",
+                                  "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"], bound)
+
+    def test_a_nested_context_rebinds_its_own_members(self):
+        context = doc.DocDevice.DocGraphicContext()
+        self.kx.clear_calls()
+        self.assertIs(rendering.GraphicContext, type(context.clone()))
+        context.transformation_matrix = None
+        context.line_width = 2.0
+        self.assertEqual(["call_000_Clone", "set_TransformationMatrix"], self.entries(DOC_GRAPHIC))
+        self.assertEqual(["set_LineWidth"], self.entries(GRAPHIC))
+        self.assertIs(rendering.GraphicContext, type(pdf.PdfDevice.PdfGraphicContext().clone()))
+        plain = rendering.GraphicContext()
+        self.assertEqual((TypeError, ("numeric argument expected, got 'int'",)),
+                         error(setattr, plain, "line_width", 2))
+        with self.assertRaises(TypeError):
+            del plain.line_width
+        with self.assertRaises(AttributeError):
+            plain.text_info = None
+        plain.line_dash_pattern = [1.0, 2.5]
+        pattern = plain.line_dash_pattern
+        self.assertIs(generic._ArrayWrapper_FCB07591, type(pattern))
+        self.assertEqual([1.0, 2.5], list(pattern))
+        self.assertEqual((TypeError, ("can't build Array value from 'int'",)),
+                         error(setattr, plain, "line_dash_pattern", 3))
+        plain.fill_brush = None
+        self.assertIs(html.dom.Element, type(plain.current_element))
+        del context, plain, pattern
 
     def test_device_seen_as_the_interface(self):
         device = pdf.PdfDevice(io.BytesIO())
