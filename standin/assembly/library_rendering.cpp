@@ -407,7 +407,8 @@ bool register_library() {
     kxs::gen::behaviour(std::string(kRendering) + "Pdf.PdfRenderingOptions")
         .read("Encryption", &stored_or_null);
     kxs::gen::behaviour(std::string(kRendering) + "TextInfo").factory(&make<TextInfo>);
-    for (const char* document : {"Korvex.Html.Dom.Document", "Korvex.Html.HTMLDocument"})
+    for (const char* document :
+         {"Korvex.Html.Dom.Document", "Korvex.Html.HTMLDocument", "Korvex.Html.Dom.Svg.SVGDocument"})
         kxs::gen::behaviour(document).method("call_000_RenderTo", &render_to);
     kxs::gen::behaviour(std::string(kRendering) + "MhtmlAttachments")
         .method("call_000_GetAttachmentUrls", &attachment_urls)

@@ -494,6 +494,14 @@ class Renderers(Case):
         self.assertEqual(marker("BeginDocument", "BeginPage", "FillText one", "EndPage", "BeginPage",
                                 "FillText two", "EndPage", "EndDocument", pages=2),
                          stream.getvalue().decode())
+        # An SVG document renders itself through its own entry point.
+        stream = io.BytesIO()
+        self.kx.clear_calls()
+        with pdf.PdfDevice(stream) as device:
+            self.svg.render_to(device=device)
+        self.assertEqual(["call_000_RenderTo"], self.entries("BndCs_SVGDocum_329396B5"))
+        self.assertEqual(marker("BeginDocument", "BeginPage", "EndPage", "EndDocument"),
+                         stream.getvalue().decode())
 
     def test_stream_renderers(self):
         dev, cfg, td, five = self.device, self.config, datetime.timedelta(minutes=1), 5000
