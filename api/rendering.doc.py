@@ -3,6 +3,9 @@
     "module": "korvex.html.rendering.doc",
     "namespace": "Korvex.Html.Rendering.Doc",
     "tag": "E72D2365",
+    # The parent's device interface, readied here: the parent readies its own
+    # types only after its children.
+    "foreign": ["@disposable", "IDevice"],
     "enums": [
         {"name": "DocumentFormat", "tags": "F57C69F5 35A82CA0", "members": ["DOCX = 1"]},
         {"name": "FontEmbeddingRule", "tags": "33FFF308 F3FEFA20",

@@ -3,6 +3,9 @@
     "module": "korvex.html.rendering.image",
     "namespace": "Korvex.Html.Rendering.Image",
     "tag": "2836FCE1",
+    # The parent's device interface, readied here: the parent readies its own
+    # types only after its children.
+    "foreign": ["@disposable", "IDevice"],
     "enums": [
         {"name": "Compression", "tags": "0820021F C8BCC7A5",
          "members": ["LZW = 2", "CCITT3 = 3", "CCITT4 = 4", "RLE = 5", "NONE = 6"]},

@@ -3,6 +3,9 @@
     "module": "korvex.html.rendering.pdf",
     "namespace": "Korvex.Html.Rendering.Pdf",
     "tag": "55E64BD7",
+    # The parent's device interface, readied here: the parent readies its own
+    # types only after its children.
+    "foreign": ["@disposable", "IDevice"],
     "enums": [
         {"name": "FormFieldBehaviour", "tags": "5E7AE0CC 9E24F884",
          "members": ["INTERACTIVE = 0", "FLATTENED = 1"]},

@@ -3,6 +3,9 @@
     "module": "korvex.html.rendering.xps",
     "namespace": "Korvex.Html.Rendering.Xps",
     "tag": "8460D8B1",
+    # The parent's device interface, readied here: the parent readies its own
+    # types only after its children.
+    "foreign": ["@disposable", "IDevice"],
     "types": [
         {"name": "XpsDevice", "kind": "class", "tags": "B9E89575 794B7C57",
          "family": "output device",

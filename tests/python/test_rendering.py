@@ -245,8 +245,9 @@ class Devices(Case):
                     ((options, path), {}, 3), ((stream,), {}, 4), ((options, stream), {}, 5),
                     ((), {"file": path}, 2), ((), {"options": None, "file": path}, 3),
                     ((), {"stream_provider": provider, "options": options}, 1)]
-            for args, kwargs, overload in rows:
-                with self.subTest(name, args=args, kwargs=kwargs):
+            # A subtest keeps its parameters: rows are named by index.
+            for row, (args, kwargs, overload) in enumerate(rows):
+                with self.subTest(name, row=row):
                     self.kx.clear_calls()
                     device(*args, **kwargs)
                     self.assertEqual(["ctor_%03d_%s" % (overload, name)], self.entries("ctor_"))
@@ -467,12 +468,13 @@ class Renderers(Case):
         for renderer, d1, d2 in (("HtmlRenderer", self.document("a"), self.document("b")),
                                  ("SvgRenderer", self.svg, self.svg)):
             dev = self.device
-            for args, kwargs, entry in [((dev, d1), {}, 1), ((dev, [d1, d2]), {}, 4),
-                                        ((), {"device": dev, "sources": [d1]}, 4),
-                                        ((dev, d1, five), {}, 2), ((dev, d1, td), {}, 3),
-                                        ((dev, five, [d1]), {}, 0), ((dev, td, (d1, d2)), {}, 5),
-                                        ((None, d1), {}, 1)]:
-                with self.subTest(renderer, entry=entry, args=args):
+            rows = [((dev, d1), {}, 1), ((dev, [d1, d2]), {}, 4),
+                    ((), {"device": dev, "sources": [d1]}, 4), ((dev, d1, five), {}, 2),
+                    ((dev, d1, td), {}, 3), ((dev, five, [d1]), {}, 0), ((dev, td, (d1, d2)), {}, 5),
+                    ((None, d1), {}, 1)]
+            # A subtest keeps its parameters: rows are named by index.
+            for row, (args, kwargs, entry) in enumerate(rows):
+                with self.subTest(renderer, row=row):
                     self.assertEqual(["call_%03d_Render" % entry], self.reached(renderer, *args, **kwargs))
             with self.subTest(renderer, failures="render()"):
                 self.assertEqual(6, len(error(getattr(rendering, renderer)().render)[1][0]))
@@ -676,6 +678,24 @@ class Options(Case):
         self.assertEqual([True, False], [options.should_render_attachment(u) for u in ("e", "d")])
         options.reset()
         self.assertFalse(options.should_render_attachment("a"))
+        # .NET steps one iterator, obtained once as iter() obtains it (an
+        # object of the sequence protocol included).
+        class Counted:
+            obtained = 0
+
+            def __iter__(self):
+                Counted.obtained += 1
+                return iter(["f", "g"])
+
+        class Indexed:
+            def __getitem__(self, index):
+                return "hi"[index]
+
+        options.select_attachments(Counted())
+        options.select_attachments(Indexed())
+        self.assertEqual(1, Counted.obtained)
+        self.assertEqual([True, True, True], [options.should_render_attachment(u) for u in "fgi"])
+        options.reset()
         self.assertEqual((TypeError, ("can't build IEnumerable value from 'int'",)),
                          error(options.select_attachments, 5))
         self.assertIs(TypeError, error(options.reset, 1)[0])
