@@ -106,6 +106,11 @@ class Tree(Case):
                 self.assertFalse(hasattr(__import__(module, fromlist=["x"]), context))
                 self.assertIs(rendering.GraphicContext, nested.__base__)
                 self.assertIsNone(nested.__dict__["_korvex_clr_host"])
+                # Its constructor's entry point is named after it alone.
+                nested()
+                self.assertIn("BndCs_%s_" % context[:8], "\n".join(
+                    line for line in self.kx.lib.kxs_binding_log().decode().splitlines()
+                    if line.endswith(".ctor_000_" + context)))
         # The registry knows the nested type by its .NET name with "+": an
         # object-typed result of that class comes back as the nested type.
         made = self.kx.new_generic_object("Korvex.Html.Rendering.Pdf.PdfDevice+PdfGraphicContext")
