@@ -730,8 +730,12 @@ class TextAndGlyphs(Case):
             with self.subTest(op):
                 with self.assertRaises(TypeError):
                     getattr(operator, op.strip("_"))(default, default)
-        # Each glyph holds a struct handle, released as one.
-        self.assertEqual([1, 1, 1], [self.kx.lib.kxs_handle_is_struct(probe.handle_of(g)) for g in glyphs])
+        # Each glyph holds a struct handle, released as one: the list's items
+        # and the casts' results alike.
+        casts = [rendering.GlyphInfo._cast_to(glyphs[0]), rendering.GlyphInfo._cast_as(glyphs[1])]
+        self.assertEqual([(1, glyphs[0]), (1, glyphs[1])], [(c.status, c.value) for c in casts])
+        self.assertEqual([1, 1, 1, 1, 1], [self.kx.lib.kxs_handle_is_struct(probe.handle_of(g))
+                                           for g in glyphs + [c.value for c in casts]])
         # The list stores values through the glyph's converter, which refuses None.
         stored = rendering.GraphicContext().text_info.glyph_infos
         self.assertEqual((TypeError, ("can't build GlyphInfo value from 'NoneType'",)),
@@ -740,7 +744,7 @@ class TextAndGlyphs(Case):
         self.assertEqual(glyphs[1], stored[0])
         with self.assertRaises(AttributeError):
             default.width = 1.0
-        del glyphs, again, default, stored
+        del glyphs, again, default, stored, casts
 
     def test_attachments(self):
         urls = rendering.MhtmlAttachments.get_attachment_urls(io.BytesIO(b"MIME"))
