@@ -67,5 +67,17 @@
          "props": ["JavaScript: ResourceHandling rw", "Default: ResourceHandling rw",
                    "ResourceUrlRestriction: UrlRestriction rw",
                    "PageUrlRestriction: UrlRestriction rw", "MaxHandlingDepth: Int32 rw"]},
+
+        # The rendering formats' save options: their rendering options and
+        # nothing of their own.
+        {"name": "DocSaveOptions", "kind": "class", "tags": "68CFF8A1 4805C599",
+         "base": "DocRenderingOptions", "converters": "argument", "ctors": ["()"]},
+        {"name": "ImageSaveOptions", "kind": "class", "tags": "4F90AA76 AF9FBBC1",
+         "base": "ImageRenderingOptions", "converters": "argument",
+         "ctors": ["()", "(format: ImageFormat)"]},
+        {"name": "PdfSaveOptions", "kind": "class", "tags": "6A022054 CAB22F6F",
+         "base": "PdfRenderingOptions", "converters": "argument", "ctors": ["()"]},
+        {"name": "XpsSaveOptions", "kind": "class", "tags": "E3535EE3 C3D5409B",
+         "base": "XpsRenderingOptions", "converters": "argument", "ctors": ["()"]},
     ],
 }

@@ -34,6 +34,7 @@
 #include "support/py_compat.h"
 #include "support/py_ref.h"
 #include "marshal/scalar_convert.h"
+#include "wrappers/collection_callbacks.h"
 
 namespace korvex::generic::callbacks {
 
@@ -198,7 +199,7 @@ I32 seq_index_of(PyObject* sequence, V value) {
 template <typename Out, int (*Convert)(PyObject*, Out*)>
 I32 iter_next(PyObject* iterator, PyObject** item, Out* out) {
     *item = nullptr;
-    PyObject* next = PyIter_Next(iterator);
+    PyObject* next = korvex::step_iterator(iterator);
     if (PyErr_Occurred()) {
         Py_XDECREF(next);
         return 2;

@@ -174,6 +174,7 @@ inline constexpr const char kVersionElementNegative[] =
 inline constexpr const char kLengthOutOfInt32[] = "the value of 'length' (%zi) is out of the INT32 range";
 inline constexpr const char kCountOutOfInt32[] = "the value of 'count' (%zi) is out of the INT32 range";
 inline constexpr const char kNoIterator[] = "No iterator in '%s'";
+inline constexpr const char kNotAnIterator[] = "'%.200s' object is not an iterator";
 inline constexpr const char kItemIsNull[] = "item is null";
 inline constexpr const char kConvertedNotBytes[] =
     "converted string must be bytes-like object, not '%s'";

@@ -75,11 +75,19 @@ PyObject** fast_list(Py_ssize_t count, PyObject** list) {
 
 }  // namespace
 
+PyObject* korvex::step_iterator(PyObject* iterator) {
+    if (!PyIter_Check(iterator)) {
+        PyErr_Format(PyExc_TypeError, msg::kNotAnIterator, Py_TYPE(iterator)->tp_name);
+        return nullptr;
+    }
+    return PyIter_Next(iterator);
+}
+
 extern "C" {
 
 std::int32_t fn_clbk_iter_next(PyObject* iterator, PyObject** item, VariantArg* value) {
     *item = nullptr;
-    PyObject* next = PyIter_Next(iterator);
+    PyObject* next = korvex::step_iterator(iterator);
     if (PyErr_Occurred()) {
         Py_XDECREF(next);
         return 2;

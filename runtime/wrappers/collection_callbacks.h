@@ -21,6 +21,13 @@
 
 using korvex::VariantArg;
 
+namespace korvex {
+// The next item of what .NET steps as an iterator, as PyIter_Next gives it;
+// an object that is not an iterator (it has no tp_iternext) fails with
+// TypeError instead of being stepped.
+PyObject* step_iterator(PyObject* iterator);
+}  // namespace korvex
+
 extern void* m_py_tpo_api_callbacks[1];
 extern void* m_py_iter_callbacks[1];
 extern void* m_py_ucol_callbacks[11];
@@ -29,7 +36,8 @@ extern void* m_py_oseq_callbacks[3];
 
 extern "C" {
 
-// Iterator table. 0 an item, 1 the end, 2 error.
+// Iterator table. 0 an item, 1 the end, 2 error (an object that is not an
+// iterator included: TypeError, as next() raises it).
 std::int32_t fn_clbk_iter_next(PyObject* iterator, PyObject** item, VariantArg* value);
 
 // Collection table.

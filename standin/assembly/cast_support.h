@@ -20,14 +20,20 @@ inline int is_assignable(void* source, const char* target) {
     return source != nullptr && is_assignable_to(deref(source).type_name(), target) ? 1 : 0;
 }
 
+// The handle of a cast's result: a value of a value type is a struct handle,
+// whatever handle the source was.
+inline void* cast_handle(const korvex::VariantArg* source, const char* target) {
+    return new_handle(shared(source->value), type_info(target).value_type);
+}
+
 // A scripted status wins over the cast itself (with or without a result).
 inline bool scripted(const char* cls, const char* method, const korvex::VariantArg* source,
-                     void** out, int& status) {
+                     const char* target, void** out, int& status) {
     const std::optional<ScriptedStatus> next = take_scripted(cls, method);
     if (!next) return false;
     status = static_cast<int>(next->status);
     if (!next->null_out && status != 0 && source != nullptr && source->value != nullptr)
-        *out = new_handle(shared(source->value));
+        *out = cast_handle(source, target);
     return true;
 }
 
@@ -36,14 +42,14 @@ inline bool scripted(const char* cls, const char* method, const korvex::VariantA
 inline int cast_to(const char* cls, const char* method, const korvex::VariantArg* source,
                    const char* target, void** out) {
     int status;
-    if (scripted(cls, method, source, out, status)) return status;
+    if (scripted(cls, method, source, target, out, status)) return status;
     const Object* object = variant_object(source);
     if (object == nullptr) return 1;
     if (!is_assignable_to(object->type_name(), target))
         throw_dotnet("System.InvalidCastException",
                      utf8_to_u16("Unable to cast object of type '" + object->type_name() +
                                  "' to type '" + target + "'."));
-    *out = new_handle(shared(source->value));
+    *out = cast_handle(source, target);
     return 1;
 }
 
@@ -51,10 +57,10 @@ inline int cast_to(const char* cls, const char* method, const korvex::VariantArg
 inline int cast_as(const char* cls, const char* method, const korvex::VariantArg* source,
                    const char* target, void** out) {
     int status;
-    if (scripted(cls, method, source, out, status)) return status;
+    if (scripted(cls, method, source, target, out, status)) return status;
     const Object* object = variant_object(source);
     if (object == nullptr || !is_assignable_to(object->type_name(), target)) return 0;
-    *out = new_handle(shared(source->value));
+    *out = cast_handle(source, target);
     return 1;
 }
 

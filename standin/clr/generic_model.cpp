@@ -382,6 +382,11 @@ void to_record(const Value& v, void* out, std::size_t size) {
 }
 
 void to_out(const Value& v, std::int64_t* out) {
+    if (v.kind == Value::Kind::kRecord) {
+        // Both words as queued: the ticks with their kind and the offset.
+        to_record(v, out, 2 * sizeof(std::int64_t));
+        return;
+    }
     out[0] = as_int(v);
     out[1] = 0;
 }
@@ -395,6 +400,12 @@ void queue(const char* class_name, const char* method, kxs::gen::Value value) {
     kxs::gen::queued()[std::string(class_name) + "." + method].push_back(std::move(value));
 }
 }  // namespace
+
+KXS_EXPORT void kxs_queue_datetime(const char* class_name, const char* method, int64_t ticks,
+                                   int64_t offset) {
+    const std::int64_t words[2] = {ticks, offset};
+    queue(class_name, method, kxs::gen::Value::of_record(&words));
+}
 
 KXS_EXPORT void kxs_queue_int(const char* class_name, const char* method, int64_t value) {
     queue(class_name, method, kxs::gen::Value::integer(value));

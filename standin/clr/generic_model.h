@@ -227,7 +227,8 @@ char16_t as_char(const Value& v);
 void* to_handle(const Value& v);
 PyObj to_py_string(const Value& v);  // null for a null string
 void to_out(const Value& v, korvex::PyObjectOutArg* out);
-// A DateTime out-record: the stored ticks (with their kind) and no offset.
+// A DateTime out-record: the stored ticks (with their kind) and no offset,
+// or both words of a record (kxs_queue_datetime).
 void to_out(const Value& v, std::int64_t* out);
 // A value record: the stored bytes, or zeros.
 void to_record(const Value& v, void* out, std::size_t size);

@@ -76,6 +76,9 @@ void kxs_queue_float(const char* class_name, const char* method, double value);
 void kxs_queue_string(const char* class_name, const char* method, const char* utf8_or_null);
 void kxs_queue_null(const char* class_name, const char* method);
 void kxs_queue_handle(const char* class_name, const char* method, void* handle);
+/* A DateTime result: the ticks with the kind in the top two bits, and the
+ * offset word (ticks) that a local time carries. */
+void kxs_queue_datetime(const char* class_name, const char* method, int64_t ticks, int64_t offset);
 void kxs_clear_queued(void);
 // A handle of a new object of a generated type, as its constructors make it
 // (the library's own behaviour where the stand-in has it, else defaults).

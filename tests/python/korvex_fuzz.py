@@ -93,6 +93,12 @@ def public_types():
                     and value.__module__.startswith("korvex")):
                 qualified = "%s.%s" % (module.__name__, name)
                 found.setdefault(id(value), (qualified, value))
+                # Types nested in the type's own dictionary (a device's
+                # graphic context).
+                for inner_name, inner in sorted(vars(value).items()):
+                    if isinstance(inner, type) and inner.__name__ == inner_name and \
+                            inner.__module__.startswith("korvex") and not issubclass(inner, enum.Enum):
+                        found.setdefault(id(inner), ("%s.%s" % (qualified, inner_name), inner))
     return sorted(found.values())
 
 
@@ -329,6 +335,10 @@ def _backing_handle(kx, qualified, cls, namespaces, size):
         return None
     if module in namespaces:
         return kx.lib.kxs_new_generic_object(("%s.%s" % (namespaces[module], name)).encode())
+    outer_module, _, outer = module.rpartition(".")
+    if outer_module in namespaces:   # a nested type: Outer+Inner
+        return kx.lib.kxs_new_generic_object(
+            ("%s.%s+%s" % (namespaces[outer_module], outer, name)).encode())
     return None
 
 

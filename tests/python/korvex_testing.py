@@ -85,6 +85,7 @@ class Standin:
         _declare(lib, "kxs_queue_string", None, s, s, s)
         _declare(lib, "kxs_queue_null", None, s, s)
         _declare(lib, "kxs_queue_handle", None, s, s, p)
+        _declare(lib, "kxs_queue_datetime", None, s, s, i64, i64)
         _declare(lib, "kxs_set_static_int", None, s, s, i64)
         _declare(lib, "kxs_clear_queued", None)
         _declare(lib, "kxs_new_generic_object", p, s)

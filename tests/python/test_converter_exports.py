@@ -179,6 +179,38 @@ NET = {
     "27ABE32F_IUserAgentService": (False, False),
 }
 
+# Rendering: the converters that devices, renderers, the generic wrappers and
+# the save options call; the nested graphic contexts under their own names.
+RENDERING = {
+    "D35C8F9D_AtPagePriority": (True, True),
+    "1652FA9F_FillRule": (True, False),
+    "5021A420_PdfEncryptionAlgorithm": (True, True),
+    "EAD648BC_ImageFormat": (True, True),
+    "A520DB2A_RenderingOptions": (False, True),
+    "93D8DDD7_PageSetup": (False, True),
+    "4C14E263_CssOptions": (False, True),
+    "C67DDDE7_IDevice": (True, False),
+    "5F65053F_Device": (False, False),
+    "6EE2ABB9_GraphicContext": (False, True),
+    "762DC4DD_DocGraphicContext": (False, True),
+    "B43E9D89_PdfGraphicContext": (False, True),
+    "03BD7440_DocRenderingOptions": (True, True),
+    "9395131C_PdfRenderingOptions": (True, True),
+    "F3108693_TextOptions": (False, True),
+    "A8EE63ED_PdfDocumentInfo": (False, True),
+    "0566CA64_MhtmlRenderingOptions": (True, False),
+    "199B185A_PdfEncryptionInfo": (True, True),
+    "A947FF97_PdfDevice": (False, False),
+    "177A9F48_HtmlRenderer": (False, False),
+    "803588D0_MhtmlAttachmentInfo": (True, True),
+    "BDA207AA_MhtmlAttachments": (False, False),
+    "BC701272_TextInfo": (False, True),
+    "7B82C3B8_GlyphInfo": (True, True),
+    "000FF1BA_FontMatchingProperties": (True, False),
+    "68CFF8A1_DocSaveOptions": (True, False),
+    "4F90AA76_ImageSaveOptions": (True, False),
+}
+
 
 @unittest.skipIf(shutil.which("nm") is None, "nm is not installed")
 class Exports(unittest.TestCase):
@@ -189,7 +221,8 @@ class Exports(unittest.TestCase):
         symbols = {line.split()[-1] for line in listing.splitlines() if line.strip()}
         for ident, (argument, result) in sorted(list(DOM.items()) + list(WEB.items()) +
                                                 list(HTML.items()) + list(SAVING.items()) +
-                                                list(CSS.items()) + list(NET.items())):
+                                                list(CSS.items()) + list(NET.items()) +
+                                                list(RENDERING.items())):
             with self.subTest(ident):
                 self.assertEqual(argument, "bndPy_conv_py_to_clr_" + ident in symbols)
                 self.assertEqual(result, "bndPy_conv_clr_to_py_" + ident in symbols)

@@ -12,6 +12,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -68,7 +69,8 @@ class Fuzz(unittest.TestCase):
                          "korvex.html.dom.xpath.IXPathResult",
                          "korvex.html._quibex._interop._IListWrapper",
                          "korvex.html._quibex._interop._StreamWrapper",
-                         "korvex.html._quibex._generic._ListWrapper_CBE911FC"):
+                         "korvex.html._quibex._generic._ListWrapper_CBE911FC",
+                         "korvex.html.rendering.pdf.PdfDevice.PdfGraphicContext"):
             self.assertTrue(expected in names, expected)
         targets = set(korvex_fuzz.targets())
         for expected in (("korvex.html.dom.Element", "set_attribute", "method"),
@@ -84,13 +86,18 @@ class Fuzz(unittest.TestCase):
         total, base = planned_calls(), seed()
         chunks = [(first, min(CHUNK, total - first)) for first in range(0, total, CHUNK)]
         failures, running = [], []
+        workdir = tempfile.TemporaryDirectory()
+        self.addCleanup(workdir.cleanup)
         started = time.time()
         while chunks or running:
             while chunks and len(running) < PARALLEL:
                 first, count = chunks.pop(0)
+                # The worker runs in a directory of its own: what the members
+                # write to relative paths (a device's output file) stays there.
                 proc = subprocess.Popen(
-                    [sys.executable, "-m", "korvex_fuzz", str(base), str(first), str(count)],
-                    cwd=HERE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                    [sys.executable, os.path.join(HERE, "korvex_fuzz.py"), str(base), str(first),
+                     str(count)],
+                    cwd=workdir.name, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                     universal_newlines=True, errors="replace")
                 running.append((first, proc))
             first, proc = running.pop(0)

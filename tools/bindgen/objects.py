@@ -367,7 +367,7 @@ class Type:
             for i, text in enumerate(ctors):
                 w = where.at("constructor %d" % i, line_of("ctors", i))
                 group.overloads.append(Overload(group, i, parse_params(text, w), KindRef(VOID, VOID),
-                                                naming.ctor_entry(i, self.name), w))
+                                                naming.ctor_entry(i, self.py_name), w))
             self.ctors = group
         groups = {}
         last = None
@@ -452,7 +452,7 @@ class Type:
 
     @property
     def ident(self):
-        return "%s_%s" % (self.tag, naming.c_ident(self.name))
+        return "%s_%s" % (self.tag, naming.c_ident(self.py_name))
 
     @property
     def py_name(self):
