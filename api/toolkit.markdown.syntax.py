@@ -53,7 +53,7 @@
          "converters": "result",
          "chain": ["Iterable<WhitespaceSyntaxNode>"],
          "ifcs": ["IWritable", "_IterableWrapper"], "ctors": ["()"],
-         "methods": ["Get(index: Int32) -> WhitespaceSyntaxNode"]},
+         "methods": ["Get(index: Int32) -> WhitespaceSyntaxNode", "__iter__ -> WhitespaceSyntaxNode"]},
         # A parsed document: the root node of its tree.
         {"name": "MarkdownSyntaxTree", "kind": "class", "tags": "453362B0 E5950A59",
          "family": "node", "base": "MarkdownSyntaxNode", "converters": "both",

@@ -1,0 +1,533 @@
+// The stand-in library's Markdown syntax trees (a toy, not a Markdown engine).
+//
+// The parser splits a text into lines and makes of them ATX headings
+// ("# title"), blank lines, "-" list items, fenced code ("```" to "```") and
+// paragraphs (every other run of lines). Every node keeps the exact text it
+// came from, split between its own text, its children and its leading and
+// trailing trivia (whitespace nodes), so that writing a tree back gives the
+// text it was parsed from. Nodes navigate and edit their children; a writer
+// writes nodes' text to a file or, through raw I/O, to a Python stream.
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "collections.h"
+#include "generic_model.h"
+#include "kxs_runtime.h"
+
+namespace {
+
+using kxs::gen::arg;
+using kxs::gen::Args;
+using kxs::gen::GenericObject;
+using kxs::gen::Property;
+using kxs::gen::Value;
+
+#define KXS_MD_SYNTAX "Korvex.Html.Toolkit.Markdown.Syntax."
+constexpr char kNode[] = KXS_MD_SYNTAX "MarkdownSyntaxNode";
+constexpr char kToken[] = KXS_MD_SYNTAX "MarkdownSyntaxToken";
+constexpr char kTree[] = KXS_MD_SYNTAX "MarkdownSyntaxTree";
+constexpr char kNodeList[] = KXS_MD_SYNTAX "NodeList";
+constexpr char kTrivia[] = KXS_MD_SYNTAX "TriviaCollection";
+constexpr char kWhitespace[] = KXS_MD_SYNTAX "WhitespaceSyntaxNode";
+constexpr char kWriter[] = KXS_MD_SYNTAX "MarkdownTextWriter";
+constexpr char kParser[] = "Korvex.Html.Toolkit.Markdown.Syntax.Parser.MarkdownParser";
+
+std::string syntax_type(const char* name) { return std::string(KXS_MD_SYNTAX) + name; }
+
+// A collection of whitespace nodes.
+class Trivia : public GenericObject {
+public:
+    explicit Trivia(std::string type) : GenericObject(std::move(type)) {}
+    std::vector<std::shared_ptr<GenericObject>> nodes;
+
+    std::u16string text() const;
+    std::optional<std::vector<Value>> elements() override {
+        std::vector<Value> out;
+        for (const auto& n : nodes) out.push_back(Value::of(n));
+        return out;
+    }
+};
+
+// A syntax node: its own text, its children, its trivia.
+class Node : public GenericObject {
+public:
+    explicit Node(std::string type)
+        : GenericObject(std::move(type)),
+          leading(std::make_shared<Trivia>(kTrivia)),
+          trailing(std::make_shared<Trivia>(kTrivia)) {}
+    std::u16string own;
+    std::vector<std::shared_ptr<Node>> children;
+    std::weak_ptr<Node> parent;
+    std::shared_ptr<Trivia> leading, trailing;
+
+    std::u16string full_text() const {
+        std::u16string text = leading->text() + own;
+        for (const auto& c : children) text += c->full_text();
+        return text + trailing->text();
+    }
+    std::ptrdiff_t index_of(const Node* child) const {
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (children[i].get() == child) return static_cast<std::ptrdiff_t>(i);
+        return -1;
+    }
+};
+
+std::u16string Trivia::text() const {
+    std::u16string out;
+    for (const auto& n : nodes)
+        if (auto* w = dynamic_cast<Node*>(n.get())) out += w->full_text();
+    return out;
+}
+
+std::shared_ptr<Node> node_of(const Value& v) {
+    return v.kind == Value::Kind::kObject ? std::dynamic_pointer_cast<Node>(v.object) : nullptr;
+}
+
+std::shared_ptr<Node> make(const char* type, std::u16string own = {}) {
+    auto node = std::make_shared<Node>(syntax_type(type));
+    node->own = std::move(own);
+    return node;
+}
+
+void add_whitespace(Trivia& trivia, std::u16string text) {
+    if (text.empty()) return;
+    auto ws = std::make_shared<Node>(kWhitespace);
+    ws->own = std::move(text);
+    trivia.nodes.push_back(ws);
+}
+
+void adopt(const std::shared_ptr<Node>& parent, const std::shared_ptr<Node>& child) {
+    child->parent = parent;
+    parent->children.push_back(child);
+}
+
+// One line's text without its end, and the end ("\n", "\r\n" or "").
+struct Line {
+    std::u16string body, end;
+};
+
+std::vector<Line> split_lines(const std::u16string& text) {
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t nl = text.find(u'\n', start);
+        Line line;
+        if (nl == std::u16string::npos) {
+            line.body = text.substr(start);
+            start = text.size();
+        } else {
+            std::size_t body_end = nl;
+            if (body_end > start && text[body_end - 1] == u'\r') --body_end;
+            line.body = text.substr(start, body_end - start);
+            line.end = text.substr(body_end, nl + 1 - body_end);
+            start = nl + 1;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+bool blank(const std::u16string& s) {
+    return std::all_of(s.begin(), s.end(), [](char16_t c) { return c == u' ' || c == u'\t'; });
+}
+bool starts_with(const std::u16string& s, const std::u16string& prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A text node over `body`: its leading blanks as trivia, the line end after it.
+std::shared_ptr<Node> text_node(const std::u16string& body, const std::u16string& end) {
+    std::size_t lead = 0;
+    while (lead < body.size() && (body[lead] == u' ' || body[lead] == u'\t')) ++lead;
+    auto text = make("TextSyntaxNode", body.substr(lead));
+    add_whitespace(*text->leading, body.substr(0, lead));
+    add_whitespace(*text->trailing, end);
+    return text;
+}
+
+std::shared_ptr<Node> parse_text(const std::u16string& source) {
+    auto tree = std::make_shared<Node>(kTree);
+    const std::vector<Line> lines = split_lines(source);
+    std::shared_ptr<Node> paragraph, list;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        const bool is_item = starts_with(line.body, u"- ") || line.body == u"-";
+        if (!is_item) list.reset();
+        if (blank(line.body)) {
+            paragraph.reset();
+            adopt(tree, make("EmptyLineSyntaxNode", line.body + line.end));
+        } else if (starts_with(line.body, u"#")) {
+            paragraph.reset();
+            std::size_t level = 0;
+            while (level < line.body.size() && line.body[level] == u'#') ++level;
+            auto heading = make("AtxHeadingSyntaxNode");
+            adopt(heading, make("MarkdownSyntaxToken", line.body.substr(0, level)));
+            adopt(heading, text_node(line.body.substr(level), {}));
+            add_whitespace(*heading->trailing, line.end);
+            adopt(tree, heading);
+        } else if (starts_with(line.body, u"```")) {
+            paragraph.reset();
+            auto fence = make("FencedCodeBlockSyntaxNode");
+            adopt(fence, make("MarkdownSyntaxToken", line.body + line.end));
+            std::u16string content;
+            std::size_t j = i + 1;
+            for (; j < lines.size() && !starts_with(lines[j].body, u"```"); ++j)
+                content += lines[j].body + lines[j].end;
+            if (!content.empty()) adopt(fence, make("MarkdownSyntaxToken", content));
+            if (j < lines.size()) adopt(fence, make("MarkdownSyntaxToken", lines[j].body + lines[j].end));
+            i = j;
+            adopt(tree, fence);
+        } else if (is_item) {
+            paragraph.reset();
+            if (!list) {
+                list = make("UnorderedListSyntaxNode");
+                adopt(tree, list);
+            }
+            auto item = make("ListItemSyntaxNode");
+            adopt(item, make("UnorderedListItemMarker", u"-"));
+            auto body = make("ParagraphSyntaxNode");
+            adopt(body, text_node(line.body.substr(1), line.end));
+            adopt(item, body);
+            adopt(list, item);
+        } else {
+            if (!paragraph) {
+                paragraph = make("ParagraphSyntaxNode");
+                adopt(tree, paragraph);
+            }
+            adopt(paragraph, text_node(line.body, line.end));
+        }
+    }
+    return tree;
+}
+
+// The owning tree: the root above the node, when that root is a tree.
+std::shared_ptr<Node> tree_of(std::shared_ptr<Node> node) {
+    while (auto up = node->parent.lock()) node = up;
+    return node->type_name() == kTree ? node : nullptr;
+}
+
+class NodeList : public GenericObject {
+public:
+    explicit NodeList(std::string type) : GenericObject(std::move(type)) {}
+    std::vector<std::shared_ptr<Node>> nodes;
+    std::optional<std::vector<Value>> elements() override {
+        std::vector<Value> out;
+        for (const auto& n : nodes) out.push_back(Value::of(n));
+        return out;
+    }
+    std::optional<Value> read(const Property& property) override {
+        if (property.name == "Count") return Value::integer(static_cast<std::int64_t>(nodes.size()));
+        return {};
+    }
+    std::optional<Value> invoke(std::string_view entry, Args args) override {
+        if (entry != "call_000_Get") return {};
+        const std::int64_t index = kxs::gen::as_int(arg(args, 0));
+        if (index < 0 || index >= static_cast<std::int64_t>(nodes.size()))
+            kxs::throw_dotnet("System.ArgumentOutOfRangeException",
+                              u"Index was out of range. Must be non-negative and less than the size of the collection.");
+        return Value::of(nodes[static_cast<std::size_t>(index)]);
+    }
+};
+
+std::optional<Value> trivia_get(const std::shared_ptr<GenericObject>& self, Args args) {
+    auto* trivia = dynamic_cast<Trivia*>(self.get());
+    if (trivia == nullptr) return {};
+    const std::int64_t index = kxs::gen::as_int(arg(args, 0));
+    if (index < 0 || index >= static_cast<std::int64_t>(trivia->nodes.size())) return Value::null();
+    return Value::of(trivia->nodes[static_cast<std::size_t>(index)]);
+}
+
+std::shared_ptr<GenericObject> new_trivia(const std::string& type, Args) {
+    return std::make_shared<Trivia>(type);
+}
+std::shared_ptr<GenericObject> new_tree(const std::string& type, Args) {
+    return std::make_shared<Node>(type);
+}
+
+// Navigation of any node the library made.
+std::optional<Value> navigate(GenericObject& self, const Property& property) {
+    auto* node = dynamic_cast<Node*>(&self);
+    if (node == nullptr) return {};
+    const std::string_view p = property.name;
+    if (p == "Parent") return Value::of(node->parent.lock());
+    if (p == "FirstChild")
+        return node->children.empty() ? Value::null() : Value::of(node->children.front());
+    if (p == "LastChild")
+        return node->children.empty() ? Value::null() : Value::of(node->children.back());
+    if (p == "PreviousSibling" || p == "NextSibling") {
+        auto parent = node->parent.lock();
+        if (!parent) return Value::null();
+        const std::ptrdiff_t at = parent->index_of(node) + (p == "NextSibling" ? 1 : -1);
+        if (at < 0 || at >= static_cast<std::ptrdiff_t>(parent->children.size())) return Value::null();
+        return Value::of(parent->children[static_cast<std::size_t>(at)]);
+    }
+    if (p == "Text") return Value::string(node->own);
+    return {};
+}
+
+std::shared_ptr<Node> self_node(const std::shared_ptr<GenericObject>& self) {
+    return std::dynamic_pointer_cast<Node>(self);
+}
+
+std::shared_ptr<Node> node_arg(Args args, std::size_t index, bool may_be_null = false) {
+    const Value& v = arg(args, index);
+    auto node = node_of(v);
+    if (!node && !(may_be_null && v.kind == Value::Kind::kNull)) {
+        if (v.kind == Value::Kind::kNull)
+            kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null.");
+        kxs::throw_dotnet("System.ArgumentException", u"The node was not made by this library.");
+    }
+    return node;
+}
+
+void detach(const std::shared_ptr<Node>& node) {
+    if (auto old = node->parent.lock()) {
+        const std::ptrdiff_t at = old->index_of(node.get());
+        if (at >= 0) old->children.erase(old->children.begin() + at);
+    }
+    node->parent.reset();
+}
+
+void refuse_cycle(const std::shared_ptr<Node>& parent, const std::shared_ptr<Node>& node) {
+    for (auto up = parent; up; up = up->parent.lock())
+        if (up == node)
+            kxs::throw_dotnet("System.InvalidOperationException",
+                              u"A node cannot be inserted below itself.");
+}
+
+std::ptrdiff_t child_index(const std::shared_ptr<Node>& parent, const std::shared_ptr<Node>& child) {
+    const std::ptrdiff_t at = parent->index_of(child.get());
+    if (at < 0)
+        kxs::throw_dotnet("System.ArgumentException", u"The node is not a child of this node.");
+    return at;
+}
+
+template <std::optional<Value> (*Fn)(const std::shared_ptr<Node>&, Args)>
+std::optional<Value> on_node(const std::shared_ptr<GenericObject>& self, Args args) {
+    auto node = self_node(self);
+    if (!node) return {};
+    return Fn(node, args);
+}
+
+std::optional<Value> child_nodes(const std::shared_ptr<Node>& self, Args) {
+    auto list = std::make_shared<NodeList>(kNodeList);
+    list->nodes = self->children;
+    return Value::of(list);
+}
+std::optional<Value> syntax_tree(const std::shared_ptr<Node>& self, Args) {
+    return Value::of(tree_of(self));
+}
+std::optional<Value> leading(const std::shared_ptr<Node>& self, Args) {
+    return Value::of(self->leading);
+}
+std::optional<Value> trailing(const std::shared_ptr<Node>& self, Args) {
+    return Value::of(self->trailing);
+}
+std::optional<Value> append_child(const std::shared_ptr<Node>& self, Args args) {
+    auto node = node_arg(args, 0);
+    refuse_cycle(self, node);
+    detach(node);
+    adopt(self, node);
+    return Value::of(node);
+}
+std::optional<Value> remove_child(const std::shared_ptr<Node>& self, Args args) {
+    auto child = node_arg(args, 0);
+    child_index(self, child);
+    detach(child);
+    return Value::of(child);
+}
+std::optional<Value> replace_child(const std::shared_ptr<Node>& self, Args args) {
+    auto node = node_arg(args, 0);
+    auto child = node_arg(args, 1);
+    child_index(self, child);
+    if (node == child) return Value::of(child);
+    refuse_cycle(self, node);
+    detach(node);
+    const std::ptrdiff_t at = child_index(self, child);
+    self->children[static_cast<std::size_t>(at)] = node;
+    node->parent = self;
+    child->parent.reset();
+    return Value::of(child);
+}
+std::optional<Value> insert_before(const std::shared_ptr<Node>& self, Args args) {
+    auto node = node_arg(args, 0);
+    auto child = node_arg(args, 1, true);
+    if (child) child_index(self, child);
+    if (node == child) return Value::of(node);
+    refuse_cycle(self, node);
+    detach(node);
+    const std::ptrdiff_t at = child ? child_index(self, child)
+                                    : static_cast<std::ptrdiff_t>(self->children.size());
+    self->children.insert(self->children.begin() + at, node);
+    node->parent = self;
+    return Value::of(node);
+}
+std::optional<Value> accept(const std::shared_ptr<Node>&, Args args) {
+    if (arg(args, 0).kind == Value::Kind::kNull)
+        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'visitor')");
+    return Value::null();
+}
+std::optional<Value> full_text(const std::shared_ptr<Node>& self, Args) {
+    return Value::string(self->full_text());
+}
+
+// A writer over a file or a Python stream; disposing it closes it.
+class Writer : public GenericObject {
+public:
+    explicit Writer(std::string type) : GenericObject(std::move(type)) {}
+    std::shared_ptr<void> stream;  // a Python file object, or null
+    std::string path;
+    bool disposed = false;
+
+    void write(const std::u16string& text) {
+        if (disposed)
+            kxs::throw_dotnet("System.ObjectDisposedException", u"Cannot write to a closed TextWriter.");
+        const std::string bytes = kxs::u16_to_utf8(text);
+        if (stream) {
+            kxs::col::PyStreamView view(stream.get());
+            std::size_t done = 0;
+            while (done < bytes.size()) {
+                const std::int32_t n = view.write(reinterpret_cast<const std::uint8_t*>(bytes.data()) + done,
+                                                  static_cast<std::int32_t>(bytes.size() - done));
+                if (n <= 0) kxs::throw_dotnet("System.IO.IOException", u"The stream took no bytes.");
+                done += static_cast<std::size_t>(n);
+            }
+            return;
+        }
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        if (!out || !(out << bytes))
+            kxs::throw_dotnet("System.IO.IOException", kxs::utf8_to_u16("cannot write " + path));
+    }
+    void dispose() override {
+        if (!disposed && stream) kxs::col::PyStreamView(stream.get()).flush();
+        disposed = true;
+        stream.reset();
+    }
+};
+
+std::string path_arg(Args args, std::size_t index) {
+    const Value& v = arg(args, index);
+    if (v.kind != Value::Kind::kString)
+        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'path')");
+    if (v.s.empty()) kxs::throw_dotnet("System.ArgumentException", u"The path is empty. (Parameter 'path')");
+    return kxs::u16_to_utf8(v.s);
+}
+
+std::shared_ptr<void> stream_arg(Args args, std::size_t index) {
+    const Value& v = arg(args, index);
+    if (v.kind == Value::Kind::kNull)
+        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'stream')");
+    if (v.py == nullptr)
+        kxs::throw_dotnet("System.NotSupportedException", u"Only Python streams are read and written here.");
+    // The writer keeps the stream beyond the call: a reference of its own.
+    kxs::py_incref(v.py);
+    return std::shared_ptr<void>(v.py, [](void* p) { kxs::py_decref(p); });
+}
+
+// (stream), (path), (path, append).
+std::shared_ptr<GenericObject> new_writer(const std::string& type, Args args) {
+    auto writer = std::make_shared<Writer>(type);
+    if (args.empty()) return writer;
+    if (args.size() == 1 && arg(args, 0).kind != Value::Kind::kString) {
+        writer->stream = stream_arg(args, 0);
+        return writer;
+    }
+    writer->path = path_arg(args, 0);
+    const bool append = args.size() > 1 && kxs::gen::as_bool(arg(args, 1));
+    std::ofstream out(writer->path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+    if (!out) kxs::throw_dotnet("System.IO.IOException", kxs::utf8_to_u16("cannot open " + writer->path));
+    return writer;
+}
+
+std::optional<Value> write_to(const std::shared_ptr<Node>& self, Args args) {
+    const Value& v = arg(args, 0);
+    auto* writer = v.kind == Value::Kind::kObject ? dynamic_cast<Writer*>(v.object.get()) : nullptr;
+    if (writer == nullptr)
+        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'writer')");
+    writer->write(self->full_text());
+    return Value::null();
+}
+
+std::optional<Value> save_path(const std::shared_ptr<Node>& self, Args args) {
+    Writer writer(kWriter);
+    writer.path = path_arg(args, 0);
+    std::ofstream(writer.path, std::ios::binary | std::ios::trunc);
+    writer.write(self->full_text());
+    return Value::null();
+}
+std::optional<Value> save_stream(const std::shared_ptr<Node>& self, Args args) {
+    Writer writer(kWriter);
+    writer.stream = stream_arg(args, 0);
+    writer.write(self->full_text());
+    return Value::null();
+}
+
+std::u16string read_stream(const std::shared_ptr<void>& stream) {
+    kxs::col::PyStreamView view(stream.get());
+    std::string bytes;
+    std::uint8_t buffer[4096];
+    for (;;) {
+        const std::int32_t n = view.read(buffer, static_cast<std::int32_t>(sizeof buffer));
+        if (n <= 0) break;
+        bytes.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
+    }
+    return kxs::utf8_to_u16(bytes);
+}
+
+std::optional<Value> parse_stream(const std::shared_ptr<GenericObject>&, Args args) {
+    return Value::of(parse_text(read_stream(stream_arg(args, 0))));
+}
+std::optional<Value> parse_content(const std::shared_ptr<GenericObject>&, Args args) {
+    const Value& v = arg(args, 0);
+    if (v.kind != Value::Kind::kString)
+        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'content')");
+    return Value::of(parse_text(v.s));
+}
+std::optional<Value> parse_file(const std::shared_ptr<GenericObject>&, Args args) {
+    const std::string path = path_arg(args, 0);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        kxs::throw_dotnet("System.IO.FileNotFoundException",
+                          kxs::utf8_to_u16("Could not find file '" + path + "'."));
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Value::of(parse_text(kxs::utf8_to_u16(bytes)));
+}
+
+const bool kRegistered = (kxs::gen::behaviour(kNode)
+                              .read("Parent", &navigate)
+                              .read("FirstChild", &navigate)
+                              .read("LastChild", &navigate)
+                              .read("PreviousSibling", &navigate)
+                              .read("NextSibling", &navigate)
+                              .method("call_000_GetSyntaxTree", &on_node<&syntax_tree>)
+                              .method("call_000_ChildNodes", &on_node<&child_nodes>)
+                              .method("call_000_GetLeadingTrivia", &on_node<&leading>)
+                              .method("call_000_GetTrailingTrivia", &on_node<&trailing>)
+                              .method("call_000_AppendChild", &on_node<&append_child>)
+                              .method("call_000_RemoveChild", &on_node<&remove_child>)
+                              .method("call_000_ReplaceChild", &on_node<&replace_child>)
+                              .method("call_000_InsertBefore", &on_node<&insert_before>)
+                              .method("call_000_Accept", &on_node<&accept>)
+                              .method("call_000_WriteTo", &on_node<&write_to>),
+                          kxs::gen::behaviour(kToken)
+                              .read("Text", &navigate)
+                              .method("call_000_GetFullText", &on_node<&full_text>),
+                          kxs::gen::behaviour(kTree)
+                              .factory(&new_tree)
+                              .method("call_000_Accept", &on_node<&accept>)
+                              .method("call_000_Save", &on_node<&save_path>)
+                              .method("call_001_Save", &on_node<&save_stream>),
+                          kxs::gen::behaviour(kTrivia)
+                              .factory(&new_trivia)
+                              .method("call_000_Get", &trivia_get),
+                          kxs::gen::behaviour(kWriter).factory(&new_writer),
+                          kxs::gen::behaviour(kParser)
+                              .method("call_000_Parse", &parse_stream)
+                              .method("call_001_Parse", &parse_content)
+                              .method("call_000_ParseFile", &parse_file),
+                          true);
+
+}  // namespace
