@@ -12,8 +12,9 @@ import unittest
 
 from korvex_testing import API_DIR, BINDGEN, ELEMENTS
 
-PARSER = "toolkit.markdown.syntax.parser.py"
-BLOCK_PARSER = "korvex.html.toolkit.markdown.syntax.parser.MarkdownBlockParser"
+# An element type that api/ does not describe yet, and the file it goes in.
+HOLDER_FILE = "toolkit.markdown.syntax.extensions.py"
+PLACEHOLDER = "korvex.html.toolkit.markdown.syntax.extensions.ChildFrontMatterSyntaxNode"
 
 
 class Table(unittest.TestCase):
@@ -43,25 +44,25 @@ class Table(unittest.TestCase):
         return {entry["python"]: entry for entry in json.loads(proc.stdout)}
 
     def test_a_placeholder_until_the_type_is_described(self):
-        placeholder = self.bindgen()[BLOCK_PARSER]
+        placeholder = self.bindgen()[PLACEHOLDER]
         self.assertEqual(["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs",
                           "btp_IsAssignable"], placeholder["bind_order"])
         self.assertEqual("BndNs_Korvex.BndNs_Html.BndNs_Toolkit.BndNs_Markdown.BndNs_Syntax."
-                         "BndNs_Parser.BndCs_Markdown_65A4BB62", placeholder["interop_class"])
-        self.assertEqual(["6530002A", "65A4BB62"], placeholder["tags"])
+                         "BndNs_Extensions.BndCs_ChildFro_687E8BD3", placeholder["interop_class"])
+        self.assertEqual(["68AAAEAE", "687E8BD3"], placeholder["tags"])
 
         def describe(tags):
-            entry = ('{"name": "MarkdownBlockParser", "kind": "class", "tags": "%s", '
+            entry = ('{"name": "ChildFrontMatterSyntaxNode", "kind": "class", "tags": "%s", '
                      '"methods": ["Reset() -> Void"]},\n' % tags)
             return lambda name, text: text.replace('"types": [', '"types": [' + entry, 1) \
-                if name == PARSER else text
+                if name == HOLDER_FILE else text
 
-        described = self.bindgen(api=describe("6530002A 65A4BB62"))
-        self.assertEqual(["reset"], described[BLOCK_PARSER]["methods"])
+        described = self.bindgen(api=describe("68AAAEAE 687E8BD3"))
+        self.assertEqual(["reset"], described[PLACEHOLDER]["methods"])
         self.assertEqual(len(self.bindgen()), len(described))
-        self.assertIn("Korvex.Html.Toolkit.Markdown.Syntax.Parser.MarkdownBlockParser is described as "
-                      "a class with the tags 6530002A 65A4BB60",
-                      self.bindgen(api=describe("6530002A 65A4BB60")))
+        self.assertIn("Korvex.Html.Toolkit.Markdown.Syntax.Extensions.ChildFrontMatterSyntaxNode is "
+                      "described as a class with the tags 68AAAEAE 687E8BD0",
+                      self.bindgen(api=describe("68AAAEAE 687E8BD0")))
 
     def test_inconsistent_tables(self):
         cases = [
