@@ -1,0 +1,513 @@
+"""The Markdown parse road through the binding: the parser's overload
+groups, navigation and editing of the syntax tree, trivia, the tree's and
+the writer's groups, writing back to files and Python streams, and the
+initialisations of the toolkit modules."""
+
+import enum
+import io
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import korvex.html
+import korvex.html.toolkit as toolkit
+import korvex.html.toolkit.markdown as markdown
+import korvex.html.toolkit.markdown.syntax as syntax
+import korvex.html.toolkit.markdown.syntax.parser as parser
+from korvex_testing import (API_DIR, BINDGEN, CHAINED, ELEMENTS, MISSING, HandleCase,
+                            clean_environment, probe_import, run_python, run_refused)
+
+SYNTAX = "BndNs_Korvex.BndNs_Html.BndNs_Toolkit.BndNs_Markdown.BndNs_Syntax."
+PARSER = SYNTAX + "BndNs_Parser.BndCs_Markdown_14DB830E"
+NODE = SYNTAX + "BndCs_Markdown_ABCAC11D"
+NODE_LIST = SYNTAX + "BndCs_NodeList_8FF997F4"
+TRIVIA = SYNTAX + "BndCs_TriviaCo_C2A2105C"
+WRITER = SYNTAX + "BndCs_Markdown_E0E42198"
+
+# The node classes of the toy dialect, most specific first.
+KINDS = [syntax.AtxHeadingSyntaxNode, syntax.EmptyLineSyntaxNode, syntax.ParagraphSyntaxNode,
+         syntax.UnorderedListSyntaxNode, syntax.ListItemSyntaxNode, syntax.FencedCodeBlockSyntaxNode,
+         syntax.WhitespaceSyntaxNode, syntax.TextSyntaxNode, syntax.UnorderedListItemMarker,
+         syntax.MarkdownSyntaxToken]
+
+
+def kind_of(node):
+    """The first class of KINDS the node casts to."""
+    for cls in KINDS:
+        if cls._cast_as(node).status == 1:
+            return cls
+    return None
+
+
+SOURCE = "# a\n\ntext\nmore\n- one\n-  two\n```py\ncode\n```\nend"
+
+
+class Case(HandleCase):
+
+    def setUp(self):
+        super().setUp()
+        self.tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(self.tmp.cleanup)
+        self.parser = parser.MarkdownParser()
+        self.live = self.kx.live_handles()
+
+    def path(self, name):
+        return os.path.join(self.tmp.name, name)
+
+    def written(self, node):
+        """What a writer over a Python stream gets from node.write_to."""
+        out = io.BytesIO()
+        with syntax.MarkdownTextWriter(out) as writer:
+            node.write_to(writer)
+        return out.getvalue().decode("utf-8")
+
+    def group_failures(self, call):
+        with self.assertRaises(TypeError) as caught:
+            call()
+        self.assertEqual(1, len(caught.exception.args))
+        return caught.exception.args[0]
+
+
+class MainRoad(Case):
+
+    def test_parse_walk_and_write_back(self):
+        tree = self.parser.parse("# a\n\ntext")
+        self.assertIs(syntax.MarkdownSyntaxTree, type(tree))
+        walked, node = [], tree.first_child
+        while node is not None:
+            self.assertIs(syntax.MarkdownSyntaxNode, type(node))
+            walked.append(node)
+            node = node.next_sibling
+        expected = [syntax.AtxHeadingSyntaxNode, syntax.EmptyLineSyntaxNode, syntax.ParagraphSyntaxNode]
+        self.assertEqual(expected, [kind_of(n) for n in walked])
+        cast = syntax.ParagraphSyntaxNode._cast_as(walked[2])
+        self.assertEqual(1, cast.status)
+        self.assertIs(syntax.ParagraphSyntaxNode, type(cast.value))
+        self.assertEqual((0, None), (syntax.ParagraphSyntaxNode._cast_as(walked[0]).status,
+                                     syntax.ParagraphSyntaxNode._cast_as(walked[0]).value))
+        self.assertEqual("# a\n\ntext", self.written(tree))
+        self.assertEqual("text", self.written(walked[2]))
+
+    def test_every_block_of_the_toy_dialect_writes_back_unchanged(self):
+        tree = self.parser.parse(SOURCE)
+        self.assertEqual(SOURCE, self.written(tree))
+        blocks = list(tree.child_nodes())
+        expected = [syntax.AtxHeadingSyntaxNode, syntax.EmptyLineSyntaxNode,
+                    syntax.ParagraphSyntaxNode, syntax.UnorderedListSyntaxNode,
+                    syntax.FencedCodeBlockSyntaxNode, syntax.ParagraphSyntaxNode]
+        self.assertEqual(len(expected), len(blocks))
+        self.assertEqual(expected, [kind_of(b) for b in blocks])
+        items = blocks[3].child_nodes()
+        self.assertEqual(2, items.count)
+        self.assertEqual("-  two\n", self.written(items.get(1)))
+
+    def test_save_to_a_path_and_a_stream_and_parse_them_again(self):
+        tree = self.parser.parse(SOURCE)
+        path = self.path("doc.md")
+        tree.save(path)
+        with open(path, encoding="utf-8") as f:
+            self.assertEqual(SOURCE, f.read())
+        self.assertEqual(SOURCE, self.written(self.parser.parse_file(path)))
+        out = io.BytesIO()
+        tree.save(out)
+        self.assertEqual(SOURCE.encode(), out.getvalue())
+        with open(path, "rb") as f:
+            self.assertEqual(SOURCE, self.written(self.parser.parse(f)))
+
+    def test_edits_show_in_what_is_written(self):
+        tree = self.parser.parse("# a\n\ntext\n")
+        heading, blank, paragraph = tree.child_nodes()
+        moved = tree.append_child(heading)
+        self.assertIs(syntax.MarkdownSyntaxNode, type(moved))
+        self.assertEqual("\ntext\n# a\n", self.written(tree))
+        self.assertEqual(3, tree.child_nodes().count)
+        tree.remove_child(blank)
+        self.assertIsNone(blank.parent)
+        self.assertEqual("text\n# a\n", self.written(tree))
+        tree.insert_before(blank, None)
+        self.assertEqual("text\n# a\n\n", self.written(tree))
+        old = tree.replace_child(blank, paragraph)
+        self.assertIsNone(old.parent)
+        self.assertEqual("\n# a\n", self.written(tree))
+        # The library's own refusals arrive as the proxy error.
+        with self.assertRaises(RuntimeError) as caught:
+            tree.remove_child(paragraph)
+        self.assertIn("System.ArgumentException", str(caught.exception))
+        with self.assertRaises(RuntimeError) as caught:
+            heading.append_child(tree)
+        self.assertIn("System.InvalidOperationException", str(caught.exception))
+
+
+class Parser(Case):
+
+    def test_parse_overloads(self):
+        with open(self.path("t.md"), "w") as f:
+            f.write("x")
+        binary = open(self.path("t.md"), "rb")
+        self.addCleanup(binary.close)
+        rows = [
+            ("a str", lambda: self.parser.parse("# a"), 'call_001_Parse("# a")'),
+            ("content keyword", lambda: self.parser.parse(content=""), 'call_001_Parse("")'),
+            ("bytes stream", lambda: self.parser.parse(io.BytesIO(b"- x")), "call_000_Parse(<python object>)"),
+            ("binary file", lambda: self.parser.parse(binary), "call_000_Parse(<python object>)"),
+        ]
+        for label, call, logged in rows:
+            with self.subTest(label):
+                self.kx.clear_calls()
+                tree = call()
+                self.assertIs(syntax.MarkdownSyntaxTree, type(tree))
+                self.assertEqual([logged], self.calls(PARSER))
+        # None goes to the stream overload, never to the content one.
+        self.kx.clear_calls()
+        with self.assertRaises(RuntimeError):
+            self.parser.parse(None)
+        self.assertEqual(["call_000_Parse(null)"], self.calls(PARSER))
+
+    def test_what_neither_overload_takes(self):
+        text_file = open(self.path("t.md"), "w")
+        self.addCleanup(text_file.close)
+        rows = [
+            ("text file", text_file, "_io.TextIOWrapper"),
+            ("text stream", io.StringIO("x"), "_io.StringIO"),
+            ("bytes", b"# a", "bytes"),
+            ("int", 5, "int"),
+        ]
+        for label, value, name in rows:
+            with self.subTest(label):
+                self.kx.clear_calls()
+                self.assertEqual(["can't build Stream from '%s'" % name, "can't build String from '%s'" % name],
+                                 self.group_failures(lambda: self.parser.parse(value)))
+                self.assertEqual([], self.calls(PARSER))
+        failures = self.group_failures(lambda: self.parser.parse(stream="# a"))
+        self.assertEqual("can't build Stream from 'str'", failures[0])
+        self.assertEqual(2, len(failures))
+
+    def test_parse_file_takes_a_str_only(self):
+        self.kx.clear_calls()
+        with self.assertRaises(TypeError) as caught:
+            self.parser.parse_file(pathlib.Path(self.path("t.md")))
+        self.assertEqual(("can't build String from '%s'" % type(pathlib.Path("x")).__name__,),
+                         caught.exception.args)
+        self.assertEqual([], self.calls(PARSER))
+        with self.assertRaises(RuntimeError) as caught:
+            self.parser.parse_file(self.path("missing.md"))
+        self.assertIn("System.IO.FileNotFoundException", str(caught.exception))
+
+    def test_constructors_of_the_parser_module(self):
+        with self.assertRaises(TypeError):
+            parser.MarkdownParser(1)
+        for cls in (parser.MarkdownBlockParser, parser.MarkdownInlineSyntaxParser,
+                    parser.MarkdownSyntaxExtension, parser.IMarkdownParserBuilder):
+            with self.subTest(cls.__name__):
+                with self.assertRaises(TypeError) as caught:
+                    cls()
+                self.assertEqual(("type has no available constructor",), caught.exception.args)
+
+    def test_velbase_unimportable_fails_the_stream_overload_with_its_error(self):
+        got = run_refused("", """
+            sys.modules["korvex.velbase"] = None
+            p = parser.MarkdownParser()
+            try:
+                p.parse(object())
+            except TypeError as e:
+                failures = e.args[0]
+            tree = p.parse("# a")
+            print(repr([failures[0], failures[1], type(tree).__name__]))
+        """, prelude="import sys, korvex.html.toolkit.markdown.syntax.parser as parser\n")
+        self.assertIn("korvex.velbase", got[0])
+        self.assertEqual(["can't build String from 'object'", "MarkdownSyntaxTree"], got[1:])
+
+
+class NodeCore(Case):
+
+    def setUp(self):
+        super().setUp()
+        self.tree = self.parser.parse("# a\n\ntext\n")
+        self.live = self.kx.live_handles()
+        self.kx.clear_calls()
+
+    def test_navigation_gives_the_declared_type_or_none(self):
+        tree = self.tree
+        heading = tree.first_child
+        rows = [
+            ("root parent", tree.parent, None),
+            ("first child", heading, syntax.MarkdownSyntaxNode),
+            ("last child", tree.last_child, syntax.MarkdownSyntaxNode),
+            ("first previous", heading.previous_sibling, None),
+            ("last next", tree.last_child.next_sibling, None),
+            ("next", heading.next_sibling, syntax.MarkdownSyntaxNode),
+            ("parent", heading.parent, syntax.MarkdownSyntaxNode),
+            ("tree", heading.get_syntax_tree(), syntax.MarkdownSyntaxTree),
+            ("list item", tree.child_nodes().get(0), syntax.MarkdownSyntaxNode),
+            ("iteration", next(iter(tree.child_nodes())), syntax.MarkdownSyntaxNode),
+        ]
+        for label, got, cls in rows:
+            with self.subTest(label):
+                if cls is None:
+                    self.assertIsNone(got)
+                else:
+                    self.assertIs(cls, type(got))
+        self.assertIs(syntax.MarkdownSyntaxTree, type(syntax.MarkdownSyntaxTree().get_syntax_tree()))
+        self.tree.remove_child(heading)
+        self.assertIsNone(heading.get_syntax_tree())
+
+    def test_node_list(self):
+        children = self.tree.child_nodes()
+        self.assertEqual(3, children.count)
+        self.assertEqual(3, len(list(children)))
+        with self.assertRaises(TypeError):
+            len(children)
+        with self.assertRaises(TypeError):
+            children[0]
+        self.assertRefusedBeforeCall([
+            (lambda: children.get(2 ** 31), OverflowError, "value '2147483648' is out of the INT32 range"),
+            (lambda: children.get("0"), TypeError, "integer argument expected, got 'str'"),
+        ])
+        with self.assertRaises(RuntimeError):
+            children.get(3)
+        for cls in (syntax.MarkdownSyntaxNode, syntax.MarkdownSyntaxToken, syntax.NodeList):
+            with self.subTest(cls.__name__):
+                with self.assertRaises(TypeError) as caught:
+                    cls()
+                self.assertEqual(("type has no available constructor",), caught.exception.args)
+
+    def test_node_arguments(self):
+        node = self.tree.first_child
+        rows = [
+            (lambda: node.append_child(5), TypeError, "can't build MarkdownSyntaxNode value from 'int'"),
+            (lambda: node.insert_before(node, "x"), TypeError, "can't build MarkdownSyntaxNode value from 'str'"),
+            (lambda: node.accept(5), TypeError, "can't build MarkdownSyntaxVisitor value from 'int'"),
+            (lambda: node.write_to(io.BytesIO()), TypeError, "can't build MarkdownTextWriter value from '_io.BytesIO'"),
+            (lambda: self.tree.accept(node), TypeError, "can't build MarkdownSyntaxVisitor value from "
+                                                          "'korvex.html.toolkit.markdown.syntax.MarkdownSyntaxNode'"),
+        ]
+        self.assertRefusedBeforeCall(rows)
+
+    def test_tokens(self):
+        heading = self.tree.first_child
+        token = syntax.MarkdownSyntaxToken._cast_to(heading.first_child).value
+        self.assertIs(syntax.MarkdownSyntaxToken, type(token))
+        self.assertEqual("#", token.text)
+        self.assertEqual("#", token.get_full_text())
+
+    def test_trivia(self):
+        text = self.tree.first_child.last_child
+        leading = text.get_leading_trivia()
+        self.assertIs(syntax.TriviaCollection, type(leading))
+        items = list(leading)
+        self.assertEqual(1, len(items))
+        self.assertIs(syntax.WhitespaceSyntaxNode, type(items[0]))
+        self.assertIs(syntax.WhitespaceSyntaxNode, type(leading.get(0)))
+        self.assertIsNone(leading.get(1))
+        self.assertEqual(" ", self.written(items[0]))
+        empty = syntax.TriviaCollection()
+        self.assertEqual([], list(empty))
+        with self.assertRaises(TypeError):
+            syntax.TriviaCollection(1)
+        self.assertRefusedBeforeCall([
+            (lambda: empty.get(2 ** 31), OverflowError, "value '2147483648' is out of the INT32 range"),
+        ])
+
+
+class TreeAndWriter(Case):
+
+    def test_tree_constructor_and_save_groups(self):
+        self.assertEqual(0, syntax.MarkdownSyntaxTree().child_nodes().count)
+        self.assertEqual(["can't build Configuration value from 'int'",
+                          "function takes at most 0 arguments (1 given)"],
+                         self.group_failures(lambda: syntax.MarkdownSyntaxTree(5)))
+        tree = self.parser.parse("x")
+        self.assertEqual(["can't build String from 'int'", "can't build Stream from 'int'"],
+                         self.group_failures(lambda: tree.save(5)))
+
+    def test_writer_constructors(self):
+        path = self.path("w.md")
+        self.assertEqual(3, len(self.group_failures(lambda: syntax.MarkdownTextWriter(path, 1))))
+        self.assertEqual("can't build bool from 'int'",
+                         self.group_failures(lambda: syntax.MarkdownTextWriter(path, 1))[2])
+        tree = self.parser.parse("ab")
+        rows = [(False, "ab"), (True, "abab")]
+        for append, expected in rows:
+            with self.subTest(append=append):
+                with open(path, "w") as f:
+                    f.write("ab")
+                with syntax.MarkdownTextWriter(path, append) as w:
+                    tree.write_to(w)
+                with open(path) as f:
+                    self.assertEqual(expected, f.read())
+        with syntax.MarkdownTextWriter(path) as w:
+            tree.write_to(w)
+            tree.write_to(w)
+        with open(path) as f:
+            self.assertEqual("abab", f.read())
+
+    def test_with_disposes_keeps_the_handle_and_never_suppresses(self):
+        tree = self.parser.parse("ab")
+        out = io.BytesIO()
+        writer = syntax.MarkdownTextWriter(out)
+        with self.assertRaises(KeyError):
+            with writer as w:
+                self.assertIs(writer, w)
+                tree.write_to(w)
+                raise KeyError("inside")
+        self.assertEqual(b"ab", out.getvalue())
+        with self.assertRaises(RuntimeError) as caught:
+            tree.write_to(writer)   # the handle is kept: .NET answers, disposed
+        self.assertIn("System.ObjectDisposedException", str(caught.exception))
+
+
+class Types(unittest.TestCase):
+
+    def test_emphasis(self):
+        e = syntax.Emphasis
+        self.assertTrue(issubclass(e, enum.IntFlag))
+        self.assertEqual([("UNDEFINED", 0), ("STRONG", 1), ("REGULAR", 2), ("STRIKE_THROUGH", 3)],
+                         [(m.name, m.value) for m in (e.UNDEFINED, e.STRONG, e.REGULAR, e.STRIKE_THROUGH)])
+        self.assertEqual(e.STRIKE_THROUGH, e.STRONG | e.REGULAR)
+        for name in ("_type_of", "_cast_to", "_cast_from", "_reinterpret_obj", "_as_uni_enum",
+                     "_cast_as", "_is_assignable", "get_type"):
+            self.assertIn(name, e.__dict__)
+        self.assertIs(Ellipsis, e.__dict__["_korvex_clr_castable_obj"])
+
+    def test_markdown_exception_and_writable(self):
+        syntax.MarkdownException("bad input")
+        syntax.MarkdownException(message="bad input")
+        syntax.MarkdownException(None)
+        for args in ((), ("a", "b")):
+            with self.assertRaises(TypeError):
+                syntax.MarkdownException(*args)
+        with self.assertRaises(TypeError) as caught:
+            syntax.MarkdownException(5)
+        self.assertEqual(("can't build String from 'int'",), caught.exception.args)
+        self.assertEqual((object,), syntax.MarkdownException.__bases__)
+        self.assertFalse(issubclass(syntax.MarkdownException, BaseException))
+        with self.assertRaises(TypeError) as caught:
+            syntax.IWritable()
+        self.assertEqual(("type has no available constructor",), caught.exception.args)
+        with self.assertRaises(TypeError) as caught:
+            syntax.IWritable._reinterpret_obj(5)
+        self.assertEqual(("cannot convert from  'int' to 'korvex.html.toolkit.markdown.syntax.IWritable'",),
+                         caught.exception.args)
+
+    def test_filter_constants(self):
+        f = syntax.MarkdownSyntaxNodeFilter
+        for name in ("FILTER_ACCEPT", "FILTER_REJECT", "FILTER_SKIP"):
+            self.assertIsInstance(getattr(f, name), int)
+        first, second = f.ANY, f.ANY
+        self.assertIs(f, type(first))
+        self.assertIsNot(first, second)
+
+
+# The marker sets of the syntax module, by hand from the type documentation.
+ITERABLE_NODES = {"CodeSpanSyntaxNode", "EmphasisSyntaxNode", "InlineContainerSyntaxNode",
+                  "LinkDestinationSyntaxNode", "LinkTitleSyntaxNode", "NodeList", "TriviaCollection"}
+DISPOSABLE = {"MarkdownTextWriter", "NodeIterator", "Traversal", "TreeWalker"}
+UNMARKED = {"IWritable", "MarkdownException", "MarkdownSyntaxFactory", "MarkdownSyntaxNodeFilter",
+            "MarkdownSyntaxVisitor"}
+
+
+class Initialisation(unittest.TestCase):
+
+    def manifest(self):
+        proc = subprocess.run([sys.executable, BINDGEN, "--api", API_DIR, "--elements", ELEMENTS,
+                               "--manifest"], stdout=subprocess.PIPE, universal_newlines=True, check=True)
+        return {e["python"]: e for e in json.loads(proc.stdout)}
+
+    def test_module_tree(self):
+        self.assertIs(toolkit, korvex.html.toolkit)
+        self.assertIs(markdown, toolkit.markdown)
+        self.assertIs(korvex.html.toolkit.optimizers, sys.modules["korvex.html.toolkit.optimizers"])
+        for child in ("extensions", "parser", "text"):
+            self.assertIs(sys.modules["korvex.html.toolkit.markdown.syntax." + child], getattr(syntax, child))
+        for module in (toolkit, markdown, syntax, parser):
+            with self.subTest(module.__name__):
+                self.assertEqual(module.__name__, module.__package__)
+                self.assertEqual([], module.__path__)
+        for module in (toolkit, markdown):
+            self.assertEqual([], [n for n, v in vars(module).items() if isinstance(v, type)])
+
+    def test_registration_and_markers(self):
+        manifest = self.manifest()
+        registration = manifest["korvex.html.toolkit.markdown.syntax"]["registration"]
+        names = [n.rpartition(".")[2] for n in registration]
+        self.assertEqual(61, len(names))
+        self.assertEqual(sorted(names), names)
+        self.assertEqual(["extensions", "parser", "text"],
+                         [c.rpartition(".")[2] for c in manifest["korvex.html.toolkit.markdown.syntax"]["children"]])
+        writable = syntax.IWritable
+        iterable = korvex.html._quibex._interop._IterableWrapper
+        disposable = korvex.html._quibex._interop._IDisposableWrapper
+        for name in names:
+            cls = getattr(syntax, name)
+            with self.subTest(name):
+                self.assertIsNone(cls.__dict__["_korvex_clr_host"])
+                self.assertIsNone(cls.__dict__["_korvex_clr_castable_obj"])
+                if name in UNMARKED:
+                    self.assertNotIn("_additional_interfaces", cls.__dict__)
+                    self.assertNotIn("_implicit_interfaces", cls.__dict__)
+                    continue
+                expected = ({iterable, writable} if name in ITERABLE_NODES else
+                            {disposable} if name in DISPOSABLE else {writable})
+                self.assertEqual(expected, cls.__dict__["_additional_interfaces"])
+                self.assertEqual(expected, cls.__dict__["_implicit_interfaces"])
+                self.assertIsNot(cls.__dict__["_additional_interfaces"], cls.__dict__["_implicit_interfaces"])
+        self.assertTrue(issubclass(syntax.WhitespaceSyntaxNode, syntax.TextSyntaxNode))
+        self.assertTrue(issubclass(syntax.TaskListItemMarker, syntax.MarkdownSyntaxNode))
+        self.assertFalse(issubclass(syntax.TaskListItemMarker, syntax.ListItemMarker))
+        self.assertTrue(issubclass(syntax.BlockQuoteSyntaxNode, syntax.MultiLineContainerBlockSyntaxNode))
+
+    def test_injected_failures(self):
+        m = "korvex.html.toolkit.markdown.syntax"
+        cases = [
+            ("-1003:" + m, "Module initialization internal error (-1003) <%s>" % m),
+            ("-1002:%s.parser" % m, "Module initialization internal error (-1002) <%s,%s.parser>" % (m, m)),
+            ("-1015:%s.NodeList" % m, "Type initialization internal error (-1015) <%s.NodeList>" % m),
+            ("-1013:%s.Emphasis" % m, "Type initialization internal error (-1013) <%s.Emphasis>" % m),
+            ("-1014:%s.MarkdownSyntaxTree" % m,
+             "Type initialization internal error (-1014) <%s,%s.MarkdownSyntaxTree>" % (m, m)),
+            ("-1022:" + m, "Module initialization internal error (-1022) <%s>" % m),
+            ("-1015:%s.parser.MarkdownParser" % m,
+             "Type initialization internal error (-1015) <%s.parser.MarkdownParser>" % m),
+        ]
+        for fault, text in cases:
+            with self.subTest(fault):
+                result, _ = probe_import(clean_environment(KORVEX_INIT_FAULT=fault))
+                chain = result["attempts"][0]["chain"]
+                self.assertEqual(["ImportError", text], chain[1][:2])
+                self.assertEqual(["RuntimeError", "injected failure"], chain[-1][:2])
+                self.assertNotIn(m, result["modules"])
+
+    def test_a_refused_base_or_generic_proxy_gives_the_chained_message(self):
+        got = run_refused(NODE + ".get_Parent", """
+            print(repr([error(syntax.MarkdownSyntaxNode._type_of), error(syntax.ParagraphSyntaxNode._type_of),
+                        error(syntax.MarkdownSyntaxTree), error(syntax.NodeList._type_of),
+                        error(syntax.IWritable._type_of)]))
+        """, prelude="import korvex.html.toolkit.markdown.syntax as syntax\n")
+        message = MISSING % (NODE, "get_Parent")
+        chained = ["TypeError", CHAINED, message]
+        self.assertEqual([["TypeError", message, None], chained, chained, None, None], got)
+        got = run_refused(NODE_LIST + ".get_Count", """
+            print(repr([error(syntax.NodeList._type_of), error(syntax.MarkdownSyntaxNode._type_of)]))
+        """, prelude="import korvex.html.toolkit.markdown.syntax as syntax\n")
+        self.assertEqual([["TypeError", MISSING % (NODE_LIST, "get_Count"), None], None], got)
+
+
+class Example(unittest.TestCase):
+
+    def test_markdown_round_trip_runs(self):
+        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
+                            "markdown_round_trip.py")
+        with open(path) as f:
+            proc = run_python(f.read())
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        self.assertIn("block:   UnorderedListSyntaxNode  2 child node(s)", proc.stdout)
+        self.assertIn("same:    True", proc.stdout)
+        self.assertIn("edited:  '\\nWhat we need:\\n- bread\\n- milk\\n# Shopping\\n'", proc.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
