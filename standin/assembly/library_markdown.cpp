@@ -7,6 +7,8 @@
 // trailing trivia (whitespace nodes), so that writing a tree back gives the
 // text it was parsed from. Nodes navigate and edit their children; a writer
 // writes nodes' text to a file or, through raw I/O, to a Python stream.
+// Spans are values of start and length, equal and ordered as .NET's are; a
+// node's span covers its own text and its children, without its trivia.
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -35,8 +37,91 @@ constexpr char kTrivia[] = KXS_MD_SYNTAX "TriviaCollection";
 constexpr char kWhitespace[] = KXS_MD_SYNTAX "WhitespaceSyntaxNode";
 constexpr char kWriter[] = KXS_MD_SYNTAX "MarkdownTextWriter";
 constexpr char kParser[] = "Korvex.Html.Toolkit.Markdown.Syntax.Parser.MarkdownParser";
+constexpr char kSpan[] = "Korvex.Html.Toolkit.Markdown.Syntax.Text.TextSpan";
 
 std::string syntax_type(const char* name) { return std::string(KXS_MD_SYNTAX) + name; }
+
+// A span of a source text.
+class Span : public GenericObject {
+public:
+    Span(std::string type, std::int64_t start, std::int64_t length)
+        : GenericObject(std::move(type)), start(start), length(length) {}
+    std::int64_t start, length;
+
+    std::optional<Value> read(const Property& property) override {
+        if (property.name == "Start") return Value::integer(start);
+        if (property.name == "End") return Value::integer(start + length);
+        if (property.name == "Length") return Value::integer(length);
+        return {};
+    }
+    bool equals(const Object& other) const override {
+        auto* span = dynamic_cast<const Span*>(&other);
+        return span != nullptr && span->start == start && span->length == length;
+    }
+    std::int32_t hash_code() const override { return static_cast<std::int32_t>(start * 31 + length); }
+    std::optional<std::u16string> to_string() const override {
+        return kxs::utf8_to_u16("[" + std::to_string(start) + ".." + std::to_string(start + length) + ")");
+    }
+};
+
+Value span_of(std::int64_t start, std::int64_t length) {
+    if (start < 0 || length < 0)
+        kxs::throw_dotnet("System.ArgumentOutOfRangeException",
+                          u"Specified argument was out of the range of valid values.");
+    return Value::of(std::make_shared<Span>(kSpan, start, length));
+}
+
+const Span& span_arg(Args args, std::size_t index) {
+    const Value& v = arg(args, index);
+    auto* span = v.kind == Value::Kind::kObject ? dynamic_cast<Span*>(v.object.get()) : nullptr;
+    if (span == nullptr) kxs::throw_dotnet("System.ArgumentException", u"Not a text span.");
+    return *span;
+}
+
+std::shared_ptr<GenericObject> new_span(const std::string& type, Args args) {
+    if (args.size() < 2) return std::make_shared<Span>(type, 0, 0);
+    const std::int64_t start = kxs::gen::as_int(arg(args, 0)), length = kxs::gen::as_int(arg(args, 1));
+    if (start < 0 || length < 0)
+        kxs::throw_dotnet("System.ArgumentOutOfRangeException",
+                          u"Specified argument was out of the range of valid values.");
+    return std::make_shared<Span>(type, start, length);
+}
+
+std::optional<Value> span_empty(const std::shared_ptr<GenericObject>&, Args args) {
+    return span_of(args.empty() ? 0 : kxs::gen::as_int(arg(args, 0)), 0);
+}
+std::optional<Value> span_create(const std::shared_ptr<GenericObject>&, Args args) {
+    return span_of(kxs::gen::as_int(arg(args, 0)), kxs::gen::as_int(arg(args, 1)));
+}
+std::optional<Value> span_from_start_end(const std::shared_ptr<GenericObject>&, Args args) {
+    const std::int64_t start = kxs::gen::as_int(arg(args, 0));
+    return span_of(start, kxs::gen::as_int(arg(args, 1)) - start);
+}
+std::optional<Value> span_combine(const std::shared_ptr<GenericObject>&, Args args) {
+    const Span& a = span_arg(args, 0);
+    const Span& b = span_arg(args, 1);
+    const std::int64_t start = std::min(a.start, b.start);
+    return span_of(start, std::max(a.start + a.length, b.start + b.length) - start);
+}
+std::optional<Value> span_is_empty(const std::shared_ptr<GenericObject>& self, Args) {
+    auto* span = dynamic_cast<Span*>(self.get());
+    if (span == nullptr) return {};
+    return Value::boolean(span->length == 0);
+}
+std::optional<Value> span_compare(const std::shared_ptr<GenericObject>& self, Args args) {
+    auto* span = dynamic_cast<Span*>(self.get());
+    if (span == nullptr) return {};
+    const Span& other = span_arg(args, 0);
+    if (span->start != other.start) return Value::integer(span->start < other.start ? -1 : 1);
+    if (span->length != other.length) return Value::integer(span->length < other.length ? -1 : 1);
+    return Value::integer(0);
+}
+std::optional<Value> span_equals(const std::shared_ptr<GenericObject>& self, Args args) {
+    auto* span = dynamic_cast<Span*>(self.get());
+    if (span == nullptr) return {};
+    const Value& v = arg(args, 0);
+    return Value::boolean(v.kind == Value::Kind::kObject && span->equals(*v.object));
+}
 
 // A collection of whitespace nodes.
 class Trivia : public GenericObject {
@@ -63,6 +148,7 @@ public:
     std::vector<std::shared_ptr<Node>> children;
     std::weak_ptr<Node> parent;
     std::shared_ptr<Trivia> leading, trailing;
+    std::int64_t start = 0, length = 0;  // where the parser found it
 
     std::u16string full_text() const {
         std::u16string text = leading->text() + own;
@@ -148,6 +234,18 @@ std::shared_ptr<Node> text_node(const std::u16string& body, const std::u16string
     return text;
 }
 
+// Places the node at `at` of the source: its span, then its trivia's and
+// its children's; returns where the text after the node begins.
+std::int64_t place(Node& node, std::int64_t at) {
+    for (const auto& w : node.leading->nodes) at = place(static_cast<Node&>(*w), at);
+    node.start = at;
+    at += static_cast<std::int64_t>(node.own.size());
+    for (const auto& c : node.children) at = place(*c, at);
+    node.length = at - node.start;
+    for (const auto& w : node.trailing->nodes) at = place(static_cast<Node&>(*w), at);
+    return at;
+}
+
 std::shared_ptr<Node> parse_text(const std::u16string& source) {
     auto tree = std::make_shared<Node>(kTree);
     const std::vector<Line> lines = split_lines(source);
@@ -200,6 +298,7 @@ std::shared_ptr<Node> parse_text(const std::u16string& source) {
             adopt(paragraph, text_node(line.body, line.end));
         }
     }
+    place(*tree, 0);
     return tree;
 }
 
@@ -265,6 +364,7 @@ std::optional<Value> navigate(GenericObject& self, const Property& property) {
         return Value::of(parent->children[static_cast<std::size_t>(at)]);
     }
     if (p == "Text") return Value::string(node->own);
+    if (p == "Span") return span_of(node->start, node->length);
     return {};
 }
 
@@ -514,6 +614,7 @@ const bool kRegistered = (kxs::gen::behaviour(kNode)
                               .method("call_000_WriteTo", &on_node<&write_to>),
                           kxs::gen::behaviour(kToken)
                               .read("Text", &navigate)
+                              .read("Span", &navigate)
                               .method("call_000_GetFullText", &on_node<&full_text>),
                           kxs::gen::behaviour(kTree)
                               .factory(&new_tree)
@@ -524,6 +625,16 @@ const bool kRegistered = (kxs::gen::behaviour(kNode)
                               .factory(&new_trivia)
                               .method("call_000_Get", &trivia_get),
                           kxs::gen::behaviour(kWriter).factory(&new_writer),
+                          kxs::gen::behaviour(kSpan)
+                              .factory(&new_span)
+                              .method("call_000_CreateEmpty", &span_empty)
+                              .method("call_001_CreateEmpty", &span_empty)
+                              .method("call_000_IsEmpty", &span_is_empty)
+                              .method("call_000_Combine", &span_combine)
+                              .method("call_000_Create", &span_create)
+                              .method("call_000_CreateFromStartEnd", &span_from_start_end)
+                              .method("call_000_CompareTo", &span_compare)
+                              .method("call_000_Equals", &span_equals),
                           kxs::gen::behaviour(kParser)
                               .method("call_000_Parse", &parse_stream)
                               .method("call_001_Parse", &parse_content)

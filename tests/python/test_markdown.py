@@ -18,6 +18,7 @@ import korvex.html.toolkit as toolkit
 import korvex.html.toolkit.markdown as markdown
 import korvex.html.toolkit.markdown.syntax as syntax
 import korvex.html.toolkit.markdown.syntax.parser as parser
+import korvex.html.toolkit.markdown.syntax.text as text
 from korvex_testing import (API_DIR, BINDGEN, CHAINED, ELEMENTS, MISSING, HandleCase,
                             clean_environment, probe_import, run_python, run_refused)
 
@@ -294,6 +295,21 @@ class NodeCore(Case):
         self.assertEqual("#", token.text)
         self.assertEqual("#", token.get_full_text())
 
+    def test_token_spans_cover_their_text(self):
+        tree = self.parser.parse("# ab\n\n```\nx\n```\n")
+        rows = [
+            (tree.first_child.first_child, "#", 0, 1),
+            (tree.last_child.first_child, "```\n", 6, 4),
+            (tree.last_child.last_child, "```\n", 12, 4),
+        ]
+        for node, expected, start, length in rows:
+            with self.subTest(expected=expected, start=start):
+                token = syntax.MarkdownSyntaxToken._cast_to(node).value
+                self.assertEqual(expected, token.text)
+                span = token.span
+                self.assertIs(text.TextSpan, type(span))
+                self.assertEqual((start, start + length, length), (span.start, span.end, span.length))
+
     def test_trivia(self):
         text = self.tree.first_child.last_child
         leading = text.get_leading_trivia()
@@ -358,6 +374,48 @@ class TreeAndWriter(Case):
         with self.assertRaises(RuntimeError) as caught:
             tree.write_to(writer)   # the handle is kept: .NET answers, disposed
         self.assertIn("System.ObjectDisposedException", str(caught.exception))
+
+
+class Spans(Case):
+
+    def test_a_new_wrapper_per_read_equal_by_dotnet(self):
+        tree = self.parser.parse("# ab")
+        token = syntax.MarkdownSyntaxToken._cast_to(tree.first_child.first_child).value
+        first, second = token.span, token.span
+        self.assertIsNot(first, second)
+        self.assertEqual(first, second)
+        self.assertEqual(text.TextSpan(0, 1), first)
+        self.assertNotEqual(text.TextSpan(0, 2), first)
+        self.assertTrue(first.equals(text.TextSpan(0, 1)))
+        self.assertIs(Ellipsis, text.TextSpan.__dict__["_korvex_clr_host"])
+
+    def test_members(self):
+        span = text.TextSpan
+        rows = [
+            ("empty", span().is_empty(), True),
+            ("empty at", span.create_empty(3).start, 3),
+            ("create", span.create(2, 3).end, 5),
+            ("start end", span.create_from_start_end(2, 5).length, 3),
+            ("combine", (span.combine(span(1, 2), span(5, 1)).start,
+                         span.combine(span(1, 2), span(5, 1)).end), (1, 6)),
+            ("before", span(1, 2).compare_to(span(1, 3)), -1),
+            ("same", span(1, 2).compare_to(span(1, 2)), 0),
+            ("after", span(4, 0).compare_to(span(1, 9)), 1),
+        ]
+        for label, got, expected in rows:
+            with self.subTest(label):
+                self.assertEqual(expected, got)
+        with self.assertRaises(RuntimeError) as caught:
+            span(-1, 2)
+        self.assertIn("System.ArgumentOutOfRangeException", str(caught.exception))
+
+    def test_the_converter_refuses_none_and_other_values(self):
+        s = text.TextSpan(0, 1)
+        self.assertRefusedBeforeCall([
+            (lambda: s.equals(None), TypeError, "can't build TextSpan value from 'NoneType'"),
+            (lambda: s.compare_to(5), TypeError, "can't build TextSpan value from 'int'"),
+            (lambda: text.TextSpan.combine(s, (0, 1)), TypeError, "can't build TextSpan value from 'tuple'"),
+        ])
 
 
 class Types(unittest.TestCase):
