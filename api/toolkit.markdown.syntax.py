@@ -59,7 +59,14 @@
          "family": "node", "base": "MarkdownSyntaxNode", "converters": "both",
          "ctors": ["(configuration: Configuration)", "()"],
          "methods": ["Save(path: String)", "Save(stream: Stream)",
-                     "Accept(visitor: MarkdownSyntaxVisitor)"]},
+                     "CreateNodeIterator(filter: MarkdownSyntaxNodeFilter) -> NodeIterator",
+                     "CreateNodeIterator(root: MarkdownSyntaxNode) -> NodeIterator",
+                     "CreateNodeIterator(root: MarkdownSyntaxNode, filter: MarkdownSyntaxNodeFilter) -> NodeIterator",
+                     "CreateTreeWalker(filter: MarkdownSyntaxNodeFilter) -> TreeWalker",
+                     "CreateTreeWalker(root: MarkdownSyntaxNode) -> TreeWalker",
+                     "CreateTreeWalker(root: MarkdownSyntaxNode, filter: MarkdownSyntaxNodeFilter) -> TreeWalker",
+                     "Accept(visitor: MarkdownSyntaxVisitor)"],
+         "props": ["SyntaxFactory: MarkdownSyntaxFactory"]},
         # Writes nodes as Markdown text to a file or a stream.
         {"name": "MarkdownTextWriter", "kind": "class", "tags": "C01B5EA0 E0E42198",
          "converters": "both", "disposable": True, "chain": ["@disposable"],
@@ -70,10 +77,10 @@
          "converters": "argument"},
         # Builds syntax nodes.
         {"name": "MarkdownSyntaxFactory", "kind": "class", "tags": "2F09E505 8F6198E5",
-         "converters": "none"},
+         "converters": "result"},
         # The answers of a node filter and the mask of every node kind.
         {"name": "MarkdownSyntaxNodeFilter", "kind": "class", "tags": "138DF747 73410C2C",
-         "converters": "result",
+         "converters": "both",
          "methods": ["AcceptNode(n: MarkdownSyntaxNode) -> Int16"],
          "consts": ["FILTER_ACCEPT: Int16", "FILTER_REJECT: Int16", "FILTER_SKIP: Int16",
                     "Any: MarkdownSyntaxNodeFilter"]},

@@ -26,6 +26,7 @@ SYNTAX = "BndNs_Korvex.BndNs_Html.BndNs_Toolkit.BndNs_Markdown.BndNs_Syntax."
 PARSER = SYNTAX + "BndNs_Parser.BndCs_Markdown_14DB830E"
 NODE = SYNTAX + "BndCs_Markdown_ABCAC11D"
 NODE_LIST = SYNTAX + "BndCs_NodeList_8FF997F4"
+TREE = SYNTAX + "BndCs_Markdown_E5950A59"
 TRIVIA = SYNTAX + "BndCs_TriviaCo_C2A2105C"
 WRITER = SYNTAX + "BndCs_Markdown_E0E42198"
 
@@ -339,6 +340,29 @@ class TreeAndWriter(Case):
         tree = self.parser.parse("x")
         self.assertEqual(["can't build String from 'int'", "can't build Stream from 'int'"],
                          self.group_failures(lambda: tree.save(5)))
+
+    def test_iterator_and_walker_groups(self):
+        tree = self.parser.parse("# a")
+        node = tree.first_child
+        rows = [
+            ("filter None", lambda f: f(None), "call_000_%s(null)"),
+            ("a node", lambda f: f(node), "call_001_%s(<Korvex.Html.Toolkit.Markdown.Syntax.AtxHeadingSyntaxNode>)"),
+            ("root keyword", lambda f: f(root=tree), "call_001_%s(<Korvex.Html.Toolkit.Markdown.Syntax.MarkdownSyntaxTree>)"),
+            ("both", lambda f: f(tree, None), "call_002_%s(<Korvex.Html.Toolkit.Markdown.Syntax.MarkdownSyntaxTree>, null)"),
+        ]
+        for method, name, cls in (("create_node_iterator", "CreateNodeIterator", syntax.NodeIterator),
+                                  ("create_tree_walker", "CreateTreeWalker", syntax.TreeWalker)):
+            for label, call, logged in rows:
+                with self.subTest(method=method, case=label):
+                    self.kx.clear_calls()
+                    got = call(getattr(tree, method))
+                    self.assertIs(cls, type(got))
+                    self.assertEqual([logged % name], self.calls(TREE))
+            failures = self.group_failures(lambda: getattr(tree, method)(5))
+            self.assertEqual(["can't build MarkdownSyntaxNodeFilter value from 'int'",
+                              "can't build MarkdownSyntaxNode value from 'int'"], failures[:2])
+            self.assertEqual(3, len(failures))
+        self.assertIs(syntax.MarkdownSyntaxFactory, type(tree.syntax_factory))
 
     def test_writer_constructors(self):
         path = self.path("w.md")
