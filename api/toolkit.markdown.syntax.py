@@ -41,7 +41,7 @@
         {"name": "MarkdownSyntaxToken", "kind": "class", "tags": "600BB561 C02E9E54",
          "family": "node", "base": "MarkdownSyntaxNode",
          "methods": ["GetFullText() -> String"],
-         "props": ["Span: TextSpan", "Text: String"]},
+         "props": ["Span: TextSpan", "Source: SourceText", "Text: String"]},
         # The read-only children of a node: get, count, iteration; no length.
         {"name": "NodeList", "kind": "class", "tags": "AF9BFF14 8FF997F4",
          "converters": "result", "chain": ["Iterable<MarkdownSyntaxNode>"],

@@ -7,6 +7,9 @@
 // trailing trivia (whitespace nodes), so that writing a tree back gives the
 // text it was parsed from. Nodes navigate and edit their children; a writer
 // writes nodes' text to a file or, through raw I/O, to a Python stream.
+// Source texts hold their characters and give sub-texts and strings by
+// span; a reader walks one a character at a time. A parsed tree's tokens
+// name the source text the tree was parsed from.
 // Spans are values of start and length, equal and ordered as .NET's are; a
 // node's span covers its own text and its children, without its trivia.
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "collections.h"
+#include "generic_collections.h"
 #include "generic_model.h"
 #include "kxs_runtime.h"
 
@@ -38,6 +42,8 @@ constexpr char kWhitespace[] = KXS_MD_SYNTAX "WhitespaceSyntaxNode";
 constexpr char kWriter[] = KXS_MD_SYNTAX "MarkdownTextWriter";
 constexpr char kParser[] = "Korvex.Html.Toolkit.Markdown.Syntax.Parser.MarkdownParser";
 constexpr char kSpan[] = "Korvex.Html.Toolkit.Markdown.Syntax.Text.TextSpan";
+constexpr char kSource[] = "Korvex.Html.Toolkit.Markdown.Syntax.Text.SourceText";
+constexpr char kReader[] = "Korvex.Html.Toolkit.Markdown.Syntax.Text.SourceTextReader";
 
 std::string syntax_type(const char* name) { return std::string(KXS_MD_SYNTAX) + name; }
 
@@ -123,6 +129,151 @@ std::optional<Value> span_equals(const std::shared_ptr<GenericObject>& self, Arg
     return Value::boolean(v.kind == Value::Kind::kObject && span->equals(*v.object));
 }
 
+// A source text: its characters and the encoding it names.
+class Source : public GenericObject {
+public:
+    Source(std::u16string text, std::u16string encoding)
+        : GenericObject(kSource), text(std::move(text)), encoding(std::move(encoding)) {}
+    std::u16string text, encoding;
+
+    std::optional<Value> read(const Property& property) override {
+        if (property.name == "Length") return Value::integer(static_cast<std::int64_t>(text.size()));
+        if (property.name == "Encoding") return Value::string(encoding);
+        if (property.name == "Span") return span_of(0, static_cast<std::int64_t>(text.size()));
+        return {};
+    }
+    std::optional<int> item(std::uint64_t index, Value& out) override {
+        if (index >= text.size()) return 2;
+        out = Value::integer(text[index]);  // the item crosses as one UTF-16 unit
+        return 0;
+    }
+    // The characters from `start`, `length` of them; .NET's range checks.
+    std::u16string range(std::int64_t start, std::int64_t length) const {
+        if (start < 0 || length < 0 || start + length > static_cast<std::int64_t>(text.size()))
+            kxs::throw_dotnet("System.ArgumentOutOfRangeException",
+                              u"Specified argument was out of the range of valid values.");
+        return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+    }
+    std::optional<Value> invoke(std::string_view entry, Args args) override {
+        const std::int64_t size = static_cast<std::int64_t>(text.size());
+        if (entry == "call_000_GetText") return sub(text);
+        if (entry == "call_001_GetText") {
+            const Span& span = span_arg(args, 0);
+            return sub(range(span.start, span.length));
+        }
+        if (entry == "call_002_GetText") {
+            const std::int64_t start = kxs::gen::as_int(arg(args, 0));
+            return sub(range(start, size - start));
+        }
+        if (entry == "call_000_ToString") {
+            const std::int64_t start = kxs::gen::as_int(arg(args, 0));
+            return Value::string(range(start, size - start));
+        }
+        if (entry == "call_001_ToString")
+            return Value::string(range(kxs::gen::as_int(arg(args, 0)), kxs::gen::as_int(arg(args, 1))));
+        if (entry == "call_002_ToString") {
+            const Span& span = span_arg(args, 0);
+            return Value::string(range(span.start, span.length));
+        }
+        return {};
+    }
+
+private:
+    Value sub(std::u16string part) const {
+        return Value::of(std::make_shared<Source>(std::move(part), encoding));
+    }
+};
+
+std::shared_ptr<Source> source_arg(Args args, std::size_t index) {
+    const Value& v = arg(args, index);
+    auto source = v.kind == Value::Kind::kObject ? std::dynamic_pointer_cast<Source>(v.object) : nullptr;
+    if (!source) kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'source')");
+    return source;
+}
+
+std::u16string text_arg(Args args, std::size_t index, const char16_t* name) {
+    const Value& v = arg(args, index);
+    if (v.kind != Value::Kind::kString)
+        kxs::throw_dotnet("System.ArgumentNullException",
+                          u"Value cannot be null. (Parameter '" + std::u16string(name) + u"')");
+    return v.s;
+}
+
+std::optional<Value> source_from_text(const std::shared_ptr<GenericObject>&, Args args) {
+    return Value::of(std::make_shared<Source>(text_arg(args, 0, u"text"), u"utf-8"));
+}
+std::optional<Value> source_from_encoded(const std::shared_ptr<GenericObject>&, Args args) {
+    return Value::of(std::make_shared<Source>(text_arg(args, 0, u"text"), text_arg(args, 1, u"encoding")));
+}
+// The texts of a sequence of source texts, one after the other.
+std::optional<Value> source_from_parts(const std::shared_ptr<GenericObject>&, Args args) {
+    const Value& v = arg(args, 0);
+    auto* parts = v.kind == Value::Kind::kObject ? dynamic_cast<kxs::generic::Collection*>(v.object.get())
+                                                 : nullptr;
+    if (parts == nullptr)
+        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'source')");
+    std::u16string text;
+    for (const auto& item : parts->items) {
+        auto* part = dynamic_cast<Source*>(item.object.get());
+        if (part == nullptr)
+            kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'source')");
+        text += part->text;
+    }
+    return Value::of(std::make_shared<Source>(std::move(text), u"utf-8"));
+}
+
+// A reader over a source text.
+class Reader : public GenericObject {
+public:
+    Reader(std::string type, std::shared_ptr<Source> source)
+        : GenericObject(std::move(type)), source(std::move(source)) {}
+    std::shared_ptr<Source> source;
+    std::int64_t position = 0;
+
+    char16_t at(std::int64_t index) const {
+        return index >= 0 && index < static_cast<std::int64_t>(source->text.size())
+                   ? source->text[static_cast<std::size_t>(index)] : u'\0';
+    }
+    std::optional<Value> read(const Property& property) override {
+        if (property.name == "Source") return Value::of(source);
+        if (property.name == "Position") return Value::integer(position);
+        return {};
+    }
+    std::optional<Value> invoke(std::string_view entry, Args args) override {
+        const std::int64_t size = static_cast<std::int64_t>(source->text.size());
+        if (entry == "call_000_Advance") position = std::min(position + 1, size);
+        else if (entry == "call_001_Advance")
+            position = std::max<std::int64_t>(0, std::min(position + kxs::gen::as_int(arg(args, 0)), size));
+        else if (entry == "call_000_Peek") return Value::character(at(position));
+        else if (entry == "call_001_Peek") return Value::character(at(position + kxs::gen::as_int(arg(args, 0))));
+        else if (entry == "call_000_Next") {
+            const char16_t c = at(position);
+            position = std::min(position + 1, size);
+            return Value::character(c);
+        } else if (entry == "call_000_Back") position = std::max<std::int64_t>(0, position - 1);
+        else if (entry == "call_000_Reset") {
+            const std::int64_t index = kxs::gen::as_int(arg(args, 0));
+            if (index < 0 || index > size)
+                kxs::throw_dotnet("System.ArgumentOutOfRangeException",
+                                  u"Specified argument was out of the range of valid values.");
+            position = index;
+        } else if (entry == "call_000_GetLineReader" || entry == "call_001_GetLineReader") {
+            auto line = std::make_shared<Reader>(type_name(), source);
+            line->position = position;
+            return Value::of(line);
+        } else {
+            return {};
+        }
+        return Value::null();
+    }
+};
+
+// A reader made without a constructor (a default result) reads an empty text.
+std::shared_ptr<GenericObject> new_reader(const std::string& type, Args args) {
+    if (args.empty()) return std::make_shared<Reader>(type, std::make_shared<Source>(u"", u"utf-8"));
+    return std::make_shared<Reader>(type, source_arg(args, 0));
+}
+
 // A collection of whitespace nodes.
 class Trivia : public GenericObject {
 public:
@@ -149,6 +300,7 @@ public:
     std::weak_ptr<Node> parent;
     std::shared_ptr<Trivia> leading, trailing;
     std::int64_t start = 0, length = 0;  // where the parser found it
+    std::shared_ptr<Source> source;      // the tree's: what it was parsed from
 
     std::u16string full_text() const {
         std::u16string text = leading->text() + own;
@@ -248,6 +400,7 @@ std::int64_t place(Node& node, std::int64_t at) {
 
 std::shared_ptr<Node> parse_text(const std::u16string& source) {
     auto tree = std::make_shared<Node>(kTree);
+    tree->source = std::make_shared<Source>(source, u"utf-8");
     const std::vector<Line> lines = split_lines(source);
     std::shared_ptr<Node> paragraph, list;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -365,6 +518,11 @@ std::optional<Value> navigate(GenericObject& self, const Property& property) {
     }
     if (p == "Text") return Value::string(node->own);
     if (p == "Span") return span_of(node->start, node->length);
+    if (p == "Source") {
+        const Node* root = node;
+        while (auto up = root->parent.lock()) root = up.get();
+        return Value::of(root->source);
+    }
     return {};
 }
 
@@ -615,6 +773,7 @@ const bool kRegistered = (kxs::gen::behaviour(kNode)
                           kxs::gen::behaviour(kToken)
                               .read("Text", &navigate)
                               .read("Span", &navigate)
+                              .read("Source", &navigate)
                               .method("call_000_GetFullText", &on_node<&full_text>),
                           kxs::gen::behaviour(kTree)
                               .factory(&new_tree)
@@ -625,6 +784,11 @@ const bool kRegistered = (kxs::gen::behaviour(kNode)
                               .factory(&new_trivia)
                               .method("call_000_Get", &trivia_get),
                           kxs::gen::behaviour(kWriter).factory(&new_writer),
+                          kxs::gen::behaviour(kSource)
+                              .method("call_000_From", &source_from_text)
+                              .method("call_001_From", &source_from_encoded)
+                              .method("call_002_From", &source_from_parts),
+                          kxs::gen::behaviour(kReader).factory(&new_reader),
                           kxs::gen::behaviour(kSpan)
                               .factory(&new_span)
                               .method("call_000_CreateEmpty", &span_empty)

@@ -26,6 +26,7 @@ SYNTAX = "BndNs_Korvex.BndNs_Html.BndNs_Toolkit.BndNs_Markdown.BndNs_Syntax."
 PARSER = SYNTAX + "BndNs_Parser.BndCs_Markdown_14DB830E"
 NODE = SYNTAX + "BndCs_Markdown_ABCAC11D"
 NODE_LIST = SYNTAX + "BndCs_NodeList_8FF997F4"
+SOURCE_TEXT = SYNTAX + "BndNs_Text.BndCs_SourceTe_263FCDEE"
 TREE = SYNTAX + "BndCs_Markdown_E5950A59"
 TRIVIA = SYNTAX + "BndCs_TriviaCo_C2A2105C"
 WRITER = SYNTAX + "BndCs_Markdown_E0E42198"
@@ -440,6 +441,86 @@ class Spans(Case):
             (lambda: s.compare_to(5), TypeError, "can't build TextSpan value from 'int'"),
             (lambda: text.TextSpan.combine(s, (0, 1)), TypeError, "can't build TextSpan value from 'tuple'"),
         ])
+
+
+class SourceTexts(Case):
+
+    def test_from_address_group(self):
+        S = text.SourceText
+        rows = [
+            ("text", lambda: S.from_address("abc"), "abc", "utf-8"),
+            ("text and encoding", lambda: S.from_address("x", "latin-1"), "x", "latin-1"),
+            ("sequence of texts", lambda: S.from_address([S.from_address("ab"), S.from_address("cd")]),
+             "abcd", "utf-8"),
+        ]
+        for label, call, expected, encoding in rows:
+            with self.subTest(label):
+                st = call()
+                self.assertIs(S, type(st))
+                self.assertEqual((expected, encoding, len(expected)), (st.to_string(0), st.encoding, st.length))
+        self.assertEqual(["can't build String from 'int'", "can't build String from 'int'",
+                          "can't build Array value from 'int'"],
+                         self.group_failures(lambda: S.from_address(5)))
+
+    def test_item_slot_of_utf16_units(self):
+        st = text.SourceText.from_address("abc")
+        self.assertEqual(["a", "c"], [st[0], st[2]])
+        self.assertEqual(["a", "b", "c"], list(st))   # the old sequence protocol
+        self.assertIn("b", st)
+        self.assertNotIn("x", st)
+        with self.assertRaises(TypeError):
+            len(st)
+        self.kx.clear_calls()
+        with self.assertRaises(IndexError):
+            st[-1]                                     # reaches .NET unchanged
+        self.assertEqual(["btp_SqGetItem(-1)"], self.calls(SOURCE_TEXT))
+        self.kx.clear_calls()
+        with self.assertRaises(OverflowError) as caught:
+            st[2 ** 31]
+        self.assertEqual(("the index (2147483648) is out of the INT32 range",), caught.exception.args)
+        self.assertEqual([], self.calls(SOURCE_TEXT))
+        self.kx.script_status(SOURCE_TEXT, "btp_SqGetItem", 2)
+        with self.assertRaises(IndexError):
+            st[0]
+
+    def test_sub_texts_and_strings(self):
+        st = text.SourceText.from_address("abc")
+        self.assertEqual("bc", st.get_text(text.TextSpan(1, 2)).to_string(0))
+        self.assertEqual("bc", st.get_text(1).to_string(0))
+        self.assertEqual("abc", st.get_text().to_string(0))
+        self.assertEqual("b", st.to_string(1, 1))
+        self.assertEqual("ab", st.to_string(text.TextSpan(0, 2)))
+        self.assertEqual(text.TextSpan(0, 3), st.span)
+        self.assertEqual(3, len(self.group_failures(lambda: st.to_string())))
+        self.assertEqual(["function takes at most 0 arguments (1 given)",
+                          "can't build TextSpan value from 'NoneType'",
+                          "integer argument expected, got 'NoneType'"],
+                         self.group_failures(lambda: st.get_text(None)))
+        with st as same:
+            self.assertIs(st, same)
+
+    def test_reader_gives_one_character_strs(self):
+        st = text.SourceText.from_address("abc")
+        reader = text.SourceTextReader(st)
+        self.assertEqual(("a", "b", 1), (reader.next(), reader.peek(), reader.position))
+        self.assertEqual("c", reader.peek(1))
+        reader.advance(2)
+        self.assertEqual(3, reader.position)
+        reader.back()
+        self.assertEqual("c", reader.next())
+        reader.reset(0)
+        self.assertEqual(0, reader.get_line_reader().position)
+        self.assertEqual(3, reader.source.length)
+        with self.assertRaises(TypeError):
+            reader.next(1)
+
+    def test_a_tree_knows_its_source(self):
+        tree = self.parser.parse("# ab")
+        token = syntax.MarkdownSyntaxToken._cast_to(tree.first_child.first_child).value
+        self.assertIs(text.SourceText, type(token.source))
+        self.assertEqual("# ab", token.source.to_string(0))
+        self.assertEqual(0, text.TextLine().line_number)
+        self.assertIs(Ellipsis, text.TextLine.__dict__["_korvex_clr_host"])
 
 
 class Types(unittest.TestCase):
