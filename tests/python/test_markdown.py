@@ -20,7 +20,7 @@ import korvex.html.toolkit.markdown.syntax as syntax
 import korvex.html.toolkit.markdown.syntax.parser as parser
 import korvex.html.toolkit.markdown.syntax.text as text
 from korvex_testing import (API_DIR, BINDGEN, CHAINED, ELEMENTS, MISSING, HandleCase,
-                            clean_environment, probe_import, run_python, run_refused)
+                            clean_environment, probe_import, run_example, run_refused)
 
 SYNTAX = "BndNs_Korvex.BndNs_Html.BndNs_Toolkit.BndNs_Markdown.BndNs_Syntax."
 PARSER = SYNTAX + "BndNs_Parser.BndCs_Markdown_14DB830E"
@@ -662,10 +662,7 @@ class Initialisation(unittest.TestCase):
 class Example(unittest.TestCase):
 
     def test_markdown_round_trip_runs(self):
-        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
-                            "markdown_round_trip.py")
-        with open(path) as f:
-            proc = run_python(f.read())
+        proc = run_example("markdown_round_trip.py")
         self.assertEqual(0, proc.returncode, proc.stderr)
         self.assertIn("block:   UnorderedListSyntaxNode  2 child node(s)", proc.stdout)
         self.assertIn("same:    True", proc.stdout)

@@ -14,7 +14,7 @@ import korvex.html as html
 import korvex.html.net as net
 from korvex.html.net import headers, messagefilters, messagehandlers
 from korvex.html.services import INetworkService
-from korvex_testing import (CHAINED, MISSING, HandleCase, check_init_failure, run_python,
+from korvex_testing import (CHAINED, MISSING, HandleCase, check_init_failure, run_example,
                             run_refused)
 
 NS = "BndNs_Korvex.BndNs_Html.BndNs_Net."
@@ -863,10 +863,7 @@ class Initialisation(NetCase):
 class Example(unittest.TestCase):
 
     def test_network_requests_runs(self):
-        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
-                            "network_requests.py")
-        with open(path) as f:
-            proc = run_python(f.read())
+        proc = run_example("network_requests.py")
         self.assertEqual(0, proc.returncode, proc.stderr)
         self.assertIn("success: True", proc.stdout)
         self.assertIn("stand-in HTTP response to POST http://example.com/search", proc.stdout)
