@@ -73,7 +73,7 @@ int call_with_value(const EnumSpec& spec, std::size_t entry, long long value, vo
     return 0;
 }
 
-// Step 4 of the casts: the status and the out value as a cast result.
+// The last step of the casts: the status and the out value as a cast result.
 PyObject* finish(const EnumSpec& spec, int status, const OutValue& out) {
     if (PyErr_Occurred()) return nullptr;
     if (status == 0) return empty_cast_result();

@@ -64,8 +64,8 @@ PyObject* cast_reinterpret(const CastSpec& spec, PyObject* arg);
 PyObject* cast_from_stub(const CastSpec& spec, PyObject* self, PyObject* arg);
 // The empty cast result (0, no object).
 PyObject* empty_cast_result();
-// Step 4 of every cast: the status and the out handle become a cast result,
-// through `wrap` (null: a wrapper of the spec's type).
+// The last step of every cast: the status and the out handle become a cast
+// result, through `wrap` (null: a wrapper of the type the CastSpec names).
 PyObject* finish_cast(const CastSpec& spec, int status, void* out, PyObject* (*wrap)(void*));
 
 // A built-in method of the cast family as a function of the type's CastSpec:
