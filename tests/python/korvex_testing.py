@@ -437,6 +437,15 @@ def check_init_failure(case, fault, text, gone):
     case.assertNotIn(gone, result["modules"])
 
 
+def error(fn, *args, **kwargs):
+    """(exception type, args) of what fn raises; None when it returns."""
+    try:
+        fn(*args, **kwargs)
+    except Exception as e:
+        return type(e), e.args
+    return None
+
+
 def raised(fn, *args):
     """(exception type, text) of what fn(*args) raises; None when it returns."""
     try:

@@ -26,7 +26,7 @@ import korvex.html.rendering.pdf.encryption as encryption
 import korvex.html.rendering.xps as xps
 import korvex.html.saving as saving
 import korvex.velpaint as velpaint
-from korvex_testing import CHAINED, MISSING, Handle, HandleCase, run_python, run_refused
+from korvex_testing import CHAINED, MISSING, Handle, HandleCase, error, run_python, run_refused
 
 _IDisposableWrapper = html._quibex._interop._IDisposableWrapper
 _StreamWrapper = html._quibex._interop._StreamWrapper
@@ -58,15 +58,6 @@ DEVICES = [(pdf.PdfDevice, pdf.PdfRenderingOptions, "PdfGraphicContext", "rule",
 SIZE = velpaint.SizeF(595.0, 842.0)
 POINT = velpaint.PointF(1.0, 2.0)
 RECT = velpaint.RectangleF(0.0, 0.0, 10.0, 10.0)
-
-
-def error(fn, *args, **kwargs):
-    """(type, args) of what fn raises; None when it returns."""
-    try:
-        fn(*args, **kwargs)
-    except Exception as e:
-        return type(e), e.args
-    return None
 
 
 ENTRY = re.compile(r"\.((?:ctor|call|get|set|btp)_\w+)(?:\(|$)")

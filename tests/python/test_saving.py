@@ -22,7 +22,7 @@ import korvex.html.loading as loading
 import korvex.html.saving as saving
 import korvex.html.saving.resourcehandlers as handlers
 from korvex_testing import (API_DIR, BINDGEN, CHAINED, ELEMENTS, MISSING, HandleCase,
-                            check_init_failure, run_example, run_refused)
+                            check_init_failure, error, run_example, run_refused)
 
 _StreamWrapper = html._quibex._interop._StreamWrapper
 
@@ -64,15 +64,6 @@ ENUMERATIONS = {
     "UrlRestriction": ([("ROOT_AND_SUB_FOLDERS", 0), ("SAME_HOST", 1), ("NONE", 2)],
                        "BndCs_UrlRestr_9E8C0C30", (True, True)),
 }
-
-
-def error(fn, *args, **kwargs):
-    """(type, args) of what fn raises; None when it returns."""
-    try:
-        fn(*args, **kwargs)
-    except Exception as e:
-        return type(e), e.args
-    return None
 
 
 def assign(obj, name):
