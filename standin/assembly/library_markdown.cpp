@@ -12,6 +12,9 @@
 // name the source text the tree was parsed from.
 // Spans are values of start and length, equal and ordered as .NET's are; a
 // node's span covers its own text and its children, without its trivia.
+// The node model is library_markdown.h's; the other Markdown units build on it.
+#include "library_markdown.h"
+
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -21,59 +24,43 @@
 
 #include "collections.h"
 #include "generic_collections.h"
-#include "generic_model.h"
 #include "kxs_runtime.h"
 
-namespace {
+namespace kxs::md {
 
-using kxs::gen::arg;
-using kxs::gen::Args;
-using kxs::gen::GenericObject;
-using kxs::gen::Property;
-using kxs::gen::Value;
+using gen::arg;
+using gen::Args;
+using gen::GenericObject;
+using gen::Property;
+using gen::Value;
 
-#define KXS_MD_SYNTAX "Korvex.Html.Toolkit.Markdown.Syntax."
-constexpr char kNode[] = KXS_MD_SYNTAX "MarkdownSyntaxNode";
-constexpr char kToken[] = KXS_MD_SYNTAX "MarkdownSyntaxToken";
-constexpr char kTree[] = KXS_MD_SYNTAX "MarkdownSyntaxTree";
-constexpr char kNodeList[] = KXS_MD_SYNTAX "NodeList";
-constexpr char kTrivia[] = KXS_MD_SYNTAX "TriviaCollection";
-constexpr char kWhitespace[] = KXS_MD_SYNTAX "WhitespaceSyntaxNode";
-constexpr char kWriter[] = KXS_MD_SYNTAX "MarkdownTextWriter";
-constexpr char kParser[] = "Korvex.Html.Toolkit.Markdown.Syntax.Parser.MarkdownParser";
-constexpr char kSpan[] = "Korvex.Html.Toolkit.Markdown.Syntax.Text.TextSpan";
-constexpr char kSource[] = "Korvex.Html.Toolkit.Markdown.Syntax.Text.SourceText";
-constexpr char kReader[] = "Korvex.Html.Toolkit.Markdown.Syntax.Text.SourceTextReader";
+std::string syntax_type(std::string_view name) { return std::string(KXS_MD_SYNTAX).append(name); }
 
-std::string syntax_type(const char* name) { return std::string(KXS_MD_SYNTAX) + name; }
+void throw_out_of_range() {
+    kxs::throw_dotnet("System.ArgumentOutOfRangeException",
+                      u"Specified argument was out of the range of valid values.");
+}
 
-// A span of a source text.
-class Span : public GenericObject {
-public:
-    Span(std::string type, std::int64_t start, std::int64_t length)
-        : GenericObject(std::move(type)), start(start), length(length) {}
-    std::int64_t start, length;
+Span::Span(std::string type, std::int64_t start, std::int64_t length)
+    : GenericObject(std::move(type)), start(start), length(length) {}
 
-    std::optional<Value> read(const Property& property) override {
-        if (property.name == "Start") return Value::integer(start);
-        if (property.name == "End") return Value::integer(start + length);
-        if (property.name == "Length") return Value::integer(length);
-        return {};
-    }
-    bool equals(const Object& other) const override {
-        auto* span = dynamic_cast<const Span*>(&other);
-        return span != nullptr && span->start == start && span->length == length;
-    }
-    std::int32_t hash_code() const override { return static_cast<std::int32_t>(start * 31 + length); }
-    std::optional<std::u16string> to_string() const override {
-        return kxs::utf8_to_u16("[" + std::to_string(start) + ".." + std::to_string(start + length) + ")");
-    }
-};
+std::optional<Value> Span::read(const Property& property) {
+    if (property.name == "Start") return Value::integer(start);
+    if (property.name == "End") return Value::integer(start + length);
+    if (property.name == "Length") return Value::integer(length);
+    return {};
+}
+bool Span::equals(const Object& other) const {
+    auto* span = dynamic_cast<const Span*>(&other);
+    return span != nullptr && span->start == start && span->length == length;
+}
+std::int32_t Span::hash_code() const { return static_cast<std::int32_t>(start * 31 + length); }
+std::optional<std::u16string> Span::to_string() const {
+    return kxs::utf8_to_u16("[" + std::to_string(start) + ".." + std::to_string(start + length) + ")");
+}
 
 Value span_of(std::int64_t start, std::int64_t length) {
-    if (start < 0 || length < 0)
-        kxs::throw_dotnet("System.ArgumentOutOfRangeException",
-                          u"Specified argument was out of the range of valid values.");
+    if (start < 0 || length < 0) throw_out_of_range();
     return Value::of(std::make_shared<Span>(kSpan, start, length));
 }
 
@@ -84,9 +71,11 @@ const Span& span_arg(Args args, std::size_t index) {
     return *span;
 }
 
+namespace {
+
 std::shared_ptr<GenericObject> new_span(const std::string& type, Args args) {
     if (args.size() < 2) return std::make_shared<Span>(type, 0, 0);
-    const std::int64_t start = kxs::gen::as_int(arg(args, 0)), length = kxs::gen::as_int(arg(args, 1));
+    const std::int64_t start = gen::as_int(arg(args, 0)), length = gen::as_int(arg(args, 1));
     if (start < 0 || length < 0)
         kxs::throw_dotnet("System.ArgumentOutOfRangeException",
                           u"Specified argument was out of the range of valid values.");
@@ -94,14 +83,14 @@ std::shared_ptr<GenericObject> new_span(const std::string& type, Args args) {
 }
 
 std::optional<Value> span_empty(const std::shared_ptr<GenericObject>&, Args args) {
-    return span_of(args.empty() ? 0 : kxs::gen::as_int(arg(args, 0)), 0);
+    return span_of(args.empty() ? 0 : gen::as_int(arg(args, 0)), 0);
 }
 std::optional<Value> span_create(const std::shared_ptr<GenericObject>&, Args args) {
-    return span_of(kxs::gen::as_int(arg(args, 0)), kxs::gen::as_int(arg(args, 1)));
+    return span_of(gen::as_int(arg(args, 0)), gen::as_int(arg(args, 1)));
 }
 std::optional<Value> span_from_start_end(const std::shared_ptr<GenericObject>&, Args args) {
-    const std::int64_t start = kxs::gen::as_int(arg(args, 0));
-    return span_of(start, kxs::gen::as_int(arg(args, 1)) - start);
+    const std::int64_t start = gen::as_int(arg(args, 0));
+    return span_of(start, gen::as_int(arg(args, 1)) - start);
 }
 std::optional<Value> span_combine(const std::shared_ptr<GenericObject>&, Args args) {
     const Span& a = span_arg(args, 0);
@@ -129,60 +118,53 @@ std::optional<Value> span_equals(const std::shared_ptr<GenericObject>& self, Arg
     return Value::boolean(v.kind == Value::Kind::kObject && span->equals(*v.object));
 }
 
-// A source text: its characters and the encoding it names.
-class Source : public GenericObject {
-public:
-    Source(std::u16string text, std::u16string encoding)
-        : GenericObject(kSource), text(std::move(text)), encoding(std::move(encoding)) {}
-    std::u16string text, encoding;
+}  // namespace
 
-    std::optional<Value> read(const Property& property) override {
-        if (property.name == "Length") return Value::integer(static_cast<std::int64_t>(text.size()));
-        if (property.name == "Encoding") return Value::string(encoding);
-        if (property.name == "Span") return span_of(0, static_cast<std::int64_t>(text.size()));
-        return {};
-    }
-    std::optional<int> item(std::uint64_t index, Value& out) override {
-        if (index >= text.size()) return 2;
-        out = Value::integer(text[index]);  // the item crosses as one UTF-16 unit
-        return 0;
-    }
-    // The characters from `start`, `length` of them; .NET's range checks.
-    std::u16string range(std::int64_t start, std::int64_t length) const {
-        if (start < 0 || length < 0 || start + length > static_cast<std::int64_t>(text.size()))
-            kxs::throw_dotnet("System.ArgumentOutOfRangeException",
-                              u"Specified argument was out of the range of valid values.");
-        return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
-    }
-    std::optional<Value> invoke(std::string_view entry, Args args) override {
-        const std::int64_t size = static_cast<std::int64_t>(text.size());
-        if (entry == "call_000_GetText") return sub(text);
-        if (entry == "call_001_GetText") {
-            const Span& span = span_arg(args, 0);
-            return sub(range(span.start, span.length));
-        }
-        if (entry == "call_002_GetText") {
-            const std::int64_t start = kxs::gen::as_int(arg(args, 0));
-            return sub(range(start, size - start));
-        }
-        if (entry == "call_000_ToString") {
-            const std::int64_t start = kxs::gen::as_int(arg(args, 0));
-            return Value::string(range(start, size - start));
-        }
-        if (entry == "call_001_ToString")
-            return Value::string(range(kxs::gen::as_int(arg(args, 0)), kxs::gen::as_int(arg(args, 1))));
-        if (entry == "call_002_ToString") {
-            const Span& span = span_arg(args, 0);
-            return Value::string(range(span.start, span.length));
-        }
-        return {};
-    }
+Source::Source(std::u16string text, std::u16string encoding)
+    : GenericObject(kSource), text(std::move(text)), encoding(std::move(encoding)) {}
 
-private:
-    Value sub(std::u16string part) const {
+std::optional<Value> Source::read(const Property& property) {
+    if (property.name == "Length") return Value::integer(static_cast<std::int64_t>(text.size()));
+    if (property.name == "Encoding") return Value::string(encoding);
+    if (property.name == "Span") return span_of(0, static_cast<std::int64_t>(text.size()));
+    return {};
+}
+std::optional<int> Source::item(std::uint64_t index, Value& out) {
+    if (index >= text.size()) return 2;
+    out = Value::integer(text[index]);  // the item crosses as one UTF-16 unit
+    return 0;
+}
+std::u16string Source::range(std::int64_t start, std::int64_t length) const {
+    if (start < 0 || length < 0 || start + length > static_cast<std::int64_t>(text.size()))
+        throw_out_of_range();
+    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+}
+std::optional<Value> Source::invoke(std::string_view entry, Args args) {
+    const std::int64_t size = static_cast<std::int64_t>(text.size());
+    auto sub = [this](std::u16string part) {
         return Value::of(std::make_shared<Source>(std::move(part), encoding));
+    };
+    if (entry == "call_000_GetText") return sub(text);
+    if (entry == "call_001_GetText") {
+        const Span& span = span_arg(args, 0);
+        return sub(range(span.start, span.length));
     }
-};
+    if (entry == "call_002_GetText") {
+        const std::int64_t start = gen::as_int(arg(args, 0));
+        return sub(range(start, size - start));
+    }
+    if (entry == "call_000_ToString") {
+        const std::int64_t start = gen::as_int(arg(args, 0));
+        return Value::string(range(start, size - start));
+    }
+    if (entry == "call_001_ToString")
+        return Value::string(range(gen::as_int(arg(args, 0)), gen::as_int(arg(args, 1))));
+    if (entry == "call_002_ToString") {
+        const Span& span = span_arg(args, 0);
+        return Value::string(range(span.start, span.length));
+    }
+    return {};
+}
 
 std::shared_ptr<Source> source_arg(Args args, std::size_t index) {
     const Value& v = arg(args, index);
@@ -190,6 +172,8 @@ std::shared_ptr<Source> source_arg(Args args, std::size_t index) {
     if (!source) kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'source')");
     return source;
 }
+
+namespace {
 
 std::u16string text_arg(Args args, std::size_t index, const char16_t* name) {
     const Value& v = arg(args, index);
@@ -222,51 +206,47 @@ std::optional<Value> source_from_parts(const std::shared_ptr<GenericObject>&, Ar
     return Value::of(std::make_shared<Source>(std::move(text), u"utf-8"));
 }
 
-// A reader over a source text.
-class Reader : public GenericObject {
-public:
-    Reader(std::string type, std::shared_ptr<Source> source)
-        : GenericObject(std::move(type)), source(std::move(source)) {}
-    std::shared_ptr<Source> source;
-    std::int64_t position = 0;
+}  // namespace
 
-    char16_t at(std::int64_t index) const {
-        return index >= 0 && index < static_cast<std::int64_t>(source->text.size())
-                   ? source->text[static_cast<std::size_t>(index)] : u'\0';
-    }
-    std::optional<Value> read(const Property& property) override {
-        if (property.name == "Source") return Value::of(source);
-        if (property.name == "Position") return Value::integer(position);
+Reader::Reader(std::string type, std::shared_ptr<Source> source)
+    : GenericObject(std::move(type)), source(std::move(source)) {}
+
+char16_t Reader::at(std::int64_t index) const {
+    return index >= 0 && index < static_cast<std::int64_t>(source->text.size())
+               ? source->text[static_cast<std::size_t>(index)] : u'\0';
+}
+std::optional<Value> Reader::read(const Property& property) {
+    if (property.name == "Source") return Value::of(source);
+    if (property.name == "Position") return Value::integer(position);
+    return {};
+}
+std::optional<Value> Reader::invoke(std::string_view entry, Args args) {
+    const std::int64_t size = static_cast<std::int64_t>(source->text.size());
+    if (entry == "call_000_Advance") position = std::min(position + 1, size);
+    else if (entry == "call_001_Advance")
+        position = std::max<std::int64_t>(0, std::min(position + gen::as_int(arg(args, 0)), size));
+    else if (entry == "call_000_Peek") return Value::character(at(position));
+    else if (entry == "call_001_Peek") return Value::character(at(position + gen::as_int(arg(args, 0))));
+    else if (entry == "call_000_Next") {
+        const char16_t c = at(position);
+        position = std::min(position + 1, size);
+        return Value::character(c);
+    } else if (entry == "call_000_Back") position = std::max<std::int64_t>(0, position - 1);
+    else if (entry == "call_000_Reset") {
+        const std::int64_t index = gen::as_int(arg(args, 0));
+        if (index < 0 || index > size) throw_out_of_range();
+        position = index;
+    } else if (entry == "call_000_GetLineReader" || entry == "call_001_GetLineReader") {
+        auto line = std::make_shared<Reader>(type_name(), source);
+        line->position = position;
+        return Value::of(line);
+    } else {
         return {};
     }
-    std::optional<Value> invoke(std::string_view entry, Args args) override {
-        const std::int64_t size = static_cast<std::int64_t>(source->text.size());
-        if (entry == "call_000_Advance") position = std::min(position + 1, size);
-        else if (entry == "call_001_Advance")
-            position = std::max<std::int64_t>(0, std::min(position + kxs::gen::as_int(arg(args, 0)), size));
-        else if (entry == "call_000_Peek") return Value::character(at(position));
-        else if (entry == "call_001_Peek") return Value::character(at(position + kxs::gen::as_int(arg(args, 0))));
-        else if (entry == "call_000_Next") {
-            const char16_t c = at(position);
-            position = std::min(position + 1, size);
-            return Value::character(c);
-        } else if (entry == "call_000_Back") position = std::max<std::int64_t>(0, position - 1);
-        else if (entry == "call_000_Reset") {
-            const std::int64_t index = kxs::gen::as_int(arg(args, 0));
-            if (index < 0 || index > size)
-                kxs::throw_dotnet("System.ArgumentOutOfRangeException",
-                                  u"Specified argument was out of the range of valid values.");
-            position = index;
-        } else if (entry == "call_000_GetLineReader" || entry == "call_001_GetLineReader") {
-            auto line = std::make_shared<Reader>(type_name(), source);
-            line->position = position;
-            return Value::of(line);
-        } else {
-            return {};
-        }
-        return Value::null();
-    }
-};
+    return Value::null();
+}
+
+namespace {
 
 // A reader made without a constructor (a default result) reads an empty text.
 std::shared_ptr<GenericObject> new_reader(const std::string& type, Args args) {
@@ -274,45 +254,29 @@ std::shared_ptr<GenericObject> new_reader(const std::string& type, Args args) {
     return std::make_shared<Reader>(type, source_arg(args, 0));
 }
 
-// A collection of whitespace nodes.
-class Trivia : public GenericObject {
-public:
-    explicit Trivia(std::string type) : GenericObject(std::move(type)) {}
-    std::vector<std::shared_ptr<GenericObject>> nodes;
+}  // namespace
 
-    std::u16string text() const;
-    std::optional<std::vector<Value>> elements() override {
-        std::vector<Value> out;
-        for (const auto& n : nodes) out.push_back(Value::of(n));
-        return out;
-    }
-};
+Trivia::Trivia(std::string type) : GenericObject(std::move(type)) {}
 
-// A syntax node: its own text, its children, its trivia.
-class Node : public GenericObject {
-public:
-    explicit Node(std::string type)
-        : GenericObject(std::move(type)),
-          leading(std::make_shared<Trivia>(kTrivia)),
-          trailing(std::make_shared<Trivia>(kTrivia)) {}
-    std::u16string own;
-    std::vector<std::shared_ptr<Node>> children;
-    std::weak_ptr<Node> parent;
-    std::shared_ptr<Trivia> leading, trailing;
-    std::int64_t start = 0, length = 0;  // where the parser found it
-    std::shared_ptr<Source> source;      // the tree's: what it was parsed from
+std::optional<std::vector<Value>> Trivia::elements() {
+    std::vector<Value> out;
+    for (const auto& n : nodes) out.push_back(Value::of(n));
+    return out;
+}
 
-    std::u16string full_text() const {
-        std::u16string text = leading->text() + own;
-        for (const auto& c : children) text += c->full_text();
-        return text + trailing->text();
-    }
-    std::ptrdiff_t index_of(const Node* child) const {
-        for (std::size_t i = 0; i < children.size(); ++i)
-            if (children[i].get() == child) return static_cast<std::ptrdiff_t>(i);
-        return -1;
-    }
-};
+Node::Node(std::string type)
+    : GenericObject(std::move(type)), leading(std::make_shared<Trivia>()), trailing(std::make_shared<Trivia>()) {}
+
+std::u16string Node::full_text() const {
+    std::u16string text = leading->text() + own;
+    for (const auto& c : children) text += c->full_text();
+    return text + trailing->text();
+}
+std::ptrdiff_t Node::index_of(const Node* child) const {
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i].get() == child) return static_cast<std::ptrdiff_t>(i);
+    return -1;
+}
 
 std::u16string Trivia::text() const {
     std::u16string out;
@@ -325,7 +289,7 @@ std::shared_ptr<Node> node_of(const Value& v) {
     return v.kind == Value::Kind::kObject ? std::dynamic_pointer_cast<Node>(v.object) : nullptr;
 }
 
-std::shared_ptr<Node> make(const char* type, std::u16string own = {}) {
+NodePtr make(std::string_view type, std::u16string own) {
     auto node = std::make_shared<Node>(syntax_type(type));
     node->own = std::move(own);
     return node;
@@ -342,6 +306,8 @@ void adopt(const std::shared_ptr<Node>& parent, const std::shared_ptr<Node>& chi
     child->parent = parent;
     parent->children.push_back(child);
 }
+
+namespace {
 
 // One line's text without its end, and the end ("\n", "\r\n" or "").
 struct Line {
@@ -385,6 +351,8 @@ std::shared_ptr<Node> text_node(const std::u16string& body, const std::u16string
     add_whitespace(*text->trailing, end);
     return text;
 }
+
+}  // namespace
 
 // Places the node at `at` of the source: its span, then its trivia's and
 // its children's; returns where the text after the node begins.
@@ -461,33 +429,65 @@ std::shared_ptr<Node> tree_of(std::shared_ptr<Node> node) {
     return node->type_name() == kTree ? node : nullptr;
 }
 
-class NodeList : public GenericObject {
-public:
-    explicit NodeList(std::string type) : GenericObject(std::move(type)) {}
-    std::vector<std::shared_ptr<Node>> nodes;
-    std::optional<std::vector<Value>> elements() override {
-        std::vector<Value> out;
-        for (const auto& n : nodes) out.push_back(Value::of(n));
-        return out;
+NodeList::NodeList(std::string type) : GenericObject(std::move(type)) {}
+
+std::optional<std::vector<Value>> NodeList::elements() {
+    std::vector<Value> out;
+    for (const auto& n : nodes) out.push_back(Value::of(n));
+    return out;
+}
+std::optional<Value> NodeList::read(const Property& property) {
+    if (property.name == "Count") return Value::integer(static_cast<std::int64_t>(nodes.size()));
+    return {};
+}
+std::optional<Value> NodeList::invoke(std::string_view entry, Args args) {
+    if (entry != "call_000_Get") return {};
+    const std::int64_t index = gen::as_int(arg(args, 0));
+    if (index < 0 || index >= static_cast<std::int64_t>(nodes.size()))
+        kxs::throw_dotnet("System.ArgumentOutOfRangeException",
+                          u"Index was out of range. Must be non-negative and less than the size of the collection.");
+    return Value::of(nodes[static_cast<std::size_t>(index)]);
+}
+
+NodePtr node_arg(Args args, std::size_t index, bool may_be_null) {
+    const Value& v = arg(args, index);
+    auto node = node_of(v);
+    if (!node && !(may_be_null && v.kind == Value::Kind::kNull)) {
+        if (v.kind == Value::Kind::kNull)
+            kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null.");
+        kxs::throw_dotnet("System.ArgumentException", u"The node was not made by this library.");
     }
-    std::optional<Value> read(const Property& property) override {
-        if (property.name == "Count") return Value::integer(static_cast<std::int64_t>(nodes.size()));
-        return {};
+    return node;
+}
+
+void detach(const std::shared_ptr<Node>& node) {
+    if (auto old = node->parent.lock()) {
+        const std::ptrdiff_t at = old->index_of(node.get());
+        if (at >= 0) old->children.erase(old->children.begin() + at);
     }
-    std::optional<Value> invoke(std::string_view entry, Args args) override {
-        if (entry != "call_000_Get") return {};
-        const std::int64_t index = kxs::gen::as_int(arg(args, 0));
-        if (index < 0 || index >= static_cast<std::int64_t>(nodes.size()))
-            kxs::throw_dotnet("System.ArgumentOutOfRangeException",
-                              u"Index was out of range. Must be non-negative and less than the size of the collection.");
-        return Value::of(nodes[static_cast<std::size_t>(index)]);
-    }
-};
+    node->parent.reset();
+}
+
+void refuse_cycle(const std::shared_ptr<Node>& parent, const std::shared_ptr<Node>& node) {
+    for (auto up = parent; up; up = up->parent.lock())
+        if (up == node)
+            kxs::throw_dotnet("System.InvalidOperationException",
+                              u"A node cannot be inserted below itself.");
+}
+
+std::ptrdiff_t child_index(const std::shared_ptr<Node>& parent, const std::shared_ptr<Node>& child) {
+    const std::ptrdiff_t at = parent->index_of(child.get());
+    if (at < 0)
+        kxs::throw_dotnet("System.ArgumentException", u"The node is not a child of this node.");
+    return at;
+}
+
+namespace {
 
 std::optional<Value> trivia_get(const std::shared_ptr<GenericObject>& self, Args args) {
     auto* trivia = dynamic_cast<Trivia*>(self.get());
     if (trivia == nullptr) return {};
-    const std::int64_t index = kxs::gen::as_int(arg(args, 0));
+    const std::int64_t index = gen::as_int(arg(args, 0));
     if (index < 0 || index >= static_cast<std::int64_t>(trivia->nodes.size())) return Value::null();
     return Value::of(trivia->nodes[static_cast<std::size_t>(index)]);
 }
@@ -528,39 +528,6 @@ std::optional<Value> navigate(GenericObject& self, const Property& property) {
 
 std::shared_ptr<Node> self_node(const std::shared_ptr<GenericObject>& self) {
     return std::dynamic_pointer_cast<Node>(self);
-}
-
-std::shared_ptr<Node> node_arg(Args args, std::size_t index, bool may_be_null = false) {
-    const Value& v = arg(args, index);
-    auto node = node_of(v);
-    if (!node && !(may_be_null && v.kind == Value::Kind::kNull)) {
-        if (v.kind == Value::Kind::kNull)
-            kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null.");
-        kxs::throw_dotnet("System.ArgumentException", u"The node was not made by this library.");
-    }
-    return node;
-}
-
-void detach(const std::shared_ptr<Node>& node) {
-    if (auto old = node->parent.lock()) {
-        const std::ptrdiff_t at = old->index_of(node.get());
-        if (at >= 0) old->children.erase(old->children.begin() + at);
-    }
-    node->parent.reset();
-}
-
-void refuse_cycle(const std::shared_ptr<Node>& parent, const std::shared_ptr<Node>& node) {
-    for (auto up = parent; up; up = up->parent.lock())
-        if (up == node)
-            kxs::throw_dotnet("System.InvalidOperationException",
-                              u"A node cannot be inserted below itself.");
-}
-
-std::ptrdiff_t child_index(const std::shared_ptr<Node>& parent, const std::shared_ptr<Node>& child) {
-    const std::ptrdiff_t at = parent->index_of(child.get());
-    if (at < 0)
-        kxs::throw_dotnet("System.ArgumentException", u"The node is not a child of this node.");
-    return at;
 }
 
 template <std::optional<Value> (*Fn)(const std::shared_ptr<Node>&, Args)>
@@ -694,7 +661,7 @@ std::shared_ptr<GenericObject> new_writer(const std::string& type, Args args) {
         return writer;
     }
     writer->path = path_arg(args, 0);
-    const bool append = args.size() > 1 && kxs::gen::as_bool(arg(args, 1));
+    const bool append = args.size() > 1 && gen::as_bool(arg(args, 1));
     std::ofstream out(writer->path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
     if (!out) kxs::throw_dotnet("System.IO.IOException", kxs::utf8_to_u16("cannot open " + writer->path));
     return writer;
@@ -754,7 +721,7 @@ std::optional<Value> parse_file(const std::shared_ptr<GenericObject>&, Args args
     return Value::of(parse_text(kxs::utf8_to_u16(bytes)));
 }
 
-const bool kRegistered = (kxs::gen::behaviour(kNode)
+const bool kRegistered = (gen::behaviour(kNode)
                               .read("Parent", &navigate)
                               .read("FirstChild", &navigate)
                               .read("LastChild", &navigate)
@@ -770,26 +737,26 @@ const bool kRegistered = (kxs::gen::behaviour(kNode)
                               .method("call_000_InsertBefore", &on_node<&insert_before>)
                               .method("call_000_Accept", &on_node<&accept>)
                               .method("call_000_WriteTo", &on_node<&write_to>),
-                          kxs::gen::behaviour(kToken)
+                          gen::behaviour(kToken)
                               .read("Text", &navigate)
                               .read("Span", &navigate)
                               .read("Source", &navigate)
                               .method("call_000_GetFullText", &on_node<&full_text>),
-                          kxs::gen::behaviour(kTree)
+                          gen::behaviour(kTree)
                               .factory(&new_tree)
                               .method("call_000_Accept", &on_node<&accept>)
                               .method("call_000_Save", &on_node<&save_path>)
                               .method("call_001_Save", &on_node<&save_stream>),
-                          kxs::gen::behaviour(kTrivia)
+                          gen::behaviour(kTrivia)
                               .factory(&new_trivia)
                               .method("call_000_Get", &trivia_get),
-                          kxs::gen::behaviour(kWriter).factory(&new_writer),
-                          kxs::gen::behaviour(kSource)
+                          gen::behaviour(kWriter).factory(&new_writer),
+                          gen::behaviour(kSource)
                               .method("call_000_From", &source_from_text)
                               .method("call_001_From", &source_from_encoded)
                               .method("call_002_From", &source_from_parts),
-                          kxs::gen::behaviour(kReader).factory(&new_reader),
-                          kxs::gen::behaviour(kSpan)
+                          gen::behaviour(kReader).factory(&new_reader),
+                          gen::behaviour(kSpan)
                               .factory(&new_span)
                               .method("call_000_CreateEmpty", &span_empty)
                               .method("call_001_CreateEmpty", &span_empty)
@@ -799,10 +766,11 @@ const bool kRegistered = (kxs::gen::behaviour(kNode)
                               .method("call_000_CreateFromStartEnd", &span_from_start_end)
                               .method("call_000_CompareTo", &span_compare)
                               .method("call_000_Equals", &span_equals),
-                          kxs::gen::behaviour(kParser)
+                          gen::behaviour(kParser)
                               .method("call_000_Parse", &parse_stream)
                               .method("call_001_Parse", &parse_content)
                               .method("call_000_ParseFile", &parse_file),
                           true);
 
 }  // namespace
+}  // namespace kxs::md

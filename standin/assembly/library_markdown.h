@@ -1,0 +1,165 @@
+// The stand-in library's Markdown node model: what every Markdown unit of
+// the stand-in (the parser, the factory, the visitor, the traversal) needs
+// to build, inspect and edit syntax trees.
+//
+// A node keeps its own text, its children and its leading and trailing
+// trivia (whitespace nodes); its full text is the trivia, its own text and
+// its children's full texts in order, so that writing a tree back gives the
+// text it was parsed from. A node reports its class's .NET name as its type
+// (make() takes the class's short name in the syntax namespace); what a
+// node kind keeps beyond that (a heading's level, a link's destination...)
+// lives in its fields by .NET property name.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generic_model.h"
+
+#pragma GCC visibility push(default)
+
+namespace kxs::md {
+
+#define KXS_MD_SYNTAX "Korvex.Html.Toolkit.Markdown.Syntax."
+#define KXS_MD_TEXT "Korvex.Html.Toolkit.Markdown.Syntax.Text."
+inline constexpr char kNode[] = KXS_MD_SYNTAX "MarkdownSyntaxNode";
+inline constexpr char kToken[] = KXS_MD_SYNTAX "MarkdownSyntaxToken";
+inline constexpr char kTree[] = KXS_MD_SYNTAX "MarkdownSyntaxTree";
+inline constexpr char kNodeList[] = KXS_MD_SYNTAX "NodeList";
+inline constexpr char kTrivia[] = KXS_MD_SYNTAX "TriviaCollection";
+inline constexpr char kWhitespace[] = KXS_MD_SYNTAX "WhitespaceSyntaxNode";
+inline constexpr char kWriter[] = KXS_MD_SYNTAX "MarkdownTextWriter";
+inline constexpr char kParser[] = KXS_MD_SYNTAX "Parser.MarkdownParser";
+inline constexpr char kSpan[] = KXS_MD_TEXT "TextSpan";
+inline constexpr char kSource[] = KXS_MD_TEXT "SourceText";
+inline constexpr char kReader[] = KXS_MD_TEXT "SourceTextReader";
+
+// The .NET name of a class of the syntax namespace, by its short name.
+std::string syntax_type(std::string_view name);
+
+// Throws .NET's ArgumentOutOfRangeException with its usual message.
+[[noreturn]] void throw_out_of_range();
+
+// A span of a source text: start and length, equal and ordered as .NET's are.
+class Span : public gen::GenericObject {
+public:
+    Span(std::string type, std::int64_t start, std::int64_t length);
+    std::int64_t start, length;
+
+    std::optional<gen::Value> read(const gen::Property& property) override;
+    bool equals(const Object& other) const override;
+    std::int32_t hash_code() const override;
+    std::optional<std::u16string> to_string() const override;
+};
+
+// A new span as a call result; negative starts or lengths are refused.
+gen::Value span_of(std::int64_t start, std::int64_t length);
+// The span of a call argument; throws ArgumentException for anything else.
+const Span& span_arg(gen::Args args, std::size_t index);
+
+// A source text: its characters (UTF-16 units) and the encoding it names.
+class Source : public gen::GenericObject {
+public:
+    Source(std::u16string text, std::u16string encoding);
+    std::u16string text, encoding;
+
+    std::optional<gen::Value> read(const gen::Property& property) override;
+    std::optional<int> item(std::uint64_t index, gen::Value& out) override;
+    std::optional<gen::Value> invoke(std::string_view entry, gen::Args args) override;
+    // The characters from `start`, `length` of them; .NET's range checks.
+    std::u16string range(std::int64_t start, std::int64_t length) const;
+};
+
+// The source text of a call argument; throws ArgumentNullException otherwise.
+std::shared_ptr<Source> source_arg(gen::Args args, std::size_t index);
+
+// A reader over a source text, one character at a time.
+class Reader : public gen::GenericObject {
+public:
+    Reader(std::string type, std::shared_ptr<Source> source);
+    std::shared_ptr<Source> source;
+    std::int64_t position = 0;
+
+    // The character at `index`, '\0' outside the text.
+    char16_t at(std::int64_t index) const;
+    std::optional<gen::Value> read(const gen::Property& property) override;
+    std::optional<gen::Value> invoke(std::string_view entry, gen::Args args) override;
+};
+
+// A collection of trivia: whitespace nodes.
+class Trivia : public gen::GenericObject {
+public:
+    explicit Trivia(std::string type = kTrivia);
+    std::vector<std::shared_ptr<gen::GenericObject>> nodes;
+
+    // The full texts of the nodes, in order.
+    std::u16string text() const;
+    std::optional<std::vector<gen::Value>> elements() override;
+};
+
+// A syntax node: its own text, its children, its trivia.
+class Node : public gen::GenericObject {
+public:
+    explicit Node(std::string type);
+    std::u16string own;
+    std::vector<std::shared_ptr<Node>> children;
+    std::weak_ptr<Node> parent;
+    std::shared_ptr<Trivia> leading, trailing;
+    std::int64_t start = 0, length = 0;  // where the parser found it (see place())
+    std::shared_ptr<Source> source;      // a tree's: what it was parsed from
+    std::map<std::string, gen::Value, std::less<>> fields;  // by .NET property name
+
+    std::u16string full_text() const;
+    // The child's index, -1 for a node that is not a child.
+    std::ptrdiff_t index_of(const Node* child) const;
+};
+
+using NodePtr = std::shared_ptr<Node>;
+
+// The node of a value (none for anything else).
+NodePtr node_of(const gen::Value& v);
+// The node of a call argument: null refused with ArgumentNullException
+// unless `may_be_null`, other objects with ArgumentException.
+NodePtr node_arg(gen::Args args, std::size_t index, bool may_be_null = false);
+
+// A new node of the syntax class `type` (its short name) with its own text.
+NodePtr make(std::string_view type, std::u16string own = {});
+// Appends a whitespace node of `text` to the trivia (none for an empty text).
+void add_whitespace(Trivia& trivia, std::u16string text);
+// Appends `child` to `parent`'s children (the child must have no parent).
+void adopt(const NodePtr& parent, const NodePtr& child);
+// Takes the node out of its parent's children.
+void detach(const NodePtr& node);
+// Throws InvalidOperationException when `node` is `parent` or above it.
+void refuse_cycle(const NodePtr& parent, const NodePtr& node);
+// The child's index; throws ArgumentException for a node that is not a child.
+std::ptrdiff_t child_index(const NodePtr& parent, const NodePtr& child);
+
+// Places the node at `at` of the source: its span, then its trivia's and
+// its children's; returns where the text after the node begins.
+std::int64_t place(Node& node, std::int64_t at);
+// The owning tree: the root above the node, when that root is a tree.
+NodePtr tree_of(NodePtr node);
+// A tree (a node of type kTree) of the text, placed, its source set.
+NodePtr parse_text(const std::u16string& source);
+
+// A list of nodes (a node's children, a query's results).
+class NodeList : public gen::GenericObject {
+public:
+    explicit NodeList(std::string type = kNodeList);
+    std::vector<NodePtr> nodes;
+
+    std::optional<std::vector<gen::Value>> elements() override;
+    std::optional<gen::Value> read(const gen::Property& property) override;
+    std::optional<gen::Value> invoke(std::string_view entry, gen::Args args) override;
+};
+
+}  // namespace kxs::md
+
+#pragma GCC visibility pop
