@@ -4,5 +4,11 @@
     "namespace": "Korvex.Html.Dom.Svg.Events",
     "tag": "2861B8F9",
     "types": [
+        # A zoom of an SVG view.
+        {"name": "SVGZoomEvent", "kind": "class", "tags": "C7C17C9D E72B3892", "base": "Event",
+         "converters": "none"},
+        # A timing event with a view and a numeric detail.
+        {"name": "TimeEvent", "kind": "class", "tags": "E7AF9FFF 07BAF1A5", "base": "Event",
+         "converters": "none"},
     ],
 }
