@@ -120,6 +120,91 @@ std::optional<Value> span_equals(const std::shared_ptr<GenericObject>& self, Arg
 
 }  // namespace
 
+namespace {
+
+// One line of a source text: a value, equal when it is the same line of
+// the same text.
+class TextLine : public GenericObject {
+public:
+    TextLine(std::string type, std::shared_ptr<Source> source, std::int64_t number, std::int64_t start,
+             std::int64_t end, std::int64_t line_break)
+        : GenericObject(std::move(type)), source(std::move(source)), number(number), start(start),
+          end(end), line_break(line_break) {}
+    std::shared_ptr<Source> source;  // null for the default value
+    std::int64_t number, start, end, line_break;
+
+    std::optional<Value> read(const Property& property) override {
+        if (property.name == "Text") return Value::of(source);
+        if (property.name == "LineNumber") return Value::integer(number);
+        if (property.name == "Start") return Value::integer(start);
+        if (property.name == "End") return Value::integer(end);
+        if (property.name == "LineBreakLength") return Value::integer(line_break);
+        return {};
+    }
+    bool equals(const Object& other) const override {
+        auto* line = dynamic_cast<const TextLine*>(&other);
+        return line != nullptr && line->source == source && line->number == number && line->start == start &&
+               line->end == end && line->line_break == line_break;
+    }
+    std::int32_t hash_code() const override { return static_cast<std::int32_t>(number * 31 + start); }
+    std::optional<std::u16string> to_string() const override {
+        if (!source) return std::u16string();
+        return source->text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+    }
+};
+
+std::shared_ptr<GenericObject> new_text_line(const std::string& type, Args) {
+    return std::make_shared<TextLine>(type, nullptr, 0, 0, 0, 0);
+}
+
+// The lines of a text: .NET's generic list of TextLine, which Python reads
+// and edits through the list protocol.
+class TextLines : public GenericObject {
+public:
+    explicit TextLines(std::shared_ptr<Source> source)
+        : GenericObject(kTextLines), source(std::move(source)), items(generic::new_collection(kTextLineTag, "list")) {}
+    std::shared_ptr<Source> source;
+    std::shared_ptr<generic::Collection> items;
+    std::shared_ptr<Object> collection() override { return items; }
+
+    // The number of the line that holds the character at `position` (the
+    // text's end is in the last line).
+    std::optional<Value> invoke(std::string_view entry, Args args) override {
+        if (entry != "call_000_IndexOf") return {};
+        const std::int64_t position = gen::as_int(arg(args, 0));
+        if (position < 0 || position > static_cast<std::int64_t>(source->text.size())) throw_out_of_range();
+        std::int64_t number = 0;
+        for (const auto& item : items->items) {
+            auto* line = dynamic_cast<TextLine*>(item.object.get());
+            if (line != nullptr && line->source == source && position >= line->start &&
+                position < line->end + line->line_break)
+                return Value::integer(line->number);
+            ++number;
+        }
+        return Value::integer(number - 1);
+    }
+};
+
+}  // namespace
+
+Value lines_of(const std::shared_ptr<Source>& source) {
+    auto lines = std::make_shared<TextLines>(source);
+    const std::u16string& text = source->text;
+    const std::int64_t size = static_cast<std::int64_t>(text.size());
+    std::int64_t start = 0, number = 0;
+    for (std::int64_t at = 0; at < size; ++at) {
+        if (text[at] != u'\n' && text[at] != u'\r') continue;
+        const std::int64_t line_break = text[at] == u'\r' && at + 1 < size && text[at + 1] == u'\n' ? 2 : 1;
+        lines->items->items.push_back(
+            generic::item_of(Value::of(std::make_shared<TextLine>(kTextLine, source, number++, start, at, line_break))));
+        at += line_break - 1;
+        start = at + 1;
+    }
+    lines->items->items.push_back(
+        generic::item_of(Value::of(std::make_shared<TextLine>(kTextLine, source, number, start, size, 0))));
+    return Value::of(lines);
+}
+
 Source::Source(std::u16string text, std::u16string encoding)
     : GenericObject(kSource), text(std::move(text)), encoding(std::move(encoding)) {}
 
@@ -127,6 +212,7 @@ std::optional<Value> Source::read(const Property& property) {
     if (property.name == "Length") return Value::integer(static_cast<std::int64_t>(text.size()));
     if (property.name == "Encoding") return Value::string(encoding);
     if (property.name == "Span") return span_of(0, static_cast<std::int64_t>(text.size()));
+    if (property.name == "Lines") return lines_of(shared_from_this());
     return {};
 }
 std::optional<int> Source::item(std::uint64_t index, Value& out) {
@@ -139,6 +225,28 @@ std::u16string Source::range(std::int64_t start, std::int64_t length) const {
         throw_out_of_range();
     return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
 }
+void Source::copy_to(std::int64_t source_index, const Value& destination, std::int64_t destination_index,
+                     std::int64_t count) const {
+    auto* array = destination.kind == Value::Kind::kObject
+                      ? dynamic_cast<generic::Collection*>(destination.object.get()) : nullptr;
+    if (array == nullptr)
+        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'destination')");
+    const std::u16string part = range(source_index, count);
+    if (destination_index < 0 || destination_index + count > static_cast<std::int64_t>(array->items.size()))
+        throw_out_of_range();
+    // A Python list given for the array gets the characters back; any other
+    // sequence was only read, into a copy.
+    if (!array->source) return;
+    using SetItem = std::int32_t (*)(PyObj, std::int32_t, PyObj);
+    const auto set_item = kxs::col::entry<SetItem>(kxs::col::kOlist, 1);
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        // The list's set_item takes the reference over in every case.
+        if (set_item(array->source.get(), static_cast<std::int32_t>(destination_index) + static_cast<std::int32_t>(i),
+                     kxs::make_py_str(part.substr(i, 1))) != 0)
+            kxs::rethrow_python_error();
+    }
+}
+
 std::optional<Value> Source::invoke(std::string_view entry, Args args) {
     const std::int64_t size = static_cast<std::int64_t>(text.size());
     auto sub = [this](std::u16string part) {
@@ -162,6 +270,10 @@ std::optional<Value> Source::invoke(std::string_view entry, Args args) {
     if (entry == "call_002_ToString") {
         const Span& span = span_arg(args, 0);
         return Value::string(range(span.start, span.length));
+    }
+    if (entry == "call_000_CopyTo") {
+        copy_to(gen::as_int(arg(args, 0)), arg(args, 1), gen::as_int(arg(args, 2)), gen::as_int(arg(args, 3)));
+        return Value::null();
     }
     return {};
 }
@@ -256,12 +368,18 @@ std::shared_ptr<GenericObject> new_reader(const std::string& type, Args args) {
 
 }  // namespace
 
-Trivia::Trivia(std::string type) : GenericObject(std::move(type)) {}
+Trivia::Trivia(std::string type)
+    : GenericObject(std::move(type)), items(generic::new_collection(kWhitespaceTag, "list")) {}
 
-std::optional<std::vector<Value>> Trivia::elements() {
-    std::vector<Value> out;
-    for (const auto& n : nodes) out.push_back(Value::of(n));
+std::vector<NodePtr> Trivia::nodes() const {
+    std::vector<NodePtr> out;
+    for (const auto& item : items->items)
+        if (auto node = std::dynamic_pointer_cast<Node>(item.object)) out.push_back(std::move(node));
     return out;
+}
+void Trivia::add(NodePtr node) {
+    items->items.push_back(generic::item_of(Value::of(std::move(node))));
+    items->changed();
 }
 
 Node::Node(std::string type)
@@ -280,8 +398,9 @@ std::ptrdiff_t Node::index_of(const Node* child) const {
 
 std::u16string Trivia::text() const {
     std::u16string out;
-    for (const auto& n : nodes)
-        if (auto* w = dynamic_cast<Node*>(n.get())) out += w->full_text();
+    // Whitespace is a leaf: its own text only (so a node put into its own
+    // trivia through the list protocol writes once, without recursion).
+    for (const auto& n : nodes()) out += n->own;
     return out;
 }
 
@@ -299,7 +418,7 @@ void add_whitespace(Trivia& trivia, std::u16string text) {
     if (text.empty()) return;
     auto ws = std::make_shared<Node>(kWhitespace);
     ws->own = std::move(text);
-    trivia.nodes.push_back(ws);
+    trivia.add(std::move(ws));
 }
 
 void adopt(const std::shared_ptr<Node>& parent, const std::shared_ptr<Node>& child) {
@@ -357,12 +476,19 @@ std::shared_ptr<Node> text_node(const std::u16string& body, const std::u16string
 // Places the node at `at` of the source: its span, then its trivia's and
 // its children's; returns where the text after the node begins.
 std::int64_t place(Node& node, std::int64_t at) {
-    for (const auto& w : node.leading->nodes) at = place(static_cast<Node&>(*w), at);
+    auto place_trivia = [&at](const Trivia& trivia) {
+        for (const auto& w : trivia.nodes()) {
+            w->start = at;
+            w->length = static_cast<std::int64_t>(w->own.size());
+            at += w->length;
+        }
+    };
+    place_trivia(*node.leading);
     node.start = at;
     at += static_cast<std::int64_t>(node.own.size());
     for (const auto& c : node.children) at = place(*c, at);
     node.length = at - node.start;
-    for (const auto& w : node.trailing->nodes) at = place(static_cast<Node&>(*w), at);
+    place_trivia(*node.trailing);
     return at;
 }
 
@@ -488,8 +614,9 @@ std::optional<Value> trivia_get(const std::shared_ptr<GenericObject>& self, Args
     auto* trivia = dynamic_cast<Trivia*>(self.get());
     if (trivia == nullptr) return {};
     const std::int64_t index = gen::as_int(arg(args, 0));
-    if (index < 0 || index >= static_cast<std::int64_t>(trivia->nodes.size())) return Value::null();
-    return Value::of(trivia->nodes[static_cast<std::size_t>(index)]);
+    const auto& items = trivia->items->items;
+    if (index < 0 || index >= static_cast<std::int64_t>(items.size())) return Value::null();
+    return Value::of(items[static_cast<std::size_t>(index)].object);
 }
 
 std::shared_ptr<GenericObject> new_trivia(const std::string& type, Args) {
@@ -756,6 +883,7 @@ const bool kRegistered = (gen::behaviour(kNode)
                               .method("call_001_From", &source_from_encoded)
                               .method("call_002_From", &source_from_parts),
                           gen::behaviour(kReader).factory(&new_reader),
+                          gen::behaviour(kTextLine).factory(&new_text_line),
                           gen::behaviour(kSpan)
                               .factory(&new_span)
                               .method("call_000_CreateEmpty", &span_empty)

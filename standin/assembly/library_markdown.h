@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generic_collections.h"
 #include "generic_model.h"
 
 #pragma GCC visibility push(default)
@@ -36,9 +37,15 @@ inline constexpr char kTrivia[] = KXS_MD_SYNTAX "TriviaCollection";
 inline constexpr char kWhitespace[] = KXS_MD_SYNTAX "WhitespaceSyntaxNode";
 inline constexpr char kWriter[] = KXS_MD_SYNTAX "MarkdownTextWriter";
 inline constexpr char kParser[] = KXS_MD_SYNTAX "Parser.MarkdownParser";
+// The interop tag of the generic list of WhitespaceSyntaxNode.
+inline constexpr char kWhitespaceTag[] = "AFC7B5C9";
 inline constexpr char kSpan[] = KXS_MD_TEXT "TextSpan";
 inline constexpr char kSource[] = KXS_MD_TEXT "SourceText";
 inline constexpr char kReader[] = KXS_MD_TEXT "SourceTextReader";
+inline constexpr char kTextLine[] = KXS_MD_TEXT "TextLine";
+inline constexpr char kTextLines[] = KXS_MD_TEXT "TextLineCollection";
+// The interop tag of the generic list of TextLine.
+inline constexpr char kTextLineTag[] = "D5FA3EA5";
 
 // The .NET name of a class of the syntax namespace, by its short name.
 std::string syntax_type(std::string_view name);
@@ -64,7 +71,10 @@ gen::Value span_of(std::int64_t start, std::int64_t length);
 const Span& span_arg(gen::Args args, std::size_t index);
 
 // A source text: its characters (UTF-16 units) and the encoding it names.
-class Source : public gen::GenericObject {
+// Its lines are a new collection on every read: a line ends after "\n",
+// "\r\n" or a lone "\r", and the text after the last break (empty, too)
+// is the last line.
+class Source : public gen::GenericObject, public std::enable_shared_from_this<Source> {
 public:
     Source(std::u16string text, std::u16string encoding);
     std::u16string text, encoding;
@@ -74,7 +84,14 @@ public:
     std::optional<gen::Value> invoke(std::string_view entry, gen::Args args) override;
     // The characters from `start`, `length` of them; .NET's range checks.
     std::u16string range(std::int64_t start, std::int64_t length) const;
+    // Copies `count` characters from `source_index` into the char array
+    // `destination` (a stand-in collection) from `destination_index`.
+    void copy_to(std::int64_t source_index, const gen::Value& destination, std::int64_t destination_index,
+                 std::int64_t count) const;
 };
+
+// The text's lines: a new TextLineCollection.
+gen::Value lines_of(const std::shared_ptr<Source>& source);
 
 // The source text of a call argument; throws ArgumentNullException otherwise.
 std::shared_ptr<Source> source_arg(gen::Args args, std::size_t index);
@@ -92,15 +109,23 @@ public:
     std::optional<gen::Value> invoke(std::string_view entry, gen::Args args) override;
 };
 
-// A collection of trivia: whitespace nodes.
+class Node;
+using NodePtr = std::shared_ptr<Node>;
+
+// A collection of trivia: whitespace nodes, held as .NET's generic list of
+// WhitespaceSyntaxNode (which Python edits through the list protocol, so an
+// item may be null or a node of another class).
 class Trivia : public gen::GenericObject {
 public:
     explicit Trivia(std::string type = kTrivia);
-    std::vector<std::shared_ptr<gen::GenericObject>> nodes;
+    std::shared_ptr<generic::Collection> items;
 
+    // The items that are nodes, in order.
+    std::vector<NodePtr> nodes() const;
+    void add(NodePtr node);
     // The full texts of the nodes, in order.
     std::u16string text() const;
-    std::optional<std::vector<gen::Value>> elements() override;
+    std::shared_ptr<Object> collection() override { return items; }
 };
 
 // A syntax node: its own text, its children, its trivia.
@@ -119,8 +144,6 @@ public:
     // The child's index, -1 for a node that is not a child.
     std::ptrdiff_t index_of(const Node* child) const;
 };
-
-using NodePtr = std::shared_ptr<Node>;
 
 // The node of a value (none for anything else).
 NodePtr node_of(const gen::Value& v);
