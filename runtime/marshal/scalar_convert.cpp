@@ -211,7 +211,9 @@ bool fn_check_args_count_out_of_range(Py_ssize_t n, const char* name, Py_ssize_t
 PyObject* fn_conv_clr_char_to_py_string(std::uint16_t c) {
     const char units[2] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
     int byte_order = -1;  // little-endian; U+FEFF is a character
-    return PyUnicode_DecodeUTF16(units, 2, nullptr, &byte_order);
+    // Decoded as strings are: one half of a surrogate pair is the str of that
+    // one code point, as a lone surrogate inside a string result is.
+    return PyUnicode_DecodeUTF16(units, 2, "surrogatepass", &byte_order);
 }
 
 PyObject* fn_py_return_none() { return korvex::compat::none_ref(); }

@@ -170,11 +170,12 @@ class Chars(Case):
         self.assertRefused("char", "\ud800", UnicodeEncodeError)
 
     def test_char_results(self):
-        for unit, text in [(0x41, "A"), (0xFEFF, "\ufeff"), (0x20AC, "\u20ac")]:
+        # One UTF-16 unit each, a lone half of a surrogate pair too (as string
+        # results pass lone surrogates through).
+        for unit, text in [(0x41, "A"), (0xFEFF, "\ufeff"), (0x20AC, "\u20ac"), (0xD800, "\ud800"),
+                           (0xDBFF, "\udbff"), (0xDC00, "\udc00"), (0xDFFF, "\udfff")]:
             with self.subTest(unit=unit):
                 self.assertEqual(text, probe.write_object(13, (unit,)))
-        with self.assertRaises(UnicodeDecodeError):
-            probe.write_object(13, (0xD800,))
 
 
 class ReadAndWriteEntries(Case):
