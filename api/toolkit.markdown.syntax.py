@@ -48,10 +48,13 @@
          "ifcs": ["IWritable", "_IterableWrapper"],
          "methods": ["Get(index: Int32) -> MarkdownSyntaxNode", "__iter__ -> MarkdownSyntaxNode"],
          "props": ["Count: Int32"]},
-        # The whitespace before or after a node.
+        # The whitespace before or after a node: a live mutable sequence
+        # whose every operation goes through the generic list of
+        # WhitespaceSyntaxNode.
         {"name": "TriviaCollection", "kind": "class", "tags": "E28E511B C2A2105C",
-         "converters": "result",
-         "chain": ["Iterable<WhitespaceSyntaxNode>"],
+         "converters": "result", "protocol": "IList<WhitespaceSyntaxNode>",
+         "chain": ["IList<WhitespaceSyntaxNode>", "ICol<WhitespaceSyntaxNode>",
+                   "Iterable<WhitespaceSyntaxNode>"],
          "ifcs": ["IWritable", "_IterableWrapper"], "ctors": ["()"],
          "methods": ["Get(index: Int32) -> WhitespaceSyntaxNode", "__iter__ -> WhitespaceSyntaxNode"]},
         # A parsed document: the root node of its tree.

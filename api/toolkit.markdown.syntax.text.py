@@ -18,7 +18,7 @@
                      "ToString(span: TextSpan) -> String",
                      "CopyTo(sourceIndex: Int32, destination: Char[], destinationIndex: Int32, count: Int32)"],
          "pynames": {"From": "from_address"},
-         "props": ["Encoding: String", "Length: Int32", "Span: TextSpan"],
+         "props": ["Encoding: String", "Length: Int32", "Span: TextSpan", "Lines: TextLineCollection"],
          "indexer": "Int32 -> Char"},
         # Reads a source text one character at a time.
         {"name": "SourceTextReader", "kind": "class", "tags": "EBD237E1 EBA61A2C",
@@ -35,6 +35,13 @@
          "converters": "both", "ctors": ["()"],
          "props": ["Text: SourceText", "LineNumber: Int32", "Start: Int32", "End: Int32",
                    "LineBreakLength: Int32"]},
+        # The lines of a source text: a live mutable sequence whose every
+        # operation goes through the generic list of TextLine.
+        {"name": "TextLineCollection", "kind": "class", "tags": "5B72D7EA 5B861326",
+         "converters": "result", "protocol": "IList<TextLine>",
+         "chain": ["IList<TextLine>", "ICol<TextLine>", "Iterable<TextLine>"],
+         "ifcs": ["_IterableWrapper", "_IListWrapper", "_IColWrapper"],
+         "methods": ["IndexOf(position: Int32) -> Int32", "__iter__ -> TextLine"]},
         # A stretch of a source text: start and length, a value that compares
         # by .NET.
         {"name": "TextSpan", "kind": "value", "tags": "17167C08 17EA4190",

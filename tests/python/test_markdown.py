@@ -6,6 +6,7 @@ initialisations of the toolkit modules."""
 import enum
 import io
 import json
+import operator
 import os
 import pathlib
 import subprocess
@@ -521,6 +522,376 @@ class SourceTexts(Case):
         self.assertEqual("# ab", token.source.to_string(0))
         self.assertEqual(0, text.TextLine().line_number)
         self.assertIs(Ellipsis, text.TextLine.__dict__["_korvex_clr_host"])
+
+
+def outcome(fn, *args):
+    try:
+        return ("ok", fn(*args))
+    except Exception as e:
+        return ("error", type(e), str(e))
+
+
+def trivia(parser):
+    """A new TriviaCollection of five whitespace nodes, and the pool of
+    values: those five, then two that it does not hold."""
+    tree = parser.parse("  a\n   b\n\tc\n    d\n")
+    pool = [w for line in tree.first_child.child_nodes()
+            for w in list(line.get_leading_trivia()) + list(line.get_trailing_trivia())][:7]
+    collection = syntax.TriviaCollection()
+    for w in pool[:5]:
+        collection.append(w)
+    return collection, pool
+
+
+def lines(parser):
+    """The lines of a text of five lines, and the pool of values: those
+    five, then two lines of another text."""
+    collection = text.SourceText.from_address("a\nb\r\nc\n\ne").lines
+    return collection, list(collection) + list(text.SourceText.from_address("f\ng").lines)
+
+
+# The two list protocols: (name, fixture, the element's name, the interop
+# class of its generic list).
+GENERIC = "Korvex.Quibex.Generic.SiApiCnt%s_%s"
+LISTS = [("TriviaCollection", trivia, "WhitespaceSyntaxNode", "AFC7B5C9"),
+         ("TextLineCollection", lines, "TextLine", "D5FA3EA5")]
+
+
+def assign(key, value):
+    def fn(x, v):
+        x[key] = value(v)
+    return fn
+
+
+def delete(key):
+    def fn(x, v):
+        del x[key]
+    return fn
+
+
+# (name, operation on the collection x and the pool v): the outcome and the
+# contents afterwards are those of a Python list of the same items.
+LIST_ORACLE = [
+    ("len", lambda x, v: len(x)),
+    ("iter", lambda x, v: list(x)),
+    ("membership", lambda x, v: (v[1] in x, v[6] in x, v[6] not in x)),
+    ("count", lambda x, v: (x.count(v[2]), x.count(v[6]))),
+    ("copy", lambda x, v: x.copy()),
+    ("concat", lambda x, v: (x + [v[5]], x + [])),
+    ("repeat", lambda x, v: (x * 2, 2 * x, x * 0, x * -3)),
+    ("items", lambda x, v: (x[0], x[4], x[-1], x[-5])),
+    ("item past the end", lambda x, v: x[5]),
+    ("item before the start", lambda x, v: x[-6]),
+    ("slices", lambda x, v: (x[1:3], x[::-1], x[::2], x[5:2], x[10:20], x[-2:], x[:-4:-1], x[-100:100])),
+    ("index", lambda x, v: (x.index(v[2]), x.index(v[2], 1, 3), x.index(v[4], -1), x.index(v[3], -100, 100))),
+    ("set item", assign(1, lambda v: v[5])),
+    ("set negative", assign(-1, lambda v: v[6])),
+    ("slice assignment", assign(slice(1, 3), lambda v: [v[5], v[6]])),
+    ("extended slice assignment", assign(slice(None, None, 2), lambda v: (v[6], v[5], v[6]))),
+    ("reversed slice assignment", assign(slice(None, None, -1), lambda v: v[:5])),
+    ("reverse", lambda x, v: x.reverse()),
+    ("append", lambda x, v: x.append(v[5])),
+    ("insert", lambda x, v: [x.insert(i, v[5]) for i in (0, 3, 7)]),
+    ("extend", lambda x, v: [x.extend(e) for e in ([v[5]], (v[6],), (i for i in [v[5]]), [])]),
+    ("in-place concat", lambda x, v: operator.iadd(x, [v[5]]) is x),
+    ("in-place repeat", lambda x, v: operator.imul(x, 2) is x),
+    ("in-place repeat zero", lambda x, v: operator.imul(x, 0) is x),
+    ("remove", lambda x, v: x.remove(v[2])),
+    ("remove missing", lambda x, v: x.remove(v[6])),
+    ("pop", lambda x, v: (x.pop(), x.pop(0), x.pop(-1), x.pop(-2))),
+    ("pop past the end", lambda x, v: x.pop(10)),
+    ("clear", lambda x, v: x.clear()),
+    ("delete items", lambda x, v: (delete(0)(x, v), delete(-1)(x, v))),
+    ("delete slice", delete(slice(1, 3))),
+    ("delete extended slice", delete(slice(None, None, 2))),
+    ("delete reversed slice", delete(slice(None, None, -2))),
+    ("delete reversed range", delete(slice(3, 0, -1))),
+    ("delete empty slice", delete(slice(10, 20))),
+]
+
+SIZE_MISMATCH = "attempt to assign sequence of size %d to extended slice of size %d"
+CANT_BUILD = "can't build %s value from '%s'"
+
+# (name, operation, the start of its outcome, the contents afterwards as
+# pool indexes (None: unchanged)): where the binding differs from a list.
+# "%s" in a message is the element's name.
+LIST_DEVIATIONS = [
+    ("insert at a negative index reaches .NET", lambda x, v: x.insert(-1, v[5]),
+     ("error", RuntimeError), None),
+    ("insert past the end reaches .NET", lambda x, v: x.insert(7, v[5]), ("error", RuntimeError), None),
+    ("pop(None) pops the last", lambda x, v: x.pop(None) == v[4], ("ok", True), [0, 1, 2, 3]),
+    ("pop with two arguments", lambda x, v: x.pop(1, 2),
+     ("error", TypeError, "pop() takes at most 1 argument (2 given)"), None),
+    ("concat keeps the other items unconverted", lambda x, v: (x + [1, 2])[5:], ("ok", [1, 2]), None),
+    ("concat with a tuple, a str and an iterator",
+     lambda x, v: [x + (v[6],), x + "ab", x + iter([v[5]])] == [v[:5] + [v[6]], v[:5] + ["a", "b"], v[:5] + [v[5]]],
+     ("ok", True), None),
+    ("concat with no iterable", lambda x, v: x + 5,
+     ("error", ValueError, "argument must be iterable or sequence"), None),
+    ("extend with no iterable", lambda x, v: x.extend(5),
+     ("error", ValueError, "argument must be iterable or sequence"), None),
+    ("membership of an int", lambda x, v: 5 in x, ("error", TypeError, CANT_BUILD % ("%s", "int")), None),
+    ("append of a str", lambda x, v: x.append("a"), ("error", TypeError, CANT_BUILD % ("%s", "str")), None),
+    ("set past the end", assign(5, lambda v: v[5]), ("error", IndexError, "list index out of range"), None),
+    ("delete past the end", delete(9), ("error", IndexError, "list index out of range"), None),
+    ("index beyond int32", lambda x, v: x[2 ** 40],
+     ("error", OverflowError, "the index (1099511627776) is out of the INT32 range"), None),
+    ("index start beyond int32", lambda x, v: x.index(v[0], 2 ** 31),
+     ("error", OverflowError, "the index (2147483648) is out of the INT32 range"), None),
+    ("insert beyond int32", lambda x, v: x.insert(-2 ** 31 - 1, v[5]),
+     ("error", OverflowError, "the index (-2147483649) is out of the INT32 range"), None),
+    ("str subscript", lambda x, v: x["a"],
+     ("error", TypeError, "list indices must be integers or slices, not str"), None),
+    ("index of a missing value", lambda x, v: x.index(v[6]), ("error", ValueError, "value is not in list"), None),
+    ("slice assignment keeps the length", assign(slice(0, 2), lambda v: [v[5]]),
+     ("error", ValueError, SIZE_MISMATCH % (1, 2)), None),
+    ("slice assignment from no sequence", assign(slice(0, 1), lambda v: 5),
+     ("error", TypeError, "must assign iterable to extended slice"), None),
+    ("sort refuses a key", lambda x, v: x.sort(key=id),
+     ("error", ValueError, "custom sorting key is not supported"), None),
+    ("in-place repeat beyond int32", lambda x, v: operator.imul(x, 2 ** 31),
+     ("error", OverflowError, "the value of 'count' (2147483648) is out of the INT32 range"), None),
+    ("repeat beyond any list", lambda x, v: x * sys.maxsize, ("error", MemoryError), None),
+    ("contains", lambda x, v: (x.contains(v[0]), x.contains(v[6])), ("ok", (True, False)), None),
+    ("length", lambda x, v: x.length, ("ok", 5), None),
+]
+
+# (name, operation): on an empty collection, as on an empty list.
+EMPTY_ORACLE = [
+    ("len", len),
+    ("repeat", lambda x: x * 3),
+    ("slice", lambda x: x[::-1]),
+    ("item", lambda x: x[0]),
+    ("last item", lambda x: x[-1]),
+    ("pop", lambda x: x.pop()),
+    ("pop index", lambda x: x.pop(0)),
+]
+
+
+class ListProtocols(Case):
+    """TriviaCollection and TextLineCollection: the whole list protocol from
+    the generic list, collection and iterable over their elements."""
+
+    def each(self):
+        for name, fixture, element, tag in LISTS:
+            with self.subTest(name):
+                yield (fixture, element, tag)
+
+    def test_against_a_python_list(self):
+        for fixture, _, _ in self.each():
+            for name, op in LIST_ORACLE:
+                with self.subTest(name):
+                    x, v = fixture(self.parser)
+                    oracle = v[:5]
+                    expected = outcome(op, oracle, v)
+                    got = outcome(op, x, v)
+                    self.assertEqual(expected, got)
+                    if got[0] == "ok" and isinstance(got[1], list):
+                        self.assertIs(list, type(got[1]))   # a new Python list, not a wrapper
+                    self.assertEqual(oracle, list(x))
+                    del x, v, oracle, expected, got
+
+    def test_deviations(self):
+        for fixture, element, _ in self.each():
+            for name, op, expected, after in LIST_DEVIATIONS:
+                with self.subTest(name):
+                    x, v = fixture(self.parser)
+                    got = outcome(op, x, v)
+                    if len(expected) > 2 and "%s" in expected[2]:
+                        expected = expected[:2] + (expected[2] % element,)
+                    self.assertEqual(expected, got[:len(expected)])
+                    self.assertEqual([v[i] for i in (range(5) if after is None else after)], list(x))
+                    del x, v, got
+
+    def test_none_is_an_item_of_a_class_only(self):
+        x, v = trivia(self.parser)
+        self.assertNotIn(None, x)
+        x.append(None)
+        self.assertEqual(v[:5] + [None], list(x))
+        self.assertIsNone(x.get(5))
+        self.assertEqual("  \n", self.written(x[0]) + self.written(x[1]))
+        x, v = lines(self.parser)
+        for op in (lambda: None in x, lambda: x.append(None), lambda: x.count(None)):
+            with self.assertRaises(TypeError) as caught:
+                op()
+            self.assertEqual((CANT_BUILD % ("TextLine", "NoneType"),), caught.exception.args)
+        self.assertEqual(v[:5], list(x))
+
+    def test_empty_collections(self):
+        for fixture, _, _ in self.each():
+            for name, op in EMPTY_ORACLE:
+                with self.subTest(name):
+                    x, _ = fixture(self.parser)
+                    x.clear()
+                    self.assertEqual(outcome(op, []), outcome(op, x))
+        empty = syntax.TriviaCollection()
+        self.assertEqual((0, []), (len(empty), list(empty)))
+
+    def test_what_reaches_dotnet(self):
+        for fixture, _, tag in self.each():
+            ilist, icol = GENERIC % ("List", tag), GENERIC % ("Collection", tag)
+            rows = [
+                ("a negative index is adjusted once", lambda x, v: x[-6], ["SqLength()", "SqGetItem(-1)"]),
+                ("insert passes a negative index unchanged", lambda x, v: x.insert(-1, v[5]),
+                 ["Insert(-1, %s)" % v_name(tag)]),
+                ("pop passes its index unchanged", lambda x, v: x.pop(-2), ["Pop(1, -2)"]),
+                ("pop without an index", lambda x, v: x.pop(), ["Pop(0, 0)"]),
+                ("an index beyond int32 asks the length only", lambda x, v: x[2 ** 40], ["SqLength()"]),
+                ("a slice is removed in one call from its last index down",
+                 delete(slice(0, 3, 2)), ["SqLength()", "MpRemoveItems(2, 2, -2)"]),
+                ("sort by keyword and by position", lambda x, v: (x.sort(reverse=True), x.sort(None, False)),
+                 ["Sort(1)", "Sort(0)"]),
+                ("a refused key reaches nothing", lambda x, v: x.sort(key=len), []),
+            ]
+            for name, op, expected in rows:
+                with self.subTest(name):
+                    x, v = fixture(self.parser)
+                    self.kx.clear_calls()
+                    outcome(op, x, v)
+                    got = self.calls(ilist) + self.calls(icol)
+                    self.assertEqual(sorted(expected), sorted(got))
+                    del x, v
+
+    def test_list_methods_take_their_arguments_by_position(self):
+        for fixture, _, _ in self.each():
+            x, v = fixture(self.parser)
+            for call in (lambda: x.append(value=v[0]), lambda: x.contains(value=v[0]),
+                         lambda: x.count(value=v[0]), lambda: x.remove(value=v[0]),
+                         lambda: x.insert(index=0, value=v[0]), lambda: x.pop(index=0),
+                         lambda: x.index(value=v[0]), lambda: x.extend(other=[]),
+                         lambda: x.copy(1), lambda: x.clear(1), lambda: x.reverse(1)):
+                with self.assertRaises(TypeError):
+                    call()
+            self.assertEqual(v[:5], list(x))
+            del x, v
+
+    def test_tables_and_constructors(self):
+        casts = ["get_type", "_type_of", "_cast_to", "_cast_from", "_reinterpret_obj", "_cast_as",
+                 "_is_assignable"]
+        protocol = ["extend", "insert", "pop", "index", "count", "sort", "reverse", "copy", "append",
+                    "remove", "clear", "contains"]
+        rows = [(syntax.TriviaCollection, protocol + ["get"] + casts + ["length"]),
+                (text.TextLineCollection, protocol + ["index_of"] + casts + ["length"])]
+        for cls, table in rows:
+            with self.subTest(cls.__name__):
+                self.assertEqual(table, [n for n in vars(cls) if n in table or not n.startswith("_")])
+        with self.assertRaises(TypeError) as caught:
+            text.TextLineCollection()
+        self.assertEqual(("type has no available constructor",), caught.exception.args)
+        with self.assertRaises(TypeError):
+            syntax.TriviaCollection(1)
+        interop = korvex.html._quibex._interop
+        self.assertEqual({interop._IterableWrapper, interop._IListWrapper, interop._IColWrapper},
+                         text.TextLineCollection.__dict__["_additional_interfaces"])
+        self.assertEqual(text.TextLineCollection.__dict__["_additional_interfaces"],
+                         text.TextLineCollection.__dict__["_implicit_interfaces"])
+        self.assertEqual("_IterWrapper_D5FA3EA5", type(iter(lines(self.parser)[0])).__name__)
+        self.assertEqual("_IterWrapper_AFC7B5C9", type(iter(trivia(self.parser)[0])).__name__)
+
+    def test_edited_trivia_is_what_a_node_writes(self):
+        tree = self.parser.parse("  a\n")
+        node = tree.first_child.first_child
+        leading, trailing = node.get_leading_trivia(), node.get_trailing_trivia()
+        self.assertEqual((1, 1), (len(leading), len(trailing)))
+        leading.append(trailing[0])
+        self.assertEqual("  \na\n", self.written(tree))
+        leading.reverse()
+        self.assertEqual("\n  a\n", self.written(tree))
+        del leading[:]
+        self.assertEqual("a\n", self.written(tree))
+        # A whitespace node in its own trivia writes its text once more,
+        # without recursing.
+        ws = trailing[0]
+        ws.get_leading_trivia().append(ws)
+        self.assertEqual("\n\n", self.written(ws))
+        self.assertEqual("a\n", self.written(tree))
+
+    def test_a_refused_generic_proxy_refuses_the_collection(self):
+        refused = ",".join([GENERIC % ("List", "AFC7B5C9") + ".MpRemoveItems",
+                            GENERIC % ("Collection", "D5FA3EA5") + ".SqContains"])
+        got = run_refused(refused, """
+            st = text.SourceText.from_address("a")
+            print(repr([error(syntax.TriviaCollection), error(syntax.TriviaCollection._type_of),
+                        error(lambda: st.lines), error(text.TextLineCollection._type_of),
+                        error(syntax.NodeList._type_of)]))
+        """, prelude="import korvex.html.toolkit.markdown.syntax as syntax\n"
+                     "import korvex.html.toolkit.markdown.syntax.text as text\n")
+        trivia_message = MISSING % (GENERIC % ("List", "AFC7B5C9"), "MpRemoveItems")
+        lines_message = MISSING % (GENERIC % ("Collection", "D5FA3EA5"), "SqContains")
+        self.assertEqual([["TypeError", CHAINED, trivia_message]] * 2 +
+                         [["TypeError", CHAINED, lines_message]] * 2 + [None], got)
+
+
+def v_name(tag):
+    """How the call log shows an element of the generic list of `tag`."""
+    return {"AFC7B5C9": "<Korvex.Html.Toolkit.Markdown.Syntax.WhitespaceSyntaxNode>",
+            "D5FA3EA5": "<Korvex.Html.Toolkit.Markdown.Syntax.Text.TextLine>"}[tag]
+
+
+class SourceTextLines(Case):
+
+    def test_lines_of_a_text(self):
+        st = text.SourceText.from_address("ab\ncd\r\n\re")
+        got = st.lines
+        self.assertIs(text.TextLineCollection, type(got))
+        self.assertIsNot(got, st.lines)
+        # (text, number, start, end, line-break length), each break kind.
+        expected = [("ab", 0, 0, 2, 1), ("cd", 1, 3, 5, 2), ("", 2, 7, 7, 1), ("e", 3, 8, 9, 0)]
+        self.assertEqual(expected, [(str(l), l.line_number, l.start, l.end, l.line_break_length) for l in got])
+        for line in got:
+            self.assertIs(text.TextLine, type(line))
+            self.assertEqual("ab\ncd\r\n\re", line.text.to_string(0))
+        self.assertEqual(got[3], got[-1])
+        self.assertIsNot(got[3], got[-1])
+        self.assertEqual([0, 0, 1, 1, 1, 2, 3, 3], [got.index_of(p) for p in (0, 2, 3, 5, 6, 7, 8, 9)])
+        with self.assertRaises(RuntimeError):
+            got.index_of(10)
+        rows = [("", [("", 0, 0, 0, 0)]), ("a\n", [("a", 0, 0, 1, 1), ("", 1, 2, 2, 0)])]
+        for source, expected in rows:
+            with self.subTest(source=source):
+                self.assertEqual(expected, [(str(l), l.line_number, l.start, l.end, l.line_break_length)
+                                            for l in text.SourceText.from_address(source).lines])
+
+    def test_copy_to_fills_a_list_given_for_the_array(self):
+        st = text.SourceText.from_address("abcd")
+        target = ["-"] * 5
+        self.assertIsNone(st.copy_to(1, target, 2, 3))
+        self.assertEqual(["-", "-", "b", "c", "d"], target)
+        kept = ("-",) * 5
+        st.copy_to(0, kept, 0, 2)              # a tuple is read into a copy
+        self.assertEqual(("-",) * 5, kept)
+        rows = [(lambda: st.copy_to(3, target, 0, 2), "System.ArgumentOutOfRangeException"),
+                (lambda: st.copy_to(0, target, 4, 2), "System.ArgumentOutOfRangeException"),
+                (lambda: st.copy_to(0, None, 0, 1), "System.ArgumentNullException")]
+        for call, error in rows:
+            with self.subTest(error=error):
+                with self.assertRaises(RuntimeError) as caught:
+                    call()
+                self.assertIn(error, str(caught.exception))
+        self.assertEqual(["-", "-", "b", "c", "d"], target)
+        with self.assertRaises(TypeError) as caught:
+            st.copy_to(0, 5, 0, 1)
+        self.assertEqual(("can't build Array value from 'int'",), caught.exception.args)
+
+    def test_char_results_are_one_utf16_unit(self):
+        # A character beyond the Basic Multilingual Plane is two units: each
+        # comes back alone, a lone surrogate as the str of that code point.
+        st = text.SourceText.from_address("a\U0001F600")
+        self.assertEqual(["a", "\ud83d", "\ude00"], [st[0], st[1], st[2]])
+        self.assertEqual(["a", "\ud83d", "\ude00"], list(st))
+        reader = text.SourceTextReader(st)
+        self.assertEqual(["a", "\ud83d", "\ude00"], [reader.next(), reader.peek(), reader.peek(1)])
+
+    def test_the_registry_finds_the_specific_type(self):
+        rows = [("Korvex.Html.Toolkit.Markdown.Syntax.TriviaCollection", syntax.TriviaCollection),
+                ("Korvex.Html.Toolkit.Markdown.Syntax.ParagraphSyntaxNode", syntax.ParagraphSyntaxNode),
+                ("Korvex.Html.Toolkit.Markdown.Syntax.MarkdownSyntaxTree", syntax.MarkdownSyntaxTree),
+                ("Korvex.Html.Toolkit.Markdown.Syntax.Text.TextLineCollection", text.TextLineCollection),
+                ("Korvex.Html.Toolkit.Markdown.Syntax.Text.SourceText", text.SourceText),
+                ("Korvex.Html.Toolkit.Markdown.Syntax.Parser.MarkdownParser", parser.MarkdownParser)]
+        for name, cls in rows:
+            with self.subTest(name):
+                self.assertIs(cls, type(self.kx.to_python(self.kx.new_generic_object(name))))
 
 
 class Types(unittest.TestCase):

@@ -345,7 +345,8 @@ def emit_protocol(t):
 
 def emit_method_table(t):
     """The cast record and the method table: the disposable pair, the
-    overload groups, the single methods, then the template's built-ins."""
+    protocol's list methods, the overload groups, the single methods, then
+    the template's built-ins."""
     i = t.ident
     out = []
     slot = t.builtin_slots.get
@@ -358,6 +359,10 @@ def emit_method_table(t):
     if t.disposable:
         rows.append('    {"__enter__", korvex::disposable_enter, METH_NOARGS, nullptr},')
         rows.append('    {"__exit__", korvex::disposable_exit, METH_VARARGS, nullptr},')
+    # The protocol's list methods come before the type's own, with their
+    # providers' argument conventions.
+    for name, fn, flags in (t.protocol.methods if t.protocol is not None else ()):
+        rows.append("    {%s, korvex::gen::provided_method(&%s), %s, nullptr}," % (c_string(name), fn, flags))
     # Own overload groups, reused groups, own single methods, reused ones.
     entries = [(g, "::" + member_symbol(t, g) if g.exported else "kMethod%d" % n)
                for n, g in enumerate(t.methods)]
@@ -372,9 +377,6 @@ def emit_method_table(t):
         else:
             fn = "&korvex::gen::method_noargs<%s>" % symbol
         rows.append("    {%s, %s, %s, nullptr}," % (c_string(group.pyname), fn, flags))
-    # The protocol's list methods, with their providers' argument conventions.
-    for name, fn, flags in (t.protocol.methods if t.protocol is not None else ()):
-        rows.append("    {%s, korvex::gen::provided_method(&%s), %s, nullptr}," % (c_string(name), fn, flags))
     get_type = "wrapClrStruct_get_type" if t.value_type else "wrapClrObject_get_type"
     rows.append('    {"get_type", %s, METH_NOARGS, nullptr},' % get_type)
     for name, default, flags in CAST_BUILTINS:
