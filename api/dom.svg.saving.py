@@ -11,8 +11,8 @@
     "types": [
         # Options of saving an SVG document as SVG, and as SVGZ.
         {"name": "SVGSaveOptions", "kind": "class", "tags": "B6A6B600 56D46F96", "base": "SaveOptions",
-         "converters": "argument"},
+         "converters": "argument", "ctors": ["()"], "props": ["VectorizeText: Boolean rw"]},
         {"name": "SVGZSaveOptions", "kind": "class", "tags": "B481D2CD D4357241", "base": "SaveOptions",
-         "converters": "argument"},
+         "converters": "argument", "ctors": ["()"], "props": ["VectorizeText: Boolean rw"]},
     ],
 }
