@@ -8,11 +8,13 @@ import unittest
 import _korvex_gentest as gentest
 import _korvex_runtime_probe as probe
 import korvex.html as html
+import korvex.html.dom as dom
 import korvex.html.dom.events as events
 import korvex.html.dom.svg as svg
 import korvex.html.dom.svg.datatypes as d
 import korvex.html.dom.svg.events as svg_events
 import korvex.html.dom.svg.saving as svg_saving
+import korvex.html.dom.views as views
 import korvex.html.saving as saving
 import korvex.html.toolkit.optimizers as optimizers
 from korvex_testing import (CHAINED, MISSING, HandleCase, check_init_failure, error,
@@ -67,6 +69,14 @@ class Events(Case):
         event.init_time_event(detail_arg=-2 ** 63, view_arg=None, type_arg=None)
         self.assertEqual("call_000_InitTimeEvent(null, null, %d)" % -2 ** 63, self.logged(TIME)[-1])
         self.assertEqual(-2 ** 63, event.detail)
+
+    def test_the_view_comes_back_as_a_view(self):
+        event = self.event("TimeEvent")
+        window = probe.collection_result("abs", 0, self.kx.new_object("Kxs.Test.Window"),
+                                         self.kx.type_id("Kxs.Test.Window"), dom.DOMObject)
+        event.init_time_event("end", window, 0)
+        self.assertEqual("call_000_InitTimeEvent(\"end\", <Kxs.Test.Window>, 0)", self.logged(TIME)[-1])
+        self.assertIs(views.IAbstractView, type(event.view))
 
     def test_init_time_event_refuses_each_argument_before_dotnet(self):
         event = self.event("TimeEvent")
@@ -255,6 +265,22 @@ class Optimizer(Case):
             """)
         message = MISSING % (PATH_OPTIONS, "btp_IsAssignable")
         self.assertEqual([["TypeError", message, None], 0, ["TypeError", message, None]], found)
+
+
+class Registration(Case):
+
+    def test_registered_under_their_dotnet_names(self):
+        rows = [(svg_events, "Korvex.Html.Dom.Svg.Events.", ["SVGZoomEvent", "TimeEvent"]),
+                (svg_saving, "Korvex.Html.Dom.Svg.Saving.", ["SVGSaveOptions", "SVGZSaveOptions"]),
+                (optimizers, "Korvex.Html.Toolkit.Optimizers.",
+                 ["SVGOptimizationOptions", "SVGOptimizer", "SVGPathOptimizationOptions"])]
+        for module, namespace, names in rows:
+            for name in names:
+                with self.subTest(name):
+                    net = namespace + name
+                    found = probe.collection_result("abs", 0, self.kx.new_object(net), self.kx.type_id(net),
+                                                    dom.DOMObject)
+                    self.assertIs(getattr(module, name), type(found))
 
 
 class Initialisation(unittest.TestCase):

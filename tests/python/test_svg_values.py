@@ -92,6 +92,14 @@ class Module(Case):
                 self.assertEqual(want, t.__dict__["_additional_interfaces"])
                 self.assertEqual(want, t.__dict__["_implicit_interfaces"])
 
+    def test_registered_under_their_dotnet_names(self):
+        for t in (v for v in vars(d).values() if isinstance(v, type)):
+            with self.subTest(t.__name__):
+                name = NET + t.__name__
+                found = probe.collection_result("abs", 0, self.kx.new_object(name), self.kx.type_id(name),
+                                                dom.DOMObject)
+                self.assertIs(t, type(found))
+
     def test_only_the_two_lists_have_constructors(self):
         for t in (v for v in vars(d).values() if isinstance(v, type)):
             if t in (d.SVGStringList, d.SVGTransformList):
@@ -559,6 +567,14 @@ class Lists(Case):
                 self.assertEqual((IndexError, ("list index out of range",)),
                                  error(lst.__setitem__, 1, item))
                 self.assertIs(RuntimeError, error(lst.get_item, 1)[0])
+
+    def test_a_refused_enumerable_of_the_element_refuses_its_list(self):
+        host = "Korvex.Quibex.Generic.SiApiEnumerable_54D99629"
+        found = run_refused(host + ".GetEnumerator", """
+            import korvex.html.dom.svg.datatypes as d
+            print(repr([error(d.SVGLengthList._type_of), error(d.SVGNumberList._type_of)]))
+            """)
+        self.assertEqual([["TypeError", CHAINED, MISSING % (host, "GetEnumerator")], None], found)
 
     def test_string_items_none_and_five(self):
         lst = d.SVGStringList()
