@@ -182,11 +182,14 @@ class Optimizer(Case):
 
     def test_both_overloads_failing_give_two_entries(self):
         doc = self.document(html.HTMLDocument, "Korvex.Html.HTMLDocument")
-        rows = [((), {}), ((doc,), {}), ((doc, None, None), {}), ((self.document(), 5), {})]
-        for args, kwargs in rows:
-            with self.subTest(args=args):
+        rows = [("nothing", ()), ("an HTML document", (doc,)), ("three", (doc, None, None)),
+                ("an int for options", (self.document(), 5))]
+        for given, args in rows:
+            # (subTest keeps its parameters past tearDown on older interpreters:
+            # no wrapper among them, so that the handle count holds.)
+            with self.subTest(given):
                 self.kx.clear_calls()
-                found = error(optimizers.SVGOptimizer.optimize, *args, **kwargs)
+                found = error(optimizers.SVGOptimizer.optimize, *args)
                 self.assertIs(TypeError, found[0])
                 self.assertEqual(2, len(found[1][0]))
                 self.assertEqual([], self.kx.calls("_Optimize"))

@@ -594,7 +594,7 @@ class Lists(Case):
                 (d.SVGStringList, (generator(),), ["g1", "g2"]), (d.SVGStringList, ("ab",), ["ab"]),
                 (d.SVGStringList, (("x",),), ["x"]), (d.SVGStringList, (strings,), ["a", "b"])]
         for cls, args, items in rows:
-            with self.subTest(args=args):
+            with self.subTest(items=items):
                 self.assertEqual(items, list(cls(*args)))
         t1, t2 = self.mint("SVGTransform"), self.mint("SVGTransform")
         self.assertEqual([t1, t2], list(d.SVGTransformList([t1, t2])))
