@@ -227,5 +227,11 @@
         # rendering devices take it.
         {"name": "Outputs", "kind": "static", "tags": "7E57100F 7E57200F",
          "methods": ["static Use(provider: ICreateStreamProvider) -> Void"]},
+
+        # The SVG save format and the two SVG save options as parameters, as
+        # the SVG document's save takes them.
+        {"name": "SvgSaveTargets", "kind": "static", "tags": "7E57D5A1 7E57D5A2",
+         "methods": ["static Use(format: SVGSaveFormat, options: SVGSaveOptions, "
+                     "compressed: SVGZSaveOptions) -> Void"]},
     ],
 }

@@ -119,6 +119,9 @@ def emit_type(ctx, t):
     ifcs = [c_string(x.net_full_name) for x in (t.ifcs or []) if hasattr(x, "net_full_name")]
     if t.disposable or any(isinstance(x, str) and x == "@disposable" for x in (t.ifcs or [])):
         ifcs.append(c_string("System.IDisposable"))
+    # A type iterated over an element's enumerable is one, as .NET sees it.
+    if getattr(t.iter_element, "net", None) is not None:
+        ifcs.append(c_string("System.Collections.Generic.IEnumerable`1[%s]" % t.iter_element.net))
     base = c_string(t.base.net_full_name) if t.base else c_string(
         "System.ValueType" if t.value_type else "System.Object")
     out.append(type_row(ifcs, base, t.value_type))
