@@ -801,6 +801,19 @@ class MainRoad(Case):
                                          '<rect width="10" height="5"/><circle r="1"/>'), saved)
         del circle, title, root, doc
 
+    def test_render_to_draws_its_text_onto_a_device(self):
+        import korvex.html.rendering.pdf as pdf
+        doc = svg.SVGDocument()
+        text = doc.create_element("text")
+        text.text_content = "Hello"
+        doc.root_element.append_child(text)
+        stream = io.BytesIO()
+        with pdf.PdfDevice(stream) as device:
+            doc.render_to(device)
+        self.assertEqual("KXS-RENDER pdf\npages 1\nBeginDocument\nBeginPage\nFillText Hello\nEndPage\n"
+                         "EndDocument\n", stream.getvalue().decode())
+        del device, text, doc
+
     def test_style_element_has_its_sheet(self):
         doc = svg.SVGDocument()
         style = self.element(doc, svg.SVGStyleElement, "style")
