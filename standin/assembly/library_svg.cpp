@@ -143,8 +143,9 @@ public:
         TreeNode* e = element();
         if (e == nullptr) return {};
         const std::u16string text = e->dom_attribute(attribute_).value_or(u"");
-        if (p.name == "Value" || p.name == "ValueInSpecifiedUnits")
-            return Value::real(static_cast<float>(number_of(*e, attribute_)));
+        const double number = number_of(*e, attribute_);
+        if (p.name == "ValueInSpecifiedUnits") return Value::real(static_cast<float>(number));
+        if (p.name == "Value") return Value::real(static_cast<float>(number * kUserUnits[unit_of(text)]));
         if (p.name == "ValueAsString") return Value::string(text);
         if (p.name == "UnitType") return Value::unsigned_integer(unit_of(text));
         return {};
@@ -153,8 +154,10 @@ public:
         TreeNode* e = element();
         if (e == nullptr) return false;
         if (p.name == "Value" || p.name == "ValueInSpecifiedUnits") {
-            const std::u16string text = e->dom_attribute(attribute_).value_or(u"");
-            e->dom_set_attribute(attribute_, number_text(kxs::gen::as_float(value)) + kUnits[unit_of(text)]);
+            // The unit stays; a value in user units is converted into it.
+            const std::uint16_t unit = unit_of(e->dom_attribute(attribute_).value_or(u""));
+            const double number = kxs::gen::as_float(value) / (p.name == "Value" ? kUserUnits[unit] : 1.0);
+            e->dom_set_attribute(attribute_, number_text(number) + kUnits[unit]);
             return true;
         }
         if (p.name == "ValueAsString") {
@@ -180,6 +183,9 @@ private:
     static constexpr std::size_t kUnitCount = 11;
     static constexpr const char16_t* kUnits[kUnitCount] = {u"", u"", u"%", u"em", u"ex", u"px",
                                                            u"cm", u"mm", u"in", u"pt", u"pc"};
+    // User units per unit at 96 per inch; relative units count as user units.
+    static constexpr double kUserUnits[kUnitCount] = {1, 1, 1, 1, 1, 1, 96 / 2.54, 96 / 25.4, 96, 96 / 72.0,
+                                                      16};
     // The unit type of a length's text: what follows its number.
     static std::uint16_t unit_of(const std::u16string& text) {
         const std::string bytes = kxs::u16_to_utf8(text);
