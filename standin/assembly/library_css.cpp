@@ -936,7 +936,7 @@ bool register_library() {
         .method("call_000_GetComputedStyle", &computed)
         .method("call_001_GetComputedStyle", &computed);
     for (const std::string& type : {std::string("Korvex.Html.HTMLStyleElement"), std::string("Korvex.Html.HTMLLinkElement"),
-                                    css_type("ILinkStyle")})
+                                    std::string("Korvex.Html.Dom.Svg.SVGStyleElement"), css_type("ILinkStyle")})
         gen::behaviour(type).read("Sheet", &element_sheet);
     for (const std::string& type : {std::string("Korvex.Html.Dom.Document"), css_type("IDocumentStyle")})
         gen::behaviour(type).read("StyleSheets", &document_sheets);

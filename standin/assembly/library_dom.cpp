@@ -9,6 +9,7 @@
 // attribute nodes, a live collection its owner; the way back (parent,
 // owner element, owner document) is weak, so a tree never owns itself.
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +21,24 @@
 
 namespace {
 
-kxs::dom::HtmlHooks html_hooks;
+// The document libraries' hooks, filled at load time by their registrations
+// (made on first use, whichever unit registers first).
+std::vector<kxs::dom::DocumentHooks>& document_hooks() {
+    static std::vector<kxs::dom::DocumentHooks> hooks;
+    return hooks;
+}
 constexpr char kHtmlDocument[] = "Korvex.Html.HTMLDocument";
+
+const kxs::dom::DocumentHooks* hooks_of_document(const std::string& type) {
+    for (const auto& h : document_hooks())
+        if (type == h.document_type) return &h;
+    return nullptr;
+}
+const kxs::dom::DocumentHooks* hooks_of_namespace(const std::u16string& namespace_uri) {
+    for (const auto& h : document_hooks())
+        if (h.namespace_uri != nullptr && namespace_uri == h.namespace_uri) return &h;
+    return nullptr;
+}
 
 using kxs::ascii_lower;
 using kxs::gen::arg;
@@ -174,15 +191,18 @@ public:
         }
     }
 
-    // The HTML library answers first for an entry point's reads and writes.
+    // The document libraries answer first for an entry point's reads and writes.
     std::optional<Value> read(const kxs::gen::Property& property) override {
-        if (html_hooks.read && !property.declaring_type.empty())
-            if (auto v = html_hooks.read(*this, property)) return v;
+        if (!property.declaring_type.empty())
+            for (const auto& h : document_hooks())
+                if (h.read)
+                    if (auto v = h.read(*this, property)) return v;
         return read_node(property.name);
     }
     bool write(const kxs::gen::Property& property, const Value& value) override {
-        if (html_hooks.write && !property.declaring_type.empty() && html_hooks.write(*this, property, value))
-            return true;
+        if (!property.declaring_type.empty())
+            for (const auto& h : document_hooks())
+                if (h.write && h.write(*this, property, value)) return true;
         return write_node(property.name, value);
     }
     std::optional<Value> invoke(std::string_view entry, Args args) override;
@@ -213,7 +233,7 @@ public:
     kxs::dom::TreeNodePtr dom_parent() const override { return parent_node(); }
     kxs::dom::TreeNodePtr dom_document() const override { return document_node(); }
     kxs::dom::TreeNodePtr dom_insert_element(const std::u16string& local_name, std::size_t before) override {
-        NodePtr e = create(element_type(local_name), kElementNode, local_name);
+        NodePtr e = create(element_type(nullptr, local_name), kElementNode, local_name);
         insert(e, before < children.size() ? children[before] : nullptr);
         return e;
     }
@@ -243,13 +263,21 @@ private:
     NodePtr create(std::string type, std::uint16_t node_type, std::u16string name) const {
         return std::make_shared<Node>(std::move(type), node_type, std::move(name), document_node());
     }
-    // The type of a new element: the HTML library's class for the name in an
-    // HTML document, else a plain element.
-    std::string element_type(const std::u16string& local_name) const {
+    // The library of a new element: the one of its namespace when it is
+    // created in one, else the one of its document's type; none for a plain
+    // element.
+    const kxs::dom::DocumentHooks* element_library(const std::u16string* namespace_uri) const {
+        if (namespace_uri != nullptr) return hooks_of_namespace(*namespace_uri);
         NodePtr doc = document_node();
-        if (html_hooks.element_type && doc && doc->type_name() == kHtmlDocument)
-            return html_hooks.element_type(local_name);
-        return "Korvex.Html.Dom.Element";
+        return doc ? hooks_of_document(doc->type_name()) : nullptr;
+    }
+    // The type of a new element: its library's class for the name (the part
+    // after a prefix), else a plain element.
+    std::string element_type(const std::u16string* namespace_uri, const std::u16string& name) const {
+        const kxs::dom::DocumentHooks* h = element_library(namespace_uri);
+        if (h == nullptr || h->element_type == nullptr) return "Korvex.Html.Dom.Element";
+        const std::size_t colon = name.find(u':');
+        return h->element_type(colon == std::u16string::npos ? name : name.substr(colon + 1));
     }
     std::optional<Value> read_node(std::string_view property);
     bool write_node(std::string_view property, const Value& value);
@@ -614,8 +642,9 @@ bool Node::write_node(std::string_view p, const Value& value) {
 }
 
 std::optional<Value> Node::invoke(std::string_view entry, Args args) {
-    if (html_hooks.invoke)
-        if (auto v = html_hooks.invoke(*this, entry, args)) return v;
+    for (const auto& h : document_hooks())
+        if (h.invoke)
+            if (auto v = h.invoke(*this, entry, args)) return v;
     if (entry == "call_000_AppendChild") return of(insert(node_arg(args, 0), nullptr));
     if (entry == "call_000_InsertBefore") return of(insert(node_arg(args, 0), node_arg(args, 1)));
     if (entry == "call_000_RemoveChild") return of(remove(node_arg(args, 0)));
@@ -665,18 +694,24 @@ std::optional<Value> Node::invoke(std::string_view entry, Args args) {
 }
 
 std::optional<Value> Node::invoke_document(std::string_view entry, Args args) {
-    auto element = [&](const std::u16string& name) {
+    auto element = [&](const std::u16string* namespace_uri, const std::u16string& name) {
         if (name.empty()) kxs::throw_dotnet(kDomException, u"InvalidCharacterError");
-        const std::u16string local_name = ascii_lower(name);
-        return of(create(element_type(local_name), kElementNode, local_name));
+        const kxs::dom::DocumentHooks* h = element_library(namespace_uri);
+        const std::u16string local_name = h && h->keeps_case ? name : ascii_lower(name);
+        return of(create(element_type(namespace_uri, local_name), kElementNode, local_name));
     };
     auto character_data = [&](const char* type, std::uint16_t kind, const char16_t* name) {
         NodePtr n = create(type, kind, name);
         n->data = string_arg(args, kind == kProcessingInstructionNode ? 1 : 0);
         return n;
     };
-    if (entry == "call_000_CreateElement") return element(string_arg(args, 0));
-    if (entry == "call_000_CreateElementNS") return element(string_arg(args, 1));
+    if (entry == "call_000_CreateElement") return element(nullptr, string_arg(args, 0));
+    if (entry == "call_000_CreateElementNS") {
+        const Value& namespace_uri = arg(args, 0);
+        const std::u16string none;
+        return element(namespace_uri.kind == Value::Kind::kString ? &namespace_uri.s : &none,
+                       string_arg(args, 1));
+    }
     if (entry == "call_000_CreateTextNode")
         return of(character_data("Korvex.Html.Dom.Text", kTextNode, u"#text"));
     if (entry == "call_000_CreateComment")
@@ -787,19 +822,22 @@ std::optional<Value> Node::invoke_character_data(std::string_view entry, Args ar
     return {};
 }
 
+// A new document; its library adds what every document of its kind holds.
+std::shared_ptr<kxs::gen::GenericObject> new_document(const std::string& type, Args args) {
+    auto document = std::make_shared<Node>(type, kDocumentNode, u"#document", std::weak_ptr<Node>());
+    if (const kxs::dom::DocumentHooks* h = hooks_of_document(type))
+        if (h->constructed) h->constructed(*document, args);
+    return document;
+}
+
 // A new HTML document holds the skeleton every HTML document has.
 std::shared_ptr<kxs::gen::GenericObject> new_html_document(const std::string& type, Args args) {
     auto document = std::make_shared<Node>(type, kDocumentNode, u"#document", std::weak_ptr<Node>());
-    auto element = [&](const char16_t* name) {
-        const std::string element_type = html_hooks.element_type ? html_hooks.element_type(name)
-                                                                 : "Korvex.Html.Dom.Element";
-        return std::make_shared<Node>(element_type, kElementNode, name, document);
-    };
-    NodePtr html = element(u"html");
-    document->insert(html, nullptr);
-    html->insert(element(u"head"), nullptr);
-    html->insert(element(u"body"), nullptr);
-    if (html_hooks.constructed) html_hooks.constructed(*document, args);
+    NodePtr html = std::dynamic_pointer_cast<Node>(document->dom_insert_element(u"html", 0));
+    html->dom_insert_element(u"head", 0);
+    html->dom_insert_element(u"body", 1);
+    if (const kxs::dom::DocumentHooks* h = hooks_of_document(type))
+        if (h->constructed) h->constructed(*document, args);
     return document;
 }
 
@@ -868,7 +906,85 @@ const bool kRegistered = register_library();
 
 namespace kxs::dom {
 
-void set_html_hooks(const HtmlHooks& hooks) { html_hooks = hooks; }
+void add_document_hooks(const DocumentHooks& hooks) { document_hooks().push_back(hooks); }
+
+std::shared_ptr<gen::GenericObject> new_document(const std::string& type, gen::Args args) {
+    return ::new_document(type, args);
+}
+
+void serialise(const TreeNode& n, std::u16string& out, Markup markup) {
+    static const std::vector<std::u16string> kVoid = {u"area", u"base", u"br", u"col", u"hr", u"img",
+                                                      u"input", u"link", u"meta", u"param"};
+    auto escape = [&out](const std::u16string& text, bool attribute) {
+        for (char16_t c : text) {
+            if (c == u'&') out += u"&amp;";
+            else if (c == u'<') out += u"&lt;";
+            else if (c == u'>') out += u"&gt;";
+            else if (c == u'"' && attribute) out += u"&quot;";
+            else out += c;
+        }
+    };
+    switch (n.dom_node_type()) {
+        case kTextNode: escape(n.dom_data(), false); return;
+        case kCommentNode: out += u"<!--" + n.dom_data() + u"-->"; return;
+        case kElementNode: break;
+        default:
+            for (const TreeNodePtr& c : n.dom_children()) serialise(*c, out, markup);
+            return;
+    }
+    out += u"<" + n.dom_name();
+    for (const auto& a : n.dom_attributes()) {
+        out += u" " + a.first + u"=\"";
+        escape(a.second, true);
+        out += u"\"";
+    }
+    const auto children = n.dom_children();
+    if (markup == Markup::kXml && children.empty()) {
+        out += u"/>";
+        return;
+    }
+    out += u">";
+    if (markup == Markup::kHtml && std::find(kVoid.begin(), kVoid.end(), n.dom_name()) != kVoid.end()) return;
+    for (const TreeNodePtr& c : children) serialise(*c, out, markup);
+    out += u"</" + n.dom_name() + u">";
+}
+
+void write_saved(const gen::Value& target, const std::u16string& text) {
+    auto absolute = [](const std::u16string& path) {
+        if (path.empty() || path[0] != u'/' || path.find(u'\0') != std::u16string::npos)
+            kxs::throw_dotnet("System.NotSupportedException", u"The stand-in saves to absolute paths only.");
+        return kxs::u16_to_utf8(path);
+    };
+    std::string path;
+    if (target.kind == Value::Kind::kString) {
+        path = absolute(target.s);
+    } else {
+        auto* url = target.kind == Value::Kind::kObject ? target.object->as_generic() : nullptr;
+        if (url == nullptr) kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null.");
+        auto href = url->read("Href");
+        const std::u16string scheme = u"file://";
+        if (!href || href->s.compare(0, scheme.size(), scheme) != 0)
+            kxs::throw_dotnet("System.NotSupportedException", u"The stand-in saves to files only.");
+        path = absolute(href->s.substr(scheme.size()));
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    const std::string bytes = kxs::u16_to_utf8(text);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file) kxs::throw_dotnet("System.IO.IOException", u"The file could not be written.");
+}
+
+void record_address(TreeNode& document, gen::Args args) {
+    auto address = [](const Value& v) -> std::optional<std::u16string> {
+        if (v.kind == Value::Kind::kString) return v.s;
+        if (v.kind == Value::Kind::kObject && v.object->type_name() == "Korvex.Html.Url")
+            if (auto href = v.object->as_generic()->read("Href")) return href->s;
+        return {};
+    };
+    std::optional<std::u16string> uri;
+    if (args.size() > 1) uri = address(args[1]);
+    if (!uri && !args.empty()) uri = address(args[0]);
+    if (uri) document.dom_value().object->as_generic()->properties["DocumentURI"] = Value::string(*uri);
+}
 
 TreeNodePtr tree_node_arg(gen::Args args, std::size_t index) { return node_arg(args, index); }
 

@@ -1,7 +1,8 @@
-// What the stand-in's HTML library sees of the DOM's nodes, and the hooks
-// through which it gives HTML documents and elements their behaviour.
+// What the stand-in's document libraries (HTML, SVG) see of the DOM's nodes,
+// and the hooks through which they give their documents and elements their
+// behaviour.
 //
-// The DOM library owns the tree; the HTML library reads and edits it only
+// The DOM library owns the tree; a document library reads and edits it only
 // through TreeNode, and answers a node's reads, writes and calls first
 // where it knows the member (an answer of none leaves them to the DOM).
 #pragma once
@@ -54,18 +55,50 @@ public:
 
 using TreeNodePtr = std::shared_ptr<TreeNode>;
 
-struct HtmlHooks {
-    // The .NET type of a new element of an HTML document, by local name.
+// What a document library (HTML, SVG) gives the DOM for the documents of
+// one .NET type and the elements of its namespace.
+struct DocumentHooks {
+    // The .NET type of its documents.
+    const char* document_type = nullptr;
+    // The namespace whose elements are its own wherever they are created
+    // (createElementNS); none: only the elements of its documents.
+    const char16_t* namespace_uri = nullptr;
+    // Element names keep their case (XML); otherwise they are lower-cased.
+    bool keeps_case = false;
+    // The .NET type of a new element, by local name.
     std::string (*element_type)(const std::u16string& local_name) = nullptr;
     // A read or write through an entry point (one that names its declaring type).
     std::optional<gen::Value> (*read)(TreeNode& node, const gen::Property& property) = nullptr;
     bool (*write)(TreeNode& node, const gen::Property& property, const gen::Value& value) = nullptr;
     std::optional<gen::Value> (*invoke)(TreeNode& node, std::string_view entry, gen::Args args) = nullptr;
-    // A new HTML document, given its constructor's arguments.
+    // A new document, given its constructor's arguments.
     void (*constructed)(TreeNode& document, gen::Args args) = nullptr;
 };
 
-void set_html_hooks(const HtmlHooks& hooks);
+// Every library's hooks are asked in turn for each node; a library answers
+// only for what it knows.
+void add_document_hooks(const DocumentHooks& hooks);
+
+// A new empty document of the type (its library's `constructed` runs), as
+// the type's factory.
+std::shared_ptr<gen::GenericObject> new_document(const std::string& type, gen::Args args);
+
+// How a save spells the tree: HTML (void elements have no end tag) or XML
+// (an element without children closes in its start tag).
+enum class Markup { kHtml, kXml };
+
+// The serialisation a document's save writes: tags, attributes and text as
+// the tree holds them.
+void serialise(const TreeNode& node, std::u16string& out, Markup markup);
+
+// Writes a save's text, as UTF-8, to an absolute path or the path of a file
+// URL. The stand-in writes nowhere else, so that no test run leaves files in
+// the folder it runs in, whatever strings it passes.
+void write_saved(const gen::Value& target, const std::u16string& text);
+
+// Records where a new document was loaded from, as its DocumentURI: the base
+// URI of content, or the address or URL it was given (a string or a Url).
+void record_address(TreeNode& document, gen::Args args);
 
 // The node of a call argument (none for null); throws for an object that is
 // not a node.

@@ -8,7 +8,6 @@
 // saves its own serialisation of the tree to a path or a file URL.
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -227,61 +226,6 @@ TreeNodePtr first_or_insert(TreeNode& parent, const char16_t* name, std::size_t 
     return found.empty() ? parent.dom_insert_element(name, at) : found.front();
 }
 
-// The serialisation the stand-in saves: tags, attributes and text as the
-// tree holds them.
-void escape(std::u16string& out, const std::u16string& text, bool attribute) {
-    for (char16_t c : text) {
-        if (c == u'&') out += u"&amp;";
-        else if (c == u'<') out += u"&lt;";
-        else if (c == u'>') out += u"&gt;";
-        else if (c == u'"' && attribute) out += u"&quot;";
-        else out += c;
-    }
-}
-
-void serialise(const TreeNode& n, std::u16string& out) {
-    static const std::vector<std::u16string> kVoid = {u"area", u"base", u"br", u"col", u"hr", u"img",
-                                                      u"input", u"link", u"meta", u"param"};
-    switch (n.dom_node_type()) {
-        case kTextNode: escape(out, n.dom_data(), false); return;
-        case kCommentNode: out += u"<!--" + n.dom_data() + u"-->"; return;
-        case kElementNode: break;
-        default:
-            for (const TreeNodePtr& c : n.dom_children()) serialise(*c, out);
-            return;
-    }
-    out += u"<" + n.dom_name();
-    for (const auto& a : n.dom_attributes()) {
-        out += u" " + a.first + u"=\"";
-        escape(out, a.second, true);
-        out += u"\"";
-    }
-    out += u">";
-    if (std::find(kVoid.begin(), kVoid.end(), n.dom_name()) != kVoid.end()) return;
-    for (const TreeNodePtr& c : n.dom_children()) serialise(*c, out);
-    out += u"</" + n.dom_name() + u">";
-}
-
-// The file a save writes: an absolute path, or the path of a file URL. The
-// stand-in writes nowhere else, so that no test run leaves files in the
-// folder it runs in, whatever strings it passes.
-std::string absolute(const std::u16string& path) {
-    if (path.empty() || path[0] != u'/' || path.find(u'\0') != std::u16string::npos)
-        kxs::throw_dotnet("System.NotSupportedException", u"The stand-in saves to absolute paths only.");
-    return kxs::u16_to_utf8(path);
-}
-
-std::string save_path(const Value& target) {
-    if (target.kind == Value::Kind::kString) return absolute(target.s);
-    auto* url = target.kind == Value::Kind::kObject ? target.object->as_generic() : nullptr;
-    if (url == nullptr) kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null.");
-    auto href = url->read("Href");
-    const std::u16string scheme = u"file://";
-    if (!href || href->s.compare(0, scheme.size(), scheme) != 0)
-        kxs::throw_dotnet("System.NotSupportedException", u"The stand-in saves to files only.");
-    return absolute(href->s.substr(scheme.size()));
-}
-
 // What a save writes, by its options or format: the serialisation for the
 // HTML options and the original format, the text of the tree for Markdown,
 // the serialisation under a MIME header for MHTML.
@@ -294,16 +238,12 @@ std::u16string save_text(TreeNode& document, const Value& how) {
     if (markdown) return text_of(document);
     std::u16string text;
     if (mhtml) text = u"MIME-Version: 1.0\r\nContent-Type: multipart/related; type=\"text/html\"\r\n\r\n";
-    serialise(document, text);
+    kxs::dom::serialise(document, text, kxs::dom::Markup::kHtml);
     return text;
 }
 
 void save(TreeNode& document, const Value& target, const Value& how) {
-    const std::u16string text = save_text(document, how);
-    std::ofstream file(save_path(target), std::ios::binary | std::ios::trunc);
-    const std::string bytes = kxs::u16_to_utf8(text);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!file) kxs::throw_dotnet("System.IO.IOException", u"The file could not be written.");
+    kxs::dom::write_saved(target, save_text(document, how));
 }
 
 TreeNodePtr html_child(TreeNode& document, const char16_t* name) {
@@ -568,29 +508,15 @@ std::optional<Value> invoke(TreeNode& node, std::string_view entry, Args args) {
     return {};
 }
 
-// A document records where it was loaded from: the base URI of content, or
-// the address or URL it was given (a string or a Url), as its document URI.
-void constructed(TreeNode& document, Args args) {
-    auto address = [](const Value& v) -> std::optional<std::u16string> {
-        if (v.kind == Value::Kind::kString) return v.s;
-        if (v.kind == Value::Kind::kObject && v.object->type_name() == "Korvex.Html.Url")
-            if (auto href = v.object->as_generic()->read("Href")) return href->s;
-        return {};
-    };
-    std::optional<std::u16string> uri;
-    if (args.size() > 1) uri = address(args[1]);
-    if (!uri && !args.empty()) uri = address(args[0]);
-    if (uri) document.dom_value().object->as_generic()->properties["DocumentURI"] = Value::string(*uri);
-}
-
 bool register_library() {
-    kxs::dom::HtmlHooks hooks;
+    kxs::dom::DocumentHooks hooks;
+    hooks.document_type = "Korvex.Html.HTMLDocument";
     hooks.element_type = &element_type;
     hooks.read = &read;
     hooks.write = &write;
     hooks.invoke = &invoke;
-    hooks.constructed = &constructed;
-    kxs::dom::set_html_hooks(hooks);
+    hooks.constructed = &kxs::dom::record_address;
+    kxs::dom::add_document_hooks(hooks);
     return true;
 }
 

@@ -5,6 +5,7 @@ import ctypes
 import gc
 import json
 import os
+import struct
 import subprocess
 import sys
 import textwrap
@@ -511,3 +512,57 @@ def api_description():
         table = generics.load(ELEMENTS)
         _description.append(model.Api([API_DIR], generics=table))
     return _description[0]
+
+
+class PropertyWrites:
+    """What a writable property of each declared kind accepts and refuses
+    (with no .NET call), and what it reads back; a mix-in of HandleCase."""
+
+    SINGLE = struct.unpack("f", struct.pack("f", 0.1))[0]  # 0.1 narrowed, then widened
+
+    def refused(self, owner, name, value, error, message):
+        self.kx.clear_calls()
+        with self.assertRaises(error) as caught:
+            setattr(owner, name, value)
+        self.assertEqual((message,), caught.exception.args)
+        self.assertEqual([], [c for c in self.kx.calls() if ".set_" in c])
+
+    def check_writes(self, owner, name, kind, value=None):
+        """`value`, for a wrapped kind: a value it takes back at the end."""
+        if kind == "String":
+            self.refused(owner, name, 5, TypeError, "can't build String from 'int'")
+            setattr(owner, name, None)
+            self.assertTrue(self.kx.calls()[-1].endswith("(null)"), self.kx.calls()[-1])
+            setattr(owner, name, "t\u00e9xt")
+            self.assertEqual("t\u00e9xt", getattr(owner, name))
+        elif kind == "Boolean":
+            self.refused(owner, name, 1, TypeError, "can't build bool from 'int'")
+            setattr(owner, name, True)
+            self.assertIs(True, getattr(owner, name))
+        elif kind == "Int32":
+            self.refused(owner, name, True, TypeError, "integer argument expected, got 'bool'")
+            self.refused(owner, name, "1", TypeError, "integer argument expected, got 'str'")
+            self.refused(owner, name, 2 ** 31, OverflowError,
+                         "value '2147483648' is out of the INT32 range")
+            setattr(owner, name, -2 ** 31)
+            self.assertEqual(-2 ** 31, getattr(owner, name))
+        elif kind in ("UInt16", "UInt64"):
+            with self.assertRaises(OverflowError):
+                setattr(owner, name, -1)
+            self.refused(owner, name, 2.5, TypeError, "integer argument expected, got 'float'")
+            top = 2 ** 16 - 1 if kind == "UInt16" else 2 ** 40
+            if kind == "UInt16":
+                self.refused(owner, name, True, TypeError, "integer argument expected, got 'bool'")
+                self.refused(owner, name, 65536, OverflowError, "value '65536' is out of the UINT16 range")
+            setattr(owner, name, top)
+            self.assertEqual(top, getattr(owner, name))
+        elif kind == "Single":
+            self.refused(owner, name, 1, TypeError, "numeric argument expected, got 'int'")
+            setattr(owner, name, 0.1)
+            self.assertEqual(self.SINGLE, getattr(owner, name))
+        else:
+            self.refused(owner, name, "x", TypeError, "can't build %s value from 'str'" % kind)
+            setattr(owner, name, None)
+            self.assertTrue(self.kx.calls()[-1].endswith("(null)"), self.kx.calls()[-1])
+            if value is not None:
+                setattr(owner, name, value)

@@ -6,7 +6,6 @@ editing and saving a document."""
 
 import io
 import os
-import struct
 import sys
 import tempfile
 import unittest
@@ -21,7 +20,7 @@ import korvex.html.dom.xpath as xpath
 import korvex.html.net as net
 import korvex.html.saving as saving
 import korvex.html.saving.resourcehandlers as resourcehandlers
-from korvex_testing import api_description, CHAINED, HandleCase, MISSING, run_refused
+from korvex_testing import api_description, CHAINED, HandleCase, MISSING, PropertyWrites, run_refused
 
 NS = "BndNs_Korvex.BndNs_Html."
 DOCUMENT = NS + "BndCs_HTMLDocu_8993BE45"
@@ -165,24 +164,15 @@ class FamilyAndRegistration(unittest.TestCase):
                 self.assertEqual(("type has no available constructor",), caught.exception.args)
 
 
-class PropertyKinds(Case):
+class PropertyKinds(PropertyWrites, Case):
     """Every property of the HTML document, HTMLElement and the element
     classes, by its declared kind: what it accepts and refuses, and what
     comes back."""
-
-    SINGLE = struct.unpack("f", struct.pack("f", 0.1))[0]
 
     def types(self):
         names = ["HTMLDocument", "HTMLElement"] + CLASSES
         by_name = {t.name: t for t in description().types if t.module.name == "korvex.html"}
         return [(getattr(html, n), by_name[n]) for n in names]
-
-    def refused(self, owner, name, value, error, message):
-        self.kx.clear_calls()
-        with self.assertRaises(error) as caught:
-            setattr(owner, name, value)
-        self.assertEqual((message,), caught.exception.args)
-        self.assertEqual([], [c for c in self.kx.calls() if ".set_" in c])
 
     def test_every_property(self):
         seen = set()
@@ -222,41 +212,6 @@ class PropertyKinds(Case):
                           "IFileList", "IStyleSheet", "IHTMLOptionsCollection", "HTMLDocument",
                           "HTMLTableCaptionElement", "HTMLTableSectionElement",
                           "DocumentFragment"}, seen)
-
-    def check_writes(self, owner, name, kind, value):
-        if kind == "String":
-            self.refused(owner, name, 5, TypeError, "can't build String from 'int'")
-            setattr(owner, name, None)
-            self.assertTrue(self.kx.calls()[-1].endswith("(null)"), self.kx.calls()[-1])
-            setattr(owner, name, "t\u00e9xt")
-            self.assertEqual("t\u00e9xt", getattr(owner, name))
-        elif kind == "Boolean":
-            self.refused(owner, name, 1, TypeError, "can't build bool from 'int'")
-            setattr(owner, name, True)
-            self.assertIs(True, getattr(owner, name))
-        elif kind == "Int32":
-            self.refused(owner, name, True, TypeError, "integer argument expected, got 'bool'")
-            self.refused(owner, name, "1", TypeError, "integer argument expected, got 'str'")
-            self.refused(owner, name, 2 ** 31, OverflowError,
-                         "value '2147483648' is out of the INT32 range")
-            setattr(owner, name, -2 ** 31)
-            self.assertEqual(-2 ** 31, getattr(owner, name))
-        elif kind == "UInt64":
-            with self.assertRaises(OverflowError):
-                setattr(owner, name, -1)
-            self.refused(owner, name, 2.5, TypeError, "integer argument expected, got 'float'")
-            setattr(owner, name, 2 ** 40)
-            self.assertEqual(2 ** 40, getattr(owner, name))
-        elif kind == "Single":
-            self.refused(owner, name, 1, TypeError, "numeric argument expected, got 'int'")
-            setattr(owner, name, 0.1)
-            self.assertEqual(self.SINGLE, getattr(owner, name))  # narrowed, then widened
-        else:
-            message = "can't build %s value from 'str'" % kind
-            self.refused(owner, name, "x", TypeError, message)
-            setattr(owner, name, None)
-            self.assertTrue(self.kx.calls()[-1].endswith("(null)"), self.kx.calls()[-1])
-            setattr(owner, name, value)
 
 
 class DocumentOverloads(Case):
