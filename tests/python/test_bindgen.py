@@ -307,6 +307,53 @@ class Refusals(unittest.TestCase):
         self.assertEqual(tables["IBorrower"]["reused"], borrowed["reused"])
         self.assertEqual(["korvex.html.broken.ILender"], borrowed["chain"])
 
+    def test_a_class_copies_interface_members_onto_its_own_proxy(self):
+        lender = ('{"name": "IShown", "kind": "interface", "tags": "0000000C 0000000D", '
+                  '"methods": ["Run(times: Int32) -> String"], "props": ["Left: Double", "Top: Double rw"]},'
+                  '{"name": "IRef", "kind": "interface", "tags": "00000010 00000011", '
+                  '"props": ["Href: String"]},')
+        copier = ('{"name": "T", "kind": "class", "tags": "0000000A 0000000B", '
+                  '"ifcs": ["IRef", "IShown"], %s}')
+        self.assertRefused([
+            (lender + copier % '"copy": ["IShown.Width"]', "member copy IShown.Width",
+             "IShown declares no member Width"),
+            (lender + copier % '"copy": ["Base.*"]', "member copy Base.*", "Base is not a described interface"),
+            (lender + copier.replace('"IRef", ', "") % '"copy": ["IRef.*"]', "member copy IRef.*",
+             "the type copies members of IRef, which its interface set does not list"),
+            (lender + copier % '"copy": ["IShown.*"], "props": ["Top: Int32"]', "type T",
+             "the Python name top is used twice (a copied member)"),
+            (lender + copier % '"copy": ["IShown.*", "IShown.Left"]', "type T",
+             "the Python name left is used twice (a copied member)"),
+            (lender + '{"name": "IOther", "kind": "interface", "tags": "0000000E 0000000F", '
+                      '"ifcs": ["IRef"], "copy": ["IRef.*"]}', "member copy IRef.*",
+             "only classes and value types copy the members of interfaces"),
+        ])
+        proc = run(lender + copier % '"copy": ["IRef.Href", "IShown.*"], "methods": ["Stop()"], '
+                                     '"props": ["Own: Int32"]')
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        tables = {e["python"].rsplit(".", 1)[-1]: e for e in json.loads(proc.stdout)}
+        t = tables["T"]
+        # Bound on the class's own proxy, each copy before the class's own
+        # members of its table, in the order the list names them.
+        self.assertEqual(["call_000_Run", "call_000_Stop", "get_Href", "get_Left", "get_Top", "set_Top",
+                          "get_Own"], t["bind_order"][:7])
+        self.assertEqual([["href", False], ["left", False], ["top", True], ["own", False]],
+                         [[p["name"], p["writable"]] for p in t["property_tables"]])
+        self.assertEqual([["run", ["times"], "String"], ["stop", [], "Void"]],
+                         [[m["name"], m["overloads"][0]["keywords"], m["overloads"][0]["result"]]
+                          for m in t["method_tables"]])
+        self.assertEqual([], t["reused"])
+        # The interfaces keep their own members, and a family copies for its
+        # members.
+        self.assertEqual(["get_Left", "get_Top", "set_Top"], tables["IShown"]["bind_order"][1:4])
+        module = MODULE.replace('"families": {', '"families": {"shown": {"ifcs": ["IShown"], '
+                                                 '"copy": ["IShown.Left"]}, ')
+        proc = run(lender + '{"name": "F", "kind": "class", "tags": "0000000A 0000000B", '
+                            '"family": "shown"}', module)
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        f = [e for e in json.loads(proc.stdout) if e["python"] == "korvex.html.broken.F"][0]
+        self.assertEqual(["get_Left", "btp_TypeOf"], f["bind_order"][:2])
+
     def test_protocols(self):
         # A type that takes its collection protocol from slot providers
         # consults their checks, and declares none of what they give.

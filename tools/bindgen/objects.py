@@ -14,7 +14,7 @@ from where import Where
 
 TYPE_KINDS = ("class", "exception", "value", "interface", "static")
 TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "ctors",
-             "methods", "props", "consts", "indexer", "hooks", "bind", "reuse", "family",
+             "methods", "props", "consts", "indexer", "hooks", "bind", "reuse", "copy", "family",
              "converters", "pynames", "lending", "order", "family_args", "ifcs_extra",
              "prop_list", "protocol"}
 # Keys that became other keys, with what to write instead.
@@ -24,7 +24,7 @@ MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign", "famil
 # Member texts may name family arguments ("$Element"), which each entry
 # gives in "family_args".
 FAMILY_KEYS = {"base", "chain", "ifcs", "disposable", "converters", "ctors", "methods", "props",
-               "consts", "indexer", "hooks", "reuse", "protocol"}
+               "consts", "indexer", "hooks", "reuse", "copy", "protocol"}
 FAMILY_ARG = re.compile(r"\$([A-Za-z_]\w*)")
 # The chain or interface set of a family names its member's base as "@base".
 BASE_LINK = "@base"
@@ -259,6 +259,9 @@ class Type:
         self.ifc_names = self._with_extra(data.get("ifcs"), data.get("ifcs_extra"), own_ifcs,
                                           where.at("ifcs_extra", line_of("ifcs_extra")))
         self.reuse_names = [(text, line_of("reuse", i)) for i, text in enumerate(data.get("reuse", []))]
+        # Members of listed interfaces that a class declares again on its own
+        # interop class, before its own ones (resolve).
+        self.copy_names = [(text, line_of("copy", i)) for i, text in enumerate(data.get("copy", []))]
         self.converters = data.get("converters")
         if self.converters is not None and self.converters not in CONVERTERS:
             raise where.at("converters", line_of("converters")).error(

@@ -8,7 +8,7 @@ engine's limits are checked. Nothing here writes C++."""
 import hooks
 import kinds
 import protocols
-from objects import Enum, Overload, Constant, Ref
+from objects import Constant, Enum, Method, Overload, Param, Property, Ref, parse_kind
 from where import DescriptionError, Where
 
 RUNTIME_REFERENCES = {
@@ -214,6 +214,50 @@ def _reuse(api, t):
         names[member.pyname] = member
 
 
+def _copy_of(member, where):
+    """A member of an interface, declared again by the type that copies it."""
+    if not hasattr(member, "overloads"):
+        return Property(member.name, parse_kind(member.kind.text, where), member.writable, member.static,
+                        where, member.pyname)
+    group = Method(member.name, member.pyname, member.static, where)
+    for o in member.overloads:
+        params = [Param(p.name, parse_kind(p.kind.text, where)) for p in o.params]
+        group.overloads.append(Overload(group, o.index, params, parse_kind(o.result.text, where),
+                                        o.entry, where))
+    return group
+
+
+def _copies(api, t):
+    """Members of interfaces in the type's interface set that a class binds
+    on its own proxy and shows first, in the order the copy list names them."""
+    methods, props = [], []
+    for text, line in t.copy_names:
+        w = t.where.at("copy " + text, line)
+        if t.interface or t.static_class:
+            raise w.error("only classes and value types copy the members of interfaces")
+        owner_name, _, member_name = text.rpartition(".")
+        owner = api.index.find(owner_name, w)
+        if owner is None or not getattr(owner, "interface", False):
+            raise w.error("%s is not a described interface" % owner_name)
+        if owner not in (t.ifcs or []):
+            raise w.error("the type copies members of %s, which its interface set does not list"
+                          % owner_name)
+        found = [m for m in owner.methods + owner.props if member_name in ("*", m.name)]
+        if not found:
+            raise w.error("%s declares no member %s" % (owner_name, member_name))
+        for member in found:
+            (props if isinstance(member, Property) else methods).append(_copy_of(member, w))
+    if not t.copy_names:
+        return
+    t.methods[:0] = methods
+    t.props[:0] = props
+    names = set()
+    for member in t.methods + t.props:
+        if member.pyname in names:
+            raise t.where.error("the Python name %s is used twice (a copied member)" % member.pyname)
+        names.add(member.pyname)
+
+
 def _lenders(t):
     """An interface that lends its members unchecked is in the validity chain
     of every type that reuses them: nothing else checks its proxy."""
@@ -264,6 +308,7 @@ def resolve_type(api, t):
     _chain(api, t)
     _interfaces(api, t)
     _iteration(api, t)
+    _copies(api, t)
     _reuse(api, t)
     _lenders(t)
     _orders(t)
