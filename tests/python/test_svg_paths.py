@@ -10,7 +10,7 @@ import unittest
 import korvex.html
 import korvex.html.dom.svg.datatypes as datatypes
 import korvex.html.dom.svg.paths as paths
-from korvex_testing import CHAINED, MISSING, HandleCase, clean_environment, probe_import, run_refused
+from korvex_testing import CHAINED, MISSING, HandleCase, check_init_failure, run_refused
 
 PATHS = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Svg.BndNs_Paths."
 SEG = PATHS + "BndCs_SVGPathS_39803C76"
@@ -399,11 +399,7 @@ class Module(unittest.TestCase):
         ]
         for fault, text in cases:
             with self.subTest(fault):
-                result, _ = probe_import(clean_environment(KORVEX_INIT_FAULT=fault))
-                chain = result["attempts"][0]["chain"]
-                self.assertIn(["ImportError", text], [c[:2] for c in chain])
-                self.assertEqual(["RuntimeError", "injected failure"], chain[-1][:2])
-                self.assertNotIn(m, result["modules"])
+                check_init_failure(self, fault, text, m)
 
     def test_a_refused_base_gives_the_chained_message(self):
         body = """
