@@ -318,6 +318,15 @@ class SegmentList(Case):
             with self.subTest(index=index):
                 with self.assertRaises((TypeError, IndexError)):
                     segments[index]
+        # Another failure status with no exception pending names the entry
+        # point and the status.
+        for entry, call in (("btp_SqGetItem", lambda: segments[0]),
+                            ("btp_SqSetItem", lambda: segments.__setitem__(0, move))):
+            with self.subTest(entry):
+                self.kx.script_status(LIST, entry, 3)
+                with self.assertRaises(RuntimeError) as caught:
+                    call()
+                self.assertEqual(("%s failed with status 3" % entry,), caught.exception.args)
         # A null segment reaches .NET through the slot.
         with self.assertRaises(RuntimeError):
             segments[0] = None
