@@ -227,7 +227,7 @@ class SegmentList(Case):
         self.assertEqual(["ctor_000_SVGPathSegList()", "get_NumberOfItems()", "ctor_001_SVGPathSegList(null)"],
                          [c for c in self.calls(LIST) if not c.startswith("Free")])
         for refused in (3, "ab", b"ab", [move, 3]):
-            with self.subTest(refused=refused):
+            with self.subTest(type(refused).__name__):  # older unittests keep the labels past tearDown
                 with self.assertRaises((TypeError, RuntimeError)) as caught:
                     paths.SVGPathSegList(refused)
                 if isinstance(refused, list):
