@@ -113,13 +113,8 @@
          "ifcs": ["IEventTarget", "IXPathNSResolver", "IParentNode", "IElementTraversal",
                   "IChildNode", "IElementCSSInlineStyle", "ISVGURIReference",
                   "ISVGFilterPrimitiveStandardAttributes", "@disposable"],
-         # href of the reference, declared here until the reference
-         # interface describes it, then copied from it.
-         "props": ["Href: SVGAnimatedString", "PreserveAspectRatio: SVGAnimatedPreserveAspectRatio"],
-         "order": {"props": ["href", "x", "y", "width", "height", "result", "preserve_aspect_ratio"]},
-         "bind": ["get_Href", "get_X", "get_Y", "get_Width", "get_Height", "get_Result",
-                  "get_PreserveAspectRatio", "btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj",
-                  "btp_CastAs", "btp_IsAssignable"]},
+         "copy": ["ISVGURIReference.Href", "ISVGFilterPrimitiveStandardAttributes.*"],
+         "props": ["PreserveAspectRatio: SVGAnimatedPreserveAspectRatio"]},
         {"name": "SVGFEMergeElement", "kind": "class", "tags": "6DAC0080 8DF34231",
          "family": "filter primitive"},
         {"name": "SVGFEMergeNodeElement", "kind": "class", "tags": "7DD985F1 5DC7685C",

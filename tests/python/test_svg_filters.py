@@ -219,6 +219,43 @@ class Elements(Case):
                 self.assertEqual(sorted(n for n in dir(base) if not n.startswith("_")),
                                  sorted(n for n in dir(cls) if not n.startswith("_")))
                 self.assertNotIn(STANDARD, cls._additional_interfaces)
+                self.assertEqual(base.SVG_FECOMPONENTTRANSFER_TYPE_TABLE, cls.SVG_FECOMPONENTTRANSFER_TYPE_TABLE)
+                self.assertIs(datatypes.SVGAnimatedNumber, type(self.element(name).slope))
+        self.kx.lib.kxs_set_static_int(b"BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Svg.BndCs_SVGCompo_BDEDE4A1",
+                                       b"getsa_SVG_FECOMPONENTTRANSFER_TYPE_GAMMA", 77)
+        self.addCleanup(self.kx.lib.kxs_set_static_int,
+                        b"BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Svg.BndCs_SVGCompo_BDEDE4A1",
+                        b"getsa_SVG_FECOMPONENTTRANSFER_TYPE_GAMMA", 5)
+        self.assertEqual([77] * 4, [getattr(filters, n).SVG_FECOMPONENTTRANSFER_TYPE_GAMMA for n in TRANSFER])
+
+
+class InADocument(Case):
+
+    def test_animated_attributes_read_back_what_was_set(self):
+        document = svg.SVGDocument()
+        blur = filters.SVGFEGaussianBlurElement._cast_to(document.create_element("feGaussianBlur")).value
+        shadow = filters.SVGFEDropShadowElement._cast_to(document.create_element("feDropShadow")).value
+        for element in (blur, shadow):
+            with self.subTest(type(element).__name__):
+                self.assertIsNone(element.set_std_deviation(2.5, std_deviation_y=0.1))
+                self.assertEqual((2.5, 0.10000000149011612),
+                                 (element.std_deviation_x.base_val, element.std_deviation_y.base_val))
+                self.assertEqual(2.5, element.std_deviation_x.anim_val)
+                element.in1.base_val = "SourceGraphic"
+                self.assertEqual("SourceGraphic", element.in1.base_val)
+                element.result.base_val = "blurred"
+                self.assertEqual("blurred", element.result.anim_val)
+                element.std_deviation_x.base_val = 4.0
+                self.assertEqual(4.0, element.std_deviation_x.base_val)
+
+    def test_elements_of_a_document_are_of_their_class(self):
+        document = svg.SVGDocument()
+        for tag, cls in (("feFlood", filters.SVGFEFloodElement), ("feFuncA", filters.SVGFEFuncAElement),
+                         ("feSpotLight", filters.SVGFESpotLightElement)):
+            with self.subTest(tag):
+                element = document.create_element(tag)
+                self.assertEqual(1, cls._cast_as(element).status)
+                self.assertEqual(0, filters.SVGFEImageElement._cast_as(element).status)
 
 
 class StandardAttributes(Case):
