@@ -8,9 +8,10 @@ import sys
 import unittest
 
 import korvex.html
+import korvex.html.dom.svg as svg
 import korvex.html.dom.svg.datatypes as datatypes
 import korvex.html.dom.svg.paths as paths
-from korvex_testing import CHAINED, MISSING, HandleCase, check_init_failure, run_refused
+from korvex_testing import CHAINED, MISSING, HandleCase, check_init_failure, run_example, run_refused
 
 PATHS = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Svg.BndNs_Paths."
 SEG = PATHS + "BndCs_SVGPathS_39803C76"
@@ -375,6 +376,51 @@ class PathData(Case):
                           "'korvex.html.dom.svg.paths.ISVGAnimatedPathData'",), caught.exception.args)
         self.assertNotIn("_additional_interfaces", vars(paths.ISVGAnimatedPathData))
         self.assertNotIn("_implicit_interfaces", vars(paths.ISVGAnimatedPathData))
+
+
+class PathElement(Case):
+
+    def test_the_factories_make_segments_the_list_of_the_path_keeps(self):
+        document = svg.SVGDocument()
+        path = svg.SVGPathElement._cast_to(document.create_element("path")).value
+        made = [
+            (path.create_svg_path_seg_moveto_abs(1.0, 2.0), paths.SVGPathSegMovetoAbs, {"x": 1.0, "y": 2.0}),
+            (path.create_svg_path_seg_curveto_cubic_smooth_rel(x=1.0, y=2.0, x2=3.0, y2=0.1),
+             paths.SVGPathSegCurvetoCubicSmoothRel, {"x": 1.0, "y": 2.0, "x2": 3.0, "y2": 0.10000000149011612}),
+            (path.create_svg_path_seg_arc_abs(1.0, 2.0, 3.0, 4.0, 5.0, True, False), paths.SVGPathSegArcAbs,
+             {"r2": 4.0, "angle": 5.0, "large_arc_flag": True, "sweep_flag": False}),
+            (path.create_svg_path_seg_lineto_vertical_abs(7.0), paths.SVGPathSegLinetoVerticalAbs, {"y": 7.0}),
+            (path.create_svg_path_seg_close_path(), paths.SVGPathSegClosePath, {}),
+        ]
+        segments = path.path_seg_list
+        for segment, cls, values in made:
+            with self.subTest(cls.__name__):
+                self.assertIs(cls, type(segment))
+                self.assertEqual(values, {n: getattr(segment, n) for n in values})
+                segments.append_item(segment)
+        # The element keeps its list: another read sees the same segments.
+        kept = path.path_seg_list
+        self.assertEqual([s for s, _, _ in made], list(kept))
+        self.assertEqual([c for _, c, _ in made],
+                         [c for s in kept for _, c, _ in made if c._cast_as(s).status == 1])
+        data = paths.ISVGAnimatedPathData._cast_to(path).value
+        self.assertIs(paths.ISVGAnimatedPathData, type(data))
+        self.assertEqual(len(made), data.path_seg_list.number_of_items)
+        # A segment changed through the list is the path's.
+        paths.SVGPathSegMovetoAbs._cast_to(kept[0]).value.x = 9.0
+        self.assertEqual(9.0, made[0][0].x)
+
+
+class Example(unittest.TestCase):
+
+    def test_svg_path_segments_runs(self):
+        proc = run_example("svg_path_segments.py")
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        self.assertIn("segments: 6", proc.stdout)
+        self.assertIn("2 a SVGPathSegArcRel x=0.0 y=40.0 r1=20.0 r2=20.0 angle=0.0 large_arc_flag=False "
+                      "sweep_flag=True", proc.stdout)
+        self.assertIn("3 v SVGPathSegLinetoVerticalRel y=-5.0", proc.stdout)
+        self.assertIn("letters: MhlvL", proc.stdout)
 
 
 class Module(unittest.TestCase):
