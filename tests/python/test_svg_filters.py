@@ -327,19 +327,23 @@ class Module(unittest.TestCase):
         body = """
             print(repr([error(filters.SVGFEBlendElement._type_of), error(lambda: filters.SVGFEBlendElement.SVG_FEBLEND_MODE_HUE),
                         error(filters.SVGFEFuncRElement._type_of), error(filters.SVGFEFloodElement._type_of),
-                        error(filters.ISVGFilterPrimitiveStandardAttributes._type_of)]))
+                        error(filters.ISVGFilterPrimitiveStandardAttributes._type_of),
+                        error(filters.ISVGFilterPrimitiveStandardAttributes._reinterpret_obj, 1)]))
         """
+        # The interface's _reinterpret_obj refuses without a look at its proxy.
+        reinterpret = ["TypeError", "cannot convert from  'int' to "
+                       "'korvex.html.dom.svg.filters.ISVGFilterPrimitiveStandardAttributes'", None]
         blend = interop_class("SVGFEBlendElement", "6416049E")
         message = MISSING % (blend, "get_Mode")
-        self.assertEqual([["TypeError", message, None]] * 2 + [None, None, None],
+        self.assertEqual([["TypeError", message, None]] * 2 + [None, None, None, reinterpret],
                          run_refused(blend + ".get_Mode", body, prelude))
         standard = FILTERS + "BndCs_ISVGFilt_D4C76793"
-        self.assertEqual([None, None, None, None, ["TypeError", MISSING % (standard, "get_Result"), None]],
-                         run_refused(standard + ".get_Result", body, prelude))
+        self.assertEqual([None, None, None, None, ["TypeError", MISSING % (standard, "get_Result"), None],
+                          reinterpret], run_refused(standard + ".get_Result", body, prelude))
         element = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Svg.BndCs_SVGEleme_EBE93101"
         got = run_refused(element + ".btp_TypeOf", body, prelude)
         chained = ["TypeError", CHAINED, MISSING % (element, "btp_TypeOf")]
-        self.assertEqual([chained, chained, chained, chained, None], got)
+        self.assertEqual([chained, chained, chained, chained, None, reinterpret], got)
 
 
 if __name__ == "__main__":
