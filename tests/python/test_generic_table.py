@@ -12,9 +12,17 @@ import unittest
 
 from korvex_testing import API_DIR, BINDGEN, ELEMENTS
 
-# An element type that api/ does not describe yet, and the file it goes in.
+# An element type that api/ does not describe, added to the table by the
+# tests (every row of the real table is described), and the file it goes in.
 HOLDER_FILE = "toolkit.markdown.syntax.extensions.py"
-PLACEHOLDER = "korvex.html.toolkit.markdown.syntax.extensions.ChildFrontMatterSyntaxNode"
+PLACEHOLDER = "korvex.html.toolkit.markdown.syntax.extensions.FrontMatterProbe"
+HOLDER_ROW = ('{"tag": "687E8BD0", "symbol": "68AAAEA0", "form": "class", "iterable": "T",\n'
+              ' "net": "Korvex.Html.Toolkit.Markdown.Syntax.Extensions.FrontMatterProbe"},\n')
+
+
+def with_holder(text):
+    """The element table with the undescribed row."""
+    return text.replace('"elements": [', '"elements": [' + HOLDER_ROW, 1)
 
 
 class Table(unittest.TestCase):
@@ -44,25 +52,27 @@ class Table(unittest.TestCase):
         return {entry["python"]: entry for entry in json.loads(proc.stdout)}
 
     def test_a_placeholder_until_the_type_is_described(self):
-        placeholder = self.bindgen()[PLACEHOLDER]
+        held = self.bindgen(table=with_holder)
+        placeholder = held[PLACEHOLDER]
         self.assertEqual(["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs",
                           "btp_IsAssignable"], placeholder["bind_order"])
         self.assertEqual("BndNs_Korvex.BndNs_Html.BndNs_Toolkit.BndNs_Markdown.BndNs_Syntax."
-                         "BndNs_Extensions.BndCs_ChildFro_687E8BD3", placeholder["interop_class"])
-        self.assertEqual(["68AAAEAE", "687E8BD3"], placeholder["tags"])
+                         "BndNs_Extensions.BndCs_FrontMat_687E8BD0", placeholder["interop_class"])
+        self.assertEqual(["68AAAEA0", "687E8BD0"], placeholder["tags"])
+        self.assertEqual(len(self.bindgen()) + 1, len(held))
 
         def describe(tags):
-            entry = ('{"name": "ChildFrontMatterSyntaxNode", "kind": "class", "tags": "%s", '
+            entry = ('{"name": "FrontMatterProbe", "kind": "class", "tags": "%s", '
                      '"methods": ["Reset() -> Void"]},\n' % tags)
             return lambda name, text: text.replace('"types": [', '"types": [' + entry, 1) \
                 if name == HOLDER_FILE else text
 
-        described = self.bindgen(api=describe("68AAAEAE 687E8BD3"))
+        described = self.bindgen(table=with_holder, api=describe("68AAAEA0 687E8BD0"))
         self.assertEqual(["reset"], described[PLACEHOLDER]["methods"])
-        self.assertEqual(len(self.bindgen()), len(described))
-        self.assertIn("Korvex.Html.Toolkit.Markdown.Syntax.Extensions.ChildFrontMatterSyntaxNode is "
-                      "described as a class with the tags 68AAAEAE 687E8BD0",
-                      self.bindgen(api=describe("68AAAEAE 687E8BD0")))
+        self.assertEqual(len(held), len(described))
+        self.assertIn("Korvex.Html.Toolkit.Markdown.Syntax.Extensions.FrontMatterProbe is "
+                      "described as a class with the tags 68AAAEA0 687E8BDF",
+                      self.bindgen(table=with_holder, api=describe("68AAAEA0 687E8BDF")))
 
     def test_inconsistent_tables(self):
         cases = [
