@@ -5,7 +5,9 @@
 // text and a level is "## text", a whitespace of a count is that many
 // blanks, a text of a source text or span is that text, and a node of other
 // nodes adopts them as its children (taken from their old parent first),
-// in the order of the parameters. The .NET class of a node is the factory's
+// in the order of the parameters. The containers of inline nodes (code
+// spans, emphasis, link titles and destinations, short codes) enumerate
+// their children. The .NET class of a node is the factory's
 // own choice (an escaped character is an EscapedCharacterSyntaxNode, a
 // marker of a number and a delimiter an OrderedListItemMarker), whatever the
 // declared result.
@@ -109,6 +111,28 @@ md::NodePtr of_nodes(std::string_view type, Args args) {
     adopt_nodes(node, args);
     return node;
 }
+// A container of inline nodes: .NET enumerates its children.
+class InlineContainer : public md::Node {
+public:
+    using md::Node::Node;
+    std::optional<std::vector<Value>> elements() override {
+        std::vector<Value> out;
+        for (const auto& child : children) out.push_back(Value::of(child));
+        return out;
+    }
+};
+
+md::NodePtr container(std::string_view type, Args args) {
+    auto node = std::make_shared<InlineContainer>(md::syntax_type(type));
+    adopt_nodes(node, args);
+    return node;
+}
+md::NodePtr container_of(std::string_view type, std::u16string own) {
+    auto node = container(type, {});
+    node->own = std::move(own);
+    return node;
+}
+
 // A node the type's own factory makes (one with behaviour of its own).
 md::NodePtr of_made_nodes(std::string_view type, Args args) {
     auto node = std::dynamic_pointer_cast<md::Node>(kxs::gen::make_object(md::syntax_type(type), {}));
@@ -161,29 +185,31 @@ const Recipe kRecipes[] = {
      [](std::string_view t, Args a) {
          const std::int64_t n = count_arg(a, 0);
          if (n == 0) md::throw_out_of_range();
-         auto node = md::make(t, std::u16string(static_cast<std::size_t>(n), u'`'));
+         auto node = container(t, {});
+         node->own = std::u16string(static_cast<std::size_t>(n), u'`');
          node->fields["BackticksCount"] = Value::integer(n);
          return node;
      }},
-    {"call_001_CodeSpan", "CodeSpanSyntaxNode", [](std::string_view t, Args) { return md::make(t, u"`"); }},
-    {"call_002_CodeSpan", "CodeSpanSyntaxNode", &of_nodes},
-    {"call_000_LinkTitle", "LinkTitleSyntaxNode", &empty},
-    {"call_001_LinkTitle", "LinkTitleSyntaxNode", &of_nodes},
+    {"call_001_CodeSpan", "CodeSpanSyntaxNode",
+     [](std::string_view t, Args) { return container_of(t, u"`"); }},
+    {"call_002_CodeSpan", "CodeSpanSyntaxNode", &container},
+    {"call_000_LinkTitle", "LinkTitleSyntaxNode", &container},
+    {"call_001_LinkTitle", "LinkTitleSyntaxNode", &container},
     {"call_002_LinkTitle", "LinkTitleSyntaxNode",
-     [](std::string_view t, Args a) { return md::make(t, u"\"" + string_arg(a, 0, "title") + u"\""); }},
-    {"call_000_LinkDestination", "LinkDestinationSyntaxNode", &empty},
-    {"call_001_LinkDestination", "LinkDestinationSyntaxNode", &of_nodes},
+     [](std::string_view t, Args a) { return container_of(t, u"\"" + string_arg(a, 0, "title") + u"\""); }},
+    {"call_000_LinkDestination", "LinkDestinationSyntaxNode", &container},
+    {"call_001_LinkDestination", "LinkDestinationSyntaxNode", &container},
     {"call_002_LinkDestination", "LinkDestinationSyntaxNode",
-     [](std::string_view t, Args a) { return md::make(t, string_arg(a, 0, "url")); }},
+     [](std::string_view t, Args a) { return container_of(t, string_arg(a, 0, "url")); }},
     {"call_000_FencedCodeBlock", "FencedCodeBlockSyntaxNode", &of_nodes},
     {"call_001_FencedCodeBlock", "FencedCodeBlockSyntaxNode", &of_nodes},
     {"call_000_Emphasis", "EmphasisSyntaxNode",
      [](std::string_view t, Args a) {
-         auto node = md::make(t);
+         auto node = container(t, {});
          node->fields["Emphasis"] = Value::integer(kxs::gen::as_int(arg(a, 0)));
          return node;
      }},
-    {"call_001_Emphasis", "EmphasisSyntaxNode", &of_nodes},
+    {"call_001_Emphasis", "EmphasisSyntaxNode", &container},
     {"call_000_IndentedCode", "IndentedCodeBlockSyntaxNode", &empty},
     {"call_001_IndentedCode", "IndentedCodeBlockSyntaxNode",
      [](std::string_view t, Args a) {
@@ -202,7 +228,7 @@ const Recipe kRecipes[] = {
     {"call_000_HugoYamlBasedFrontMatter", "Extensions.HugoYamlBasedFrontMatterSyntaxNode", &of_made_nodes},
     {"call_000_HugoShortCode", "Extensions.HugoShortCodeSyntaxNode",
      [](std::string_view t, Args a) {
-         auto node = of_nodes(t, a);
+         auto node = container(t, a);
          node->fields["IsEndTag"] = Value::boolean(arg(a, 1).kind == Value::Kind::kObject);
          return node;
      }},
@@ -215,7 +241,7 @@ const Recipe kRecipes[] = {
      }},
     {"call_000_EmptyLine", "EmptyLineSyntaxNode", [](std::string_view t, Args) { return md::make(t, u"\n"); }},
     {"call_000_ReferenceLink", "ReferenceLinkSyntaxNode", &of_nodes},
-    {"call_000_InlineContainer", "InlineContainerSyntaxNode", &empty},
+    {"call_000_InlineContainer", "InlineContainerSyntaxNode", &container},
     {"call_000_LinkLabel", "TextSyntaxNode",
      [](std::string_view t, Args a) { return md::make(t, string_arg(a, 0, "label")); }},
     {"call_000_EmphasisOpening", "MarkdownSyntaxToken", &of_source},
