@@ -8,7 +8,7 @@ import unittest
 import korvex.html.toolkit.markdown.syntax as syntax
 import korvex.html.toolkit.markdown.syntax.extensions as extensions
 import korvex.html.toolkit.markdown.syntax.text as text
-from korvex_testing import CHAINED, MISSING, HandleCase, check_init_failure, run_refused
+from korvex_testing import CHAINED, MISSING, HandleCase, check_init_failure, run_example, run_refused
 
 SYNTAX = "BndNs_Korvex.BndNs_Html.BndNs_Toolkit.BndNs_Markdown.BndNs_Syntax."
 FACTORY = SYNTAX + "BndCs_Markdown_8F6198E5"
@@ -429,6 +429,17 @@ class RefusedBindings(unittest.TestCase):
             self, "-1020:korvex.html.toolkit.markdown.syntax.MarkdownSyntaxNodeFilter,FILTER_SKIP",
             "Type initialization internal error (-1020) <korvex.html.toolkit.markdown.syntax."
             "MarkdownSyntaxNodeFilter,FILTER_SKIP>", "korvex.html.toolkit.markdown.syntax")
+
+
+class Example(unittest.TestCase):
+
+    def test_markdown_factory_runs(self):
+        proc = run_example("markdown_factory.py")
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        self.assertIn("walked:  17 nodes below the tree", proc.stdout)
+        self.assertIn("title:   Shopping, 1 tag(s)", proc.stdout)
+        self.assertIn("written: '## Shopping\\nSee [the shop](https://example.org)\\n- bread\\n- milk\\n'",
+                      proc.stdout)
 
 
 if __name__ == "__main__":
