@@ -222,9 +222,11 @@ class FrontMatter(Case):
                     node[0] = None
                 with self.assertRaises(TypeError):
                     del node[0]
+        # Another failure status with nothing pending names the entry point.
         self.kx.script_status(SEQUENCE, "btp_SqGetItem", 5)
-        with self.assertRaises(Exception):
+        with self.assertRaises(RuntimeError) as caught:
             tags[0]
+        self.assertEqual(("btp_SqGetItem failed with status 5",), caught.exception.args)
 
     def test_scalars(self):
         mapping = extensions.YamlMappingSyntaxNode._cast_as(self.front_matter().front_matter_root_node).value
