@@ -284,6 +284,12 @@ class Registration(Case):
                     found = probe.collection_result("abs", 0, self.kx.new_object(net), self.kx.type_id(net),
                                                     dom.DOMObject)
                     self.assertIs(getattr(module, name), type(found))
+                    cls = getattr(module, name)
+                    self.assertIsNone(cls.__dict__["_korvex_clr_host"])
+                    self.assertIsNone(cls.__dict__["_korvex_clr_castable_obj"])
+                    self.assertNotIn("_additional_interfaces", cls.__dict__)
+                    self.assertNotIn("_implicit_interfaces", cls.__dict__)
+        self.assertIs(Ellipsis, svg_saving.SVGSaveFormat.__dict__["_korvex_clr_castable_obj"])
 
 
 class Initialisation(unittest.TestCase):

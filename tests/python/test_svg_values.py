@@ -91,6 +91,8 @@ class Module(Case):
                     want = {disposable}
                 self.assertEqual(want, t.__dict__["_additional_interfaces"])
                 self.assertEqual(want, t.__dict__["_implicit_interfaces"])
+                self.assertIsNone(t.__dict__["_korvex_clr_host"])
+                self.assertIsNone(t.__dict__["_korvex_clr_castable_obj"])
 
     def test_registered_under_their_dotnet_names(self):
         for t in (v for v in vars(d).values() if isinstance(v, type)):
