@@ -13,7 +13,7 @@ import korvex.html as html
 import korvex.html.dom as dom
 import korvex.html.dom.svg.datatypes as d
 from korvex_testing import (CHAINED, MISSING, HandleCase, check_init_failure, error,
-                            run_refused)
+                            run_example, run_refused)
 
 NET = "Korvex.Html.Dom.Svg.DataTypes."
 CLASS = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Svg.BndNs_DataTypes.BndCs_"
@@ -615,6 +615,16 @@ class Lists(Case):
         found = error(d.SVGTransformList, [t1, 1])
         self.assertIs(RuntimeError, found[0])
         self.assertIn("can't build SVGTransform value from 'int'", found[1][0])
+
+
+class Example(unittest.TestCase):
+
+    def test_the_values_example_changes_a_width_moves_a_point_and_saves(self):
+        proc = run_example("svg_values.py")
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        self.assertEqual(["width: 50.0 50", "width in user units after setting 1in: 96.0",
+                          "animated width: 96.0", "attribute: 1in", "moved point: (100.0, 60.0)",
+                          "saved: drawing.svgz True"], proc.stdout.splitlines())
 
 
 if __name__ == "__main__":
