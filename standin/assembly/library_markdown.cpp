@@ -16,6 +16,7 @@
 #include "library_markdown.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -461,16 +462,6 @@ bool starts_with(const std::u16string& s, const std::u16string& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
 }
 
-// A text node over `body`: its leading blanks as trivia, the line end after it.
-std::shared_ptr<Node> text_node(const std::u16string& body, const std::u16string& end) {
-    std::size_t lead = 0;
-    while (lead < body.size() && (body[lead] == u' ' || body[lead] == u'\t')) ++lead;
-    auto text = make("TextSyntaxNode", body.substr(lead));
-    add_whitespace(*text->leading, body.substr(0, lead));
-    add_whitespace(*text->trailing, end);
-    return text;
-}
-
 }  // namespace
 
 // Places the node at `at` of the source: its span, then its trivia's and
@@ -492,57 +483,328 @@ std::int64_t place(Node& node, std::int64_t at) {
     return at;
 }
 
+namespace {
+
+std::u16string trimmed(std::u16string s) {
+    while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.erase(0, 1);
+    while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.pop_back();
+    return s;
+}
+
+// The nodes of one line of inline text: its leading blanks as the first
+// node's leading trivia, the line end as the last node's trailing trivia
+// (a hard break, two blanks or a backslash before the end, keeps it).
+std::vector<NodePtr> line_nodes(const std::u16string& body, const std::u16string& end) {
+    std::size_t lead = 0;
+    while (lead < body.size() && (body[lead] == u' ' || body[lead] == u'\t')) ++lead;
+    std::u16string text = body.substr(lead);
+    std::u16string breaking;
+    if (!end.empty()) {
+        std::size_t spaces = 0;
+        while (spaces < text.size() && text[text.size() - 1 - spaces] == u' ') ++spaces;
+        if (spaces >= 2) breaking = text.substr(text.size() - spaces);
+        else if (!text.empty() && text.back() == u'\\') breaking = u"\\";
+        text.resize(text.size() - breaking.size());
+    }
+    std::vector<NodePtr> nodes = inline_nodes(text);
+    if (nodes.empty()) nodes.push_back(make("TextSyntaxNode"));
+    add_whitespace(*nodes.front()->leading, body.substr(0, lead));
+    if (!breaking.empty()) {
+        auto hard = make("HardBreakSyntaxNode");
+        auto tag = make("MarkdownSyntaxToken", breaking);
+        adopt(hard, tag);
+        hard->fields["GetBreakingTag"] = Value::of(tag);
+        hard->fields["Value"] = Value::string(end);
+        add_whitespace(*hard->trailing, end);
+        nodes.push_back(hard);
+    } else {
+        add_whitespace(*nodes.back()->trailing, end);
+    }
+    return nodes;
+}
+
+void adopt_all(const NodePtr& parent, const std::vector<NodePtr>& children) {
+    for (const auto& c : children) adopt(parent, c);
+}
+
+// A paragraph that goes on: the line end of its last line becomes a soft break.
+void continue_paragraph(const NodePtr& paragraph) {
+    if (paragraph->children.empty()) return;
+    const NodePtr& last = paragraph->children.back();
+    if (last->type_name() == syntax_type("HardBreakSyntaxNode")) return;
+    const std::u16string end = last->trailing->text();
+    if (end.empty()) return;
+    last->trailing->items->items.clear();
+    last->trailing->items->changed();
+    auto soft = make("SoftBreakSyntaxNode", end);
+    soft->fields["Value"] = Value::string(end);
+    adopt(paragraph, soft);
+}
+
+bool all_of_char(const std::u16string& s, char16_t c, std::size_t at_least) {
+    std::size_t n = 0;
+    for (char16_t x : s) {
+        if (x == c) ++n;
+        else if (x != u' ') return false;
+    }
+    return n >= at_least;
+}
+
+bool thematic(const std::u16string& body) {
+    return all_of_char(body, u'*', 3) || all_of_char(body, u'-', 3) || all_of_char(body, u'_', 3);
+}
+
+// "- ", "* ", "+ " (or the marker alone): the marker; none for another line.
+std::u16string bullet(const std::u16string& body) {
+    if (body.empty() || (body[0] != u'-' && body[0] != u'*' && body[0] != u'+')) return {};
+    if (body.size() == 1 || body[1] == u' ') return body.substr(0, 1);
+    return {};
+}
+
+// "12. " or "3) ": the number's length; 0 for another line.
+std::size_t ordinal(const std::u16string& body) {
+    std::size_t n = 0;
+    while (n < body.size() && n < 9 && body[n] >= u'0' && body[n] <= u'9') ++n;
+    if (n == 0 || n >= body.size() || (body[n] != u'.' && body[n] != u')')) return 0;
+    return n + 1 < body.size() && body[n + 1] != u' ' ? 0 : n;
+}
+
+bool delimiter_line(const std::u16string& body) {
+    bool dash = false, pipe = false;
+    for (char16_t c : body) {
+        if (c == u'-') dash = true;
+        else if (c == u'|') pipe = true;
+        else if (c != u':' && c != u' ') return false;
+    }
+    return dash && pipe;
+}
+
+// A table row: its cells (or delimiters) between the pipes, the pipes as tokens.
+NodePtr table_row(const Line& line, bool delimiters) {
+    auto row = make("TableRowSyntaxNode");
+    std::u16string cell;
+    auto flush = [&] {
+        if (cell.empty()) return;
+        adopt(row, make(delimiters ? "TableDelimiterSyntaxNode" : "TableCellSyntaxNode", cell));
+        cell.clear();
+    };
+    for (char16_t c : line.body) {
+        if (c == u'|') {
+            flush();
+            adopt(row, make("MarkdownSyntaxToken", u"|"));
+        } else {
+            cell += c;
+        }
+    }
+    flush();
+    add_whitespace(*row->trailing, line.end);
+    return row;
+}
+
+// "[label]: destination" with an optional "title"; none for another line.
+NodePtr link_definition(const Line& line) {
+    const std::u16string& b = line.body;
+    if (b.empty() || b[0] != u'[') return nullptr;
+    const std::size_t close = b.find(u"]:");
+    if (close == std::u16string::npos || close < 2) return nullptr;
+    std::size_t at = close + 2, gap = at;
+    while (at < b.size() && b[at] == u' ') ++at;
+    std::size_t dest_end = b.find(u' ', at);
+    if (dest_end == std::u16string::npos) dest_end = b.size();
+    if (dest_end == at) return nullptr;
+    std::u16string title, title_gap;
+    bool has_title = false;
+    if (dest_end < b.size()) {
+        std::size_t t = dest_end;
+        while (t < b.size() && b[t] == u' ') ++t;
+        const std::u16string rest = b.substr(t);
+        if (rest.size() < 2 || rest.front() != u'"' || rest.back() != u'"') return nullptr;
+        title_gap = b.substr(dest_end, t - dest_end);
+        title = rest.substr(1, rest.size() - 2);
+        has_title = true;
+    }
+    auto node = make("LinkReferenceDefinitionSyntaxNode");
+    auto label = make("TextSyntaxNode", b.substr(1, close - 1));
+    auto destination = make("LinkDestinationSyntaxNode");
+    const std::u16string dest = b.substr(at, dest_end - at);
+    adopt(destination, make("TextSyntaxNode", dest));
+    add_whitespace(*destination->leading, b.substr(gap, at - gap));
+    destination->fields["GetValue"] = Value::string(dest);
+    adopt_all(node, {make("MarkdownSyntaxToken", u"["), label, make("MarkdownSyntaxToken", u"]:"), destination});
+    node->fields["GetLabel"] = Value::of(label);
+    node->fields["GetDestination"] = Value::of(destination);
+    node->fields["GetTitle"] = Value::null();
+    if (has_title) {
+        auto t = make("LinkTitleSyntaxNode");
+        add_whitespace(*t->leading, title_gap);
+        adopt_all(t, {make("MarkdownSyntaxToken", u"\""), make("TextSyntaxNode", title),
+                      make("MarkdownSyntaxToken", u"\"")});
+        t->fields["GetValue"] = Value::string(title);
+        adopt(node, t);
+        node->fields["GetTitle"] = Value::of(t);
+    }
+    add_whitespace(*node->trailing, line.end);
+    return node;
+}
+
+// Replaces `old` among its parent's children by `node`.
+void replace_in_parent(const NodePtr& old, const NodePtr& node) {
+    auto parent = old->parent.lock();
+    const std::ptrdiff_t at = parent->index_of(old.get());
+    parent->children[static_cast<std::size_t>(at)] = node;
+    node->parent = parent;
+    old->parent.reset();
+}
+
+}  // namespace
+
 std::shared_ptr<Node> parse_text(const std::u16string& source) {
     auto tree = std::make_shared<Node>(kTree);
     tree->source = std::make_shared<Source>(source, u"utf-8");
     const std::vector<Line> lines = split_lines(source);
-    std::shared_ptr<Node> paragraph, list;
+    NodePtr paragraph, list, quote, table;
+    std::u16string list_kind;  // the open list's marker, or "1." / "1)" for an ordered one
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
-        const bool is_item = starts_with(line.body, u"- ") || line.body == u"-";
-        if (!is_item) list.reset();
-        if (blank(line.body)) {
+        const std::u16string& body = line.body;
+        const std::u16string mark = bullet(body);
+        const std::size_t number = mark.empty() ? ordinal(body) : 0;
+        std::u16string kind = !mark.empty() ? mark : number ? u"1" + body.substr(number, 1) : u"";
+        if (!mark.empty() && thematic(body)) kind.clear();
+        if (kind != list_kind) list.reset();
+        if (body.empty() || body[0] != u'>') quote.reset();
+        if (table && body.find(u'|') == std::u16string::npos) table.reset();
+        if (blank(body)) {
             paragraph.reset();
-            adopt(tree, make("EmptyLineSyntaxNode", line.body + line.end));
-        } else if (starts_with(line.body, u"#")) {
+            list.reset();
+            adopt(tree, make("EmptyLineSyntaxNode", body + line.end));
+        } else if (table) {
+            adopt(table, table_row(line, false));
+        } else if (starts_with(body, u"#")) {
             paragraph.reset();
             std::size_t level = 0;
-            while (level < line.body.size() && line.body[level] == u'#') ++level;
+            while (level < body.size() && body[level] == u'#') ++level;
             auto heading = make("AtxHeadingSyntaxNode");
-            adopt(heading, make("MarkdownSyntaxToken", line.body.substr(0, level)));
-            adopt(heading, text_node(line.body.substr(level), {}));
+            auto opening = make("MarkdownSyntaxToken", body.substr(0, level));
+            adopt(heading, opening);
+            adopt_all(heading, line_nodes(body.substr(level), {}));
             add_whitespace(*heading->trailing, line.end);
+            heading->fields["GetOpeningTag"] = Value::of(opening);
+            heading->fields["GetClosingTag"] = Value::null();
             adopt(tree, heading);
-        } else if (starts_with(line.body, u"```")) {
+        } else if (starts_with(body, u"```")) {
             paragraph.reset();
             auto fence = make("FencedCodeBlockSyntaxNode");
-            adopt(fence, make("MarkdownSyntaxToken", line.body + line.end));
+            auto opening = make("MarkdownSyntaxToken", body + line.end);
+            adopt(fence, opening);
             std::u16string content;
             std::size_t j = i + 1;
             for (; j < lines.size() && !starts_with(lines[j].body, u"```"); ++j)
                 content += lines[j].body + lines[j].end;
             if (!content.empty()) adopt(fence, make("MarkdownSyntaxToken", content));
-            if (j < lines.size()) adopt(fence, make("MarkdownSyntaxToken", lines[j].body + lines[j].end));
+            NodePtr closing;
+            if (j < lines.size()) {
+                closing = make("MarkdownSyntaxToken", lines[j].body + lines[j].end);
+                adopt(fence, closing);
+            }
+            fence->fields["GetOpeningTag"] = Value::of(opening);
+            fence->fields["GetClosingTag"] = Value::of(closing);
+            fence->fields["GetInfo"] = Value::string(trimmed(body.substr(3)));
+            fence->fields["GetContent"] = Value::string(content);
             i = j;
             adopt(tree, fence);
-        } else if (is_item) {
+        } else if (paragraph && (all_of_char(body, u'=', 1) || all_of_char(body, u'-', 3))) {
+            // The paragraph above was a heading's text.
+            auto heading = make("SetextHeadingSyntaxNode");
+            replace_in_parent(paragraph, heading);
+            for (auto& child : paragraph->children) adopt(heading, child);
+            paragraph->children.clear();
+            adopt(heading, make("MarkdownSyntaxToken", body + line.end));
+            heading->fields["Level"] = Value::integer(body.find(u'=') != std::u16string::npos ? 1 : 2);
+            paragraph.reset();
+        } else if (thematic(body)) {
+            paragraph.reset();
+            adopt(tree, make("ThematicBreakSyntaxNode", body + line.end));
+        } else if (body[0] == u'>') {
+            paragraph.reset();
+            if (!quote) {
+                quote = make("BlockQuoteSyntaxNode");
+                adopt(tree, quote);
+            }
+            adopt(quote, make("MarkdownSyntaxToken", u">"));
+            auto inner = make("ParagraphSyntaxNode");
+            adopt_all(inner, line_nodes(body.substr(1), line.end));
+            adopt(quote, inner);
+        } else if (!kind.empty()) {
             paragraph.reset();
             if (!list) {
-                list = make("UnorderedListSyntaxNode");
+                list = make(number ? "OrderedListSyntaxNode" : "UnorderedListSyntaxNode");
+                list->fields["IsTight"] = Value::boolean(true);
+                if (number) {
+                    list->fields["GetStart"] = Value::integer(std::stoll(kxs::u16_to_utf8(body.substr(0, number))));
+                    list->fields["GetDelimiter"] = Value::string(body.substr(number, 1));
+                } else {
+                    list->fields["GetMarker"] = Value::string(mark);
+                }
+                list_kind = kind;
                 adopt(tree, list);
             }
-            auto item = make("ListItemSyntaxNode");
-            adopt(item, make("UnorderedListItemMarker", u"-"));
-            auto body = make("ParagraphSyntaxNode");
-            adopt(body, text_node(line.body.substr(1), line.end));
-            adopt(item, body);
+            std::size_t rest = number ? number + 1 : 1;
+            NodePtr marker;
+            if (number) {
+                marker = make("OrderedListItemMarker", body.substr(0, rest));
+                marker->fields["GetIndex"] = Value::integer(std::stoll(kxs::u16_to_utf8(body.substr(0, number))));
+                marker->fields["GetDelimiter"] = Value::string(body.substr(number, 1));
+            } else {
+                marker = make("UnorderedListItemMarker", mark);
+            }
+            NodePtr task;
+            const std::u16string box = body.substr(rest, 4);
+            if (!number && (box == u" [ ]" || box == u" [x]" || box == u" [X]")) {
+                task = make("TaskListItemMarker", box.substr(1));
+                add_whitespace(*task->leading, u" ");
+                task->fields["IsChecked"] = Value::boolean(box[2] != u' ');
+                rest += 4;
+            }
+            auto item = make(task ? "TaskListItemSyntaxNode" : "ListItemSyntaxNode");
+            item->fields["IsTight"] = Value::boolean(true);
+            item->fields["GetMarker"] = Value::of(marker);
+            if (task) item->fields["IsChecked"] = task->fields["IsChecked"];
+            adopt(item, marker);
+            if (task) adopt(item, task);
+            auto inner = make("ParagraphSyntaxNode");
+            adopt_all(inner, line_nodes(body.substr(rest), line.end));
+            adopt(item, inner);
             adopt(list, item);
+        } else if (!paragraph && body.find(u'|') != std::u16string::npos && i + 1 < lines.size() &&
+                   delimiter_line(lines[i + 1].body)) {
+            table = make("TableSyntaxNode");
+            adopt(table, table_row(line, false));
+            adopt(table, table_row(lines[++i], true));
+            adopt(tree, table);
+        } else if (NodePtr definition = paragraph ? nullptr : link_definition(line)) {
+            adopt(tree, definition);
+        } else if (!paragraph && body.size() > 1 && body[0] == u'<' && body[1] < 0x80 && std::isalpha(body[1])) {
+            adopt(tree, make("HTMLFragmentSyntax", body + line.end));
+        } else if (!paragraph && starts_with(body, u"    ")) {
+            auto code = make("IndentedCodeBlockSyntaxNode");
+            std::u16string content;
+            std::size_t j = i;
+            for (; j < lines.size() && starts_with(lines[j].body, u"    "); ++j) {
+                code->own += lines[j].body + lines[j].end;
+                content += lines[j].body.substr(4) + lines[j].end;
+            }
+            code->fields["GetContent"] = Value::string(content);
+            i = j - 1;
+            adopt(tree, code);
         } else {
             if (!paragraph) {
                 paragraph = make("ParagraphSyntaxNode");
                 adopt(tree, paragraph);
+            } else {
+                continue_paragraph(paragraph);
             }
-            adopt(paragraph, text_node(line.body, line.end));
+            adopt_all(paragraph, line_nodes(body, line.end));
         }
     }
     place(*tree, 0);
@@ -717,10 +979,8 @@ std::optional<Value> insert_before(const std::shared_ptr<Node>& self, Args args)
     node->parent = self;
     return Value::of(node);
 }
-std::optional<Value> accept(const std::shared_ptr<Node>&, Args args) {
-    if (arg(args, 0).kind == Value::Kind::kNull)
-        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'visitor')");
-    return Value::null();
+std::optional<Value> accept(const std::shared_ptr<Node>& self, Args args) {
+    return accept_visitor(*self, args);
 }
 std::optional<Value> full_text(const std::shared_ptr<Node>& self, Args) {
     return Value::string(self->full_text());
@@ -864,6 +1124,10 @@ const bool kRegistered = (gen::behaviour(kNode)
                               .method("call_000_InsertBefore", &on_node<&insert_before>)
                               .method("call_000_Accept", &on_node<&accept>)
                               .method("call_000_WriteTo", &on_node<&write_to>),
+                          gen::behaviour(KXS_MD_SYNTAX "ParagraphSyntaxNode")
+                              .method("call_000_GetContent", &on_node<&child_nodes>),
+                          gen::behaviour(KXS_MD_SYNTAX "BlockProxy").method("call_000_WriteTo", &on_node<&write_to>),
+                          gen::behaviour(KXS_MD_SYNTAX "InlineProxy").method("call_000_WriteTo", &on_node<&write_to>),
                           gen::behaviour(kToken)
                               .read("Text", &navigate)
                               .read("Span", &navigate)

@@ -138,11 +138,20 @@ public:
     std::shared_ptr<Trivia> leading, trailing;
     std::int64_t start = 0, length = 0;  // where the parser found it (see place())
     std::shared_ptr<Source> source;      // a tree's: what it was parsed from
-    std::map<std::string, gen::Value, std::less<>> fields;  // by .NET property name
+    // What the node's kind answers beyond the node core, by .NET member
+    // name: "GetStart", "IsTight", the property "Level"; a setter
+    // ("SetLabel") stores its getter's answer.
+    std::map<std::string, gen::Value, std::less<>> fields;
 
     std::u16string full_text() const;
     // The child's index, -1 for a node that is not a child.
     std::ptrdiff_t index_of(const Node* child) const;
+    // Fields, then a text node's value, span and source.
+    std::optional<gen::Value> read(const gen::Property& property) override;
+    // Fields by getter, setters, accepting a visitor.
+    std::optional<gen::Value> invoke(std::string_view entry, gen::Args args) override;
+    // The children that are no tokens (what an inline container yields).
+    std::optional<std::vector<gen::Value>> elements() override;
 };
 
 // The node of a value (none for anything else).
@@ -171,6 +180,11 @@ std::int64_t place(Node& node, std::int64_t at);
 NodePtr tree_of(NodePtr node);
 // A tree (a node of type kTree) of the text, placed, its source set.
 NodePtr parse_text(const std::u16string& source);
+// The inline nodes of one line's text (without its end), in order: the
+// constructs of the toy dialect and the text runs between them.
+std::vector<NodePtr> inline_nodes(const std::u16string& text);
+// A node's accept: refuses a null visitor, records the visit.
+std::optional<gen::Value> accept_visitor(Node& node, gen::Args args);
 
 // A list of nodes (a node's children, a query's results).
 class NodeList : public gen::GenericObject {

@@ -534,9 +534,9 @@ def outcome(fn, *args):
 def trivia(parser):
     """A new TriviaCollection of five whitespace nodes, and the pool of
     values: those five, then two that it does not hold."""
-    tree = parser.parse("  a\n   b\n\tc\n    d\n")
-    pool = [w for line in tree.first_child.child_nodes()
-            for w in list(line.get_leading_trivia()) + list(line.get_trailing_trivia())][:7]
+    tree = parser.parse("# a\n#  b\n#\tc\n#   d\n")
+    pool = [w for heading in tree.child_nodes()
+            for w in list(heading.last_child.get_leading_trivia()) + list(heading.get_trailing_trivia())][:7]
     collection = syntax.TriviaCollection()
     for w in pool[:5]:
         collection.append(w)
@@ -709,7 +709,7 @@ class ListProtocols(Case):
         x.append(None)
         self.assertEqual(v[:5] + [None], list(x))
         self.assertIsNone(x.get(5))
-        self.assertEqual("  \n", self.written(x[0]) + self.written(x[1]))
+        self.assertEqual(" \n", self.written(x[0]) + self.written(x[1]))
         x, v = lines(self.parser)
         for op in (lambda: None in x, lambda: x.append(None), lambda: x.count(None)):
             with self.assertRaises(TypeError) as caught:
