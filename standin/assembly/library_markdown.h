@@ -114,7 +114,8 @@ using NodePtr = std::shared_ptr<Node>;
 
 // A collection of trivia: whitespace nodes, held as .NET's generic list of
 // WhitespaceSyntaxNode (which Python edits through the list protocol, so an
-// item may be null or a node of another class).
+// item may be null or a node of another class). The stand-in collects no
+// garbage: a node put into its own trivia keeps itself alive.
 class Trivia : public gen::GenericObject {
 public:
     explicit Trivia(std::string type = kTrivia);
