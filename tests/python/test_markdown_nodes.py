@@ -11,7 +11,7 @@ import korvex.html
 import korvex.html.toolkit.markdown.syntax as syntax
 import korvex.html.toolkit.markdown.syntax.parser as parser
 import korvex.html.toolkit.markdown.syntax.text as text
-from korvex_testing import CHAINED, MISSING, HandleCase, run_refused
+from korvex_testing import CHAINED, MISSING, HandleCase, run_example, run_refused
 
 NET = "Korvex.Html.Toolkit.Markdown.Syntax."
 INTEROP = "BndNs_Korvex.BndNs_Html.BndNs_Toolkit.BndNs_Markdown.BndNs_Syntax.BndCs_"
@@ -417,6 +417,17 @@ class Chains(unittest.TestCase):
         """, prelude="import korvex.html.toolkit.markdown.syntax as syntax\n")
         chained = ["TypeError", CHAINED, MISSING % (text_node, "get_Value")]
         self.assertEqual([1, chained, chained, chained, None], got)
+
+
+class Example(unittest.TestCase):
+
+    def test_markdown_nodes_runs(self):
+        proc = run_example("markdown_nodes.py")
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        for line in ["heading: '#'", "link:    https://shop.example (Shop)", "stress:  REGULAR",
+                     "list:    from 1, delimiter '.', tight True", "  item:  2",
+                     "table:   ['item', 'price'] aligned ['left', 'right']", "  row:   ['jam', '4']"]:
+            self.assertIn(line + "\n", proc.stdout)
 
 
 if __name__ == "__main__":
