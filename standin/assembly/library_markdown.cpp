@@ -483,13 +483,13 @@ std::int64_t place(Node& node, std::int64_t at) {
     return at;
 }
 
-namespace {
-
 std::u16string trimmed(std::u16string s) {
     while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.erase(0, 1);
     while (!s.empty() && (s.back() == u' ' || s.back() == u'\t')) s.pop_back();
     return s;
 }
+
+namespace {
 
 // The nodes of one line of inline text: its leading blanks as the first
 // node's leading trivia, the line end as the last node's trailing trivia

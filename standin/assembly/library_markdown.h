@@ -47,6 +47,9 @@ inline constexpr char kTextLines[] = KXS_MD_TEXT "TextLineCollection";
 // The interop tag of the generic list of TextLine.
 inline constexpr char kTextLineTag[] = "D5FA3EA5";
 
+// The text without its leading and trailing blanks.
+std::u16string trimmed(std::u16string s);
+
 // The .NET name of a class of the syntax namespace, by its short name.
 std::string syntax_type(std::string_view name);
 

@@ -289,9 +289,7 @@ std::optional<Value> table_alignment(const NodePtr& self, Args) {
     for (const auto& row : rows_of(self)) {
         if (!delimiter_row(row)) continue;
         for (const auto& d : children_of(*row, "TableDelimiterSyntaxNode")) {
-            std::u16string t = d->own;
-            while (!t.empty() && t.front() == u' ') t.erase(0, 1);
-            while (!t.empty() && t.back() == u' ') t.pop_back();
+            const std::u16string t = trimmed(d->own);
             const bool left = !t.empty() && t.front() == u':', right = !t.empty() && t.back() == u':';
             alignment.push_back(Value::string(left && right ? u"center" : left ? u"left" : right ? u"right" : u"none"));
         }
@@ -314,12 +312,7 @@ std::optional<Value> append_node(const NodePtr& self, Args args) {
     return Value::of(node);
 }
 
-std::optional<Value> cell_value(const NodePtr& self, Args) {
-    std::u16string t = self->own;
-    while (!t.empty() && t.front() == u' ') t.erase(0, 1);
-    while (!t.empty() && t.back() == u' ') t.pop_back();
-    return Value::string(t);
-}
+std::optional<Value> cell_value(const NodePtr& self, Args) { return Value::string(trimmed(self->own)); }
 
 std::optional<Value> fragment_content(const NodePtr& self, Args) { return Value::string(self->own); }
 std::optional<Value> set_fragment_content(const NodePtr& self, Args args) {
