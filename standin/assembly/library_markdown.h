@@ -8,7 +8,8 @@
 // text it was parsed from. A node reports its class's .NET name as its type
 // (make() takes the class's short name in the syntax namespace); what a
 // node kind keeps beyond that (a heading's level, a link's destination...)
-// lives in its fields by .NET property name.
+// lives in its fields by .NET member name (library_markdown_nodes.cpp
+// answers the node classes' members from them).
 #pragma once
 
 #include <cstddef>
