@@ -21,9 +21,12 @@ def _overload(o):
 
 
 def _group(g):
-    return {"name": g.pyname, "net": g.name, "static": g.static,
-            "keywords": len(g.overloads) > 1 or any(o.params for o in g.overloads),
-            "overloads": [_overload(o) for o in g.overloads]}
+    group = {"name": g.pyname, "net": g.name, "static": g.static,
+             "keywords": len(g.overloads) > 1 or any(o.params for o in g.overloads),
+             "overloads": [_overload(o) for o in g.overloads]}
+    if g.rule is not None:
+        group["rule"] = g.rule  # the method rule (rules.py) that made the overloads
+    return group
 
 
 def _type(t):

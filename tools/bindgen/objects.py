@@ -10,13 +10,14 @@ import re
 import hooks
 import kinds
 import naming
+import rules
 from where import Where
 
 TYPE_KINDS = ("class", "exception", "value", "interface", "static")
 TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "ctors",
              "methods", "props", "consts", "indexer", "hooks", "bind", "reuse", "copy", "family",
              "converters", "pynames", "lending", "order", "family_args", "ifcs_extra",
-             "prop_list", "protocol"}
+             "prop_list", "protocol", "rule_axes", "method_rules"}
 # Keys that became other keys, with what to write instead.
 REPLACED_KEYS = {"cast_from": '"hooks": {"_cast_from": "conversion"}'}
 MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign", "families", "hooks"}
@@ -151,6 +152,7 @@ class Method:
         self.overloads = []
         self.exported = False  # reused by a derived interface (resolve)
         self.owner = None
+        self.rule = None  # the method rule that made the overloads (rules.py)
 
 
 class Property:
@@ -374,8 +376,16 @@ class Type:
             self.ctors = group
         groups = {}
         last = None
-        for n, text in enumerate(e.get("methods", [])):
-            w = where.at(text, line_of("methods", n))
+        # The written methods, then the overloads of the method rules
+        # (rules.py), each with its own Where.
+        written = [(text, where.at(text, line_of("methods", n)), None)
+                   for n, text in enumerate(e.get("methods", []))]
+        rule_where = lambda i: where.at("method_rules", line_of("method_rules", i))  # noqa: E731
+        made = rules.expand(e.get("method_rules"),
+                            rules.named_axes(e.get("rule_axes"),
+                                             where.at("rule_axes", line_of("rule_axes"))),
+                            rule_where, _split)
+        for text, w, rule in written + made:
             if text.strip().startswith("__iter__"):
                 m = re.match(r"^\s*__iter__\s*->\s*(\S.*)$", text)
                 if not m:
@@ -391,9 +401,10 @@ class Type:
             group = groups.get(name)
             if group is None:
                 group = Method(name, self.pynames.get(name) or naming.snake(name), static, w)
+                group.rule = rule
                 groups[name] = group
                 self.methods.append(group)
-            elif last is not group:
+            elif last is not group or group.rule != rule:
                 raise w.error("the overloads of %s must follow each other" % name)
             elif group.static != static:
                 raise w.error("the overloads of %s are static and not static" % name)
@@ -403,6 +414,7 @@ class Type:
             group.overloads.append(Overload(group, index, parse_params(m.group(3), w), result,
                                             naming.call_entry(index, name), w))
             last = group
+        rules.check(e.get("method_rules"), self.methods, rule_where, parse_params)
         for n, text in enumerate(e.get("props", [])):
             w = where.at(text, line_of("props", n))
             m = re.match(r"^\s*(static\s+)?([A-Za-z_]\w*)\s*:\s*(.+?)(\s+rw)?\s*$", text)
