@@ -387,6 +387,66 @@ class Refusals(unittest.TestCase):
         self.assertIn('"BndNs_Korvex.BndNs_Html.BndNs_Broken.BndCs_T_0000000B"', proc.stdout)
 
 
+class MethodRules(unittest.TestCase):
+    """Overload groups made from a rule: every combination of the axes'
+    choices, the first axis outermost, checked against the rows listed."""
+
+    RULE = ('{"name": "T", "kind": "static", "tags": "0000000A 0000000B",\n'
+            '         "rule_axes": {"output": [{"Output": "outputPath: String"},\n'
+            '                                  {"Output": "sink: IThing", "when": {"Options": ["Base"]}}]},\n'
+            '         "method_rules": [\n'
+            '             {"method": "Save", "signature": "static ($Source, options: $Options, $Output) -> $Result",\n'
+            '              "vars": {"Result": "Void"},\n'
+            '              "axes": [{"Options": ["Base", "String"]}, "output",\n'
+            '                       [{"Source": ""}, {"Source": "path: String", "Result": "Base"}]],\n'
+            '              %s},\n'
+            '             {"method": "Copy", "like": "Save"}]}')
+
+    def test_the_rows_a_rule_makes(self):
+        proc = run(self.RULE % '"count": 6, "rows": {"003": "(path: String, options: Base, sink: IThing) -> Base"}')
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        entry = [e for e in json.loads(proc.stdout) if e["python"] == "korvex.html.broken.T"][0]
+        save, copy = entry["method_tables"]
+        self.assertEqual(("save", "Save", "copy", "Save"), (save["name"], save["rule"], copy["name"], copy["rule"]))
+        self.assertEqual([(["options", "output_path"], ["Base", "String"], "Void"),
+                          (["path", "options", "output_path"], ["String", "Base", "String"], "Base"),
+                          (["options", "sink"], ["Base", "IThing"], "Void"),
+                          (["path", "options", "sink"], ["String", "Base", "IThing"], "Base"),
+                          (["options", "output_path"], ["String", "String"], "Void"),
+                          (["path", "options", "output_path"], ["String", "String", "String"], "Base")],
+                         [(o["keywords"], o["params"], o["result"]) for o in save["overloads"]])
+        self.assertEqual(save["overloads"], [dict(o, entry=o["entry"].replace("Copy", "Save"))
+                                             for o in copy["overloads"]])
+        self.assertEqual(["call_000_Save", "call_005_Save", "call_000_Copy"],
+                         [entry["bind_order"][i] for i in (0, 5, 6)])
+
+    def test_refusals(self):
+        line = MODULE.splitlines().index("        %s") + 5
+        cases = [
+            ('"count": 5', "the rule makes 6 overloads; 5 are listed"),
+            ('"rows": {"002": "(options: Base, outputPath: String)"}',
+             "row 002 is listed as (options: Base, outputPath: String); the rule makes "
+             "(options: Base, sink: IThing) -> Void"),
+            ('"rows": {"000": "(options: Base, outputPath: String) -> Base"}', "row 000 is listed as"),
+            ('"rows": {"006": "()"}', "the rule has no row 006"),
+            ('"colour": 1', "a rule gives only axes, count, like, method, rows, signature, vars, not colour"),
+        ]
+        for text, message in cases:
+            with self.subTest(message):
+                proc = run(self.RULE % text)
+                self.assertEqual(1, proc.returncode, proc.stdout)
+                self.assertIn("broken.py:%d: type T, member rule Save: %s" % (line, message), proc.stderr)
+        for old, new, message in [
+                ('"output",', '"outputs",', "the axis 'outputs' is not in rule_axes"),
+                ('"vars": {"Result": "Void"},', '', "no choice or var gives $Result"),
+                ('"like": "Save"', '"like": "Later"', "the rule Later is not given before it"),
+                ('"signature": "static (', '"signature": "static [', "the signature is written")]:
+            with self.subTest(message):
+                proc = run((self.RULE % '"count": 6').replace(old, new))
+                self.assertEqual(1, proc.returncode, proc.stdout)
+                self.assertIn(message, proc.stderr)
+
+
 class NamedHooks(unittest.TestCase):
     """A special case is a hook name of one of the template's points; the
     generator refuses what it does not know at the hook's own line."""

@@ -212,6 +212,16 @@ RENDERING = {
 }
 
 
+# Converters: the static class has none; the template data classes as
+# their documentation names them.
+CONVERTERS = {
+    "9625776E_Converter": (False, False),
+    "6799E00B_TemplateContent": (True, True),
+    "0788D748_TemplateContentOptions": (True, True),
+    "3E0DA549_TemplateData": (True, False),
+}
+
+
 @unittest.skipIf(shutil.which("nm") is None, "nm is not installed")
 class Exports(unittest.TestCase):
 
@@ -222,7 +232,7 @@ class Exports(unittest.TestCase):
         for ident, (argument, result) in sorted(list(DOM.items()) + list(WEB.items()) +
                                                 list(HTML.items()) + list(SAVING.items()) +
                                                 list(CSS.items()) + list(NET.items()) +
-                                                list(RENDERING.items())):
+                                                list(RENDERING.items()) + list(CONVERTERS.items())):
             with self.subTest(ident):
                 self.assertEqual(argument, "bndPy_conv_py_to_clr_" + ident in symbols)
                 self.assertEqual(result, "bndPy_conv_clr_to_py_" + ident in symbols)

@@ -125,12 +125,12 @@ def expand(rules, named, where_of, split):
         where = where_of(i)
         if not isinstance(rule, dict) or "method" not in rule:
             raise where.error("a rule is a dict with its 'method'")
+        name = rule["method"]
+        where = where.at("rule %s" % name)
         unknown = set(rule) - RULE_KEYS
         if unknown:
             raise where.error("a rule gives only %s, not %s"
                               % (", ".join(sorted(RULE_KEYS)), ", ".join(sorted(unknown))))
-        name = rule["method"]
-        where = where.at("rule " + name)
         if "like" in rule:
             if set(rule) != {"method", "like"}:
                 raise where.error("a rule made like another gives only its method")
