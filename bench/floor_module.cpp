@@ -204,7 +204,50 @@ PyObject* peg_assignable(PyObject*, PyObject* args) {
     return PyLong_FromLong(yes);
 }
 
+// The types the floor of convert_html checks, looked up at import.
+PyTypeObject* configuration_type = nullptr;
+PyTypeObject* doc_options_type = nullptr;
+PyTypeObject* provider_type = nullptr;
+
+// Converter.convert_html(content, base_uri, configuration, options,
+// provider), the 80th overload, called directly: two strings, the three
+// objects of exactly their types.
+PyObject* convert_html_79(PyObject*, PyObject* args) {
+    static auto fn = reinterpret_cast<void (*)(const PyStringArg*, const PyStringArg*, void*, void*,
+                                               const VariantArg*)>(
+        bind(korvex::bench::kConverter, "call_079_ConvertHTML"));
+    PyObject *content, *base, *configuration, *options, *provider;
+    if (!PyArg_UnpackTuple(args, "convert_html", 5, 5, &content, &base, &configuration, &options,
+                           &provider))
+        return nullptr;
+    PyStringArg content_arg{-1, 0, nullptr}, base_arg{-1, 0, nullptr};
+    if (!fn_conv_py_string_to_clr_string(content, &content_arg) ||
+        !fn_conv_py_string_to_clr_string(base, &base_arg))
+        return nullptr;
+    if (Py_TYPE(configuration) != configuration_type || Py_TYPE(options) != doc_options_type ||
+        Py_TYPE(provider) != provider_type) {
+        PyErr_SetString(PyExc_TypeError, "convert_html: wrong argument types");
+        return nullptr;
+    }
+    const VariantArg provider_arg{kHandleRefObject, clr_handle(provider)};
+    fn(&content_arg, &base_arg, clr_handle(configuration), clr_handle(options), &provider_arg);
+    if (PyErr_Occurred()) return nullptr;
+    Py_RETURN_NONE;
+}
+
+// Converter.convert_html(document, options, provider) with options that
+// no block takes: one check, one TypeError.
+PyObject* convert_html_refused(PyObject*, PyObject* args) {
+    PyObject *document, *options, *provider;
+    if (!PyArg_UnpackTuple(args, "convert_html", 3, 3, &document, &options, &provider)) return nullptr;
+    if (Py_TYPE(options) != doc_options_type)
+        PyErr_Format(PyExc_TypeError, "can't build DocSaveOptions value from '%s'", Py_TYPE(options)->tp_name);
+    return nullptr;
+}
+
 PyMethodDef methods[] = {
+    {"convert_html_79", convert_html_79, METH_VARARGS, nullptr},
+    {"convert_html_refused", convert_html_refused, METH_VARARGS, nullptr},
     {"peg_assignable", peg_assignable, METH_VARARGS, nullptr},
     {"get_name", get_name, METH_O, nullptr},
     {"resize", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(resize)),
@@ -242,5 +285,17 @@ extern "C" __attribute__((visibility("default"))) PyObject* PyInit__korvex_bench
         return nullptr;
     }
     widget_type = reinterpret_cast<PyTypeObject*>(widget);  // kept for the process life
+    // The convert_html floor's types, kept for the process life as well.
+    const char* const wanted[][2] = {{"korvex.html", "Configuration"},
+                                     {"korvex.html.saving", "DocSaveOptions"},
+                                     {"korvex.html.io", "FileCreateStreamProvider"}};
+    PyTypeObject** slots[] = {&configuration_type, &doc_options_type, &provider_type};
+    for (int i = 0; i < 3; ++i) {
+        PyObject* module = PyImport_ImportModule(wanted[i][0]);
+        PyObject* type = module != nullptr ? PyObject_GetAttrString(module, wanted[i][1]) : nullptr;
+        Py_XDECREF(module);
+        if (type == nullptr) return nullptr;
+        *slots[i] = reinterpret_cast<PyTypeObject*>(type);
+    }
     return PyModule_Create(&definition);
 }

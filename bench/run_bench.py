@@ -64,6 +64,9 @@ CASES = [
     ("(r15) refused wrappers, k=15", "R.pick15(w)", "floor.pick15(w)", None),
     ("(f) all 15 fail, wrappers", "try:\n    R.pick15(other)\nexcept TypeError:\n    pass",
      "try:\n    floor.pick15(other)\nexcept TypeError:\n    pass", None),
+    ("(h) 80th of 80, convert_html", "C.convert_html(*html79)", "floor.convert_html_79(*html79)", None),
+    ("(h') all 80 fail, convert_html", "try:\n    C.convert_html(*html_none)\nexcept TypeError:\n    pass",
+     "try:\n    floor.convert_html_refused(*html_none)\nexcept TypeError:\n    pass", None),
 ]
 EMPTY = "pass"
 
@@ -81,8 +84,17 @@ def namespace():
         pb = None
     w = g.Widget()
     w.name = "a widget"
+    import korvex.html as html
+    import korvex.html.converters as converters
+    import korvex.html.io as kio
+    import korvex.html.saving as saving
+    provider = kio.FileCreateStreamProvider()
     return {"floor": floor, "g": g, "pb": pb, "w": w, "pick": g.Statics.pick, "R": g.Refusals,
-            "bad": object(), "other": g.WidgetList(), "standin": standin}
+            "bad": object(), "other": g.WidgetList(), "standin": standin,
+            "C": converters.Converter,
+            "html79": ("<p>text</p>", "http://example.com/", html.Configuration(), saving.DocSaveOptions(),
+                       provider),
+            "html_none": (html.HTMLDocument(), saving.MHTMLSaveOptions(), provider)}
 
 
 def selected(args):
