@@ -30,6 +30,7 @@
 #include "collections.h"
 #include "generic_model.h"
 #include "kxs_runtime.h"
+#include "stream_values.h"
 
 namespace {
 
@@ -187,20 +188,7 @@ std::string describe_data(const Value& v) {
     return "data none";
 }
 
-// Writes the marker to a stream a provider handed out.
-void write_stream(const Value& stream, const std::string& bytes) {
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    const auto count = static_cast<std::int32_t>(bytes.size());
-    if (stream.kind == Value::Kind::kPython && stream.py != nullptr) {
-        if (kxs::col::PyStreamView(stream.py).write(data, count) < 0) kxs::rethrow_python_error();
-        return;
-    }
-    auto* memory = stream.kind == Value::Kind::kObject
-                       ? dynamic_cast<kxs::col::StreamObject*>(stream.object.get())
-                       : nullptr;
-    if (memory == nullptr) kxs::throw_dotnet("System.InvalidOperationException", u"The provider gave no stream.");
-    memory->write(data, count);
-}
+using kxs::lib::write_stream;
 
 void write_output(const std::string& role, const Value& target, const std::string& format,
                   const std::string& marker) {

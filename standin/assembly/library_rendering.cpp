@@ -39,6 +39,7 @@
 #include "generic_collections.h"
 #include "generic_model.h"
 #include "kxs_runtime.h"
+#include "stream_values.h"
 #include "library_dom.h"
 
 namespace {
@@ -65,20 +66,7 @@ bool is_stream(const Value& v) {
            (v.kind == Value::Kind::kObject && kxs::is_assignable_to(v.object->type_name(), kStreamType));
 }
 
-// Writes bytes to a stream value: a .NET memory stream or a Python stream.
-void write_stream(const Value& stream, const std::string& bytes) {
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    const auto count = static_cast<std::int32_t>(bytes.size());
-    if (stream.kind == Value::Kind::kPython && stream.py != nullptr) {
-        if (kxs::col::PyStreamView(stream.py).write(data, count) < 0) kxs::rethrow_python_error();
-        return;
-    }
-    auto* memory = stream.kind == Value::Kind::kObject
-                       ? dynamic_cast<kxs::col::StreamObject*>(stream.object.get())
-                       : nullptr;
-    if (memory == nullptr) kxs::throw_dotnet("System.ArgumentException", u"The stream is not writable.");
-    memory->write(data, count);
-}
+using kxs::lib::write_stream;
 
 // An output device: its format, its target and the calls since its last
 // document.
