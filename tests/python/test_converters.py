@@ -18,7 +18,7 @@ import korvex.html.io as kio
 import korvex.html.loading as loading
 import korvex.html.saving as saving
 from korvex.html.converters import Converter, TemplateContent, TemplateContentOptions, TemplateData
-from korvex_testing import MISSING, HandleCase, error, run_example, run_refused
+from korvex_testing import MISSING, HandleCase, api_description, error, run_example, run_refused
 
 NS = "BndNs_Korvex.BndNs_Html.BndNs_Converters."
 CONVERTER = NS + "BndCs_Converte_3695E927"
@@ -185,6 +185,18 @@ class Module(unittest.TestCase):
         self.assertEqual(1, TemplateContent.XML)
         self.assertIs(Ellipsis, vars(TemplateContent)["_korvex_clr_castable_obj"])
         self.assertEqual("korvex.html.converters", TemplateContent.__module__)
+
+    def test_binding_orders(self):
+        types = {t.tp_name: t for t in api_description().types}
+        converter = ["call_%03d_%s" % (n, net) for _, net, count in GROUPS for n in range(count)]
+        self.assertEqual(converter + ["btp_TypeOf"], types["korvex.html.converters.Converter"].bind_order)
+        builtins = ["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"]
+        self.assertEqual(["ctor_000_TemplateContentOptions", "get_DataContent", "get_ContentType",
+                          "get_Format"] + builtins,
+                         types["korvex.html.converters.TemplateContentOptions"].bind_order)
+        self.assertEqual(["ctor_000_TemplateData", "ctor_001_TemplateData", "get_DataPath",
+                          "get_ContentOptions"] + builtins,
+                         types["korvex.html.converters.TemplateData"].bind_order)
 
     def test_the_method_table(self):
         methods = [n for n, v in vars(Converter).items() if not n.startswith("__") and not n.startswith("_korvex")]
