@@ -18,7 +18,8 @@ import korvex.html.io as kio
 import korvex.html.loading as loading
 import korvex.html.saving as saving
 from korvex.html.converters import Converter, TemplateContent, TemplateContentOptions, TemplateData
-from korvex_testing import MISSING, HandleCase, api_description, error, run_example, run_refused
+from korvex_testing import (MISSING, HandleCase, api_description, check_init_failure, error,
+                             run_example, run_refused)
 
 NS = "BndNs_Korvex.BndNs_Html.BndNs_Converters."
 CONVERTER = NS + "BndCs_Converte_3695E927"
@@ -197,6 +198,22 @@ class Module(unittest.TestCase):
         self.assertEqual(["ctor_000_TemplateData", "ctor_001_TemplateData", "get_DataPath",
                           "get_ContentOptions"] + builtins,
                          types["korvex.html.converters.TemplateData"].bind_order)
+
+    def test_initialisation_failures(self):
+        # Each fails the import of the tree with the step's code and subjects.
+        m = "korvex.html.converters"
+        rows = [
+            ("-1015:%s.TemplateData" % m, "Type initialization internal error (-1015) <%s.TemplateData>" % m),
+            ("-1013:%s.TemplateContent" % m,
+             "Type initialization internal error (-1013) <%s.TemplateContent>" % m),
+            ("-1014:%s.TemplateContent" % m,
+             "Type initialization internal error (-1014) <%s,%s.TemplateContent>" % (m, m)),
+            ("-1016:%s.Converter" % m, "Type initialization internal error (-1016) <%s.Converter>" % m),
+            ("-1022:%s" % m, "Module initialization internal error (-1022) <%s>" % m),
+        ]
+        for fault, text in rows:
+            with self.subTest(fault):
+                check_init_failure(self, fault, text, m)
 
     def test_the_method_table(self):
         methods = [n for n, v in vars(Converter).items() if not n.startswith("__") and not n.startswith("_korvex")]
