@@ -233,7 +233,7 @@ class Builtins(Case):
         self.kx.clear_calls()
         for x, name in ((document, "korvex.html.HTMLDocument"), (None, "NoneType"), (1, "int"),
                         ("text", "str")):
-            with self.subTest(x=x):
+            with self.subTest(x=name):
                 self.assertIs(False, Converter._is_assignable(x))
                 for cast in (Converter._cast_to, Converter._cast_as, instance._cast_from):
                     result = cast(x)
@@ -322,7 +322,7 @@ class Resolution(Case):
                 ((), {"content": "<p>", "base_uri": None, "options": pdf, "output_path": self.out}, 5),
             ]
             for args, kwargs, number in cases:
-                with self.subTest(args=args, kwargs=kwargs):
+                with self.subTest(args=repr(args), kwargs=repr(kwargs)):
                     self.assertEqual(number, self.reached("convert_html", *args, **kwargs)[0])
         del doc, pdf, xps, cfg, url, provider, markdown
 
@@ -364,7 +364,7 @@ class Resolution(Case):
         ]
         for group in ("convert_epub", "convert_mhtml"):
             for args, kwargs, number in cases:
-                with self.subTest(group=group, args=args, kwargs=kwargs):
+                with self.subTest(group=group, args=repr(args), kwargs=repr(kwargs)):
                     self.assertEqual(number, self.reached(group, *args, **kwargs)[0])
         # A Python stream crosses as itself.
         self.kx.clear_calls()
@@ -384,7 +384,7 @@ class Resolution(Case):
         cases += [((self.source, o, self.out), 3 + 14 * n) for n, o in enumerate(options)]
         cases += [(("<svg/>", "http://base/", o, self.out), 5 + 14 * n) for n, o in enumerate(options)]
         for args, number in cases:
-            with self.subTest(args=args):
+            with self.subTest(args=repr(args)):
                 self.assertEqual(number, self.reached("convert_svg", *args)[0])
         del document, options, provider
 
@@ -408,7 +408,7 @@ class Resolution(Case):
             ("convert_template", ("<p>", "http://base/", None, data, load, self.out), {}, 6),
         ]
         for group, args, kwargs, number in cases:
-            with self.subTest(group=group, args=args, kwargs=kwargs):
+            with self.subTest(group=group, args=repr(args), kwargs=repr(kwargs)):
                 self.assertEqual(number, self.reached(group, *args, **kwargs)[0])
         del stream, data, load, doc
 
@@ -485,7 +485,7 @@ class Failures(Case):
                 ("convert_template", (), {"content": "<p>", "base_uri": None, "data": None, "options": None}),
             ]
             for group, args, kwargs in cases:
-                with self.subTest(group=group, args=args, kwargs=kwargs):
+                with self.subTest(group=group, args=repr(args), kwargs=repr(kwargs)):
                     count = dict((g, n) for g, _, n in GROUPS)[group]
                     self.assertEqual(count, len(self.failures(group, *args, **kwargs)))
         del doc, pdf, cfg, stream, url
@@ -568,7 +568,7 @@ class TemplateDataTypes(Case):
                  ((), {"data_path": "data.json"}, "ctor_001_TemplateData"),
                  ((), {"content_options": None}, "ctor_000_TemplateData")]
         for args, kwargs, entry in cases:
-            with self.subTest(args=args, kwargs=kwargs):
+            with self.subTest(args=repr(args), kwargs=repr(kwargs)):
                 self.kx.clear_calls()
                 data = TemplateData(*args, **kwargs)
                 self.assertEqual([entry], [e for e in self.entries(DATA) if e.startswith("ctor_")])
