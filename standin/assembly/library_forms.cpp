@@ -362,10 +362,14 @@ std::vector<TreeNodePtr> controls(const TreeNode& form) {
     return descendants(form, {u"input", u"select", u"textarea", u"button", u"datalist"});
 }
 
+// A method's name in upper case, as a request line has it.
 std::u16string method_name(const Value& method) {
+    std::u16string name = u"GET";
     if (method.kind == Value::Kind::kObject)
-        if (auto text = method.object->to_string()) return *text;
-    return u"GET";
+        if (auto text = method.object->to_string()) name = *text;
+    for (char16_t& c : name)
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    return name;
 }
 
 // What a form's method and action read as, and what they are set to: the
