@@ -4,9 +4,10 @@
 // a document's tree: found by the element itself, by its index among the
 // document's forms or by its id, or appended to the body as a new form.
 // Its controls are the form's input, select, text-area, button and
-// data-list descendants in tree order; each element of the tree is one
-// control object for the life of the process, so that an input's typed
-// values (kept beside its attributes) read back as they were set. Names,
+// data-list descendants in tree order. An element is one control object
+// while anything holds it (a wrapper, or the editor that handed it out),
+// so that an input's typed values, kept beside its attributes, read back
+// as they were set. Names,
 // ids, values and types are the elements' attributes; an option collection
 // lists the real option children of its select or data list.
 //
@@ -16,6 +17,7 @@
 // response over that content; its document is an HTML document whose
 // address is the action.
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -325,15 +327,19 @@ public:
     }
 };
 
-// The one control object of each element.
+// The control object of an element: the one alive, else a new one. A
+// control holds its element, so a live entry's key is never reused.
 Value control_of(const TreeNodePtr& node) {
-    static std::map<const TreeNode*, std::shared_ptr<Control>> controls;
-    auto& slot = controls[node.get()];
-    if (!slot) {
+    static std::map<const TreeNode*, std::weak_ptr<Control>> controls;
+    std::shared_ptr<Control> control = controls[node.get()].lock();
+    if (!control) {
+        for (auto it = controls.begin(); it != controls.end();)
+            it = it->second.expired() ? controls.erase(it) : std::next(it);
         const ControlKind* kind = kind_of(*node);
-        slot = std::make_shared<Control>(std::string(kForms) + kind->name, node, *kind);
+        control = std::make_shared<Control>(std::string(kForms) + kind->name, node, *kind);
+        controls[node.get()] = control;
     }
-    return Value::of(slot);
+    return Value::of(control);
 }
 
 std::optional<Value> Options::invoke(std::string_view entry, Args args) {
@@ -400,6 +406,13 @@ class Editor : public GenericObject {
 public:
     Editor(std::string type, TreeNodePtr form) : GenericObject(std::move(type)), form(std::move(form)) {}
     TreeNodePtr form;
+    std::vector<std::shared_ptr<kxs::Object>> handed_out;  // the controls it gave, kept with their values
+
+    Value keep(Value control) {
+        if (std::find(handed_out.begin(), handed_out.end(), control.object) == handed_out.end())
+            handed_out.push_back(control.object);
+        return control;
+    }
 
     std::optional<Value> read(const Property& p) override {
         if (p.name == "Form") return form->dom_value();
@@ -410,19 +423,19 @@ public:
     std::optional<int> item(std::uint64_t index, Value& out) override {
         const auto all = controls(*form);
         if (index >= all.size()) return 2;
-        out = control_of(all[index]);
+        out = keep(control_of(all[index]));
         return 0;
     }
     std::optional<std::vector<Value>> elements() override {
         std::vector<Value> out;
-        for (const TreeNodePtr& c : controls(*form)) out.push_back(control_of(c));
+        for (const TreeNodePtr& c : controls(*form)) out.push_back(keep(control_of(c)));
         return out;
     }
     std::optional<Value> invoke(std::string_view entry, Args args) override {
         if (entry != "call_000_AddInput" && entry != "call_001_AddInput") return {};
         TreeNodePtr input = form->dom_insert_element(u"input", form->dom_children().size());
         set_attribute(*input, u"name", arg(args, 0));
-        Value control = control_of(input);
+        Value control = keep(control_of(input));
         if (args.size() > 1) {
             Property type{"Type", {}, nullptr};
             control.object->as_generic()->write(type, arg(args, 1));

@@ -5,6 +5,7 @@ properties, typed input values, selects, options and data lists) and the
 submission's result."""
 
 import datetime
+import gc
 import unittest
 
 import _korvex_runtime_probe as probe
@@ -512,7 +513,12 @@ class Elements(FormCase):
             inp.get_email_value(1)
         inp.type = forms.InputElementType.DATE
         self.assertIs(forms.InputElementType.DATE, inp.type)
-        del inp, url
+        # The editor keeps the values of the controls it handed out.
+        editor = self.editor()
+        cast(forms.InputElement, editor[1]).set_date_value(datetime.datetime(2000, 1, 2))
+        gc.collect()
+        self.assertEqual(datetime.datetime(2000, 1, 2), cast(forms.InputElement, editor[1]).get_date_value())
+        del inp, url, editor
 
     def test_an_input_lists_its_data_list(self):
         editor = self.editor()
