@@ -219,8 +219,9 @@ class Validation(AccessCase):
             ((a, b), {}, "call_001_CreateValidator"),
             ((None, b), {}, "call_001_CreateValidator"),
         ]
-        for args, kwargs, entry in rows:
-            with self.subTest(entry=entry, args=args, kwargs=kwargs):
+        for index, (args, kwargs, entry) in enumerate(rows):
+            # (Wrappers as subtest parameters would outlive the test on older interpreters.)
+            with self.subTest(row=index, entry=entry):
                 self.kx.clear_calls()
                 got = error(self.web.create_validator, *args, **kwargs)
                 self.assertEqual([entry], entries(self, WEB))
