@@ -123,6 +123,29 @@ std::u16string attribute_of(std::string_view property) {
     return name;
 }
 
+// The unit suffixes of lengths by their unit type (0 unknown, 1 a bare number).
+constexpr std::size_t kUnitCount = 11;
+constexpr const char16_t* kUnits[kUnitCount] = {u"", u"", u"%", u"em", u"ex", u"px",
+                                                u"cm", u"mm", u"in", u"pt", u"pc"};
+// User units per unit at 96 per inch; relative units count as user units.
+constexpr double kUserUnits[kUnitCount] = {1, 1, 1, 1, 1, 1, 96 / 2.54, 96 / 25.4, 96, 96 / 72.0, 16};
+// The unit type of a length's text: what follows its number.
+std::uint16_t unit_of(const std::u16string& text) {
+    const std::string bytes = kxs::u16_to_utf8(text);
+    char* end = nullptr;
+    std::strtod(bytes.c_str(), &end);
+    if (end == bytes.c_str()) return 0;
+    const std::u16string suffix = kxs::utf8_to_u16(end);
+    for (std::uint16_t u = 1; u < kUnitCount; ++u)
+        if (suffix == kUnits[u]) return u;
+    return 0;
+}
+
+// An attribute as a length in user units.
+double length_of(const TreeNode& n, const std::u16string& name) {
+    return number_of(n, name) * kUserUnits[unit_of(n.dom_attribute(name).value_or(u""))];
+}
+
 // Sets a property of another library's object as its entry point would:
 // the object's own write, else the stored value.
 void put(GenericObject& object, const char* name, const Value& value) {
@@ -179,24 +202,6 @@ public:
     }
 
 private:
-    // The unit suffixes by the length's unit type (0 unknown, 1 a bare number).
-    static constexpr std::size_t kUnitCount = 11;
-    static constexpr const char16_t* kUnits[kUnitCount] = {u"", u"", u"%", u"em", u"ex", u"px",
-                                                           u"cm", u"mm", u"in", u"pt", u"pc"};
-    // User units per unit at 96 per inch; relative units count as user units.
-    static constexpr double kUserUnits[kUnitCount] = {1, 1, 1, 1, 1, 1, 96 / 2.54, 96 / 25.4, 96, 96 / 72.0,
-                                                      16};
-    // The unit type of a length's text: what follows its number.
-    static std::uint16_t unit_of(const std::u16string& text) {
-        const std::string bytes = kxs::u16_to_utf8(text);
-        char* end = nullptr;
-        std::strtod(bytes.c_str(), &end);
-        if (end == bytes.c_str()) return 0;
-        const std::u16string suffix = kxs::utf8_to_u16(end);
-        for (std::uint16_t u = 1; u < kUnitCount; ++u)
-            if (suffix == kUnits[u]) return u;
-        return 0;
-    }
     TreeNode* element() const { return owner_.expired() ? nullptr : element_; }
     std::weak_ptr<kxs::Object> owner_;
     TreeNode* element_;
@@ -372,7 +377,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 // The length of a shape's outline.
 double outline_length(const TreeNode& e) {
-    auto n = [&](const char16_t* name) { return number_of(e, name); };
+    auto n = [&](const char16_t* name) { return length_of(e, name); };
     const std::u16string& tag = e.dom_name();
     if (tag == u"rect") return 2 * (n(u"width") + n(u"height"));
     if (tag == u"circle") return 2 * kPi * n(u"r");
@@ -389,7 +394,7 @@ Value new_value(const char* name) { return Value::of(kxs::gen::make_object(value
 
 // The bounding box of a shape, from its geometry attributes.
 Value bounding_box(const TreeNode& e) {
-    auto n = [&](const char16_t* name) { return number_of(e, name); };
+    auto n = [&](const char16_t* name) { return length_of(e, name); };
     double x = 0, y = 0, w = 0, h = 0;
     const std::u16string& tag = e.dom_name();
     if (tag == u"rect" || tag == u"image" || tag == u"use" || tag == u"foreignObject" || tag == u"svg") {

@@ -801,6 +801,39 @@ class MainRoad(Case):
                                          '<rect width="10" height="5"/><circle r="1"/>'), saved)
         del circle, title, root, doc
 
+    def test_animated_values_are_the_attributes(self):
+        doc = svg.SVGDocument()
+        rect = self.element(doc, svg.SVGRectElement, "rect")
+        rect.set_attribute("width", "10")
+        width = rect.width.base_val
+        self.assertIs(datatypes.SVGLength, type(width))
+        self.assertEqual((10.0, 1, "10"), (width.value, width.unit_type, width.value_as_string))
+        self.assertEqual(rect.width.base_val, rect.width.anim_val)   # the stand-in animates nothing
+        rows = [(lambda: setattr(width, "value", 20.5), "20.5", 20.5),
+                (lambda: width.new_value_specified_units(8, 1.0), "1in", 96.0),   # inches
+                (lambda: setattr(width, "value", 48.0), "0.5in", 48.0),          # the unit stays
+                (lambda: setattr(width, "value_as_string", "3px"), "3px", 3.0)]
+        for change, text, value in rows:
+            with self.subTest(text):
+                change()
+                self.assertEqual(text, rect.get_attribute("width"))
+                self.assertEqual(value, rect.width.anim_val.value)
+        self.assertEqual(6.0, rect.get_total_length())   # 2 * (3px + 0)
+        rect.class_name.base_val = "big"
+        self.assertEqual(("big", "big"), (rect.get_attribute("class"), rect.class_name.anim_val))
+        rect.class_name.base_val = None
+        self.assertFalse(rect.has_attribute("class"))
+        link = self.element(doc, svg.SVGAElement, "a")
+        link.href.base_val = "#r"
+        self.assertEqual("#r", link.get_attribute("href"))
+        stop = self.element(doc, svg.SVGStopElement, "stop")
+        stop.offset.base_val = 0.5
+        self.assertEqual(("0.5", 0.5), (stop.get_attribute("offset"), stop.offset.anim_val))
+        # The value outlives the element it was read from, and then keeps no value of it.
+        del rect, doc
+        self.assertIs(float, type(width.value))
+        del width, link, stop
+
     def test_render_to_draws_its_text_onto_a_device(self):
         import korvex.html.rendering.pdf as pdf
         doc = svg.SVGDocument()
