@@ -770,6 +770,7 @@ class MainRoad(Case):
                 ("textPath", svg.SVGTextPathElement, {}, None),
                 ("foreignObject", svg.SVGForeignObjectElement, {}, None),
                 ("tspan", svg.SVGTSpanElement, {}, None),
+                ("feGaussianBlur", svg.filters.SVGFEGaussianBlurElement, {}, None),
                 ("blink", svg.SVGElement, {}, None)]
         for tag, cls, attributes, length in rows:
             with self.subTest(tag):
