@@ -401,6 +401,16 @@ def clean_environment(**changes):
     return env
 
 
+def markdown_written(node):
+    """What a Markdown writer over a Python stream gets from node.write_to."""
+    import io
+    import korvex.html.toolkit.markdown.syntax as syntax
+    out = io.BytesIO()
+    with syntax.MarkdownTextWriter(out) as writer:
+        node.write_to(writer)
+    return out.getvalue().decode("utf-8")
+
+
 def run_python(code, env=None, timeout=120, text=True):
     return subprocess.run([sys.executable, "-c", code], env=env or clean_environment(),
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE,

@@ -2,13 +2,13 @@
 groups and the trees it builds, the visitor's groups and raw keywords, the
 cursors with their filters, and what a refused binding does to them."""
 
-import io
 import unittest
 
 import korvex.html.toolkit.markdown.syntax as syntax
 import korvex.html.toolkit.markdown.syntax.extensions as extensions
 import korvex.html.toolkit.markdown.syntax.text as text
-from korvex_testing import CHAINED, MISSING, HandleCase, check_init_failure, run_example, run_refused
+from korvex_testing import (CHAINED, MISSING, HandleCase, check_init_failure, markdown_written, run_example,
+                            run_refused)
 
 SYNTAX = "BndNs_Korvex.BndNs_Html.BndNs_Toolkit.BndNs_Markdown.BndNs_Syntax."
 FACTORY = SYNTAX + "BndCs_Markdown_8F6198E5"
@@ -32,11 +32,7 @@ class Case(HandleCase):
         self.span = text.TextSpan(2, 5)
         self.live = self.kx.live_handles()
 
-    def written(self, node):
-        out = io.BytesIO()
-        with syntax.MarkdownTextWriter(out) as writer:
-            node.write_to(writer)
-        return out.getvalue().decode("utf-8")
+    written = staticmethod(markdown_written)
 
     def landed(self, cls, call):
         """The entry points of `cls` that the call reached (a .NET refusal

@@ -3,7 +3,6 @@ setup, the Hugo front matter read through its YAML nodes (paths, item slots,
 iteration), short codes and their parameters, and the initialisations of the
 extension modules."""
 
-import io
 import sys
 import unittest
 
@@ -14,7 +13,7 @@ import korvex.html.toolkit.markdown.syntax.parser as parser
 import korvex.html.toolkit.markdown.syntax.parser.extensions as parser_extensions
 import korvex.html.toolkit.markdown.syntax.parser.extensions.gfm as gfm
 import korvex.html.toolkit.markdown.syntax.text as text
-from korvex_testing import CHAINED, MISSING, HandleCase, check_init_failure, run_refused
+from korvex_testing import CHAINED, MISSING, HandleCase, check_init_failure, markdown_written, run_refused
 
 SYNTAX = "BndNs_Korvex.BndNs_Html.BndNs_Toolkit.BndNs_Markdown.BndNs_Syntax."
 EXT = SYNTAX + "BndNs_Extensions."
@@ -48,11 +47,7 @@ class Case(HandleCase):
         f = self.factory
         return f.hugo_yaml_based_front_matter(self.token("---\n"), f.text(yaml), self.token("---\n"))
 
-    def written(self, node):
-        out = io.BytesIO()
-        with syntax.MarkdownTextWriter(out) as writer:
-            node.write_to(writer)
-        return out.getvalue().decode("utf-8")
+    written = staticmethod(markdown_written)
 
     def value(self, node):
         """The text of a front-matter node that is a scalar."""
