@@ -37,6 +37,8 @@ using gen::Value;
 
 std::string syntax_type(std::string_view name) { return std::string(KXS_MD_SYNTAX).append(name); }
 
+std::string short_name(std::string_view type) { return std::string(type.substr(type.rfind('.') + 1)); }
+
 void throw_out_of_range() {
     kxs::throw_dotnet("System.ArgumentOutOfRangeException",
                       u"Specified argument was out of the range of valid values.");

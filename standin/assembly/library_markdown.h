@@ -53,6 +53,8 @@ std::u16string trimmed(std::u16string s);
 
 // The .NET name of a class of the syntax namespace, by its short name.
 std::string syntax_type(std::string_view name);
+// A class's name without its namespace.
+std::string short_name(std::string_view type);
 
 // Throws .NET's ArgumentOutOfRangeException with its usual message.
 [[noreturn]] void throw_out_of_range();

@@ -313,8 +313,7 @@ public:
 
 private:
     void record(const md::Node& node, bool below) {
-        const std::string type = node.type_name();
-        visited.push_back(type.substr(type.rfind('.') + 1));
+        visited.push_back(md::short_name(node.type_name()));
         if (below)
             for (const auto& child : node.children) record(*child, true);
     }

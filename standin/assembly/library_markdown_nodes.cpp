@@ -36,11 +36,6 @@ using gen::Value;
 
 namespace {
 
-std::string short_name(const std::string& type) {
-    const auto dot = type.rfind('.');
-    return dot == std::string::npos ? type : type.substr(dot + 1);
-}
-
 NodePtr token(std::u16string text) { return make("MarkdownSyntaxToken", std::move(text)); }
 
 NodePtr with_children(NodePtr node, std::vector<NodePtr> children) {

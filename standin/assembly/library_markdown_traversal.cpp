@@ -35,11 +35,6 @@ constexpr char kTestFilter[] = "Kxs.Test.MarkdownNodeFilter";
 
 enum Answer : std::int16_t { kAccept = 1, kReject = 2, kSkip = 3 };
 
-std::string short_name(const md::Node& node) {
-    const std::string type = node.type_name();
-    return type.substr(type.rfind('.') + 1);
-}
-
 class Filter : public GenericObject {
 public:
     Filter(std::string type, bool any) : GenericObject(std::move(type)), any(any) {}
@@ -47,7 +42,7 @@ public:
 
     std::int16_t accept(const md::Node& node) const {
         if (any) return kAccept;
-        kxs::enter_with_arguments(kTestFilter, "AcceptNode", "(" + short_name(node) + ")");
+        kxs::enter_with_arguments(kTestFilter, "AcceptNode", "(" + md::short_name(node.type_name()) + ")");
         Value answer = Value::integer(kAccept);  // kept when nothing is queued
         kxs::gen::take_queued(kTestFilter, "AcceptNode", answer);
         return static_cast<std::int16_t>(kxs::gen::as_int(answer));
