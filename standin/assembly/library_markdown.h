@@ -136,7 +136,7 @@ public:
 };
 
 // A syntax node: its own text, its children, its trivia.
-class Node : public gen::GenericObject {
+class Node : public gen::GenericObject, public std::enable_shared_from_this<Node> {
 public:
     explicit Node(std::string type);
     std::u16string own;
@@ -190,7 +190,8 @@ NodePtr parse_text(const std::u16string& source);
 // The inline nodes of one line's text (without its end), in order: the
 // constructs of the toy dialect and the text runs between them.
 std::vector<NodePtr> inline_nodes(const std::u16string& text);
-// A node's accept: refuses a null visitor, records the visit.
+// A node's accept: refuses a null visitor, calls its visit method of the
+// node's kind.
 std::optional<gen::Value> accept_visitor(Node& node, gen::Args args);
 
 // A list of nodes (a node's children, a query's results).

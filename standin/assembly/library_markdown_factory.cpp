@@ -15,7 +15,9 @@
 // A visitor minted by the control interface records what it visits: a visit
 // of a tree, a node or a node list records every node below it in tree
 // order, any other visit the one node; its ToString is the record, the short
-// class names joined by blanks.
+// class names joined by blanks. A node's accept reaches it through its visit
+// method of the node's kind, so the record shows the class accept dispatched
+// on.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -6,9 +6,11 @@
 // its fields, which the parser fills, and a setter ("SetLabel") by storing
 // the getter's answer; text nodes and line breaks give their own text as
 // their value, their span and their tree's source. Accepting a visitor
-// records the visit (the echo of the control interface) as
-// "<visitor class>.Visit(<node class>)". Tables find their header, body
-// rows, cells and alignments among their children.
+// calls its visit method of the node's kind, "Visit" and the node's class
+// name without "SyntaxNode" ("VisitParagraph"), with the node; the recording
+// visitor (library_markdown_factory.cpp) thus records the node's class.
+// Tables find their header, body rows, cells and alignments among their
+// children.
 //
 // Inline constructs of one line: emphasis (*a*, _a_, **a**, __a__, ~~a~~),
 // code spans (`a`), inline links and images ([a](d "t"), ![a](d)),
@@ -19,6 +21,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -234,7 +237,12 @@ std::optional<Value> visit(Node& node, Args args) {
     const Value& visitor = arg(args, 0);
     if (visitor.kind != Value::Kind::kObject)
         kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'visitor')");
-    kxs::record_echo(short_name(visitor.object->type_name()) + ".Visit(" + short_name(node.type_name()) + ")");
+    std::string kind = short_name(node.type_name());
+    constexpr std::string_view kSuffix = "SyntaxNode";
+    if (kind.size() > kSuffix.size() && std::string_view(kind).substr(kind.size() - kSuffix.size()) == kSuffix)
+        kind.resize(kind.size() - kSuffix.size());
+    if (auto* target = dynamic_cast<GenericObject*>(visitor.object.get()))
+        target->invoke("call_000_Visit" + kind, {Value::of(node.shared_from_this())});
     return Value::null();
 }
 

@@ -329,7 +329,6 @@ class Inlines(Case):
 class Arguments(Case):
 
     def test_accept_dispatches_on_the_node_and_reaches_the_declared_entry(self):
-        visitor = self.kx.to_python(self.kx.new_generic_object(NET + "MarkdownSyntaxVisitor"))
         paragraph = self.blocks[2]
         rows = [
             (paragraph, "MarkdownSyntaxNode", "ParagraphSyntaxNode"),
@@ -343,9 +342,10 @@ class Arguments(Case):
         ]
         for node, entry_class, visited in rows:
             with self.subTest(entry_class=entry_class, visited=visited):
+                visitor = self.kx.to_python(self.kx.new_generic_object(NET + "MarkdownSyntaxVisitor"))
                 self.kx.clear_calls()
                 self.assertIsNone(node.accept(visitor))
-                self.assertEqual("MarkdownSyntaxVisitor.Visit(%s)" % visited, self.kx.last_echo())
+                self.assertEqual(visited, str(visitor))
                 reached = [c.split(".BndCs_")[1][:8] for c in self.kx.calls(".call_000_Accept")]
                 self.assertEqual([entry_class[:8]], reached)
         del visitor
