@@ -235,8 +235,7 @@ NodePtr construct(const std::u16string& text, std::size_t at, std::size_t& next)
 // The visit a node's accept makes of its visitor.
 std::optional<Value> visit(Node& node, Args args) {
     const Value& visitor = arg(args, 0);
-    if (visitor.kind != Value::Kind::kObject)
-        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'visitor')");
+    if (visitor.kind != Value::Kind::kObject) throw_null_argument("visitor");
     std::string kind = short_name(node.type_name());
     constexpr std::string_view kSuffix = "SyntaxNode";
     if (kind.size() > kSuffix.size() && std::string_view(kind).substr(kind.size() - kSuffix.size()) == kSuffix)
@@ -320,8 +319,7 @@ std::optional<Value> cell_value(const NodePtr& self, Args) { return Value::strin
 std::optional<Value> fragment_content(const NodePtr& self, Args) { return Value::string(self->own); }
 std::optional<Value> set_fragment_content(const NodePtr& self, Args args) {
     const Value& v = arg(args, 0);
-    if (v.kind != Value::Kind::kString)
-        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'html')");
+    if (v.kind != Value::Kind::kString) throw_null_argument("html");
     self->own = v.s;
     return Value::null();
 }

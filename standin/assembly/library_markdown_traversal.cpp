@@ -50,7 +50,7 @@ public:
     std::optional<Value> invoke(std::string_view entry, Args args) override {
         if (entry != "call_000_AcceptNode") return {};
         if (auto node = md::node_of(arg(args, 0))) return Value::integer(accept(*node));
-        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'n')");
+        md::throw_null_argument("n");
     }
 };
 
@@ -223,7 +223,7 @@ std::optional<Value> create(const std::shared_ptr<GenericObject>& self, Args arg
     auto tree = md::node_of(Value::of(self));
     if (!tree) return {};
     md::NodePtr root = overload == 0 ? tree : md::node_of(arg(args, 0));
-    if (!root) kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'root')");
+    if (!root) md::throw_null_argument("root");
     // (filter), (root), (root, filter).
     std::shared_ptr<GenericObject> filter;
     if (overload != 1) {
