@@ -64,12 +64,6 @@ class Case(HandleCase):
 
     written = staticmethod(markdown_written)
 
-    def group_failures(self, call):
-        with self.assertRaises(TypeError) as caught:
-            call()
-        self.assertEqual(1, len(caught.exception.args))
-        return caught.exception.args[0]
-
 
 class MainRoad(Case):
 
