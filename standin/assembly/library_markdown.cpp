@@ -918,17 +918,6 @@ std::optional<Value> navigate(GenericObject& self, const Property& property) {
     return {};
 }
 
-std::shared_ptr<Node> self_node(const std::shared_ptr<GenericObject>& self) {
-    return std::dynamic_pointer_cast<Node>(self);
-}
-
-template <std::optional<Value> (*Fn)(const std::shared_ptr<Node>&, Args)>
-std::optional<Value> on_node(const std::shared_ptr<GenericObject>& self, Args args) {
-    auto node = self_node(self);
-    if (!node) return {};
-    return Fn(node, args);
-}
-
 std::optional<Value> child_nodes(const std::shared_ptr<Node>& self, Args) {
     auto list = std::make_shared<NodeList>(kNodeList);
     list->nodes = self->children;

@@ -165,6 +165,15 @@ public:
     std::optional<std::vector<gen::Value>> elements() override;
 };
 
+// A node method of the behaviour tables: `Fn` on the node the call is made
+// on (nothing for any other object).
+template <std::optional<gen::Value> (*Fn)(const NodePtr&, gen::Args)>
+std::optional<gen::Value> on_node(const std::shared_ptr<gen::GenericObject>& self, gen::Args args) {
+    auto node = std::dynamic_pointer_cast<Node>(self);
+    if (!node) return {};
+    return Fn(node, args);
+}
+
 // The node of a value (none for anything else).
 NodePtr node_of(const gen::Value& v);
 // The node of a call argument: null refused with ArgumentNullException

@@ -260,13 +260,6 @@ Value iterable_of(const std::vector<Value>& values, const char* tag) {
     return Value::of(made);
 }
 
-template <std::optional<Value> (*Fn)(const NodePtr&, Args)>
-std::optional<Value> on(const std::shared_ptr<GenericObject>& self, Args args) {
-    auto node = std::dynamic_pointer_cast<Node>(self);
-    if (!node) return {};
-    return Fn(node, args);
-}
-
 // The rows of a table: the header, the delimiter row (a row whose cells
 // are delimiters), then the body rows.
 std::vector<NodePtr> rows_of(const NodePtr& table) { return children_of(*table, "TableRowSyntaxNode"); }
@@ -327,19 +320,19 @@ std::optional<Value> set_fragment_content(const NodePtr& self, Args args) {
 #define KXS_MD_NODE(name) KXS_MD_SYNTAX name
 
 const bool kRegistered = (gen::behaviour(KXS_MD_NODE("TableSyntaxNode"))
-                              .method("call_000_AppendRow", &on<&append_node>)
-                              .method("call_000_GetHeader", &on<&table_header>)
-                              .method("call_000_GetBodyRows", &on<&table_body_rows>)
-                              .method("call_000_GetAlignment", &on<&table_alignment>),
+                              .method("call_000_AppendRow", &on_node<&append_node>)
+                              .method("call_000_GetHeader", &on_node<&table_header>)
+                              .method("call_000_GetBodyRows", &on_node<&table_body_rows>)
+                              .method("call_000_GetAlignment", &on_node<&table_alignment>),
                           gen::behaviour(KXS_MD_NODE("TableRowSyntaxNode"))
-                              .method("call_000_GetCells", &on<&row_cells>)
-                              .method("call_000_AppendCell", &on<&append_node>)
-                              .method("call_000_AppendDelimiter", &on<&append_node>),
+                              .method("call_000_GetCells", &on_node<&row_cells>)
+                              .method("call_000_AppendCell", &on_node<&append_node>)
+                              .method("call_000_AppendDelimiter", &on_node<&append_node>),
                           gen::behaviour(KXS_MD_NODE("TableCellSyntaxNode"))
-                              .method("call_000_GetValue", &on<&cell_value>),
+                              .method("call_000_GetValue", &on_node<&cell_value>),
                           gen::behaviour(KXS_MD_NODE("HTMLFragmentSyntax"))
-                              .method("call_000_GetContent", &on<&fragment_content>)
-                              .method("call_000_SetContent", &on<&set_fragment_content>),
+                              .method("call_000_GetContent", &on_node<&fragment_content>)
+                              .method("call_000_SetContent", &on_node<&set_fragment_content>),
                           true);
 
 }  // namespace
