@@ -1013,10 +1013,9 @@ public:
 };
 
 std::string path_arg(Args args, std::size_t index) {
-    const Value& v = arg(args, index);
-    if (v.kind != Value::Kind::kString) throw_null_argument("path");
-    if (v.s.empty()) kxs::throw_dotnet("System.ArgumentException", u"The path is empty. (Parameter 'path')");
-    return kxs::u16_to_utf8(v.s);
+    const std::u16string path = string_arg(args, index, "path");
+    if (path.empty()) kxs::throw_dotnet("System.ArgumentException", u"The path is empty. (Parameter 'path')");
+    return kxs::u16_to_utf8(path);
 }
 
 std::shared_ptr<void> stream_arg(Args args, std::size_t index) {
@@ -1082,9 +1081,7 @@ std::optional<Value> parse_stream(const std::shared_ptr<GenericObject>&, Args ar
     return Value::of(parse_text(read_stream(stream_arg(args, 0))));
 }
 std::optional<Value> parse_content(const std::shared_ptr<GenericObject>&, Args args) {
-    const Value& v = arg(args, 0);
-    if (v.kind != Value::Kind::kString) throw_null_argument("content");
-    return Value::of(parse_text(v.s));
+    return Value::of(parse_text(string_arg(args, 0, "content")));
 }
 std::optional<Value> parse_file(const std::shared_ptr<GenericObject>&, Args args) {
     const std::string path = path_arg(args, 0);

@@ -311,9 +311,7 @@ std::optional<Value> cell_value(const NodePtr& self, Args) { return Value::strin
 
 std::optional<Value> fragment_content(const NodePtr& self, Args) { return Value::string(self->own); }
 std::optional<Value> set_fragment_content(const NodePtr& self, Args args) {
-    const Value& v = arg(args, 0);
-    if (v.kind != Value::Kind::kString) throw_null_argument("html");
-    self->own = v.s;
+    self->own = string_arg(args, 0, "html");
     return Value::null();
 }
 
