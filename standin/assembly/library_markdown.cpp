@@ -20,6 +20,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,19 @@ using gen::Property;
 using gen::Value;
 
 std::string syntax_type(std::string_view name) { return std::string(KXS_MD_SYNTAX).append(name); }
+
+std::string short_name(std::string_view type) { return std::string(type.substr(type.rfind('.') + 1)); }
+
+void throw_null_argument(std::string_view parameter) {
+    kxs::throw_dotnet("System.ArgumentNullException",
+                      u"Value cannot be null. (Parameter '" + kxs::utf8_to_u16(std::string(parameter)) + u"')");
+}
+
+std::u16string string_arg(Args args, std::size_t index, std::string_view name) {
+    const Value& v = arg(args, index);
+    if (v.kind != Value::Kind::kString) throw_null_argument(name);
+    return v.s;
+}
 
 void throw_out_of_range() {
     kxs::throw_dotnet("System.ArgumentOutOfRangeException",
@@ -230,8 +244,7 @@ void Source::copy_to(std::int64_t source_index, const Value& destination, std::i
                      std::int64_t count) const {
     auto* array = destination.kind == Value::Kind::kObject
                       ? dynamic_cast<generic::Collection*>(destination.object.get()) : nullptr;
-    if (array == nullptr)
-        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'destination')");
+    if (array == nullptr) throw_null_argument("destination");
     const std::u16string part = range(source_index, count);
     if (destination_index < 0 || destination_index + count > static_cast<std::int64_t>(array->items.size()))
         throw_out_of_range();
@@ -282,38 +295,28 @@ std::optional<Value> Source::invoke(std::string_view entry, Args args) {
 std::shared_ptr<Source> source_arg(Args args, std::size_t index) {
     const Value& v = arg(args, index);
     auto source = v.kind == Value::Kind::kObject ? std::dynamic_pointer_cast<Source>(v.object) : nullptr;
-    if (!source) kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'source')");
+    if (!source) throw_null_argument("source");
     return source;
 }
 
 namespace {
 
-std::u16string text_arg(Args args, std::size_t index, const char16_t* name) {
-    const Value& v = arg(args, index);
-    if (v.kind != Value::Kind::kString)
-        kxs::throw_dotnet("System.ArgumentNullException",
-                          u"Value cannot be null. (Parameter '" + std::u16string(name) + u"')");
-    return v.s;
-}
-
 std::optional<Value> source_from_text(const std::shared_ptr<GenericObject>&, Args args) {
-    return Value::of(std::make_shared<Source>(text_arg(args, 0, u"text"), u"utf-8"));
+    return Value::of(std::make_shared<Source>(string_arg(args, 0, "text"), u"utf-8"));
 }
 std::optional<Value> source_from_encoded(const std::shared_ptr<GenericObject>&, Args args) {
-    return Value::of(std::make_shared<Source>(text_arg(args, 0, u"text"), text_arg(args, 1, u"encoding")));
+    return Value::of(std::make_shared<Source>(string_arg(args, 0, "text"), string_arg(args, 1, "encoding")));
 }
 // The texts of a sequence of source texts, one after the other.
 std::optional<Value> source_from_parts(const std::shared_ptr<GenericObject>&, Args args) {
     const Value& v = arg(args, 0);
     auto* parts = v.kind == Value::Kind::kObject ? dynamic_cast<kxs::generic::Collection*>(v.object.get())
                                                  : nullptr;
-    if (parts == nullptr)
-        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'source')");
+    if (parts == nullptr) throw_null_argument("source");
     std::u16string text;
     for (const auto& item : parts->items) {
         auto* part = dynamic_cast<Source*>(item.object.get());
-        if (part == nullptr)
-            kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'source')");
+        if (part == nullptr) throw_null_argument("source");
         text += part->text;
     }
     return Value::of(std::make_shared<Source>(std::move(text), u"utf-8"));
@@ -915,17 +918,6 @@ std::optional<Value> navigate(GenericObject& self, const Property& property) {
     return {};
 }
 
-std::shared_ptr<Node> self_node(const std::shared_ptr<GenericObject>& self) {
-    return std::dynamic_pointer_cast<Node>(self);
-}
-
-template <std::optional<Value> (*Fn)(const std::shared_ptr<Node>&, Args)>
-std::optional<Value> on_node(const std::shared_ptr<GenericObject>& self, Args args) {
-    auto node = self_node(self);
-    if (!node) return {};
-    return Fn(node, args);
-}
-
 std::optional<Value> child_nodes(const std::shared_ptr<Node>& self, Args) {
     auto list = std::make_shared<NodeList>(kNodeList);
     list->nodes = self->children;
@@ -1021,17 +1013,14 @@ public:
 };
 
 std::string path_arg(Args args, std::size_t index) {
-    const Value& v = arg(args, index);
-    if (v.kind != Value::Kind::kString)
-        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'path')");
-    if (v.s.empty()) kxs::throw_dotnet("System.ArgumentException", u"The path is empty. (Parameter 'path')");
-    return kxs::u16_to_utf8(v.s);
+    const std::u16string path = string_arg(args, index, "path");
+    if (path.empty()) kxs::throw_dotnet("System.ArgumentException", u"The path is empty. (Parameter 'path')");
+    return kxs::u16_to_utf8(path);
 }
 
 std::shared_ptr<void> stream_arg(Args args, std::size_t index) {
     const Value& v = arg(args, index);
-    if (v.kind == Value::Kind::kNull)
-        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'stream')");
+    if (v.kind == Value::Kind::kNull) throw_null_argument("stream");
     if (v.py == nullptr)
         kxs::throw_dotnet("System.NotSupportedException", u"Only Python streams are read and written here.");
     // The writer keeps the stream beyond the call: a reference of its own.
@@ -1057,8 +1046,7 @@ std::shared_ptr<GenericObject> new_writer(const std::string& type, Args args) {
 std::optional<Value> write_to(const std::shared_ptr<Node>& self, Args args) {
     const Value& v = arg(args, 0);
     auto* writer = v.kind == Value::Kind::kObject ? dynamic_cast<Writer*>(v.object.get()) : nullptr;
-    if (writer == nullptr)
-        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'writer')");
+    if (writer == nullptr) throw_null_argument("writer");
     writer->write(self->full_text());
     return Value::null();
 }
@@ -1093,10 +1081,7 @@ std::optional<Value> parse_stream(const std::shared_ptr<GenericObject>&, Args ar
     return Value::of(parse_text(read_stream(stream_arg(args, 0))));
 }
 std::optional<Value> parse_content(const std::shared_ptr<GenericObject>&, Args args) {
-    const Value& v = arg(args, 0);
-    if (v.kind != Value::Kind::kString)
-        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'content')");
-    return Value::of(parse_text(v.s));
+    return Value::of(parse_text(string_arg(args, 0, "content")));
 }
 std::optional<Value> parse_file(const std::shared_ptr<GenericObject>&, Args args) {
     const std::string path = path_arg(args, 0);

@@ -53,9 +53,15 @@ std::u16string trimmed(std::u16string s);
 
 // The .NET name of a class of the syntax namespace, by its short name.
 std::string syntax_type(std::string_view name);
+// A class's name without its namespace.
+std::string short_name(std::string_view type);
 
 // Throws .NET's ArgumentOutOfRangeException with its usual message.
 [[noreturn]] void throw_out_of_range();
+// Throws .NET's ArgumentNullException for the parameter, with its usual message.
+[[noreturn]] void throw_null_argument(std::string_view parameter);
+// The string of a call argument; throws ArgumentNullException for anything else.
+std::u16string string_arg(gen::Args args, std::size_t index, std::string_view name);
 
 // A span of a source text: start and length, equal and ordered as .NET's are.
 class Span : public gen::GenericObject {
@@ -134,7 +140,7 @@ public:
 };
 
 // A syntax node: its own text, its children, its trivia.
-class Node : public gen::GenericObject {
+class Node : public gen::GenericObject, public std::enable_shared_from_this<Node> {
 public:
     explicit Node(std::string type);
     std::u16string own;
@@ -158,6 +164,15 @@ public:
     // The children that are no tokens (what an inline container yields).
     std::optional<std::vector<gen::Value>> elements() override;
 };
+
+// A node method of the behaviour tables: `Fn` on the node the call is made
+// on (nothing for any other object).
+template <std::optional<gen::Value> (*Fn)(const NodePtr&, gen::Args)>
+std::optional<gen::Value> on_node(const std::shared_ptr<gen::GenericObject>& self, gen::Args args) {
+    auto node = std::dynamic_pointer_cast<Node>(self);
+    if (!node) return {};
+    return Fn(node, args);
+}
 
 // The node of a value (none for anything else).
 NodePtr node_of(const gen::Value& v);
@@ -188,7 +203,8 @@ NodePtr parse_text(const std::u16string& source);
 // The inline nodes of one line's text (without its end), in order: the
 // constructs of the toy dialect and the text runs between them.
 std::vector<NodePtr> inline_nodes(const std::u16string& text);
-// A node's accept: refuses a null visitor, records the visit.
+// A node's accept: refuses a null visitor, calls its visit method of the
+// node's kind.
 std::optional<gen::Value> accept_visitor(Node& node, gen::Args args);
 
 // A list of nodes (a node's children, a query's results).

@@ -15,7 +15,9 @@
 // A visitor minted by the control interface records what it visits: a visit
 // of a tree, a node or a node list records every node below it in tree
 // order, any other visit the one node; its ToString is the record, the short
-// class names joined by blanks.
+// class names joined by blanks. A node's accept reaches it through its visit
+// method of the node's kind, so the record shows the class accept dispatched
+// on.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,23 +32,13 @@ namespace {
 
 namespace md = kxs::md;
 using kxs::gen::arg;
+using md::string_arg;
 using kxs::gen::Args;
 using kxs::gen::GenericObject;
 using kxs::gen::Value;
 
 constexpr char kFactory[] = KXS_MD_SYNTAX "MarkdownSyntaxFactory";
 constexpr char kVisitor[] = KXS_MD_SYNTAX "MarkdownSyntaxVisitor";
-
-[[noreturn]] void null_argument(const char* name) {
-    kxs::throw_dotnet("System.ArgumentNullException",
-                      u"Value cannot be null. (Parameter '" + kxs::utf8_to_u16(name) + u"')");
-}
-
-std::u16string string_arg(Args args, std::size_t index, const char* name) {
-    const Value& v = arg(args, index);
-    if (v.kind != Value::Kind::kString) null_argument(name);
-    return v.s;
-}
 
 std::int64_t count_arg(Args args, std::size_t index) {
     const std::int64_t n = kxs::gen::as_int(arg(args, index));
@@ -293,7 +285,7 @@ public:
         const std::string_view what = entry.substr(9);
         if (what.substr(0, 5) != "Visit") return {};
         const Value& v = arg(args, 0);
-        if (v.kind != Value::Kind::kObject) null_argument("node");
+        if (v.kind != Value::Kind::kObject) md::throw_null_argument("node");
         const bool whole = what == "Visit" || what == "VisitSyntaxTree" || what == "VisitSyntaxNode" ||
                            what == "VisitNodeList";
         if (auto* list = dynamic_cast<md::NodeList*>(v.object.get())) {
@@ -313,8 +305,7 @@ public:
 
 private:
     void record(const md::Node& node, bool below) {
-        const std::string type = node.type_name();
-        visited.push_back(type.substr(type.rfind('.') + 1));
+        visited.push_back(md::short_name(node.type_name()));
         if (below)
             for (const auto& child : node.children) record(*child, true);
     }

@@ -6,9 +6,11 @@
 // its fields, which the parser fills, and a setter ("SetLabel") by storing
 // the getter's answer; text nodes and line breaks give their own text as
 // their value, their span and their tree's source. Accepting a visitor
-// records the visit (the echo of the control interface) as
-// "<visitor class>.Visit(<node class>)". Tables find their header, body
-// rows, cells and alignments among their children.
+// calls its visit method of the node's kind, "Visit" and the node's class
+// name without "SyntaxNode" ("VisitParagraph"), with the node; the recording
+// visitor (library_markdown_factory.cpp) thus records the node's class.
+// Tables find their header, body rows, cells and alignments among their
+// children.
 //
 // Inline constructs of one line: emphasis (*a*, _a_, **a**, __a__, ~~a~~),
 // code spans (`a`), inline links and images ([a](d "t"), ![a](d)),
@@ -19,6 +21,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,11 +38,6 @@ using gen::Property;
 using gen::Value;
 
 namespace {
-
-std::string short_name(const std::string& type) {
-    const auto dot = type.rfind('.');
-    return dot == std::string::npos ? type : type.substr(dot + 1);
-}
 
 NodePtr token(std::u16string text) { return make("MarkdownSyntaxToken", std::move(text)); }
 
@@ -237,9 +235,13 @@ NodePtr construct(const std::u16string& text, std::size_t at, std::size_t& next)
 // The visit a node's accept makes of its visitor.
 std::optional<Value> visit(Node& node, Args args) {
     const Value& visitor = arg(args, 0);
-    if (visitor.kind != Value::Kind::kObject)
-        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'visitor')");
-    kxs::record_echo(short_name(visitor.object->type_name()) + ".Visit(" + short_name(node.type_name()) + ")");
+    if (visitor.kind != Value::Kind::kObject) throw_null_argument("visitor");
+    std::string kind = short_name(node.type_name());
+    constexpr std::string_view kSuffix = "SyntaxNode";
+    if (kind.size() > kSuffix.size() && std::string_view(kind).substr(kind.size() - kSuffix.size()) == kSuffix)
+        kind.resize(kind.size() - kSuffix.size());
+    if (auto* target = dynamic_cast<GenericObject*>(visitor.object.get()))
+        target->invoke("call_000_Visit" + kind, {Value::of(node.shared_from_this())});
     return Value::null();
 }
 
@@ -256,13 +258,6 @@ Value iterable_of(const std::vector<Value>& values, const char* tag) {
     auto made = generic::new_collection(tag, "list");
     for (const auto& v : values) made->items.push_back(generic::item_of(v));
     return Value::of(made);
-}
-
-template <std::optional<Value> (*Fn)(const NodePtr&, Args)>
-std::optional<Value> on(const std::shared_ptr<GenericObject>& self, Args args) {
-    auto node = std::dynamic_pointer_cast<Node>(self);
-    if (!node) return {};
-    return Fn(node, args);
 }
 
 // The rows of a table: the header, the delimiter row (a row whose cells
@@ -316,29 +311,26 @@ std::optional<Value> cell_value(const NodePtr& self, Args) { return Value::strin
 
 std::optional<Value> fragment_content(const NodePtr& self, Args) { return Value::string(self->own); }
 std::optional<Value> set_fragment_content(const NodePtr& self, Args args) {
-    const Value& v = arg(args, 0);
-    if (v.kind != Value::Kind::kString)
-        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'html')");
-    self->own = v.s;
+    self->own = string_arg(args, 0, "html");
     return Value::null();
 }
 
 #define KXS_MD_NODE(name) KXS_MD_SYNTAX name
 
 const bool kRegistered = (gen::behaviour(KXS_MD_NODE("TableSyntaxNode"))
-                              .method("call_000_AppendRow", &on<&append_node>)
-                              .method("call_000_GetHeader", &on<&table_header>)
-                              .method("call_000_GetBodyRows", &on<&table_body_rows>)
-                              .method("call_000_GetAlignment", &on<&table_alignment>),
+                              .method("call_000_AppendRow", &on_node<&append_node>)
+                              .method("call_000_GetHeader", &on_node<&table_header>)
+                              .method("call_000_GetBodyRows", &on_node<&table_body_rows>)
+                              .method("call_000_GetAlignment", &on_node<&table_alignment>),
                           gen::behaviour(KXS_MD_NODE("TableRowSyntaxNode"))
-                              .method("call_000_GetCells", &on<&row_cells>)
-                              .method("call_000_AppendCell", &on<&append_node>)
-                              .method("call_000_AppendDelimiter", &on<&append_node>),
+                              .method("call_000_GetCells", &on_node<&row_cells>)
+                              .method("call_000_AppendCell", &on_node<&append_node>)
+                              .method("call_000_AppendDelimiter", &on_node<&append_node>),
                           gen::behaviour(KXS_MD_NODE("TableCellSyntaxNode"))
-                              .method("call_000_GetValue", &on<&cell_value>),
+                              .method("call_000_GetValue", &on_node<&cell_value>),
                           gen::behaviour(KXS_MD_NODE("HTMLFragmentSyntax"))
-                              .method("call_000_GetContent", &on<&fragment_content>)
-                              .method("call_000_SetContent", &on<&set_fragment_content>),
+                              .method("call_000_GetContent", &on_node<&fragment_content>)
+                              .method("call_000_SetContent", &on_node<&set_fragment_content>),
                           true);
 
 }  // namespace

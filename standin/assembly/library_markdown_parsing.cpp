@@ -269,8 +269,7 @@ std::optional<Value> find(const std::shared_ptr<GenericObject>& self, Args args)
     const Value& v = arg(args, 0);
     auto* path = v.kind == Value::Kind::kObject ? dynamic_cast<kxs::generic::Collection*>(v.object.get())
                                                 : nullptr;
-    if (path == nullptr)
-        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'path')");
+    if (path == nullptr) md::throw_null_argument("path");
     std::shared_ptr<Yaml> at = node->root();
     for (const auto& key : path->items) {
         if (!at || !at->is_mapping()) return Value::null();
@@ -287,40 +286,30 @@ std::vector<md::NodePtr> parameters(const md::Node& node) {
     return out;
 }
 
-std::optional<Value> parameters_count(const std::shared_ptr<GenericObject>& self, Args) {
-    auto node = std::dynamic_pointer_cast<md::Node>(self);
-    if (!node) return {};
+std::optional<Value> parameters_count(const md::NodePtr& node, Args) {
     return Value::integer(static_cast<std::int64_t>(parameters(*node).size()));
 }
 
-std::optional<Value> parameter(const std::shared_ptr<GenericObject>& self, Args args) {
-    auto node = std::dynamic_pointer_cast<md::Node>(self);
-    if (!node) return {};
+std::optional<Value> parameter(const md::NodePtr& node, Args args) {
     const std::vector<md::NodePtr> all = parameters(*node);
     const std::int64_t index = kxs::gen::as_int(arg(args, 0));
     if (index < 0 || index >= static_cast<std::int64_t>(all.size())) md::throw_out_of_range();
     return Value::of(all[static_cast<std::size_t>(index)]);
 }
 
-std::optional<Value> is_end_tag(const std::shared_ptr<GenericObject>& self, Args) {
-    auto node = std::dynamic_pointer_cast<md::Node>(self);
-    if (!node) return {};
+std::optional<Value> is_end_tag(const md::NodePtr& node, Args) {
     auto it = node->fields.find("IsEndTag");
     return Value::boolean(it != node->fields.end() && kxs::gen::as_bool(it->second));
 }
 
 // A parameter's name and value, as the factory recorded them.
 template <const char* Field>
-std::optional<Value> parameter_field(const std::shared_ptr<GenericObject>& self, Args) {
-    auto node = std::dynamic_pointer_cast<md::Node>(self);
-    if (!node) return {};
+std::optional<Value> parameter_field(const md::NodePtr& node, Args) {
     auto it = node->fields.find(Field);
     return it == node->fields.end() ? Value::string(u"") : it->second;
 }
 
-std::optional<Value> set_parameter_value(const std::shared_ptr<GenericObject>& self, Args args) {
-    auto node = std::dynamic_pointer_cast<md::Node>(self);
-    if (!node) return {};
+std::optional<Value> set_parameter_value(const md::NodePtr& node, Args args) {
     const Value& v = arg(args, 0);
     node->fields["Value"] = v.kind == Value::Kind::kString ? v : Value::string(u"");
     return Value::null();
@@ -346,13 +335,13 @@ const bool kRegistered = (kxs::gen::behaviour(kInline)
                               .read("FrontMatterRootNode", &front_matter_root)
                               .method("call_000_Find", &find),
                           kxs::gen::behaviour(kShortCode)
-                              .method("call_000_IsEndTag", &is_end_tag)
-                              .method("call_000_GetParametersCount", &parameters_count)
-                              .method("call_000_GetParameter", &parameter),
+                              .method("call_000_IsEndTag", &md::on_node<&is_end_tag>)
+                              .method("call_000_GetParametersCount", &md::on_node<&parameters_count>)
+                              .method("call_000_GetParameter", &md::on_node<&parameter>),
                           kxs::gen::behaviour(kParameter)
-                              .method("call_000_GetName", &parameter_field<kName>)
-                              .method("call_000_GetValue", &parameter_field<kValue>)
-                              .method("call_000_SetValue", &set_parameter_value),
+                              .method("call_000_GetName", &md::on_node<&parameter_field<kName>>)
+                              .method("call_000_GetValue", &md::on_node<&parameter_field<kValue>>)
+                              .method("call_000_SetValue", &md::on_node<&set_parameter_value>),
                           true);
 
 }  // namespace

@@ -35,11 +35,6 @@ constexpr char kTestFilter[] = "Kxs.Test.MarkdownNodeFilter";
 
 enum Answer : std::int16_t { kAccept = 1, kReject = 2, kSkip = 3 };
 
-std::string short_name(const md::Node& node) {
-    const std::string type = node.type_name();
-    return type.substr(type.rfind('.') + 1);
-}
-
 class Filter : public GenericObject {
 public:
     Filter(std::string type, bool any) : GenericObject(std::move(type)), any(any) {}
@@ -47,7 +42,7 @@ public:
 
     std::int16_t accept(const md::Node& node) const {
         if (any) return kAccept;
-        kxs::enter_with_arguments(kTestFilter, "AcceptNode", "(" + short_name(node) + ")");
+        kxs::enter_with_arguments(kTestFilter, "AcceptNode", "(" + md::short_name(node.type_name()) + ")");
         Value answer = Value::integer(kAccept);  // kept when nothing is queued
         kxs::gen::take_queued(kTestFilter, "AcceptNode", answer);
         return static_cast<std::int16_t>(kxs::gen::as_int(answer));
@@ -55,7 +50,7 @@ public:
     std::optional<Value> invoke(std::string_view entry, Args args) override {
         if (entry != "call_000_AcceptNode") return {};
         if (auto node = md::node_of(arg(args, 0))) return Value::integer(accept(*node));
-        kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'n')");
+        md::throw_null_argument("n");
     }
 };
 
@@ -228,7 +223,7 @@ std::optional<Value> create(const std::shared_ptr<GenericObject>& self, Args arg
     auto tree = md::node_of(Value::of(self));
     if (!tree) return {};
     md::NodePtr root = overload == 0 ? tree : md::node_of(arg(args, 0));
-    if (!root) kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'root')");
+    if (!root) md::throw_null_argument("root");
     // (filter), (root), (root, filter).
     std::shared_ptr<GenericObject> filter;
     if (overload != 1) {

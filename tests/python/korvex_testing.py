@@ -296,6 +296,16 @@ class HandleCase(unittest.TestCase):
                 self.assertEqual((message,), caught.exception.args)
                 self.assertEqual([], self.kx.calls(reached))
 
+    def group_failures(self, call):
+        """The one message of the TypeError an overload group raises for the
+        call, which reaches no entry point."""
+        self.kx.clear_calls()
+        with self.assertRaises(TypeError) as caught:
+            call()
+        self.assertEqual(1, len(caught.exception.args))
+        self.assertEqual([], self.kx.calls("call_"))
+        return caught.exception.args[0]
+
 
 
 class TreeCase(HandleCase):
@@ -399,6 +409,45 @@ def clean_environment(**changes):
     env["KORVEX_PROBE_VELHOST"] = VELHOST
     env["KORVEX_PROBE_CORECLR"] = CORECLR
     return env
+
+
+def markdown_written(node):
+    """What a Markdown writer over a Python stream gets from node.write_to."""
+    import io
+    import korvex.html.toolkit.markdown.syntax as syntax
+    out = io.BytesIO()
+    with syntax.MarkdownTextWriter(out) as writer:
+        node.write_to(writer)
+    return out.getvalue().decode("utf-8")
+
+
+class MarkdownTreeCase(HandleCase):
+    """A test on an empty Markdown syntax tree (`tree`) and its factory
+    (`factory`); the handles they hold are the test's starting count."""
+
+    def setUp(self):
+        super().setUp()
+        import korvex.html.toolkit.markdown.syntax as syntax
+        self.tree = syntax.MarkdownSyntaxTree()
+        self.factory = self.tree.syntax_factory
+        self.live = self.kx.live_handles()
+
+    written = staticmethod(markdown_written)
+
+    def token(self, what="*"):
+        """A token of the text `what`, made by the factory."""
+        import korvex.html.toolkit.markdown.syntax.text as text
+        return self.factory.token(text.SourceText.from_address(what))
+
+    def landed(self, cls, call):
+        """The entry points of `cls` that the call reached (a .NET refusal
+        of what the stand-in was handed is fine here)."""
+        self.kx.clear_calls()
+        try:
+            call()
+        except RuntimeError:
+            pass
+        return self.calls(cls)
 
 
 def run_python(code, env=None, timeout=120, text=True):

@@ -21,7 +21,7 @@ import korvex.html.toolkit.markdown.syntax as syntax
 import korvex.html.toolkit.markdown.syntax.parser as parser
 import korvex.html.toolkit.markdown.syntax.text as text
 from korvex_testing import (API_DIR, BINDGEN, CHAINED, ELEMENTS, MISSING, HandleCase,
-                            clean_environment, probe_import, run_example, run_refused)
+                            clean_environment, markdown_written, probe_import, run_example, run_refused)
 
 SYNTAX = "BndNs_Korvex.BndNs_Html.BndNs_Toolkit.BndNs_Markdown.BndNs_Syntax."
 PARSER = SYNTAX + "BndNs_Parser.BndCs_Markdown_14DB830E"
@@ -62,18 +62,7 @@ class Case(HandleCase):
     def path(self, name):
         return os.path.join(self.tmp.name, name)
 
-    def written(self, node):
-        """What a writer over a Python stream gets from node.write_to."""
-        out = io.BytesIO()
-        with syntax.MarkdownTextWriter(out) as writer:
-            node.write_to(writer)
-        return out.getvalue().decode("utf-8")
-
-    def group_failures(self, call):
-        with self.assertRaises(TypeError) as caught:
-            call()
-        self.assertEqual(1, len(caught.exception.args))
-        return caught.exception.args[0]
+    written = staticmethod(markdown_written)
 
 
 class MainRoad(Case):

@@ -2,13 +2,12 @@
 groups and the trees it builds, the visitor's groups and raw keywords, the
 cursors with their filters, and what a refused binding does to them."""
 
-import io
 import unittest
 
 import korvex.html.toolkit.markdown.syntax as syntax
 import korvex.html.toolkit.markdown.syntax.extensions as extensions
 import korvex.html.toolkit.markdown.syntax.text as text
-from korvex_testing import CHAINED, MISSING, HandleCase, check_init_failure, run_example, run_refused
+from korvex_testing import CHAINED, MISSING, MarkdownTreeCase, check_init_failure, run_example, run_refused
 
 SYNTAX = "BndNs_Korvex.BndNs_Html.BndNs_Toolkit.BndNs_Markdown.BndNs_Syntax."
 FACTORY = SYNTAX + "BndCs_Markdown_8F6198E5"
@@ -22,39 +21,13 @@ TEST_FILTER = "Kxs.Test.MarkdownNodeFilter"
 ACCEPT, REJECT, SKIP = 1, 2, 3
 
 
-class Case(HandleCase):
+class Case(MarkdownTreeCase):
 
     def setUp(self):
         super().setUp()
-        self.tree = syntax.MarkdownSyntaxTree()
-        self.factory = self.tree.syntax_factory
         self.source = text.SourceText.from_address("# title")
         self.span = text.TextSpan(2, 5)
         self.live = self.kx.live_handles()
-
-    def written(self, node):
-        out = io.BytesIO()
-        with syntax.MarkdownTextWriter(out) as writer:
-            node.write_to(writer)
-        return out.getvalue().decode("utf-8")
-
-    def landed(self, cls, call):
-        """The entry points of `cls` that the call reached (a .NET refusal
-        of what the stand-in was handed is fine here)."""
-        self.kx.clear_calls()
-        try:
-            call()
-        except RuntimeError:
-            pass
-        return self.calls(cls)
-
-    def group_failures(self, call):
-        self.kx.clear_calls()
-        with self.assertRaises(TypeError) as caught:
-            call()
-        self.assertEqual(1, len(caught.exception.args))
-        self.assertEqual([], self.kx.calls("call_"))
-        return caught.exception.args[0]
 
     def assertRefusedByTheParser(self, call):
         """The argument parser's TypeError (its wording is the interpreter's), no call."""
@@ -62,9 +35,6 @@ class Case(HandleCase):
         with self.assertRaises(TypeError):
             call()
         self.assertEqual([], self.kx.calls("call_"))
-
-    def token(self, what="*"):
-        return self.factory.token(text.SourceText.from_address(what))
 
 
 class Factory(Case):

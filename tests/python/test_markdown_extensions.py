@@ -3,7 +3,6 @@ setup, the Hugo front matter read through its YAML nodes (paths, item slots,
 iteration), short codes and their parameters, and the initialisations of the
 extension modules."""
 
-import io
 import sys
 import unittest
 
@@ -13,8 +12,7 @@ import korvex.html.toolkit.markdown.syntax.extensions as extensions
 import korvex.html.toolkit.markdown.syntax.parser as parser
 import korvex.html.toolkit.markdown.syntax.parser.extensions as parser_extensions
 import korvex.html.toolkit.markdown.syntax.parser.extensions.gfm as gfm
-import korvex.html.toolkit.markdown.syntax.text as text
-from korvex_testing import CHAINED, MISSING, HandleCase, check_init_failure, run_refused
+from korvex_testing import CHAINED, MISSING, MarkdownTreeCase, check_init_failure, run_refused
 
 SYNTAX = "BndNs_Korvex.BndNs_Html.BndNs_Toolkit.BndNs_Markdown.BndNs_Syntax."
 EXT = SYNTAX + "BndNs_Extensions."
@@ -33,40 +31,17 @@ PARSER_NET = "Korvex.Html.Toolkit.Markdown.Syntax.Parser."
 FRONT_MATTER_TEXT = "title: Hello\nab: flat\na:\n  b: deep\ntags:\n  - x\n  - y\n"
 
 
-class Case(HandleCase):
-
-    def setUp(self):
-        super().setUp()
-        self.tree = syntax.MarkdownSyntaxTree()
-        self.factory = self.tree.syntax_factory
-        self.live = self.kx.live_handles()
-
-    def token(self, what):
-        return self.factory.token(text.SourceText.from_address(what))
+class Case(MarkdownTreeCase):
 
     def front_matter(self, yaml=FRONT_MATTER_TEXT):
         f = self.factory
         return f.hugo_yaml_based_front_matter(self.token("---\n"), f.text(yaml), self.token("---\n"))
-
-    def written(self, node):
-        out = io.BytesIO()
-        with syntax.MarkdownTextWriter(out) as writer:
-            node.write_to(writer)
-        return out.getvalue().decode("utf-8")
 
     def value(self, node):
         """The text of a front-matter node that is a scalar."""
         cast = extensions.YamlScalarSyntaxNode._cast_as(node)
         self.assertEqual(1, cast.status)
         return cast.value.get_value()
-
-    def landed(self, cls, call):
-        self.kx.clear_calls()
-        try:
-            call()
-        except RuntimeError:
-            pass
-        return self.calls(cls)
 
 
 class Extensions(Case):

@@ -3,7 +3,6 @@ for the nodes the parser makes, casts from the plain node wrappers,
 arguments, validity chains, iteration of inline containers and table
 collections, and a visitor's dispatch."""
 
-import io
 import unittest
 
 import _korvex_runtime_probe as probe
@@ -11,7 +10,7 @@ import korvex.html
 import korvex.html.toolkit.markdown.syntax as syntax
 import korvex.html.toolkit.markdown.syntax.parser as parser
 import korvex.html.toolkit.markdown.syntax.text as text
-from korvex_testing import CHAINED, MISSING, HandleCase, run_example, run_refused
+from korvex_testing import CHAINED, MISSING, HandleCase, markdown_written as written, run_example, run_refused
 
 NET = "Korvex.Html.Toolkit.Markdown.Syntax."
 INTEROP = "BndNs_Korvex.BndNs_Html.BndNs_Toolkit.BndNs_Markdown.BndNs_Syntax.BndCs_"
@@ -85,13 +84,6 @@ def cast(cls, node):
     got = cls._cast_to(node)
     assert type(got.value) is cls, (cls, got)
     return got.value
-
-
-def written(node):
-    out = io.BytesIO()
-    with syntax.MarkdownTextWriter(out) as writer:
-        node.write_to(writer)
-    return out.getvalue().decode("utf-8")
 
 
 class Case(HandleCase):
@@ -337,7 +329,6 @@ class Inlines(Case):
 class Arguments(Case):
 
     def test_accept_dispatches_on_the_node_and_reaches_the_declared_entry(self):
-        visitor = self.kx.to_python(self.kx.new_generic_object(NET + "MarkdownSyntaxVisitor"))
         paragraph = self.blocks[2]
         rows = [
             (paragraph, "MarkdownSyntaxNode", "ParagraphSyntaxNode"),
@@ -351,9 +342,10 @@ class Arguments(Case):
         ]
         for node, entry_class, visited in rows:
             with self.subTest(entry_class=entry_class, visited=visited):
+                visitor = self.kx.to_python(self.kx.new_generic_object(NET + "MarkdownSyntaxVisitor"))
                 self.kx.clear_calls()
                 self.assertIsNone(node.accept(visitor))
-                self.assertEqual("MarkdownSyntaxVisitor.Visit(%s)" % visited, self.kx.last_echo())
+                self.assertEqual(visited, str(visitor))
                 reached = [c.split(".BndCs_")[1][:8] for c in self.kx.calls(".call_000_Accept")]
                 self.assertEqual([entry_class[:8]], reached)
         del visitor

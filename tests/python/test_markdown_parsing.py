@@ -42,13 +42,6 @@ class Case(HandleCase):
         call()
         return self.calls(cls)
 
-    def group_failures(self, call):
-        self.kx.clear_calls()
-        with self.assertRaises(TypeError) as caught:
-            call()
-        self.assertEqual([], self.kx.calls("call_"))
-        return caught.exception.args[0]
-
 
 class Contexts(Case):
 
