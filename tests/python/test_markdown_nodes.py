@@ -16,7 +16,7 @@ NET = "Korvex.Html.Toolkit.Markdown.Syntax."
 INTEROP = "BndNs_Korvex.BndNs_Html.BndNs_Toolkit.BndNs_Markdown.BndNs_Syntax.BndCs_"
 CASTS = ["get_type", "_type_of", "_cast_to", "_cast_from", "_reinterpret_obj", "_cast_as", "_is_assignable"]
 
-# Every node class of the tables of the node Parts: (name, base, own methods
+# Every node class: (name, base, own methods
 # in table order, own properties in table order).
 CLASSES = [
     ("BlockSyntaxNode", "MarkdownSyntaxNode", ["accept"], []),
