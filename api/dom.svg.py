@@ -32,7 +32,8 @@
     # to the disposable check, with the element interface set (a class adds
     # its further interfaces with "ifcs_extra"). No converters unless named.
     # A class that carries a mix-in declares the mix-in's members again, on
-    # its own interop class: listed interfaces are not inherited.
+    # its own interop class ("copy", or "copy_after" where they follow the
+    # class's own members): listed interfaces are not inherited.
     "families": {
         "svg element": {
             "chain": ["@base", "@disposable"], "disposable": True, "converters": "none",
@@ -140,10 +141,8 @@
          "props": [
              "NearestViewportElement: SVGElement", "FarthestViewportElement: SVGElement",
              "Transform: SVGAnimatedTransformList",
-             "RequiredFeatures: SVGStringList",
-             "RequiredExtensions: SVGStringList",
-             "SystemLanguage: SVGStringList",
-         ]},
+         ],
+         "copy_after": ["ISVGTests.*"]},
         # An element instance, modelled as a shadow root.
         {"name": "SVGElementInstance", "kind": "class", "tags": "1A045F54 DAFCDE1D",
          "base": "ShadowRoot", "chain": ["ShadowRoot", "@disposable"], "disposable": True,
@@ -181,17 +180,11 @@
         {"name": "SVGPolygonElement", "kind": "class", "tags": "C7FE079B 07E298ED",
          "family": "svg element", "base": "SVGGeometryElement",
          "ifcs_extra": ["ISVGTests", "ISVGAnimatedPoints"],
-         "props": [
-             "Points: SVGPointList",
-             "AnimatedPoints: SVGPointList",
-         ]},
+         "copy": ["ISVGAnimatedPoints.*"]},
         {"name": "SVGPolylineElement", "kind": "class", "tags": "CFB20EBB 8FC65C33",
          "family": "svg element", "base": "SVGGeometryElement",
          "ifcs_extra": ["ISVGTests", "ISVGAnimatedPoints"],
-         "props": [
-             "Points: SVGPointList",
-             "AnimatedPoints: SVGPointList",
-         ]},
+         "copy": ["ISVGAnimatedPoints.*"]},
         {"name": "SVGRectElement", "kind": "class", "tags": "13030B82 D31DB319",
          "family": "svg element", "base": "SVGGeometryElement", "ifcs_extra": ["ISVGTests"],
          "prop_list": {"kind": "SVGAnimatedLength",
@@ -253,17 +246,15 @@
              "Height: SVGAnimatedLength",
              "CurrentScale: Single rw",
              "CurrentTranslate: SVGPoint",
-             "ViewBox: SVGAnimatedRect",
-             "PreserveAspectRatio: SVGAnimatedPreserveAspectRatio",
-             "ZoomAndPan: UInt16 rw",
-         ]},
+         ],
+         "copy_after": ["ISVGFitToViewBox.*", "ISVGZoomAndPan.*"]},
 
         # Structure and linking.
         {"name": "SVGAElement", "kind": "class", "tags": "12694793 521B7387",
          "family": "svg element", "base": "SVGGraphicsElement",
          "ifcs_extra": ["ISVGTests", "ISVGURIReference"],
+         "copy": ["ISVGURIReference.*"],
          "props": [
-             "Href: SVGAnimatedString",
              "Target: SVGAnimatedString",
          ]},
         {"name": "SVGDefsElement", "kind": "class", "tags": "FFE4663B BFEC8BAC",
@@ -279,10 +270,7 @@
         {"name": "SVGSymbolElement", "kind": "class", "tags": "558A02E7 150E04E0",
          "family": "svg element", "base": "SVGGraphicsElement",
          "ifcs_extra": ["ISVGTests", "ISVGFitToViewBox"],
-         "props": [
-             "ViewBox: SVGAnimatedRect",
-             "PreserveAspectRatio: SVGAnimatedPreserveAspectRatio",
-         ]},
+         "copy": ["ISVGFitToViewBox.*"]},
         {"name": "SVGTitleElement", "kind": "class", "tags": "5B7FF8E6 9BB46FAA",
          "family": "svg element", "base": "SVGElement"},
         {"name": "SVGUseElement", "kind": "class", "tags": "98D8AE61 D8EB3C78",
@@ -293,15 +281,13 @@
              "Y: SVGAnimatedLength",
              "Width: SVGAnimatedLength",
              "Height: SVGAnimatedLength",
-             "Href: SVGAnimatedString",
-         ]},
+         ],
+         "copy_after": ["ISVGURIReference.*"]},
         {"name": "SVGViewElement", "kind": "class", "tags": "1E80090F DEF7ABCF",
          "family": "svg element", "base": "SVGElement",
          "ifcs_extra": ["ISVGFitToViewBox", "ISVGZoomAndPan"],
+         "copy": ["ISVGFitToViewBox.*", "ISVGZoomAndPan.*"],
          "props": [
-             "ViewBox: SVGAnimatedRect",
-             "PreserveAspectRatio: SVGAnimatedPreserveAspectRatio",
-             "ZoomAndPan: UInt16 rw",
              "ViewTarget: SVGStringList",
          ]},
 
@@ -319,12 +305,12 @@
              "Width: SVGAnimatedLength",
              "Height: SVGAnimatedLength",
              "PreserveAspectRatio: SVGAnimatedPreserveAspectRatio",
-             "Href: SVGAnimatedString",
-         ]},
+         ],
+         "copy_after": ["ISVGURIReference.*"]},
         {"name": "SVGScriptElement", "kind": "class", "tags": "FC37A17B BCC08DD2",
          "family": "svg element", "base": "SVGElement", "ifcs_extra": ["ISVGURIReference"],
+         "copy": ["ISVGURIReference.*"],
          "props": [
-             "Href: SVGAnimatedString",
              "Type: String rw", "CrossOrigin: String rw",
          ]},
         {"name": "SVGStyleElement", "kind": "class", "tags": "A4089304 E454BE2E",
@@ -334,11 +320,8 @@
         {"name": "SVGCursorElement", "kind": "class", "tags": "11EC4277 D1F05744",
          "family": "svg element", "base": "SVGElement",
          "ifcs_extra": ["ISVGURIReference", "ISVGTests"],
+         "copy": ["ISVGURIReference.*", "ISVGTests.*"],
          "props": [
-             "Href: SVGAnimatedString",
-             "RequiredFeatures: SVGStringList",
-             "RequiredExtensions: SVGStringList",
-             "SystemLanguage: SVGStringList",
              "X: SVGAnimatedLength",
              "Y: SVGAnimatedLength",
          ]},
@@ -347,10 +330,8 @@
         # add nothing of their own; the motion path's reference.
         {"name": "SVGAnimationElement", "kind": "class", "tags": "4552C1EF 854311EE",
          "family": "svg element", "base": "SVGElement", "ifcs_extra": ["ISVGTests"],
+         "copy": ["ISVGTests.*"],
          "props": [
-             "RequiredFeatures: SVGStringList",
-             "RequiredExtensions: SVGStringList",
-             "SystemLanguage: SVGStringList",
              "TargetElement: SVGElement",
          ]},
         {"name": "SVGAnimateElement", "kind": "class", "tags": "4020D3B6 809BB362",
@@ -363,16 +344,14 @@
          "family": "svg element", "base": "SVGAnimationElement", "ifcs_extra": ["ISVGTests"]},
         {"name": "SVGMPathElement", "kind": "class", "tags": "B3482208 F3928C2C",
          "family": "svg element", "base": "SVGElement", "ifcs_extra": ["ISVGURIReference"],
-         "props": [
-             "Href: SVGAnimatedString",
-         ]},
+         "copy": ["ISVGURIReference.*"]},
 
         # Gradients with their spread methods, stops and patterns.
         {"name": "SVGGradientElement", "kind": "class", "tags": "35E5358A F5FCD49A",
          "family": "svg element", "base": "SVGElement",
          "ifcs_extra": ["ISVGURIReference", "ISVGUnitTypes"],
+         "copy": ["ISVGURIReference.*"],
          "props": [
-             "Href: SVGAnimatedString",
              "GradientUnits: SVGAnimatedEnumeration",
              "GradientTransform: SVGAnimatedTransformList",
              "SpreadMethod: SVGAnimatedEnumeration",
@@ -396,13 +375,8 @@
         {"name": "SVGPatternElement", "kind": "class", "tags": "A3813176 E38E2174",
          "family": "svg element", "base": "SVGElement",
          "ifcs_extra": ["ISVGURIReference", "ISVGTests", "ISVGFitToViewBox", "ISVGUnitTypes"],
+         "copy": ["ISVGURIReference.*", "ISVGTests.*", "ISVGFitToViewBox.*"],
          "props": [
-             "Href: SVGAnimatedString",
-             "RequiredFeatures: SVGStringList",
-             "RequiredExtensions: SVGStringList",
-             "SystemLanguage: SVGStringList",
-             "ViewBox: SVGAnimatedRect",
-             "PreserveAspectRatio: SVGAnimatedPreserveAspectRatio",
              "PatternUnits: SVGAnimatedEnumeration",
              "PatternContentUnits: SVGAnimatedEnumeration",
              "PatternTransform: SVGAnimatedTransformList",
@@ -422,10 +396,8 @@
         {"name": "SVGMaskElement", "kind": "class", "tags": "CF25CB87 8F1A5A31",
          "family": "svg element", "base": "SVGElement",
          "ifcs_extra": ["ISVGTests", "ISVGUnitTypes"],
+         "copy": ["ISVGTests.*"],
          "props": [
-             "RequiredFeatures: SVGStringList",
-             "RequiredExtensions: SVGStringList",
-             "SystemLanguage: SVGStringList",
              "MaskUnits: SVGAnimatedEnumeration",
              "MaskContentUnits: SVGAnimatedEnumeration",
              "X: SVGAnimatedLength",
@@ -439,9 +411,8 @@
              "SetOrientToAuto()",
              "SetOrientToAngle(angle: SVGAngle)",
          ],
+         "copy": ["ISVGFitToViewBox.*"],
          "props": [
-             "ViewBox: SVGAnimatedRect",
-             "PreserveAspectRatio: SVGAnimatedPreserveAspectRatio",
              "RefX: SVGAnimatedLength",
              "RefY: SVGAnimatedLength",
              "MarkerUnits: SVGAnimatedEnumeration",
@@ -480,8 +451,8 @@
         {"name": "SVGTextPathElement", "kind": "class", "tags": "7B50AEF0 3BD77BB2",
          "family": "svg element", "base": "SVGTextContentElement",
          "ifcs_extra": ["ISVGTests", "ISVGURIReference"],
+         "copy": ["ISVGURIReference.*"],
          "props": [
-             "Href: SVGAnimatedString",
              "StartOffset: SVGAnimatedLength",
              "Method: SVGAnimatedEnumeration",
              "Spacing: SVGAnimatedEnumeration",
@@ -512,8 +483,8 @@
         {"name": "SVGFilterElement", "kind": "class", "tags": "43878514 03C8E62F",
          "family": "svg element", "base": "SVGElement",
          "ifcs_extra": ["ISVGURIReference", "ISVGUnitTypes"],
+         "copy": ["ISVGURIReference.*"],
          "props": [
-             "Href: SVGAnimatedString",
              "FilterUnits: SVGAnimatedEnumeration",
              "PrimitiveUnits: SVGAnimatedEnumeration",
              "X: SVGAnimatedLength",

@@ -327,6 +327,15 @@ class Refusals(unittest.TestCase):
             (lender + '{"name": "IOther", "kind": "interface", "tags": "0000000E 0000000F", '
                       '"ifcs": ["IRef"], "copy": ["IRef.*"]}', "member copy IRef.*",
              "only classes and value types copy the members of interfaces"),
+            # Copies placed after the class's own members are checked alike
+            # (the message names their key), and a name copied before and
+            # after, or after and as the class's own, is refused.
+            (lender + copier % '"copy_after": ["IShown.Width"]', "member copy_after IShown.Width",
+             "IShown declares no member Width"),
+            (lender + copier % '"copy_after": ["IShown.Top"], "props": ["Top: Int32"]', "type T",
+             "the Python name top is used twice (a copied member)"),
+            (lender + copier % '"copy": ["IShown.Left"], "copy_after": ["IShown.*"]', "type T",
+             "the Python name left is used twice (a copied member)"),
         ])
         proc = run(lender + copier % '"copy": ["IRef.Href", "IShown.*"], "methods": ["Stop()"], '
                                      '"props": ["Own: Int32"]')
@@ -343,16 +352,32 @@ class Refusals(unittest.TestCase):
                          [[m["name"], m["overloads"][0]["keywords"], m["overloads"][0]["result"]]
                           for m in t["method_tables"]])
         self.assertEqual([], t["reused"])
+        # Copies placed after the class's own members, its property list
+        # included, with copies before them in the same class.
+        proc = run(lender + copier % '"copy": ["IShown.Left"], "copy_after": ["IShown.Run", "IRef.Href", '
+                                     '"IShown.Top"], "methods": ["Stop()"], "props": ["Own: Int32"], '
+                                     '"prop_list": {"kind": "Int32", "names": ["z_index"]}')
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        after = [e for e in json.loads(proc.stdout) if e["python"] == "korvex.html.broken.T"][0]
+        self.assertEqual(["call_000_Stop", "call_000_Run", "get_Left", "get_Own", "get_ZIndex", "get_Href",
+                          "get_Top", "set_Top"], after["bind_order"][:8])
+        self.assertEqual([["left", False], ["own", False], ["z_index", False], ["href", False], ["top", True]],
+                         [[p["name"], p["writable"]] for p in after["property_tables"]])
+        self.assertEqual([["stop", [], "Void"], ["run", ["times"], "String"]],
+                         [[m["name"], m["overloads"][0]["keywords"], m["overloads"][0]["result"]]
+                          for m in after["method_tables"]])
         # The interfaces keep their own members, and a family copies for its
         # members.
         self.assertEqual(["get_Left", "get_Top", "set_Top"], tables["IShown"]["bind_order"][1:4])
-        module = MODULE.replace('"families": {', '"families": {"shown": {"ifcs": ["IShown"], '
-                                                 '"copy": ["IShown.Left"]}, ')
-        proc = run(lender + '{"name": "F", "kind": "class", "tags": "0000000A 0000000B", '
-                            '"family": "shown"}', module)
-        self.assertEqual(0, proc.returncode, proc.stderr)
-        f = [e for e in json.loads(proc.stdout) if e["python"] == "korvex.html.broken.F"][0]
-        self.assertEqual(["get_Left", "btp_TypeOf"], f["bind_order"][:2])
+        for key, bound in (("copy", ["get_Left", "get_Own", "btp_TypeOf"]),
+                           ("copy_after", ["get_Own", "get_Left", "btp_TypeOf"])):
+            module = MODULE.replace('"families": {', '"families": {"shown": {"ifcs": ["IShown"], '
+                                                     '"%s": ["IShown.Left"]}, ' % key)
+            proc = run(lender + '{"name": "F", "kind": "class", "tags": "0000000A 0000000B", '
+                                '"family": "shown", "props": ["Own: Int32"]}', module)
+            self.assertEqual(0, proc.returncode, proc.stderr)
+            f = [e for e in json.loads(proc.stdout) if e["python"] == "korvex.html.broken.F"][0]
+            self.assertEqual(bound, f["bind_order"][:3], key)
 
     def test_protocols(self):
         # A type that takes its collection protocol from slot providers

@@ -15,7 +15,8 @@ from where import Where
 
 TYPE_KINDS = ("class", "exception", "value", "interface", "static")
 TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "ctors",
-             "methods", "props", "consts", "indexer", "hooks", "bind", "reuse", "copy", "family",
+             "methods", "props", "consts", "indexer", "hooks", "bind", "reuse", "copy", "copy_after",
+             "family",
              "converters", "pynames", "lending", "order", "family_args", "ifcs_extra",
              "prop_list", "protocol", "rule_axes", "method_rules"}
 # Keys that became other keys, with what to write instead.
@@ -25,7 +26,7 @@ MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign", "famil
 # Member texts may name family arguments ("$Element"), which each entry
 # gives in "family_args".
 FAMILY_KEYS = {"base", "chain", "ifcs", "disposable", "converters", "ctors", "methods", "props",
-               "consts", "indexer", "hooks", "reuse", "copy", "protocol"}
+               "consts", "indexer", "hooks", "reuse", "copy", "copy_after", "protocol"}
 FAMILY_ARG = re.compile(r"\$([A-Za-z_]\w*)")
 # The chain or interface set of a family names its member's base as "@base".
 BASE_LINK = "@base"
@@ -262,8 +263,11 @@ class Type:
                                           where.at("ifcs_extra", line_of("ifcs_extra")))
         self.reuse_names = [(text, line_of("reuse", i)) for i, text in enumerate(data.get("reuse", []))]
         # Members of listed interfaces that a class declares again on its own
-        # interop class, before its own ones (resolve).
+        # interop class, before its own ones ("copy") or after them
+        # ("copy_after"); resolve puts them in place.
         self.copy_names = [(text, line_of("copy", i)) for i, text in enumerate(data.get("copy", []))]
+        self.copy_after_names = [(text, line_of("copy_after", i))
+                                 for i, text in enumerate(data.get("copy_after", []))]
         self.converters = data.get("converters")
         if self.converters is not None and self.converters not in CONVERTERS:
             raise where.at("converters", line_of("converters")).error(

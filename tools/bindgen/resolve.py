@@ -229,10 +229,26 @@ def _copy_of(member, where):
 
 def _copies(api, t):
     """Members of interfaces in the type's interface set that a class binds
-    on its own proxy and shows first, in the order the copy list names them."""
+    on its own proxy: those of "copy" before the class's own members, those
+    of "copy_after" after them, each in the order its list names them."""
+    if not t.copy_names and not t.copy_after_names:
+        return
+    before_methods, before_props = _copied(api, t, "copy", t.copy_names)
+    after_methods, after_props = _copied(api, t, "copy_after", t.copy_after_names)
+    t.methods[:] = before_methods + t.methods + after_methods
+    t.props[:] = before_props + t.props + after_props
+    names = set()
+    for member in t.methods + t.props:
+        if member.pyname in names:
+            raise t.where.error("the Python name %s is used twice (a copied member)" % member.pyname)
+        names.add(member.pyname)
+
+
+def _copied(api, t, key, listed):
+    """The copies one list names: its methods and its properties."""
     methods, props = [], []
-    for text, line in t.copy_names:
-        w = t.where.at("copy " + text, line)
+    for text, line in listed:
+        w = t.where.at(key + " " + text, line)
         if t.interface or t.static_class:
             raise w.error("only classes and value types copy the members of interfaces")
         owner_name, _, member_name = text.rpartition(".")
@@ -247,15 +263,7 @@ def _copies(api, t):
             raise w.error("%s declares no member %s" % (owner_name, member_name))
         for member in found:
             (props if isinstance(member, Property) else methods).append(_copy_of(member, w))
-    if not t.copy_names:
-        return
-    t.methods[:0] = methods
-    t.props[:0] = props
-    names = set()
-    for member in t.methods + t.props:
-        if member.pyname in names:
-            raise t.where.error("the Python name %s is used twice (a copied member)" % member.pyname)
-        names.add(member.pyname)
+    return methods, props
 
 
 def _lenders(t):
