@@ -33,6 +33,7 @@ namespace {
 
 using kxs::dom::TreeNode;
 using kxs::dom::TreeNodePtr;
+using kxs::dom::descendant_text;
 using kxs::gen::arg;
 using kxs::gen::Args;
 using kxs::gen::GenericObject;
@@ -58,7 +59,7 @@ constexpr char kGuidelineTag[] = "5FE8E095";
 constexpr char kCriterionTag[] = "504CA92B";
 constexpr char kTechniqueTag[] = "1FA91E65";
 constexpr char kRuleResultTag[] = "83C00AA0";
-constexpr std::uint16_t kElementNode = 1, kTextNode = 3;
+constexpr std::uint16_t kElementNode = 1;
 
 [[noreturn]] void null_argument(const char16_t* name) {
     kxs::throw_dotnet("System.ArgumentNullException",
@@ -363,13 +364,6 @@ std::vector<TreeNodePtr> elements_named(const TreeNode& n, const char16_t* name)
     return out;
 }
 
-std::u16string text_of(const TreeNode& n) {
-    if (n.dom_node_type() == kTextNode) return n.dom_data();
-    std::u16string text;
-    for (const TreeNodePtr& c : n.dom_children()) text += text_of(*c);
-    return text;
-}
-
 std::shared_ptr<RuleResult> check(const RulePtr& criterion, const TreeNode& document) {
     auto result = std::make_shared<RuleResult>(criterion);
     const RulePtr& technique = criterion->sufficient.front();
@@ -378,11 +372,11 @@ std::shared_ptr<RuleResult> check(const RulePtr& criterion, const TreeNode& docu
             if (!img->dom_attribute(u"alt")) result->found(technique, u"The image has no alt attribute.", img->dom_value(), false);
     } else if (criterion->code == u"2.4.2") {
         auto titles = elements_named(document, u"title");
-        if (titles.empty() || text_of(*titles.front()).empty())
+        if (titles.empty() || descendant_text(*titles.front()).empty())
             result->found(technique, u"The document has no title.", Value::null(), false);
     } else if (criterion->code == u"2.4.4") {
         for (const TreeNodePtr& a : elements_named(document, u"a"))
-            if (text_of(*a).empty()) result->found(technique, u"The link has no text.", a->dom_value(), true);
+            if (descendant_text(*a).empty()) result->found(technique, u"The link has no text.", a->dom_value(), true);
     }
     if (result->results.empty()) result->results.push_back(technique_result(technique, true, u"", Value::null(), false));
     return result;

@@ -33,6 +33,7 @@ namespace {
 
 using kxs::dom::TreeNode;
 using kxs::dom::TreeNodePtr;
+using kxs::dom::descendant_text;
 using kxs::gen::arg;
 using kxs::gen::Args;
 using kxs::gen::GenericObject;
@@ -52,7 +53,7 @@ constexpr char kResponse[] = "Korvex.Html.Net.ResponseMessage";
 constexpr char kUrl[] = "Korvex.Html.Url";
 constexpr char kHtmlDocument[] = "Korvex.Html.HTMLDocument";
 constexpr char kStringTag[] = "CBE911FC";
-constexpr std::uint16_t kElementNode = 1, kTextNode = 3;
+constexpr std::uint16_t kElementNode = 1;
 
 [[noreturn]] void null_argument(const char16_t* name) {
     kxs::throw_dotnet("System.ArgumentNullException",
@@ -76,13 +77,6 @@ std::vector<TreeNodePtr> descendants(const TreeNode& n, const std::vector<std::u
     std::vector<TreeNodePtr> out;
     descendants(n, names, out);
     return out;
-}
-
-std::u16string text_of(const TreeNode& n) {
-    if (n.dom_node_type() == kTextNode) return n.dom_data();
-    std::u16string text;
-    for (const TreeNodePtr& c : n.dom_children()) text += text_of(*c);
-    return text;
 }
 
 void set_text(TreeNode& n, const std::u16string& text) {
@@ -196,10 +190,10 @@ public:
     }
 
     Value value() const {
-        if (tag(u"textarea")) return Value::string(text_of(*node));
+        if (tag(u"textarea")) return Value::string(descendant_text(*node));
         if (tag(u"option")) {
             auto v = node->dom_attribute(u"value");
-            return Value::string(v ? *v : text_of(*node));
+            return Value::string(v ? *v : descendant_text(*node));
         }
         if (tag(u"select")) {
             for (const TreeNodePtr& o : options())
@@ -234,9 +228,9 @@ public:
         }
         if (p.name == "Label") {
             auto v = node->dom_attribute(u"label");
-            return Value::string(v ? *v : text_of(*node));
+            return Value::string(v ? *v : descendant_text(*node));
         }
-        if (p.name == "Text") return Value::string(text_of(*node));
+        if (p.name == "Text") return Value::string(descendant_text(*node));
         if (p.name == "SelectedOptions") {
             auto values = kxs::generic::new_collection(kStringTag, "list");
             for (const TreeNodePtr& o : options())
