@@ -61,11 +61,6 @@ constexpr char kTechniqueTag[] = "1FA91E65";
 constexpr char kRuleResultTag[] = "83C00AA0";
 constexpr std::uint16_t kElementNode = 1;
 
-[[noreturn]] void null_argument(const char16_t* name) {
-    kxs::throw_dotnet("System.ArgumentNullException",
-                      std::u16string(u"Value cannot be null. (Parameter '") + name + u"')");
-}
-
 // ---- the rule tree ---------------------------------------------------------
 
 class RuleObject : public GenericObject {
@@ -102,7 +97,7 @@ public:
 
 private:
     Value child(Args args) const {
-        if (arg(args, 0).kind != Value::Kind::kString) null_argument(u"code");
+        if (arg(args, 0).kind != Value::Kind::kString) kxs::throw_argument_null(u"code");
         for (const auto& c : children)
             if (c->code == arg(args, 0).s) return Value::of(c);
         return Value::null();
@@ -183,7 +178,7 @@ public:
     using GenericObject::GenericObject;
     std::optional<Value> invoke(std::string_view entry, Args args) override {
         if (entry == "call_000_GetPrinciple") {
-            if (arg(args, 0).kind != Value::Kind::kString) null_argument(u"code");
+            if (arg(args, 0).kind != Value::Kind::kString) kxs::throw_argument_null(u"code");
             for (const RulePtr& p : tree().principles)
                 if (p->code == arg(args, 0).s) return Value::of(p);
             return Value::null();
@@ -392,7 +387,7 @@ public:
     std::optional<Value> invoke(std::string_view entry, Args args) override {
         if (entry != "call_000_Validate") return {};
         TreeNodePtr document = kxs::dom::tree_node_arg(args, 0);
-        if (!document) null_argument(u"document");
+        if (!document) kxs::throw_argument_null(u"document");
         auto result = std::make_shared<Result>();
         for (const RulePtr& c : criteria) {
             if (builder && std::find(builder->levels.begin(), builder->levels.end(), c->level) == builder->levels.end())
@@ -405,7 +400,7 @@ public:
 
 RulePtr rule_arg(Args args, std::size_t index) {
     const Value& v = arg(args, index);
-    if (v.kind == Value::Kind::kNull) null_argument(u"rule");
+    if (v.kind == Value::Kind::kNull) kxs::throw_argument_null(u"rule");
     auto rule = std::dynamic_pointer_cast<RuleObject>(v.object);
     if (!rule) kxs::throw_dotnet("System.ArgumentException", u"The rule is not one of this library's rules.");
     return rule;
@@ -413,7 +408,7 @@ RulePtr rule_arg(Args args, std::size_t index) {
 
 std::shared_ptr<Builder> builder_arg(Args args, std::size_t index) {
     const Value& v = arg(args, index);
-    if (v.kind == Value::Kind::kNull) null_argument(u"builder");
+    if (v.kind == Value::Kind::kNull) kxs::throw_argument_null(u"builder");
     auto builder = std::dynamic_pointer_cast<Builder>(v.object);
     if (!builder) kxs::throw_dotnet("System.ArgumentException", u"The builder is not one of this library's builders.");
     return builder;
@@ -421,13 +416,13 @@ std::shared_ptr<Builder> builder_arg(Args args, std::size_t index) {
 
 std::vector<RulePtr> rules_arg(Args args, std::size_t index) {
     const Value& v = arg(args, index);
-    if (v.kind == Value::Kind::kNull) null_argument(u"rules");
+    if (v.kind == Value::Kind::kNull) kxs::throw_argument_null(u"rules");
     auto list = std::dynamic_pointer_cast<kxs::generic::Collection>(v.object);
     std::vector<RulePtr> out;
     if (list)
         for (const auto& item : list->items) {
             auto rule = std::dynamic_pointer_cast<RuleObject>(item.object);
-            if (!rule) null_argument(u"rules");
+            if (!rule) kxs::throw_argument_null(u"rules");
             out.push_back(rule);
         }
     return out;

@@ -127,8 +127,7 @@ void list_overloads() {
 }
 
 [[noreturn]] void null_argument(const std::string& name) {
-    kxs::throw_dotnet("System.ArgumentNullException",
-                      u"Value cannot be null. (Parameter '" + kxs::utf8_to_u16(name) + u"')");
+    kxs::throw_argument_null(kxs::utf8_to_u16(name));
 }
 
 std::string text(const Value& v) { return kxs::u16_to_utf8(v.s); }

@@ -107,7 +107,7 @@ const Value& argument(Args args, std::size_t i) {
 // A segment that goes into a list: a segment object, never null.
 Value segment_argument(const Value& v) {
     if (v.kind != Value::Kind::kObject)
-        throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'newItem')");
+        throw_argument_null(u"newItem");
     return v;
 }
 
