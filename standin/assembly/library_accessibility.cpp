@@ -398,20 +398,23 @@ public:
     }
 };
 
-RulePtr rule_arg(Args args, std::size_t index) {
+// An argument that must be one of this library's objects of class T:
+// null is refused as the parameter, another object with `foreign`.
+template <typename T>
+std::shared_ptr<T> own_arg(Args args, std::size_t index, const char16_t* parameter, const char16_t* foreign) {
     const Value& v = arg(args, index);
-    if (v.kind == Value::Kind::kNull) kxs::throw_argument_null(u"rule");
-    auto rule = std::dynamic_pointer_cast<RuleObject>(v.object);
-    if (!rule) kxs::throw_dotnet("System.ArgumentException", u"The rule is not one of this library's rules.");
-    return rule;
+    if (v.kind == Value::Kind::kNull) kxs::throw_argument_null(parameter);
+    auto object = std::dynamic_pointer_cast<T>(v.object);
+    if (!object) kxs::throw_dotnet("System.ArgumentException", foreign);
+    return object;
+}
+
+RulePtr rule_arg(Args args, std::size_t index) {
+    return own_arg<RuleObject>(args, index, u"rule", u"The rule is not one of this library's rules.");
 }
 
 std::shared_ptr<Builder> builder_arg(Args args, std::size_t index) {
-    const Value& v = arg(args, index);
-    if (v.kind == Value::Kind::kNull) kxs::throw_argument_null(u"builder");
-    auto builder = std::dynamic_pointer_cast<Builder>(v.object);
-    if (!builder) kxs::throw_dotnet("System.ArgumentException", u"The builder is not one of this library's builders.");
-    return builder;
+    return own_arg<Builder>(args, index, u"builder", u"The builder is not one of this library's builders.");
 }
 
 std::vector<RulePtr> rules_arg(Args args, std::size_t index) {
