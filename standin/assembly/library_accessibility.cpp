@@ -33,6 +33,7 @@ namespace {
 
 using kxs::dom::TreeNode;
 using kxs::dom::TreeNodePtr;
+using kxs::dom::descendant_text;
 using kxs::gen::arg;
 using kxs::gen::Args;
 using kxs::gen::GenericObject;
@@ -58,12 +59,7 @@ constexpr char kGuidelineTag[] = "5FE8E095";
 constexpr char kCriterionTag[] = "504CA92B";
 constexpr char kTechniqueTag[] = "1FA91E65";
 constexpr char kRuleResultTag[] = "83C00AA0";
-constexpr std::uint16_t kElementNode = 1, kTextNode = 3;
-
-[[noreturn]] void null_argument(const char16_t* name) {
-    kxs::throw_dotnet("System.ArgumentNullException",
-                      std::u16string(u"Value cannot be null. (Parameter '") + name + u"')");
-}
+constexpr std::uint16_t kElementNode = 1;
 
 // ---- the rule tree ---------------------------------------------------------
 
@@ -101,7 +97,7 @@ public:
 
 private:
     Value child(Args args) const {
-        if (arg(args, 0).kind != Value::Kind::kString) null_argument(u"code");
+        if (arg(args, 0).kind != Value::Kind::kString) kxs::throw_argument_null(u"code");
         for (const auto& c : children)
             if (c->code == arg(args, 0).s) return Value::of(c);
         return Value::null();
@@ -182,7 +178,7 @@ public:
     using GenericObject::GenericObject;
     std::optional<Value> invoke(std::string_view entry, Args args) override {
         if (entry == "call_000_GetPrinciple") {
-            if (arg(args, 0).kind != Value::Kind::kString) null_argument(u"code");
+            if (arg(args, 0).kind != Value::Kind::kString) kxs::throw_argument_null(u"code");
             for (const RulePtr& p : tree().principles)
                 if (p->code == arg(args, 0).s) return Value::of(p);
             return Value::null();
@@ -363,13 +359,6 @@ std::vector<TreeNodePtr> elements_named(const TreeNode& n, const char16_t* name)
     return out;
 }
 
-std::u16string text_of(const TreeNode& n) {
-    if (n.dom_node_type() == kTextNode) return n.dom_data();
-    std::u16string text;
-    for (const TreeNodePtr& c : n.dom_children()) text += text_of(*c);
-    return text;
-}
-
 std::shared_ptr<RuleResult> check(const RulePtr& criterion, const TreeNode& document) {
     auto result = std::make_shared<RuleResult>(criterion);
     const RulePtr& technique = criterion->sufficient.front();
@@ -378,11 +367,11 @@ std::shared_ptr<RuleResult> check(const RulePtr& criterion, const TreeNode& docu
             if (!img->dom_attribute(u"alt")) result->found(technique, u"The image has no alt attribute.", img->dom_value(), false);
     } else if (criterion->code == u"2.4.2") {
         auto titles = elements_named(document, u"title");
-        if (titles.empty() || text_of(*titles.front()).empty())
+        if (titles.empty() || descendant_text(*titles.front()).empty())
             result->found(technique, u"The document has no title.", Value::null(), false);
     } else if (criterion->code == u"2.4.4") {
         for (const TreeNodePtr& a : elements_named(document, u"a"))
-            if (text_of(*a).empty()) result->found(technique, u"The link has no text.", a->dom_value(), true);
+            if (descendant_text(*a).empty()) result->found(technique, u"The link has no text.", a->dom_value(), true);
     }
     if (result->results.empty()) result->results.push_back(technique_result(technique, true, u"", Value::null(), false));
     return result;
@@ -398,7 +387,7 @@ public:
     std::optional<Value> invoke(std::string_view entry, Args args) override {
         if (entry != "call_000_Validate") return {};
         TreeNodePtr document = kxs::dom::tree_node_arg(args, 0);
-        if (!document) null_argument(u"document");
+        if (!document) kxs::throw_argument_null(u"document");
         auto result = std::make_shared<Result>();
         for (const RulePtr& c : criteria) {
             if (builder && std::find(builder->levels.begin(), builder->levels.end(), c->level) == builder->levels.end())
@@ -409,31 +398,34 @@ public:
     }
 };
 
-RulePtr rule_arg(Args args, std::size_t index) {
+// An argument that must be one of this library's objects of class T:
+// null is refused as the parameter, another object with `foreign`.
+template <typename T>
+std::shared_ptr<T> own_arg(Args args, std::size_t index, const char16_t* parameter, const char16_t* foreign) {
     const Value& v = arg(args, index);
-    if (v.kind == Value::Kind::kNull) null_argument(u"rule");
-    auto rule = std::dynamic_pointer_cast<RuleObject>(v.object);
-    if (!rule) kxs::throw_dotnet("System.ArgumentException", u"The rule is not one of this library's rules.");
-    return rule;
+    if (v.kind == Value::Kind::kNull) kxs::throw_argument_null(parameter);
+    auto object = std::dynamic_pointer_cast<T>(v.object);
+    if (!object) kxs::throw_dotnet("System.ArgumentException", foreign);
+    return object;
+}
+
+RulePtr rule_arg(Args args, std::size_t index) {
+    return own_arg<RuleObject>(args, index, u"rule", u"The rule is not one of this library's rules.");
 }
 
 std::shared_ptr<Builder> builder_arg(Args args, std::size_t index) {
-    const Value& v = arg(args, index);
-    if (v.kind == Value::Kind::kNull) null_argument(u"builder");
-    auto builder = std::dynamic_pointer_cast<Builder>(v.object);
-    if (!builder) kxs::throw_dotnet("System.ArgumentException", u"The builder is not one of this library's builders.");
-    return builder;
+    return own_arg<Builder>(args, index, u"builder", u"The builder is not one of this library's builders.");
 }
 
 std::vector<RulePtr> rules_arg(Args args, std::size_t index) {
     const Value& v = arg(args, index);
-    if (v.kind == Value::Kind::kNull) null_argument(u"rules");
+    if (v.kind == Value::Kind::kNull) kxs::throw_argument_null(u"rules");
     auto list = std::dynamic_pointer_cast<kxs::generic::Collection>(v.object);
     std::vector<RulePtr> out;
     if (list)
         for (const auto& item : list->items) {
             auto rule = std::dynamic_pointer_cast<RuleObject>(item.object);
-            if (!rule) null_argument(u"rules");
+            if (!rule) kxs::throw_argument_null(u"rules");
             out.push_back(rule);
         }
     return out;

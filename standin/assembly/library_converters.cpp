@@ -127,8 +127,7 @@ void list_overloads() {
 }
 
 [[noreturn]] void null_argument(const std::string& name) {
-    kxs::throw_dotnet("System.ArgumentNullException",
-                      u"Value cannot be null. (Parameter '" + kxs::utf8_to_u16(name) + u"')");
+    kxs::throw_argument_null(kxs::utf8_to_u16(name));
 }
 
 std::string text(const Value& v) { return kxs::u16_to_utf8(v.s); }
@@ -263,8 +262,8 @@ void register_entries(kxs::gen::Behaviour& converter, std::index_sequence<N...>)
 class ContentOptions : public GenericObject {
 public:
     ContentOptions(std::string type, Args args) : GenericObject(std::move(type)) {
-        content_ = args.size() > 0 ? arg(args, 0) : Value::null();
-        kind_ = args.size() > 1 ? kxs::gen::as_int(arg(args, 1)) : 0;
+        content_ = kxs::gen::arg_or_null(args, 0);
+        kind_ = kxs::gen::as_int(kxs::gen::arg_or_null(args, 1));
     }
     std::optional<Value> read(const Property& property) override {
         if (property.name == "DataContent") return content_;
@@ -283,7 +282,7 @@ private:
 class TemplateData : public GenericObject {
 public:
     TemplateData(std::string type, Args args) : GenericObject(std::move(type)) {
-        const Value given = args.empty() ? Value::null() : arg(args, 0);
+        const Value& given = kxs::gen::arg_or_null(args, 0);
         if (given.kind == Value::Kind::kString) path_ = given;
         else options_ = given;
     }

@@ -27,6 +27,7 @@
 namespace kxs::css {
 namespace {
 
+using gen::arg_or_null;
 using gen::Args;
 using gen::GenericObject;
 using gen::Listing;
@@ -42,12 +43,6 @@ std::string css_type(const char* name) { return std::string(kCss) + name; }
 [[noreturn]] void dom_error(const char16_t* name) { throw_dotnet(kDomException, name); }
 
 std::u16string text(const Value& v) { return v.kind == Value::Kind::kString ? v.s : u""; }
-
-// Argument `i` of a call, null when the call has fewer.
-const Value& argument(Args args, std::size_t i) {
-    static const Value none;
-    return i < args.size() ? args[i] : none;
-}
 
 bool is_space(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
@@ -303,11 +298,11 @@ std::shared_ptr<PrimitiveValue> new_value(const std::u16string& text) {
 }
 
 std::optional<Value> Declaration::invoke(std::string_view entry, Args args) {
-    const std::u16string name = ascii_lower(trim(text(argument(args, 0))));
+    const std::u16string name = ascii_lower(trim(text(arg_or_null(args, 0))));
     if (entry == "call_000_SetProperty" || entry == "call_001_SetProperty") {
-        std::u16string priority = args.size() > 2 ? ascii_lower(trim(text(argument(args, 2)))) : u"";
+        std::u16string priority = args.size() > 2 ? ascii_lower(trim(text(arg_or_null(args, 2)))) : u"";
         if (!priority.empty() && priority != u"important") return Value::null();  // ignored, as CSS does
-        put(name, text(argument(args, 1)), priority);
+        put(name, text(arg_or_null(args, 1)), priority);
         return Value::null();
     }
     if (entry == "call_000_GetPropertyValue") return Value::string(value_of(name));
@@ -337,11 +332,11 @@ std::shared_ptr<GenericObject> composite(const char* type, std::initializer_list
 }
 
 std::optional<Value> PrimitiveValue::invoke(std::string_view entry, Args args) {
-    const auto wanted = static_cast<std::uint16_t>(gen::as_uint(argument(args, 0)));
+    const auto wanted = static_cast<std::uint16_t>(gen::as_uint(arg_or_null(args, 0)));
     if (entry == "call_000_SetFloatValue" || entry == "call_000_SetIntValue") {
         if (!numeric(wanted)) dom_error(u"InvalidAccessError");
         unit = wanted;
-        number = gen::as_float(argument(args, 1));
+        number = gen::as_float(arg_or_null(args, 1));
         text_ = number_text(number) + kSuffixes[unit];
         return Value::null();
     }
@@ -355,7 +350,7 @@ std::optional<Value> PrimitiveValue::invoke(std::string_view entry, Args args) {
     if (entry == "call_000_SetStringValue") {
         if (!stringy(wanted)) dom_error(u"InvalidAccessError");
         unit = wanted;
-        string_value = text(argument(args, 1));
+        string_value = text(arg_or_null(args, 1));
         text_ = unit == kString ? u"\"" + string_value + u"\""
                 : unit == kUri  ? u"url(" + string_value + u")"
                 : unit == kAttr ? u"attr(" + string_value + u")"
@@ -453,7 +448,7 @@ public:
         return Listing::read(p);
     }
     std::optional<Value> invoke(std::string_view entry, Args args) override {
-        const std::u16string medium = trim(text(argument(args, 0)));
+        const std::u16string medium = trim(text(arg_or_null(args, 0)));
         auto at = std::find(media.begin(), media.end(), medium);
         if (entry == "call_000_AppendMedium") {
             if (at != media.end()) media.erase(at);
@@ -745,12 +740,13 @@ bool Rule::write(const Property& property, const Value& value) {
 std::optional<Value> Rule::invoke(std::string_view entry, Args args) {
     if (kind == kMediaRule) {
         if (entry == "call_000_InsertRule")
-            return Value::integer(insert_rule(*children, text(argument(args, 0)), gen::as_int(argument(args, 1)),
-                                              false, this, sheet));
-        if (entry == "call_000_DeleteRule") return delete_rule(*children, gen::as_int(argument(args, 0))), Value::null();
+            return Value::integer(insert_rule(*children, text(arg_or_null(args, 0)),
+                                              gen::as_int(arg_or_null(args, 1)), false, this, sheet));
+        if (entry == "call_000_DeleteRule")
+            return delete_rule(*children, gen::as_int(arg_or_null(args, 0))), Value::null();
     }
     if (kind == kKeyframesRule) {
-        const std::u16string key = trim(text(argument(args, 0)));
+        const std::u16string key = trim(text(arg_or_null(args, 0)));
         auto& rules = children->rules;
         auto found = std::find_if(rules.begin(), rules.end(), [&](const RulePtr& r) { return r->prelude == key; });
         if (entry == "call_000_AppendRule") {
@@ -795,9 +791,10 @@ public:
     }
     std::optional<Value> invoke(std::string_view entry, Args args) override {
         if (entry == "call_000_InsertRule")
-            return Value::integer(insert_rule(*rules, text(argument(args, 0)), gen::as_int(argument(args, 1)), false,
-                                              nullptr, me));
-        if (entry == "call_000_DeleteRule") return delete_rule(*rules, gen::as_int(argument(args, 0))), Value::null();
+            return Value::integer(insert_rule(*rules, text(arg_or_null(args, 0)),
+                                              gen::as_int(arg_or_null(args, 1)), false, nullptr, me));
+        if (entry == "call_000_DeleteRule")
+            return delete_rule(*rules, gen::as_int(arg_or_null(args, 0))), Value::null();
         return {};
     }
 };
@@ -842,7 +839,7 @@ std::shared_ptr<Declaration> inline_style(const Value& element) {
 // The declared values of the element (none for a pseudo-element).
 std::optional<Value> computed(const std::shared_ptr<GenericObject>&, Args args) {
     auto style = std::make_shared<Declaration>();
-    if (auto declared = inline_style(argument(args, 0)))
+    if (auto declared = inline_style(arg_or_null(args, 0)))
         if (args.size() < 2 || args[1].kind == Value::Kind::kNull) style->entries = declared->entries;
     return Value::of(style);
 }

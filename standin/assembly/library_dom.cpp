@@ -988,4 +988,11 @@ void record_address(TreeNode& document, gen::Args args) {
 
 TreeNodePtr tree_node_arg(gen::Args args, std::size_t index) { return node_arg(args, index); }
 
+std::u16string descendant_text(const TreeNode& node) {
+    if (node.dom_node_type() == kTextNode) return node.dom_data();
+    std::u16string text;
+    for (const TreeNodePtr& c : node.dom_children()) text += descendant_text(*c);
+    return text;
+}
+
 }  // namespace kxs::dom

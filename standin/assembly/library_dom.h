@@ -104,6 +104,10 @@ void record_address(TreeNode& document, gen::Args args);
 // not a node.
 TreeNodePtr tree_node_arg(gen::Args args, std::size_t index);
 
+// The data of the node's text descendants in tree order (a text node: its
+// own data).
+std::u16string descendant_text(const TreeNode& node);
+
 }  // namespace kxs::dom
 
 #pragma GCC visibility pop

@@ -33,6 +33,7 @@ namespace {
 
 using kxs::dom::TreeNode;
 using kxs::dom::TreeNodePtr;
+using kxs::dom::descendant_text;
 using kxs::gen::arg;
 using kxs::gen::Args;
 using kxs::gen::GenericObject;
@@ -52,12 +53,7 @@ constexpr char kResponse[] = "Korvex.Html.Net.ResponseMessage";
 constexpr char kUrl[] = "Korvex.Html.Url";
 constexpr char kHtmlDocument[] = "Korvex.Html.HTMLDocument";
 constexpr char kStringTag[] = "CBE911FC";
-constexpr std::uint16_t kElementNode = 1, kTextNode = 3;
-
-[[noreturn]] void null_argument(const char16_t* name) {
-    kxs::throw_dotnet("System.ArgumentNullException",
-                      std::u16string(u"Value cannot be null. (Parameter '") + name + u"')");
-}
+constexpr std::uint16_t kElementNode = 1;
 
 bool is(const TreeNodePtr& n, const char16_t* name) {
     return n && n->dom_node_type() == kElementNode && n->dom_name() == name;
@@ -76,13 +72,6 @@ std::vector<TreeNodePtr> descendants(const TreeNode& n, const std::vector<std::u
     std::vector<TreeNodePtr> out;
     descendants(n, names, out);
     return out;
-}
-
-std::u16string text_of(const TreeNode& n) {
-    if (n.dom_node_type() == kTextNode) return n.dom_data();
-    std::u16string text;
-    for (const TreeNodePtr& c : n.dom_children()) text += text_of(*c);
-    return text;
 }
 
 void set_text(TreeNode& n, const std::u16string& text) {
@@ -196,10 +185,10 @@ public:
     }
 
     Value value() const {
-        if (tag(u"textarea")) return Value::string(text_of(*node));
+        if (tag(u"textarea")) return Value::string(descendant_text(*node));
         if (tag(u"option")) {
             auto v = node->dom_attribute(u"value");
-            return Value::string(v ? *v : text_of(*node));
+            return Value::string(v ? *v : descendant_text(*node));
         }
         if (tag(u"select")) {
             for (const TreeNodePtr& o : options())
@@ -234,9 +223,9 @@ public:
         }
         if (p.name == "Label") {
             auto v = node->dom_attribute(u"label");
-            return Value::string(v ? *v : text_of(*node));
+            return Value::string(v ? *v : descendant_text(*node));
         }
-        if (p.name == "Text") return Value::string(text_of(*node));
+        if (p.name == "Text") return Value::string(descendant_text(*node));
         if (p.name == "SelectedOptions") {
             auto values = kxs::generic::new_collection(kStringTag, "list");
             for (const TreeNodePtr& o : options())
@@ -286,7 +275,7 @@ public:
     // Selects the options of the given indexes or values, and no other.
     void select(const Value& chosen, bool by_index) {
         auto list = std::dynamic_pointer_cast<kxs::generic::Collection>(chosen.object);
-        if (!list) null_argument(by_index ? u"indexes" : u"values");
+        if (!list) kxs::throw_argument_null(by_index ? u"indexes" : u"values");
         const auto all = options();
         for (std::size_t k = 0; k < all.size(); ++k) {
             bool on = false;
@@ -306,7 +295,7 @@ public:
         // per kind; the texts are the element's value too.
         constexpr std::string_view kSet = "call_000_Set", kGet = "call_000_Get";
         if (entry == "call_000_AddFile") {
-            if (arg(args, 0).kind != Value::Kind::kString) null_argument(u"uri");
+            if (arg(args, 0).kind != Value::Kind::kString) kxs::throw_argument_null(u"uri");
             files.push_back(arg(args, 0).s);
             node->dom_set_attribute(u"value", arg(args, 0).s);
             return Value::null();
@@ -351,7 +340,7 @@ std::optional<Value> Options::invoke(std::string_view entry, Args args) {
         auto* control = arg(args, 0).kind == Value::Kind::kObject
                             ? dynamic_cast<Control*>(arg(args, 0).object.get())
                             : nullptr;
-        if (control == nullptr) null_argument(u"option");
+        if (control == nullptr) kxs::throw_argument_null(u"option");
         const auto children = owner_->dom_children();
         for (std::size_t i = 0; i < children.size(); ++i)
             if (children[i] == control->node) {
@@ -449,12 +438,12 @@ public:
 TreeNodePtr form_named(Args args, std::size_t first) {
     if (args.size() == first + 1) {
         TreeNodePtr form = kxs::dom::tree_node_arg(args, first);
-        if (!form) null_argument(u"form");
+        if (!form) kxs::throw_argument_null(u"form");
         if (!is(form, u"form")) kxs::throw_dotnet("System.ArgumentException", u"The element is not a form.");
         return form;
     }
     TreeNodePtr document = kxs::dom::tree_node_arg(args, first);
-    if (!document) null_argument(u"document");
+    if (!document) kxs::throw_argument_null(u"document");
     const auto forms = descendants(*document, {u"form"});
     const Value& key = arg(args, first + 1);
     if (key.kind == Value::Kind::kString) {
@@ -462,7 +451,7 @@ TreeNodePtr form_named(Args args, std::size_t first) {
             if (f->dom_attribute(u"id") == key.s) return f;
         kxs::throw_dotnet("System.ArgumentException", u"The document has no form with the id '" + key.s + u"'.");
     }
-    if (key.kind == Value::Kind::kNull) null_argument(u"id");
+    if (key.kind == Value::Kind::kNull) kxs::throw_argument_null(u"id");
     const std::int64_t index = kxs::gen::as_int(key);
     if (index < 0 || index >= static_cast<std::int64_t>(forms.size()))
         kxs::throw_dotnet("System.ArgumentOutOfRangeException",
@@ -476,7 +465,7 @@ std::optional<Value> create(const ObjectRef&, Args args) {
 
 std::optional<Value> create_new(const ObjectRef&, Args args) {
     TreeNodePtr document = kxs::dom::tree_node_arg(args, 0);
-    if (!document) null_argument(u"document");
+    if (!document) kxs::throw_argument_null(u"document");
     auto bodies = descendants(*document, {u"body"});
     TreeNodePtr parent = bodies.empty() ? document : bodies.front();
     TreeNodePtr form = parent->dom_insert_element(u"form", parent->dom_children().size());
@@ -552,7 +541,7 @@ std::optional<Value> Submitter::invoke(std::string_view entry, Args args) {
 ObjectRef new_data_list(const std::string& type, Args args) {
     if (args.empty()) return std::make_shared<GenericObject>(type);
     TreeNodePtr element = kxs::dom::tree_node_arg(args, 0);
-    if (!element) null_argument(u"element");
+    if (!element) kxs::throw_argument_null(u"element");
     if (!is(element, u"datalist")) kxs::throw_dotnet("System.ArgumentException", u"The element is not a data list.");
     return std::dynamic_pointer_cast<GenericObject>(control_of(element).object);
 }

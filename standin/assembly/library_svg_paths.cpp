@@ -20,6 +20,7 @@
 namespace kxs::paths {
 namespace {
 
+using gen::arg_or_null;
 using gen::Args;
 using gen::GenericObject;
 using gen::Listing;
@@ -99,15 +100,10 @@ std::shared_ptr<GenericObject> new_segment_object(const std::string& type_name, 
 
 [[noreturn]] void index_size_error() { throw_dotnet(kDomException, u"IndexSizeError"); }
 
-const Value& argument(Args args, std::size_t i) {
-    static const Value none;
-    return i < args.size() ? args[i] : none;
-}
-
 // A segment that goes into a list: a segment object, never null.
 Value segment_argument(const Value& v) {
     if (v.kind != Value::Kind::kObject)
-        throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter 'newItem')");
+        throw_argument_null(u"newItem");
     return v;
 }
 
@@ -137,30 +133,30 @@ public:
             return Value::null();
         }
         if (entry == "call_000_Initialize") {
-            const Value item = segment_argument(argument(args, 0));
+            const Value item = segment_argument(arg_or_null(args, 0));
             segments.assign(1, item);
             return item;
         }
         if (entry == "call_000_AppendItem") {
-            segments.push_back(segment_argument(argument(args, 0)));
+            segments.push_back(segment_argument(arg_or_null(args, 0)));
             return segments.back();
         }
         if (entry == "call_000_InsertItemBefore") {
-            const Value item = segment_argument(argument(args, 0));
+            const Value item = segment_argument(arg_or_null(args, 0));
             // An index past the end appends.
-            const std::uint64_t index = gen::as_uint(argument(args, 1));
+            const std::uint64_t index = gen::as_uint(arg_or_null(args, 1));
             const std::size_t at = index < segments.size() ? static_cast<std::size_t>(index) : segments.size();
             segments.insert(segments.begin() + static_cast<std::ptrdiff_t>(at), item);
             return item;
         }
         const bool replace = entry == "call_000_ReplaceItem";
-        const std::uint64_t index = gen::as_uint(argument(args, replace ? 1 : 0));
+        const std::uint64_t index = gen::as_uint(arg_or_null(args, replace ? 1 : 0));
         if (entry == "call_000_GetItem") {
             if (index >= segments.size()) index_size_error();
             return segments[index];
         }
         if (replace) {
-            const Value item = segment_argument(argument(args, 0));
+            const Value item = segment_argument(arg_or_null(args, 0));
             if (index >= segments.size()) index_size_error();
             segments[index] = item;
             return item;
@@ -204,7 +200,7 @@ std::shared_ptr<GenericObject> new_segment(const std::string& type_name, Args co
     if (const SegmentClass* c = class_of(*segment))
         for (std::size_t i = 0; i < c->properties.size(); ++i) {
             const std::string name = c->properties[i];
-            const Value& v = argument(coordinates, i);
+            const Value& v = arg_or_null(coordinates, i);
             const bool flag = name == "LargeArcFlag" || name == "SweepFlag";
             segment->properties[name] = flag ? Value::boolean(gen::as_bool(v))
                                              : Value::real(static_cast<float>(gen::as_float(v)));

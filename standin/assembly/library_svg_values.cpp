@@ -55,9 +55,7 @@ double radians(double degrees) { return degrees * kPi / 180.0; }
 float single(const Value& v) { return static_cast<float>(as_float(v)); }
 
 void require(const Value& v, const char16_t* parameter) {
-    if (v.kind == Value::Kind::kNull)
-        kxs::throw_dotnet("System.ArgumentNullException",
-                          u"Value cannot be null. (Parameter '" + std::u16string(parameter) + u"')");
+    if (v.kind == Value::Kind::kNull) kxs::throw_argument_null(parameter);
 }
 
 // ---------------------------------------------------------------------------

@@ -75,6 +75,11 @@ Value from_variant(const korvex::VariantArg* arg);
 // The arguments of a call, in order.
 using Args = const std::vector<Value>&;
 inline const Value& arg(Args args, std::size_t index) { return args[index]; }
+// Argument `index`, null when the call has fewer.
+inline const Value& arg_or_null(Args args, std::size_t index) {
+    static const Value none;
+    return index < args.size() ? args[index] : none;
+}
 
 // A property as an entry point reads or writes it: its name ("Name" of
 // "get_Name"), the .NET full name of the type that declares it and, for a

@@ -115,6 +115,10 @@ void throw_dotnet(std::string type, std::u16string message) {
     throw DotNetException{std::move(type), std::move(message)};
 }
 
+void throw_argument_null(const std::u16string& parameter) {
+    throw_dotnet("System.ArgumentNullException", u"Value cannot be null. (Parameter '" + parameter + u"')");
+}
+
 void report_exception(const DotNetException& e) {
     const Callbacks& cb = callbacks();
     if (cb.on_exception == nullptr || cb.str_builder == nullptr) return;

@@ -46,6 +46,8 @@ struct DotNetException {
     std::u16string message;
 };
 [[noreturn]] void throw_dotnet(std::string type, std::u16string message);
+// System.ArgumentNullException for the named parameter, in .NET's words.
+[[noreturn]] void throw_argument_null(const std::u16string& parameter);
 
 // Reports an exception to Python through the exception callback.
 void report_exception(const DotNetException& e);

@@ -563,11 +563,16 @@ def api_description():
     return _description[0]
 
 
+def f32(x):
+    """x as a 32-bit float, widened again: what a Single keeps of it."""
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
 class PropertyWrites:
     """What a writable property of each declared kind accepts and refuses
     (with no .NET call), and what it reads back; a mix-in of HandleCase."""
 
-    SINGLE = struct.unpack("f", struct.pack("f", 0.1))[0]  # 0.1 narrowed, then widened
+    SINGLE = f32(0.1)
 
     def refused(self, owner, name, value, error, message):
         self.kx.clear_calls()

@@ -23,10 +23,6 @@ RULE = NS + "BndCs_Rule_15DD2407"
 DIAGNOSTICS = "BndNs_Korvex.BndNs_Html.BndNs_Diagnostics.BndCs_IDiagnos_5DE851EA"
 
 
-def entries(case, cls):
-    return [c.split("(")[0] for c in case.calls(cls)]
-
-
 class AccessCase(HandleCase):
     """A document with a title-less page, an image without alt text, an
     image with one and an empty link."""
@@ -173,7 +169,7 @@ class RuleTree(AccessCase):
             with self.subTest(codes=codes):
                 self.kx.clear_calls()
                 got = self.rules.get_rules(codes)
-                self.assertEqual(["call_000_GetRules"], entries(self, RULES))
+                self.assertEqual(["call_000_GetRules"], self.entries(RULES))
                 self.assertEqual(first, [r.code for r in got][:4])
                 if last is not None:
                     self.assertEqual(last, got[-1].code)
@@ -224,7 +220,7 @@ class Validation(AccessCase):
             with self.subTest(row=index, entry=entry):
                 self.kx.clear_calls()
                 got = error(self.web.create_validator, *args, **kwargs)
-                self.assertEqual([entry], entries(self, WEB))
+                self.assertEqual([entry], self.entries(WEB))
                 # A null rule or list is .NET's to refuse.
                 nulls = None in args or None in kwargs.values()
                 self.assertEqual(nulls, got is not None and got[0] is RuntimeError)
@@ -346,7 +342,7 @@ class Diagnostics(HandleCase):
         self.kx.clear_calls()
         metrics = builder.add_metrics()
         both = metrics.add_tracing()
-        self.assertEqual(["call_000_AddMetrics", "call_000_AddTracing"], entries(self, DIAGNOSTICS))
+        self.assertEqual(["call_000_AddMetrics", "call_000_AddTracing"], self.entries(DIAGNOSTICS))
         self.assertIs(diagnostics.IDiagnosticsBuilder, type(both))
         self.assertEqual(3, len({id(builder), id(metrics), id(both)}))
         self.assertEqual("diagnostics: metrics tracing", repr(both))

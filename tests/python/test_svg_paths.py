@@ -11,7 +11,7 @@ import korvex.html
 import korvex.html.dom.svg as svg
 import korvex.html.dom.svg.datatypes as datatypes
 import korvex.html.dom.svg.paths as paths
-from korvex_testing import CHAINED, MISSING, HandleCase, check_init_failure, run_example, run_refused
+from korvex_testing import CHAINED, MISSING, HandleCase, check_init_failure, error, run_example, run_refused
 
 PATHS = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Svg.BndNs_Paths."
 SEG = PATHS + "BndCs_SVGPathS_39803C76"
@@ -271,14 +271,14 @@ class SegmentList(Case):
             (lambda: segments.clear(1), TypeError),
             (lambda: segments.append_item(item=move), TypeError),
         ]
-        for call, error in cases:
-            with self.subTest(error=error):
+        for call, refusal in cases:
+            with self.subTest(error=refusal):
                 self.kx.clear_calls()
-                with self.assertRaises(error):
+                with self.assertRaises(refusal):
                     call()
                 self.assertEqual([], self.kx.calls(LIST + ".call_"))
-        self.assertEqual(("integer argument expected, got 'float'",),
-                         self._raised(lambda: segments.get_item(1.0)).args)
+        self.assertEqual((TypeError, ("integer argument expected, got 'float'",)),
+                         error(segments.get_item, 1.0))
         # Past the end and null segments reach .NET, which refuses them.
         for call in (lambda: segments.get_item(2 ** 64 - 1), lambda: segments.remove_item(1),
                      lambda: segments.append_item(None), lambda: segments.replace_item(None, 0)):
@@ -286,13 +286,6 @@ class SegmentList(Case):
                 call()
         self.assertIn("call_000_AppendItem(null)", self.calls(LIST))
         self.assertEqual([move], list(segments))
-
-    def _raised(self, call):
-        try:
-            call()
-        except Exception as e:
-            return e
-        self.fail("no exception")
 
     def test_item_slots(self):
         move, line = self.segments("SVGPathSegMovetoAbs", "SVGPathSegLinetoAbs")
@@ -310,9 +303,9 @@ class SegmentList(Case):
             (lambda: segments.__delitem__(-1), ValueError, "elements removing not supported"),
             (lambda: segments.__setitem__(0, 1), TypeError, "can't build SVGPathSeg value from 'int'"),
         ]
-        for call, error, message in rows:
+        for call, refusal, message in rows:
             with self.subTest(message):
-                with self.assertRaises(error) as caught:
+                with self.assertRaises(refusal) as caught:
                     call()
                 self.assertEqual((message,), caught.exception.args)
         for index in (slice(0, 1), "0", 2 ** 63):

@@ -5,14 +5,13 @@ with their item slots, iteration and constructors, the twelve animated
 values, and the initialisation of their module."""
 
 import math
-import struct
 import unittest
 
 import _korvex_runtime_probe as probe
 import korvex.html as html
 import korvex.html.dom as dom
 import korvex.html.dom.svg.datatypes as d
-from korvex_testing import (CHAINED, MISSING, HandleCase, check_init_failure, error,
+from korvex_testing import (CHAINED, MISSING, HandleCase, check_init_failure, error, f32,
                             run_example, run_refused)
 
 NET = "Korvex.Html.Dom.Svg.DataTypes."
@@ -27,11 +26,6 @@ ASPECT = CLASS + "SVGPrese_815EA182"
 
 _interop = html._quibex._interop
 _generic = html._quibex._generic
-
-
-def f32(x):
-    """x as a 32-bit float, widened again."""
-    return struct.unpack("f", struct.pack("f", x))[0]
 
 
 def product(l, r):

@@ -189,22 +189,32 @@ def _iteration(api, t):
     t.iter_element = element
 
 
+def _interface_members(api, text, w, check_owner=None):
+    """The interface and the members a "reuse" or "copy" text names:
+    "IBase.Member", or "IBase.*" for every member the interface declares,
+    its methods first. `check_owner` sees the interface before its members
+    are looked up."""
+    owner_name, _, member_name = text.rpartition(".")
+    owner = api.index.find(owner_name, w)
+    if owner is None or not getattr(owner, "interface", False):
+        raise w.error("%s is not a described interface" % owner_name)
+    if check_owner is not None:
+        check_owner(owner, owner_name)
+    found = [m for m in owner.methods + owner.props if member_name in ("*", m.name)]
+    if not found:
+        raise w.error("%s declares no member %s" % (owner_name, member_name))
+    return owner, found
+
+
 def _reuse(api, t):
     for text, line in t.reuse_names:
         w = t.where.at("reuse " + text, line)
         if not t.interface:
             raise w.error("only interfaces reuse the members of base interfaces")
-        owner_name, _, member_name = text.rpartition(".")
-        owner = api.index.find(owner_name, w)
-        if owner is None or not getattr(owner, "interface", False):
-            raise w.error("%s is not a described interface" % owner_name)
-        # "IBase.*": every member the interface declares, its methods first.
-        found = [m for m in owner.methods + owner.props if member_name in ("*", m.name)]
-        if not found:
-            raise w.error("%s declares no member %s" % (owner_name, member_name))
+        owner, found = _interface_members(api, text, w)
         for member in found:
             if member in t.reused:
-                raise w.error("%s.%s is reused twice" % (owner_name, member.name))
+                raise w.error("%s.%s is reused twice" % (text.rpartition(".")[0], member.name))
             member.exported, member.owner = True, owner
             t.reused.append(member)
     names = {}
@@ -251,17 +261,11 @@ def _copied(api, t, key, listed):
         w = t.where.at(key + " " + text, line)
         if t.interface or t.static_class:
             raise w.error("only classes and value types copy the members of interfaces")
-        owner_name, _, member_name = text.rpartition(".")
-        owner = api.index.find(owner_name, w)
-        if owner is None or not getattr(owner, "interface", False):
-            raise w.error("%s is not a described interface" % owner_name)
-        if owner not in (t.ifcs or []):
-            raise w.error("the type copies members of %s, which its interface set does not list"
-                          % owner_name)
-        found = [m for m in owner.methods + owner.props if member_name in ("*", m.name)]
-        if not found:
-            raise w.error("%s declares no member %s" % (owner_name, member_name))
-        for member in found:
+        def listed(owner, owner_name):
+            if owner not in (t.ifcs or []):
+                raise w.error("the type copies members of %s, which its interface set does not list"
+                              % owner_name)
+        for member in _interface_members(api, text, w, listed)[1]:
             (props if isinstance(member, Property) else methods).append(_copy_of(member, w))
     return methods, props
 
