@@ -17,7 +17,7 @@
                    "MiterLimit: Double rw", "LineDashOffset: Double rw", "Font: String rw",
                    "TextAlign: String rw", "TextBaseline: String rw"]},
         # The path-building methods; the 2D context takes them as they are,
-        # Path2D has its own.
+        # Path2D declares them again on its own proxy.
         {"name": "ICanvasPathMethods", "kind": "interface", "tags": "D578F29E 15F4E8E5",
          "converters": "none", "lending": "unchecked",
          "methods": [
@@ -38,21 +38,8 @@
          "converters": "argument", "disposable": True,
          "chain": ["DOMObject", "@disposable"], "ifcs": ["ICanvasPathMethods", "@disposable"],
          "ctors": ["()", "(path: Path2D)", "(d: String)"],
-         "methods": [
-             "AddPath(path: Path2D)",
-             "AddPath(path: Path2D, transformation: SVGMatrix)",
-             "Arc(x: Double, y: Double, radius: Double, startAngle: Double, endAngle: Double)",
-             "Arc(x: Double, y: Double, radius: Double, startAngle: Double, endAngle: Double, counterclockwise: Boolean)",
-             "Ellipse(x: Double, y: Double, radiusX: Double, radiusY: Double, rotation: Double, startAngle: Double, endAngle: Double)",
-             "Ellipse(x: Double, y: Double, radiusX: Double, radiusY: Double, rotation: Double, startAngle: Double, endAngle: Double, anticlockwise: Boolean)",
-             "ClosePath()",
-             "MoveTo(x: Double, y: Double)",
-             "LineTo(x: Double, y: Double)",
-             "QuadraticCurveTo(cpx: Double, cpy: Double, x: Double, y: Double)",
-             "BezierCurveTo(cp_1x: Double, cp_1y: Double, cp_2x: Double, cp_2y: Double, x: Double, y: Double)",
-             "ArcTo(x1: Double, y1: Double, x2: Double, y2: Double, radius: Double)",
-             "Rect(x: Double, y: Double, w: Double, h: Double)",
-         ]},
+         "methods": ["AddPath(path: Path2D)", "AddPath(path: Path2D, transformation: SVGMatrix)"],
+         "copy_after": ["ICanvasPathMethods.*"]},
         # What the 2D context makes: gradients, patterns, image data, text metrics.
         {"name": "ICanvasGradient", "kind": "interface", "tags": "329949E1 F2B8CEF7",
          "converters": "result",
