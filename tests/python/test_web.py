@@ -3,13 +3,12 @@ parameters, configurations and fonts settings, MIME types, the sandbox
 flags, array buffers and the typed arrays."""
 
 import mmap
-import struct
 import unittest
 
 import _korvex_runtime_probe as probe
 import korvex.html as html
 import korvex.html.dom as dom
-from korvex_testing import CHAINED, HandleCase, run_example, run_refused
+from korvex_testing import CHAINED, HandleCase, f32, run_example, run_refused
 
 NS = "BndNs_Korvex.BndNs_Html."
 URL = NS + "BndCs_Url_D8D8F927"
@@ -22,11 +21,6 @@ Sandbox = html.Sandbox
 
 def interop_class(py_type, tag):
     return NS + "BndCs_%s_%s" % (py_type.__name__[:8], tag)
-
-
-def f32(value):
-    """A float as it comes back from a 32-bit float."""
-    return struct.unpack("f", struct.pack("f", value))[0]
 
 
 INT_TOO_BIG = "value '%d' is out of the %s range"
