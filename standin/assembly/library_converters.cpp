@@ -126,10 +126,6 @@ void list_overloads() {
             }
 }
 
-[[noreturn]] void null_argument(const std::string& name) {
-    kxs::throw_argument_null(kxs::utf8_to_u16(name));
-}
-
 std::string text(const Value& v) { return kxs::u16_to_utf8(v.s); }
 
 // The output format of an options class.
@@ -144,7 +140,8 @@ std::string format_of(const std::string& options) {
 
 // What the source argument is, read as .NET would read it.
 std::string describe_source(const std::string& role, const Value& v, const Value* base) {
-    if (v.kind == Value::Kind::kNull) null_argument(role == "path" ? "sourcePath" : role);
+    if (v.kind == Value::Kind::kNull)
+        kxs::throw_argument_null(kxs::utf8_to_u16(role == "path" ? "sourcePath" : role));
     if (role == "path") {
         std::ifstream file(text(v), std::ios::binary);
         if (!file) kxs::throw_dotnet("System.IO.FileNotFoundException",
@@ -174,7 +171,7 @@ std::string describe_source(const std::string& role, const Value& v, const Value
 
 // The template data as the marker names it.
 std::string describe_data(const Value& v) {
-    if (v.kind == Value::Kind::kNull) null_argument("data");
+    if (v.kind == Value::Kind::kNull) kxs::throw_argument_null(u"data");
     GenericObject* data = v.object->as_generic();
     if (data == nullptr) return "data ?";
     auto path = data->read("DataPath");
@@ -191,7 +188,8 @@ using kxs::lib::write_stream;
 
 void write_output(const std::string& role, const Value& target, const std::string& format,
                   const std::string& marker) {
-    if (target.kind == Value::Kind::kNull) null_argument(role == "output" ? "outputPath" : role);
+    if (target.kind == Value::Kind::kNull)
+        kxs::throw_argument_null(kxs::utf8_to_u16(role == "output" ? "outputPath" : role));
     if (role == "output") {
         std::ofstream out(text(target), std::ios::binary | std::ios::trunc);
         if (!out || !(out << marker))

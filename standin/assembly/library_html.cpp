@@ -20,6 +20,7 @@
 
 namespace {
 
+using kxs::dom::descendant_text;
 using kxs::dom::TreeNode;
 using kxs::dom::TreeNodePtr;
 using kxs::gen::arg;
@@ -29,7 +30,7 @@ using kxs::gen::Value;
 
 constexpr char kDomException[] = "Korvex.Html.Dom.DOMException";
 constexpr char kHtml[] = "Korvex.Html.";
-constexpr std::uint16_t kElementNode = 1, kTextNode = 3, kCommentNode = 8, kDocumentNode = 9;
+constexpr std::uint16_t kElementNode = 1, kDocumentNode = 9;
 
 std::string html_class(const char* name) { return std::string(kHtml) + "HTML" + name + "Element"; }
 
@@ -94,13 +95,6 @@ std::vector<TreeNodePtr> descendants(const TreeNode& n, std::initializer_list<co
     return out;
 }
 
-std::u16string text_of(const TreeNode& n) {
-    if (n.dom_node_type() == kTextNode) return n.dom_data();
-    std::u16string text;
-    for (const TreeNodePtr& c : n.dom_children())
-        if (c->dom_node_type() != kCommentNode) text += text_of(*c);
-    return text;
-}
 
 void set_text(TreeNode& n, const std::u16string& text) {
     while (!n.dom_children().empty()) n.dom_remove_child(0);
@@ -235,7 +229,7 @@ std::u16string save_text(TreeNode& document, const Value& how) {
                           (how.kind == Value::Kind::kInt && how.i == 1);
     const bool mhtml = options == "Korvex.Html.Saving.MHTMLSaveOptions" ||
                        (how.kind == Value::Kind::kInt && how.i == 2);
-    if (markdown) return text_of(document);
+    if (markdown) return descendant_text(document);
     std::u16string text;
     if (mhtml) text = u"MIME-Version: 1.0\r\nContent-Type: multipart/related; type=\"text/html\"\r\n\r\n";
     kxs::dom::serialise(document, text, kxs::dom::Markup::kHtml);
@@ -255,7 +249,7 @@ TreeNodePtr html_child(TreeNode& document, const char16_t* name) {
 std::optional<Value> read_document(TreeNode& doc, std::string_view p) {
     if (p == "Title") {
         auto titles = descendants(doc, {u"title"});
-        return Value::string(titles.empty() ? u"" : text_of(*titles.front()));
+        return Value::string(titles.empty() ? u"" : descendant_text(*titles.front()));
     }
     if (p == "Body") return node_or_null(html_child(doc, u"body"));
     auto of_tags = [&](std::function<bool(const TreeNodePtr&)> keep) {
@@ -372,13 +366,13 @@ std::optional<Value> read_computed(TreeNode& e, std::string_view p) {
             auto all = options(e);
             for (std::size_t i = 0; i < all.size(); ++i)
                 if (all[i]->dom_attribute(u"selected"))
-                    return p == "Value" ? Value::string(all[i]->dom_attribute(u"value").value_or(text_of(*all[i])))
+                    return p == "Value" ? Value::string(all[i]->dom_attribute(u"value").value_or(descendant_text(*all[i])))
                                         : Value::integer(static_cast<std::int64_t>(i));
             return p == "Value" ? Value::string(u"") : Value::integer(-1);
         }
     }
     if (e.dom_name() == u"option") {
-        if (p == "Text") return Value::string(text_of(e));
+        if (p == "Text") return Value::string(descendant_text(e));
         if (p == "Index") {
             TreeNodePtr select = ancestor(e, u"select");
             if (!select) return Value::integer(0);
@@ -389,7 +383,7 @@ std::optional<Value> read_computed(TreeNode& e, std::string_view p) {
         return collection(e, [](const TreeNode& d) { return descendants(d, {u"option"}); });
     if (p == "Areas" && e.dom_name() == u"map")
         return collection(e, [](const TreeNode& m) { return descendants(m, {u"area"}); });
-    if (p == "Text" && (e.dom_name() == u"script" || e.dom_name() == u"title")) return Value::string(text_of(e));
+    if (p == "Text" && (e.dom_name() == u"script" || e.dom_name() == u"title")) return Value::string(descendant_text(e));
     if (p == "Type" && e.dom_name() == u"textarea") return Value::string(u"textarea");
     return {};
 }

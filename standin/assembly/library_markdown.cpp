@@ -40,14 +40,9 @@ std::string syntax_type(std::string_view name) { return std::string(KXS_MD_SYNTA
 
 std::string short_name(std::string_view type) { return std::string(type.substr(type.rfind('.') + 1)); }
 
-void throw_null_argument(std::string_view parameter) {
-    kxs::throw_dotnet("System.ArgumentNullException",
-                      u"Value cannot be null. (Parameter '" + kxs::utf8_to_u16(std::string(parameter)) + u"')");
-}
-
 std::u16string string_arg(Args args, std::size_t index, std::string_view name) {
     const Value& v = arg(args, index);
-    if (v.kind != Value::Kind::kString) throw_null_argument(name);
+    if (v.kind != Value::Kind::kString) kxs::throw_argument_null(kxs::utf8_to_u16(std::string(name)));
     return v.s;
 }
 
@@ -244,7 +239,7 @@ void Source::copy_to(std::int64_t source_index, const Value& destination, std::i
                      std::int64_t count) const {
     auto* array = destination.kind == Value::Kind::kObject
                       ? dynamic_cast<generic::Collection*>(destination.object.get()) : nullptr;
-    if (array == nullptr) throw_null_argument("destination");
+    if (array == nullptr) kxs::throw_argument_null(u"destination");
     const std::u16string part = range(source_index, count);
     if (destination_index < 0 || destination_index + count > static_cast<std::int64_t>(array->items.size()))
         throw_out_of_range();
@@ -295,7 +290,7 @@ std::optional<Value> Source::invoke(std::string_view entry, Args args) {
 std::shared_ptr<Source> source_arg(Args args, std::size_t index) {
     const Value& v = arg(args, index);
     auto source = v.kind == Value::Kind::kObject ? std::dynamic_pointer_cast<Source>(v.object) : nullptr;
-    if (!source) throw_null_argument("source");
+    if (!source) kxs::throw_argument_null(u"source");
     return source;
 }
 
@@ -312,11 +307,11 @@ std::optional<Value> source_from_parts(const std::shared_ptr<GenericObject>&, Ar
     const Value& v = arg(args, 0);
     auto* parts = v.kind == Value::Kind::kObject ? dynamic_cast<kxs::generic::Collection*>(v.object.get())
                                                  : nullptr;
-    if (parts == nullptr) throw_null_argument("source");
+    if (parts == nullptr) kxs::throw_argument_null(u"source");
     std::u16string text;
     for (const auto& item : parts->items) {
         auto* part = dynamic_cast<Source*>(item.object.get());
-        if (part == nullptr) throw_null_argument("source");
+        if (part == nullptr) kxs::throw_argument_null(u"source");
         text += part->text;
     }
     return Value::of(std::make_shared<Source>(std::move(text), u"utf-8"));
@@ -1020,7 +1015,7 @@ std::string path_arg(Args args, std::size_t index) {
 
 std::shared_ptr<void> stream_arg(Args args, std::size_t index) {
     const Value& v = arg(args, index);
-    if (v.kind == Value::Kind::kNull) throw_null_argument("stream");
+    if (v.kind == Value::Kind::kNull) kxs::throw_argument_null(u"stream");
     if (v.py == nullptr)
         kxs::throw_dotnet("System.NotSupportedException", u"Only Python streams are read and written here.");
     // The writer keeps the stream beyond the call: a reference of its own.
@@ -1046,7 +1041,7 @@ std::shared_ptr<GenericObject> new_writer(const std::string& type, Args args) {
 std::optional<Value> write_to(const std::shared_ptr<Node>& self, Args args) {
     const Value& v = arg(args, 0);
     auto* writer = v.kind == Value::Kind::kObject ? dynamic_cast<Writer*>(v.object.get()) : nullptr;
-    if (writer == nullptr) throw_null_argument("writer");
+    if (writer == nullptr) kxs::throw_argument_null(u"writer");
     writer->write(self->full_text());
     return Value::null();
 }

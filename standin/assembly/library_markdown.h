@@ -58,8 +58,6 @@ std::string short_name(std::string_view type);
 
 // Throws .NET's ArgumentOutOfRangeException with its usual message.
 [[noreturn]] void throw_out_of_range();
-// Throws .NET's ArgumentNullException for the parameter, with its usual message.
-[[noreturn]] void throw_null_argument(std::string_view parameter);
 // The string of a call argument; throws ArgumentNullException for anything else.
 std::u16string string_arg(gen::Args args, std::size_t index, std::string_view name);
 

@@ -285,7 +285,7 @@ public:
         const std::string_view what = entry.substr(9);
         if (what.substr(0, 5) != "Visit") return {};
         const Value& v = arg(args, 0);
-        if (v.kind != Value::Kind::kObject) md::throw_null_argument("node");
+        if (v.kind != Value::Kind::kObject) kxs::throw_argument_null(u"node");
         const bool whole = what == "Visit" || what == "VisitSyntaxTree" || what == "VisitSyntaxNode" ||
                            what == "VisitNodeList";
         if (auto* list = dynamic_cast<md::NodeList*>(v.object.get())) {

@@ -235,7 +235,7 @@ NodePtr construct(const std::u16string& text, std::size_t at, std::size_t& next)
 // The visit a node's accept makes of its visitor.
 std::optional<Value> visit(Node& node, Args args) {
     const Value& visitor = arg(args, 0);
-    if (visitor.kind != Value::Kind::kObject) throw_null_argument("visitor");
+    if (visitor.kind != Value::Kind::kObject) kxs::throw_argument_null(u"visitor");
     std::string kind = short_name(node.type_name());
     constexpr std::string_view kSuffix = "SyntaxNode";
     if (kind.size() > kSuffix.size() && std::string_view(kind).substr(kind.size() - kSuffix.size()) == kSuffix)

@@ -269,7 +269,7 @@ std::optional<Value> find(const std::shared_ptr<GenericObject>& self, Args args)
     const Value& v = arg(args, 0);
     auto* path = v.kind == Value::Kind::kObject ? dynamic_cast<kxs::generic::Collection*>(v.object.get())
                                                 : nullptr;
-    if (path == nullptr) md::throw_null_argument("path");
+    if (path == nullptr) kxs::throw_argument_null(u"path");
     std::shared_ptr<Yaml> at = node->root();
     for (const auto& key : path->items) {
         if (!at || !at->is_mapping()) return Value::null();

@@ -50,7 +50,7 @@ public:
     std::optional<Value> invoke(std::string_view entry, Args args) override {
         if (entry != "call_000_AcceptNode") return {};
         if (auto node = md::node_of(arg(args, 0))) return Value::integer(accept(*node));
-        md::throw_null_argument("n");
+        kxs::throw_argument_null(u"n");
     }
 };
 
@@ -223,7 +223,7 @@ std::optional<Value> create(const std::shared_ptr<GenericObject>& self, Args arg
     auto tree = md::node_of(Value::of(self));
     if (!tree) return {};
     md::NodePtr root = overload == 0 ? tree : md::node_of(arg(args, 0));
-    if (!root) md::throw_null_argument("root");
+    if (!root) kxs::throw_argument_null(u"root");
     // (filter), (root), (root, filter).
     std::shared_ptr<GenericObject> filter;
     if (overload != 1) {

@@ -82,11 +82,6 @@ constexpr char kNameValueTag[] = "D0113318";
 constexpr std::int64_t kTicksPerSecond = 10000000;
 constexpr std::size_t kLargestFile = 16u << 20;
 
-[[noreturn]] void null_argument(const char16_t* name) {
-    kxs::throw_dotnet("System.ArgumentNullException",
-                      std::u16string(u"Value cannot be null. (Parameter '") + name + u"')");
-}
-
 ObjectRef object_of(const Value& v) {
     return v.kind == Value::Kind::kObject ? std::dynamic_pointer_cast<GenericObject>(v.object) : nullptr;
 }
@@ -245,7 +240,7 @@ public:
                 std::vector<std::uint8_t>(data.begin(), data.end()), 0, 0));
         }
         if (multipart && (entry == "call_000_Add" || entry == "call_001_Add" || entry == "call_002_Add")) {
-            if (arg(args, 0).kind != Value::Kind::kObject) null_argument(u"content");
+            if (arg(args, 0).kind != Value::Kind::kObject) kxs::throw_argument_null(u"content");
             auto part = std::dynamic_pointer_cast<ContentObject>(arg(args, 0).object);
             if (part == nullptr) kxs::throw_dotnet("System.ArgumentException", u"not a content");
             if (args.size() > 1) {
@@ -306,11 +301,11 @@ ObjectRef new_content(const std::string& type, Args args) {
     if (args.empty() && type != kMultipartContent && type != kFormDataContent)
         return std::make_shared<ContentObject>(type);
     if (type == kByteArrayContent) {
-        if (arg(args, 0).kind != Value::Kind::kRecord) null_argument(u"content");
+        if (arg(args, 0).kind != Value::Kind::kRecord) kxs::throw_argument_null(u"content");
         return byte_content(type, arg(args, 0).record);
     }
     if (type == kStringContent) {
-        if (arg(args, 0).kind != Value::Kind::kString) null_argument(u"content");
+        if (arg(args, 0).kind != Value::Kind::kString) kxs::throw_argument_null(u"content");
         const Value none = Value::null();
         const Value& encoding = args.size() > 1 ? arg(args, 1) : none;
         const Value& media = args.size() > 2 ? arg(args, 2) : none;
@@ -326,7 +321,7 @@ ObjectRef new_content(const std::string& type, Args args) {
         else if (stream.kind == Value::Kind::kObject)
             content->stream = stream;
         else
-            null_argument(u"content");
+            kxs::throw_argument_null(u"content");
         return content;
     }
     // The multipart contents: (subtype, boundary) or, for form data, (boundary).
@@ -338,7 +333,7 @@ ObjectRef new_content(const std::string& type, Args args) {
     if (!form && !args.empty()) subtype = text_of(arg(args, 0));
     const std::size_t boundary_at = form ? 0 : 1;
     if (args.size() > boundary_at) {
-        if (arg(args, boundary_at).kind != Value::Kind::kString) null_argument(u"boundary");
+        if (arg(args, boundary_at).kind != Value::Kind::kString) kxs::throw_argument_null(u"boundary");
         content->boundary = arg(args, boundary_at).s;
     }
     content->headers->add(u"Content-Type", u"multipart/" + subtype + u"; boundary=\"" + content->boundary + u"\"");
@@ -365,7 +360,7 @@ public:
 
 ObjectRef new_method(const std::string& type, Args args) {
     if (args.empty()) return std::make_shared<MethodObject>(type, u"GET");
-    if (arg(args, 0).kind != Value::Kind::kString) null_argument(u"method");
+    if (arg(args, 0).kind != Value::Kind::kString) kxs::throw_argument_null(u"method");
     if (arg(args, 0).s.empty())
         kxs::throw_dotnet("System.ArgumentException", u"The value cannot be an empty string. (Parameter 'method')");
     return std::make_shared<MethodObject>(type, arg(args, 0).s);
@@ -450,7 +445,7 @@ std::vector<std::u16string> texts_of(const Value& v) {
 
 ObjectRef new_protocol_filter(const std::string& type, Args args) {
     if (args.empty()) return std::make_shared<ProtocolFilter>(type, std::vector<std::u16string>{});
-    if (arg(args, 0).kind != Value::Kind::kObject) null_argument(u"protocols");
+    if (arg(args, 0).kind != Value::Kind::kObject) kxs::throw_argument_null(u"protocols");
     return std::make_shared<ProtocolFilter>(type, texts_of(arg(args, 0)));
 }
 
@@ -557,7 +552,7 @@ const ObjectRef& network_service() {
 
 std::optional<Value> send(const ObjectRef&, Args args) {
     const Value& request = arg(args, 0);
-    if (request.kind != Value::Kind::kObject) null_argument(u"message");
+    if (request.kind != Value::Kind::kObject) kxs::throw_argument_null(u"message");
     auto context = kxs::gen::make_object(kOperationContext, {});
     context->properties["Request"] = request;
     auto* handlers = dynamic_cast<HandlerCollection*>(object_of(stored(*network_service(), "MessageHandlers")).get());
@@ -574,7 +569,7 @@ std::optional<Value> send(const ObjectRef&, Args args) {
 
 std::optional<Value> get_service(const ObjectRef& self, Args args) {
     const Value& type = arg(args, 0);
-    if (type.kind != Value::Kind::kObject) null_argument(u"serviceType");
+    if (type.kind != Value::Kind::kObject) kxs::throw_argument_null(u"serviceType");
     const std::string name = utf8(type.object->to_string().value_or(u""));
     if (name == kNetworkService) return Value::of(network_service());
     for (const char* own : kOwnServices) {

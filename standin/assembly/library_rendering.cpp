@@ -56,11 +56,6 @@ constexpr char kStringTag[] = "CBE911FC";
 constexpr char kGlyphTag[] = "9B8C7EC1";
 constexpr char kAttachmentTag[] = "E0C94ECD";
 
-[[noreturn]] void null_argument(const char16_t* name) {
-    kxs::throw_dotnet("System.ArgumentNullException",
-                      u"Value cannot be null. (Parameter '" + std::u16string(name) + u"')");
-}
-
 bool is_stream(const Value& v) {
     return v.kind == Value::Kind::kPython ||
            (v.kind == Value::Kind::kObject && kxs::is_assignable_to(v.object->type_name(), kStreamType));
@@ -88,7 +83,7 @@ public:
             case Value::Kind::kString: path_ = kxs::u16_to_utf8(target.s); break;
             case Value::Kind::kPython: python_ = kxs::col::Item::python(target.py); break;
             case Value::Kind::kObject: target_ = target.object; break;
-            default: null_argument(u"target");
+            default: kxs::throw_argument_null(u"target");
         }
     }
 
@@ -154,7 +149,7 @@ private:
 
 // Drives the device through the pages of one source.
 void render_source(RenderDevice& device, const Value& source) {
-    if (source.kind == Value::Kind::kNull) null_argument(u"source");
+    if (source.kind == Value::Kind::kNull) kxs::throw_argument_null(u"source");
     device.record("BeginPage");
     if (source.kind == Value::Kind::kPython) {
         device.record("FillText stream of " +
@@ -205,7 +200,7 @@ void render(const Value& target, const std::vector<Value>& sources) {
                        ? dynamic_cast<RenderDevice*>(target.object.get())
                        : nullptr;
     if (device == nullptr) return;
-    if (sources.empty()) null_argument(u"source");
+    if (sources.empty()) kxs::throw_argument_null(u"source");
     device->record("BeginDocument");
     for (const Value& source : sources) render_source(*device, source);
     device->record("EndDocument");
@@ -259,14 +254,14 @@ public:
         auto* urls = given.kind == Value::Kind::kObject
                          ? dynamic_cast<kxs::generic::Collection*>(given.object.get())
                          : nullptr;
-        if (urls == nullptr) null_argument(u"attachmentUrls");
+        if (urls == nullptr) kxs::throw_argument_null(u"attachmentUrls");
         for (const kxs::generic::Item& item : urls->items) into->insert(item.text);
         return Value::null();
     }
 
 private:
     static std::u16string text(const Value& v) {
-        if (v.kind != Value::Kind::kString) null_argument(u"attachmentUrl");
+        if (v.kind != Value::Kind::kString) kxs::throw_argument_null(u"attachmentUrl");
         return v.s;
     }
     std::set<std::u16string> selected_, excluded_;
@@ -334,7 +329,7 @@ std::shared_ptr<kxs::Object> new_attachment(const char16_t* url, const char16_t*
 
 // The attachments of an MHTML stream: two, whatever the stream holds.
 std::optional<Value> attachments(Args args, bool infos) {
-    if (!is_stream(arg(args, 0))) null_argument(u"sourceStream");
+    if (!is_stream(arg(args, 0))) kxs::throw_argument_null(u"sourceStream");
     static const std::pair<const char16_t*, const char16_t*> kCanned[] = {
         {u"http://example.com/logo.png", u"image/png"}, {u"http://example.com/site.css", u"text/css"}};
     auto list = kxs::generic::new_collection(infos ? kAttachmentTag : kStringTag, "list");

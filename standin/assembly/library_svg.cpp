@@ -26,6 +26,7 @@
 
 namespace {
 
+using kxs::dom::descendant_text;
 using kxs::dom::TreeNode;
 using kxs::dom::TreeNodePtr;
 using kxs::gen::arg;
@@ -39,7 +40,7 @@ constexpr char kSvg[] = "Korvex.Html.Dom.Svg.";
 constexpr char kValues[] = "Korvex.Html.Dom.Svg.DataTypes.";
 constexpr char kSvgDocument[] = "Korvex.Html.Dom.Svg.SVGDocument";
 constexpr char16_t kSvgNamespace[] = u"http://www.w3.org/2000/svg";
-constexpr std::uint16_t kElementNode = 1, kTextNode = 3, kDocumentNode = 9;
+constexpr std::uint16_t kElementNode = 1, kDocumentNode = 9;
 
 bool starts_with(std::string_view text, std::string_view prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -87,12 +88,6 @@ void descendants(const TreeNode& n, std::vector<TreeNodePtr>& out) {
         if (c->dom_node_type() == kElementNode) out.push_back(c);
         descendants(*c, out);
     }
-}
-std::u16string text_of(const TreeNode& n) {
-    if (n.dom_node_type() == kTextNode) return n.dom_data();
-    std::u16string text;
-    for (const TreeNodePtr& c : n.dom_children()) text += text_of(*c);
-    return text;
 }
 
 // The `svg` elements above a node, nearest first.
@@ -297,7 +292,7 @@ std::optional<Value> read_document(TreeNode& doc, std::string_view p) {
         for (const TreeNodePtr& c : doc.dom_children())
             if (named(c, u"svg"))
                 for (const TreeNodePtr& t : c->dom_children())
-                    if (named(t, u"title")) return Value::string(text_of(*t));
+                    if (named(t, u"title")) return Value::string(descendant_text(*t));
         return Value::string(u"");
     }
     if (p == "URL") {
@@ -529,7 +524,7 @@ std::optional<Value> invoke(TreeNode& node, std::string_view entry, Args args) {
     if (entry == "call_000_GetCTM" || entry == "call_000_GetScreenCTM") return new_value("SVGMatrix");
     if (entry == "call_000_GetPointAtLength") return new_value("SVGPoint");
     if (entry == "call_000_GetNumberOfChars")
-        return Value::integer(static_cast<std::int64_t>(text_of(node).size()));
+        return Value::integer(static_cast<std::int64_t>(descendant_text(node).size()));
     if (tag == u"marker" && entry == "call_000_SetOrientToAuto") {
         node.dom_set_attribute(u"orient", u"auto");
         return Value::null();

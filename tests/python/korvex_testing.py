@@ -568,6 +568,13 @@ def f32(x):
     return struct.unpack("f", struct.pack("f", x))[0]
 
 
+def interop_class(namespace, wrapped, tag):
+    """The stand-in's interop class for a wrapped type (or its name) in the
+    interop namespace: the first eight letters of the name and the type's tag."""
+    name = wrapped if isinstance(wrapped, str) else wrapped.__name__
+    return namespace + "BndCs_%s_%s" % (name[:8], tag)
+
+
 class PropertyWrites:
     """What a writable property of each declared kind accepts and refuses
     (with no .NET call), and what it reads back; a mix-in of HandleCase."""

@@ -4,7 +4,6 @@ with its 125 CSS 2 properties, rules and rule lists, style sheets and media
 lists, and the style access of documents, elements and views."""
 
 import ctypes
-import struct
 import sys
 import unittest
 
@@ -12,7 +11,7 @@ import korvex.html as html
 import korvex.html.dom as dom
 import korvex.html.dom.css as css
 import korvex.html.dom.views as views
-from korvex_testing import CHAINED, HandleCase, MISSING, run_example, run_python, run_refused, clean_environment
+from korvex_testing import CHAINED, HandleCase, MISSING, f32, run_example, run_python, run_refused, clean_environment
 
 NS = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Css."
 CSS2 = NS + "BndCs_ICSS2Pro_CF700827"
@@ -244,7 +243,7 @@ class PrimitiveValues(Case):
     def test_float_values_cross_as_32_bit_floats(self):
         v, px = self.v, css.CSSPrimitiveValue.CSS_PX
         v.set_float_value(px, 0.1)
-        widened = struct.unpack("f", struct.pack("f", 0.1))[0]
+        widened = f32(0.1)
         self.assertNotEqual(0.1, widened)
         self.assertEqual(widened, v.get_float_value(px))
         v.set_float_value(unit_type=px, float_value=1e39)  # beyond the 32-bit range

@@ -14,22 +14,18 @@ import korvex.html as html
 import korvex.html.net as net
 from korvex.html.net import headers, messagefilters, messagehandlers
 from korvex.html.services import INetworkService
-from korvex_testing import (CHAINED, MISSING, HandleCase, check_init_failure, run_example,
-                            run_refused)
+from korvex_testing import (CHAINED, MISSING, HandleCase, check_init_failure, interop_class,
+                            run_example, run_refused)
 
 NS = "BndNs_Korvex.BndNs_Html.BndNs_Net."
 
 
-def interop_class(py_type, tag, namespace=NS):
-    return namespace + "BndCs_%s_%s" % (py_type.__name__[:8], tag)
-
-
-BYTES = interop_class(net.ByteArrayContent, "680F830D")
-STRING = interop_class(net.StringContent, "BEA5E4A6")
-MULTIPART = interop_class(net.MultipartContent, "05074CEB")
-FORM_DATA = interop_class(net.MultipartFormDataContent, "033ED160")
-REQUEST = interop_class(net.RequestMessage, "D808E41A")
-METHOD = interop_class(net.HttpMethod, "754FEA2C")
+BYTES = interop_class(NS, net.ByteArrayContent, "680F830D")
+STRING = interop_class(NS, net.StringContent, "BEA5E4A6")
+MULTIPART = interop_class(NS, net.MultipartContent, "05074CEB")
+FORM_DATA = interop_class(NS, net.MultipartFormDataContent, "033ED160")
+REQUEST = interop_class(NS, net.RequestMessage, "D808E41A")
+METHOD = interop_class(NS, net.HttpMethod, "754FEA2C")
 HANDLERS_LIST = "Korvex.Quibex.Generic.SiApiCntList_01D28D09"
 TIMESPAN_RANGE = "value too large or too small for .Net TimeSpan"
 
@@ -335,8 +331,8 @@ print([error(lambda: net.HttpMethod.get), error(lambda: net.HttpMethod("GET")),
        error(lambda: net.RequestMessage("http://x/")), error(mh.HttpProtocolMessageHandler),
        error(net.MessageHandlerCollection), error(lambda: net.StringContent("x"))])
 """
-        content = interop_class(net.Content, "83871B3F")
-        handler = interop_class(net.MessageHandler, "01D28D09")
+        content = interop_class(NS, net.Content, "83871B3F")
+        handler = interop_class(NS, net.MessageHandler, "01D28D09")
         handlers = "Korvex.Quibex.Generic.SiApiCntCollection_01D28D09"
         refused = ",".join([METHOD + ".getsa_Delete", handler + ".get_Filters",
                             handlers + ".CountOf", content + ".get_Headers"])
@@ -771,7 +767,7 @@ class FiltersAndHandlers(NetCase):
             resolver.resolve(1, "c")
         self.assertEqual(("can't build String from 'int'",), caught.exception.args)
         # Two None pass two null strings, which .NET refuses.
-        resolver_class = interop_class(net.UrlResolver, "EF9B81B7")
+        resolver_class = interop_class(NS, net.UrlResolver, "EF9B81B7")
         self.kx.clear_calls()
         with self.assertRaises(RuntimeError):
             resolver.resolve(None, None)

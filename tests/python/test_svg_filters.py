@@ -15,7 +15,7 @@ import korvex.html.dom.svg.datatypes as datatypes
 import korvex.html.dom.svg.filters as filters
 import korvex.html.dom.traversal as traversal
 import korvex.html.dom.xpath as xpath
-from korvex_testing import CHAINED, MISSING, HandleCase, check_init_failure, run_refused
+from korvex_testing import CHAINED, MISSING, HandleCase, check_init_failure, interop_class, run_refused
 
 FILTERS = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Svg.BndNs_Filters."
 NET = "Korvex.Html.Dom.Svg.Filters."
@@ -95,10 +95,6 @@ LISTS = {"element": ELEMENT_LIST, "primitive": ELEMENT_LIST | {STANDARD},
 TRANSFER = ["SVGFEFuncAElement", "SVGFEFuncBElement", "SVGFEFuncGElement", "SVGFEFuncRElement"]
 
 
-def interop_class(name, tag):
-    return FILTERS + "BndCs_%s_%s" % (name[:8], tag)
-
-
 def own_properties(cls):
     return [n for n, v in vars(cls).items() if type(v).__name__ == "getset_descriptor"]
 
@@ -126,7 +122,7 @@ class Elements(Case):
                         with self.assertRaises(AttributeError):
                             change()
                     net = "".join(w.capitalize() for w in prop.split("_"))
-                    self.kx.queue(interop_class(name, tag), "get_" + net, None)
+                    self.kx.queue(interop_class(FILTERS, name, tag), "get_" + net, None)
                     self.assertIsNone(getattr(element, prop), prop)
 
     def test_interface_sets_and_markers(self):
@@ -172,15 +168,15 @@ class Elements(Case):
                 instance = self.element(name)
                 for n, constant in enumerate(constants):
                     entry = ("getsa_" + constant).encode()
-                    self.kx.lib.kxs_set_static_int(interop_class(name, tag).encode(), entry, 900 + n)
+                    self.kx.lib.kxs_set_static_int(interop_class(FILTERS, name, tag).encode(), entry, 900 + n)
                     # The stand-in's own values are zero: back to them afterwards.
-                    self.addCleanup(self.kx.lib.kxs_set_static_int, interop_class(name, tag).encode(), entry, 0)
+                    self.addCleanup(self.kx.lib.kxs_set_static_int, interop_class(FILTERS, name, tag).encode(), entry, 0)
                 self.kx.clear_calls()
                 self.assertEqual([900 + n for n in range(len(constants))], [getattr(cls, c) for c in constants])
                 self.assertEqual([900 + n for n in range(len(constants))],
                                  [getattr(instance, c) for c in constants])
-                self.assertEqual(["getsa_" + c for c in constants] * 2, self.entries(interop_class(name, tag)))
-                self.kx.lib.kxs_set_static_int(interop_class(name, tag).encode(),
+                self.assertEqual(["getsa_" + c for c in constants] * 2, self.entries(interop_class(FILTERS, name, tag)))
+                self.kx.lib.kxs_set_static_int(interop_class(FILTERS, name, tag).encode(),
                                                ("getsa_" + constants[0]).encode(), 65535)
                 self.assertEqual(65535, getattr(cls, constants[0]))
                 with self.assertRaises(AttributeError):
@@ -189,7 +185,7 @@ class Elements(Case):
     def test_set_std_deviation_takes_two_floats(self):
         for name, tag in (("SVGFEGaussianBlurElement", "C9B061B2"), ("SVGFEDropShadowElement", "D232CE2F")):
             element = self.element(name)
-            cls = interop_class(name, tag)
+            cls = interop_class(FILTERS, name, tag)
             with self.subTest(name):
                 self.kx.clear_calls()
                 self.assertIsNone(element.set_std_deviation(0.1, 3.0))
@@ -288,8 +284,8 @@ class StandardAttributes(Case):
         blur = self.element("SVGFEGaussianBlurElement")
         self.kx.clear_calls()
         blur.x, blur.result
-        self.assertEqual(["get_X", "get_Result"], self.entries(interop_class("SVGFEGaussianBlurElement",
-                                                                             "C9B061B2")))
+        self.assertEqual(["get_X", "get_Result"], self.entries(interop_class(FILTERS, "SVGFEGaussianBlurElement",
+                                                                                      "C9B061B2")))
         self.assertEqual([], self.kx.calls(FILTERS + "BndCs_ISVGFilt_D4C76793."))
         cast = STANDARD._cast_to(blur)
         self.assertEqual(1, cast.status)
@@ -333,7 +329,7 @@ class Module(unittest.TestCase):
         # The interface's _reinterpret_obj refuses without a look at its proxy.
         reinterpret = ["TypeError", "cannot convert from  'int' to "
                        "'korvex.html.dom.svg.filters.ISVGFilterPrimitiveStandardAttributes'", None]
-        blend = interop_class("SVGFEBlendElement", "6416049E")
+        blend = interop_class(FILTERS, "SVGFEBlendElement", "6416049E")
         message = MISSING % (blend, "get_Mode")
         self.assertEqual([["TypeError", message, None]] * 2 + [None, None, None, reinterpret],
                          run_refused(blend + ".get_Mode", body, prelude))

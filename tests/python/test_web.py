@@ -3,13 +3,12 @@ parameters, configurations and fonts settings, MIME types, the sandbox
 flags, array buffers and the typed arrays."""
 
 import mmap
-import struct
 import unittest
 
 import _korvex_runtime_probe as probe
 import korvex.html as html
 import korvex.html.dom as dom
-from korvex_testing import CHAINED, HandleCase, run_example, run_refused
+from korvex_testing import CHAINED, HandleCase, f32, interop_class, run_example, run_refused
 
 NS = "BndNs_Korvex.BndNs_Html."
 URL = NS + "BndCs_Url_D8D8F927"
@@ -18,15 +17,6 @@ MIME = NS + "BndCs_MimeType_37019A19"
 CONFIGURATION = NS + "BndCs_Configur_23FE0774"
 FONTS = NS + "BndCs_FontsSet_961076CE"
 Sandbox = html.Sandbox
-
-
-def interop_class(py_type, tag):
-    return NS + "BndCs_%s_%s" % (py_type.__name__[:8], tag)
-
-
-def f32(value):
-    """A float as it comes back from a 32-bit float."""
-    return struct.unpack("f", struct.pack("f", value))[0]
 
 
 INT_TOO_BIG = "value '%d' is out of the %s range"
@@ -54,7 +44,7 @@ class Items(HandleCase):
     def test_item_table(self):
         for py_type, tag, bounds, width in ITEM_TABLE:
             with self.subTest(type=py_type.__name__):
-                cls = interop_class(py_type, tag)
+                cls = interop_class(NS, py_type, tag)
                 x = py_type(4)
                 if bounds is None:
                     x[0], x[1] = 0.1, -2.5
@@ -181,7 +171,7 @@ class Constructors(HandleCase):
         large.close()  # BufferError while a view is held
 
     def test_typed_array_overloads(self):
-        cls = interop_class(html.Float32Array, "2BEF84E2")
+        cls = interop_class(NS, html.Float32Array, "2BEF84E2")
         buf = html.ArrayBuffer(16)
         for args, kwargs, entry, length in [
                 ((4,), {}, "ctor_000", 4),
@@ -243,7 +233,7 @@ class Constants(HandleCase):
                   html.Uint8ClampedArray: 1, html.Uint16Array: 2, html.Uint32Array: 4}
         for py_type, width in widths.items():
             self.assertEqual((width, width), (py_type.BYTES_PER_ELEMENT, py_type(1).BYTES_PER_ELEMENT))
-        cls = interop_class(html.Int16Array, "765B1F30")
+        cls = interop_class(NS, html.Int16Array, "765B1F30")
         self.kx.clear_calls()
         html.Int16Array.BYTES_PER_ELEMENT
         html.Int16Array.BYTES_PER_ELEMENT
