@@ -995,4 +995,27 @@ std::u16string descendant_text(const TreeNode& node) {
     return text;
 }
 
+namespace {
+void collect_named(const TreeNode& node, std::initializer_list<const char16_t*> names,
+                   std::vector<TreeNodePtr>& out) {
+    for (const TreeNodePtr& c : node.dom_children()) {
+        if (c->dom_node_type() == kElementNode)
+            for (const char16_t* name : names)
+                if (c->dom_name() == name) { out.push_back(c); break; }
+        collect_named(*c, names, out);
+    }
+}
+}  // namespace
+
+std::vector<TreeNodePtr> descendants(const TreeNode& node, std::initializer_list<const char16_t*> names) {
+    std::vector<TreeNodePtr> out;
+    collect_named(node, names, out);
+    return out;
+}
+
+void set_text(TreeNode& node, const std::u16string& text) {
+    while (!node.dom_children().empty()) node.dom_remove_child(0);
+    if (!text.empty()) node.dom_append_text(text);
+}
+
 }  // namespace kxs::dom

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +108,13 @@ TreeNodePtr tree_node_arg(gen::Args args, std::size_t index);
 // The data of the node's text descendants in tree order (a text node: its
 // own data).
 std::u16string descendant_text(const TreeNode& node);
+
+// The element descendants of the node whose name is one of the names, in
+// tree order.
+std::vector<TreeNodePtr> descendants(const TreeNode& node, std::initializer_list<const char16_t*> names);
+
+// Replaces the node's children with one text node of the text (none for "").
+void set_text(TreeNode& node, const std::u16string& text);
 
 }  // namespace kxs::dom
 

@@ -34,6 +34,8 @@ namespace {
 using kxs::dom::TreeNode;
 using kxs::dom::TreeNodePtr;
 using kxs::dom::descendant_text;
+using kxs::dom::descendants;
+using kxs::dom::set_text;
 using kxs::gen::arg;
 using kxs::gen::Args;
 using kxs::gen::GenericObject;
@@ -59,25 +61,6 @@ bool is(const TreeNodePtr& n, const char16_t* name) {
     return n && n->dom_node_type() == kElementNode && n->dom_name() == name;
 }
 
-void descendants(const TreeNode& n, const std::vector<std::u16string>& names, std::vector<TreeNodePtr>& out) {
-    for (const TreeNodePtr& c : n.dom_children()) {
-        if (c->dom_node_type() == kElementNode &&
-            std::find(names.begin(), names.end(), c->dom_name()) != names.end())
-            out.push_back(c);
-        descendants(*c, names, out);
-    }
-}
-
-std::vector<TreeNodePtr> descendants(const TreeNode& n, const std::vector<std::u16string>& names) {
-    std::vector<TreeNodePtr> out;
-    descendants(n, names, out);
-    return out;
-}
-
-void set_text(TreeNode& n, const std::u16string& text) {
-    while (!n.dom_children().empty()) n.dom_remove_child(0);
-    if (!text.empty()) n.dom_append_text(text);
-}
 
 Value attribute(const TreeNode& n, const char16_t* name) {
     auto v = n.dom_attribute(name);

@@ -21,6 +21,8 @@
 namespace {
 
 using kxs::dom::descendant_text;
+using kxs::dom::descendants;
+using kxs::dom::set_text;
 using kxs::dom::TreeNode;
 using kxs::dom::TreeNodePtr;
 using kxs::gen::arg;
@@ -82,24 +84,6 @@ std::vector<TreeNodePtr> children_named(const TreeNode& n, std::initializer_list
     return out;
 }
 
-void descendants(const TreeNode& n, std::initializer_list<const char16_t*> names, std::vector<TreeNodePtr>& out) {
-    for (const TreeNodePtr& c : n.dom_children()) {
-        if (is(c, names)) out.push_back(c);
-        descendants(*c, names, out);
-    }
-}
-
-std::vector<TreeNodePtr> descendants(const TreeNode& n, std::initializer_list<const char16_t*> names) {
-    std::vector<TreeNodePtr> out;
-    descendants(n, names, out);
-    return out;
-}
-
-
-void set_text(TreeNode& n, const std::u16string& text) {
-    while (!n.dom_children().empty()) n.dom_remove_child(0);
-    if (!text.empty()) n.dom_append_text(text);
-}
 
 std::size_t index_in(const std::vector<TreeNodePtr>& list, const TreeNode* n) {
     for (std::size_t i = 0; i < list.size(); ++i)
