@@ -549,6 +549,22 @@ class Outer:
 
 
 _description = []
+_manifest = []
+
+
+def manifest_text():
+    """What the generator's --manifest prints for api/ and the element table."""
+    if not _manifest:
+        proc = subprocess.run([sys.executable, BINDGEN, "--api", API_DIR, "--elements", ELEMENTS,
+                               "--manifest"], stdout=subprocess.PIPE, universal_newlines=True,
+                              check=True)
+        _manifest.append(proc.stdout)
+    return _manifest[0]
+
+
+def manifest():
+    """The generator's manifest, its entries by Python name."""
+    return {e["python"]: e for e in json.loads(manifest_text())}
 
 
 def api_description():

@@ -5,11 +5,9 @@ initialisations of the toolkit modules."""
 
 import enum
 import io
-import json
 import operator
 import os
 import pathlib
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -20,8 +18,8 @@ import korvex.html.toolkit.markdown as markdown
 import korvex.html.toolkit.markdown.syntax as syntax
 import korvex.html.toolkit.markdown.syntax.parser as parser
 import korvex.html.toolkit.markdown.syntax.text as text
-from korvex_testing import (API_DIR, BINDGEN, CHAINED, ELEMENTS, MISSING, HandleCase,
-                            clean_environment, markdown_written, probe_import, run_example, run_refused)
+from korvex_testing import (CHAINED, MISSING, HandleCase, clean_environment, manifest,
+                            markdown_written, probe_import, run_example, run_refused)
 
 SYNTAX = "BndNs_Korvex.BndNs_Html.BndNs_Toolkit.BndNs_Markdown.BndNs_Syntax."
 PARSER = SYNTAX + "BndNs_Parser.BndCs_Markdown_14DB830E"
@@ -935,10 +933,7 @@ UNMARKED = {"IWritable", "MarkdownException", "MarkdownSyntaxFactory", "Markdown
 
 class Initialisation(unittest.TestCase):
 
-    def manifest(self):
-        proc = subprocess.run([sys.executable, BINDGEN, "--api", API_DIR, "--elements", ELEMENTS,
-                               "--manifest"], stdout=subprocess.PIPE, universal_newlines=True, check=True)
-        return {e["python"]: e for e in json.loads(proc.stdout)}
+    manifest = staticmethod(manifest)
 
     def test_module_tree(self):
         self.assertIs(toolkit, korvex.html.toolkit)

@@ -6,10 +6,8 @@ validity web of the element bases and the main road of building, measuring
 and saving a drawing."""
 
 import io
-import json
 import os
 import pathlib
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -27,8 +25,8 @@ import korvex.html.dom.traversal as traversal
 import korvex.html.dom.xpath as xpath
 import korvex.html.net as net
 import korvex.html.saving.resourcehandlers as resourcehandlers
-from korvex_testing import (API_DIR, BINDGEN, CHAINED, ELEMENTS, HandleCase, MISSING, PropertyWrites, api_description,
-                            check_init_failure, run_example, run_refused, standin)
+from korvex_testing import (CHAINED, HandleCase, MISSING, PropertyWrites, api_description,
+                            check_init_failure, manifest, run_example, run_refused, standin)
 
 NS = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Svg."
 DOCUMENT = NS + "BndCs_SVGDocum_329396B5"
@@ -112,12 +110,6 @@ def interfaces(row):
 
 def cast(cls, obj):
     return cls._cast_to(obj).value
-
-
-def manifest():
-    proc = subprocess.run([sys.executable, BINDGEN, "--api", API_DIR, "--elements", ELEMENTS, "--manifest"],
-                          stdout=subprocess.PIPE, universal_newlines=True, check=True)
-    return {e["python"]: e for e in json.loads(proc.stdout)}
 
 
 class Case(HandleCase):

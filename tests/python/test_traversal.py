@@ -3,8 +3,6 @@ overload groups of the document's factories, the what-to-show mask and the
 filter's answer over the stand-in's DOM, the filter constants, the borrowed
 traversal getters and the module initialisations."""
 
-import json
-import subprocess
 import sys
 import unittest
 
@@ -12,7 +10,7 @@ import korvex.html
 import korvex.html.dom as dom
 import korvex.html.dom.traversal as traversal
 import korvex.html.dom.traversal.filters as filters
-from korvex_testing import API_DIR, BINDGEN, CHAINED, ELEMENTS, MISSING, run_refused, TreeCase
+from korvex_testing import CHAINED, MISSING, manifest, run_refused, TreeCase
 
 TRAVERSAL = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Traversal."
 ITRAVERSAL = TRAVERSAL + "BndCs_ITravers_4408E087"
@@ -224,9 +222,7 @@ class Initialisation(unittest.TestCase):
     def test_module_steps(self):
         """Children, foreign types and registration of the modules, as their
         initialisations run them."""
-        proc = subprocess.run([sys.executable, BINDGEN, "--api", API_DIR, "--elements", ELEMENTS, "--manifest"],
-                              stdout=subprocess.PIPE, universal_newlines=True, check=True)
-        modules = {e["python"]: e for e in json.loads(proc.stdout) if e.get("kind") == "module"}
+        modules = {name: e for name, e in manifest().items() if e.get("kind") == "module"}
         t = "korvex.html.dom.traversal."
         rows = [
             ("korvex.html.dom.traversal", ["filters"], ["@disposable"],
