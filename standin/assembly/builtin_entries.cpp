@@ -148,6 +148,9 @@ int builtin_cast_from(const Names& n, void* self, void* type, void** out) {
     } catch (const DotNetException& e) {
         report_exception(e);
         return status;
+    } catch (...) {
+        report_native_exception(std::current_exception());
+        return status;
     }
 }
 

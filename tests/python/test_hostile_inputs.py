@@ -66,10 +66,13 @@ class NativeFailures(Case):
     def test_native_exceptions_become_dotnet_exceptions(self):
         w = self.kx.to_python(self.kx.new_list("List", ["a"]))
         stream = probe.wrap(self.kx.new_stream(b"abc"), I._StreamWrapper)
+        mime = korvex.html.MimeType("text/html")
         cases = [(LIST, "Add", lambda: w.append("b")),
                  (STREAM, "SetLength", lambda: stream.truncate(1)),
                  ("BndNs_Korvex.BndNs_Html.BndNs_Dom.BndCs_DOMExcep_D2836B23",
-                  "ctor_000_DOMException", lambda: korvex.html.dom.DOMException("m"))]
+                  "ctor_000_DOMException", lambda: korvex.html.dom.DOMException("m")),
+                 ("BndNs_Korvex.BndNs_Html.BndCs_MimeType_37019A19", "btp_CastFrom",
+                  lambda: mime._cast_from(korvex.html.MimeType._type_of()))]
         for cls, method, call in cases:
             for native, expected in [("native bad_alloc", OOM),
                                      ("native runtime_error", "Proxy error(System.Exception): lost")]:
@@ -81,7 +84,7 @@ class NativeFailures(Case):
                     self.assertEqual((expected,), caught.exception.args)
         self.kx.reset()
         self.assertEqual(["a"], list(w))
-        del w, stream
+        del w, stream, mime
 
 
     def test_an_element_dotnet_cannot_read_fails_the_call(self):
