@@ -18,6 +18,7 @@ set(KORVEX_RUNTIME_SOURCES
   object/cast_builtins.cpp
   object/clr_object.cpp
   object/descriptors.cpp
+  object/handle_release.cpp
   object/host_proxy.cpp
   object/markers.cpp
   object/type_registry.cpp
