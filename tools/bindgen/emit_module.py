@@ -461,9 +461,10 @@ def emit_exports(t):
                    "    return korvex::is_not_valid<type_%s::kValidity>(message);\n}\n" % (i, i))
     if t.has_converters:
         assignable = t.builtin_slots.get("btp_IsAssignable", 0)
+        errors = {"raise": "kRaise", "refuse": "kRefuse"}[t.assignable_errors]
         out.append("const korvex::gen::WrappedType bndPy_wrap_%s = {&bndPy_tyds_%s, %s, "
-                   "&type_%s::invalidate, &type_%s::proxy, %d};\n" % (
-                       i, i, c_string(t.name), i, i, assignable))
+                   "&type_%s::invalidate, &type_%s::proxy, %d, korvex::AssignableErrors::%s};\n" % (
+                       i, i, c_string(t.name), i, i, assignable, errors))
         if t.interface:
             out.append("int bndPy_conv_py_to_clr_%s(PyObject* object, korvex::VariantArg* out) {\n"
                        "    return korvex::gen::interface_arg(object, out, bndPy_wrap_%s);\n}\n" % (i, i))

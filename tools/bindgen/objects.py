@@ -18,7 +18,7 @@ TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "cto
              "methods", "props", "consts", "indexer", "hooks", "bind", "reuse", "copy", "copy_after",
              "family",
              "converters", "pynames", "lending", "order", "family_args", "ifcs_extra",
-             "prop_list", "protocol", "rule_axes", "method_rules"}
+             "prop_list", "protocol", "rule_axes", "method_rules", "assignable_errors"}
 # Keys that became other keys, with what to write instead.
 REPLACED_KEYS = {"cast_from": '"hooks": {"_cast_from": "conversion"}'}
 MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign", "families", "hooks"}
@@ -34,6 +34,10 @@ BASE_LINK = "@base"
 # the lender's own proxy, "unchecked" calls it as it is (the borrower's chain
 # holds the lender's check).
 LENDING = ("checked", "unchecked")
+# What a .NET exception of "btp_IsAssignable" makes of an argument that the
+# type's argument converter asked about: the conversion's error ("raise"), or
+# a refusal like a "no", worded by the converter ("refuse").
+ASSIGNABLE_ERRORS = ("raise", "refuse")
 # The tables whose order an entry may state, by Python name.
 ORDERED_TABLES = ("methods", "props")
 # The converters a type exports under their own names.
@@ -276,6 +280,10 @@ class Type:
         if self.lending not in LENDING:
             raise where.at("lending", line_of("lending")).error(
                 "lending is one of %s" % ", ".join(LENDING))
+        self.assignable_errors = data.get("assignable_errors", "raise")
+        if self.assignable_errors not in ASSIGNABLE_ERRORS:
+            raise where.at("assignable_errors", line_of("assignable_errors")).error(
+                "assignable_errors is one of %s" % ", ".join(ASSIGNABLE_ERRORS))
         self.order = data.get("order", {})
         if not isinstance(self.order, dict) or set(self.order) - set(ORDERED_TABLES) or not all(
                 isinstance(v, list) and all(isinstance(n, str) for n in v)
