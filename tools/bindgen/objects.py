@@ -70,9 +70,12 @@ class Ref:
 class KindRef:
     """A parameter or result kind as written: String, Node, IList<String>, ..."""
 
-    def __init__(self, text, name, args=(), array=False, nullable=False, byref=False):
+    def __init__(self, text, name, args=(), array=False, nullable=False, byref=False,
+                 filled=False):
         self.text, self.name, self.args = text, name, list(args)
         self.array, self.nullable, self.byref = array, nullable, byref
+        # An array parameter that .NET writes its result into ("filled T[]").
+        self.filled = filled
         self.type = None  # the resolved wrapped type, if the kind names one
         self.enum = None  # the resolved enumeration, if the kind names one
         self.generic = None  # (element, kind) of a generic kind
@@ -87,7 +90,9 @@ class KindRef:
 
 VOID = "Void"
 
-_KIND = re.compile(r"\s*(ref\s+)?([A-Za-z_][\w.]*)\s*(<(.*)>)?\s*(\[\])?\s*(\?)?\s*$")
+# A kind, with its modifier: "ref Object" (by reference), "filled T[]" (an
+# array that .NET writes into).
+_KIND = re.compile(r"\s*(?:(ref|filled)\s+)?([A-Za-z_][\w.]*)\s*(<(.*)>)?\s*(\[\])?\s*(\?)?\s*$")
 
 
 def _split(text):
@@ -110,7 +115,7 @@ def parse_kind(text, where):
         raise where.error("cannot read the kind %r" % text)
     args = [parse_kind(part, where) for part in _split(m.group(4))] if m.group(4) else []
     return KindRef(text.strip(), m.group(2), args, bool(m.group(5)), bool(m.group(6)),
-                   bool(m.group(1)))
+                   m.group(1) == "ref", m.group(1) == "filled")
 
 
 def parse_params(text, where):
