@@ -10,7 +10,7 @@
 #include "marshal/string_marshal.h"
 #include "gen/generic_arg.h"
 #include "object/markers.h"
-#include "startup/siblings.h"
+#include "object/sibling_converters.h"
 
 namespace korvex::gen {
 namespace {

@@ -1,4 +1,4 @@
-#include "startup/siblings.h"
+#include "object/sibling_converters.h"
 
 #include <cstddef>
 

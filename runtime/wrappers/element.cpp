@@ -2,7 +2,7 @@
 
 #include "exchange_host.h"
 #include "support/messages.h"
-#include "startup/siblings.h"
+#include "object/sibling_converters.h"
 
 namespace korvex::generic {
 namespace {
