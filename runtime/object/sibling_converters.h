@@ -1,4 +1,7 @@
-// Functions taken from the sibling modules' capsules at start-up.
+// The table of the converters the sibling modules (velpaint, velmeta,
+// velheap) export through their capsules. Every entry starts empty; the
+// module's start-up (startup/siblings) fills it from the capsules before it
+// builds anything that calls through it.
 #pragma once
 
 #include "support/converter.h"
@@ -43,10 +46,3 @@ int call_sibling_arg(PyObject* object, void* out) {
 }
 
 }  // namespace korvex
-
-// Imports velpaint and velmeta with their version checks and takes their
-// converters; 0, or -1 with ImportError set.
-int bndPyl_ciap_C56BC385_html();
-// Imports velheap with its version check and takes the cast-result
-// constructor; 0, or -1 with ImportError set.
-int bndPyl_ciap_velheap();

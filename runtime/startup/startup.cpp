@@ -9,7 +9,7 @@
 #include "support/module_helpers.h"
 #include "support/py_ref.h"
 #include "startup/root_module.h"
-#include "object/sibling_converters.h"
+#include "startup/siblings.h"
 #include "startup/version_type.h"
 
 using korvex::PyRef;
