@@ -21,6 +21,7 @@ set(KORVEX_RUNTIME_SOURCES
   object/handle_release.cpp
   object/host_proxy.cpp
   object/markers.cpp
+  object/sibling_converters.cpp
   object/type_registry.cpp
   object/wrapped_arg.cpp
   object/wrapping.cpp

@@ -10,7 +10,7 @@
 #include "object/wrapped_arg.h"
 #include "support/messages.h"
 #include "support/py_ref.h"
-#include "startup/siblings.h"
+#include "object/sibling_converters.h"
 #include "marshal/datetime_convert.h"
 #include "wrappers/stream_wrapper.h"
 #include "marshal/string_marshal.h"

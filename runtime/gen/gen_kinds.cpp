@@ -10,8 +10,8 @@
 #include "marshal/string_marshal.h"
 #include "gen/generic_arg.h"
 #include "object/markers.h"
+#include "object/sibling_converters.h"
 #include "support/messages.h"
-#include "startup/siblings.h"
 
 namespace korvex::gen {
 namespace {

@@ -10,7 +10,7 @@
 #include "support/messages.h"
 #include "object_host.h"
 #include "support/py_ref.h"
-#include "startup/siblings.h"
+#include "object/sibling_converters.h"
 #include "object/type_registry.h"
 
 using korvex::PyRef;

@@ -2,7 +2,7 @@
 
 #include "object/handle_release.h"
 #include "support/messages.h"
-#include "startup/siblings.h"
+#include "object/sibling_converters.h"
 
 namespace korvex::generic {
 namespace {

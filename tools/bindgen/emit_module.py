@@ -60,7 +60,7 @@ def header(ctx, api):
     out = [HEADER_LINE, "#pragma once\n\n#include <limits>\n#include <string>\n#include <type_traits>\n\n"
            "#include \"gen/gen_engine.h\"\n"
            "#include \"gen/gen_enum.h\"\n#include \"gen/gen_kinds.h\"\n#include \"wrappers/builtin_wrappers.h\"\n"
-           "#include \"startup/siblings.h\"\n#include \"gen/value_converters.h\"\n"]
+           "#include \"object/sibling_converters.h\"\n#include \"gen/value_converters.h\"\n"]
     out.append("".join("#include \"%s\"\n" % h for h in hooks.headers()) + "\n")
     out.append("// The engine's limits that tools/bindgen/kinds.py checks descriptions against.\n")
     for what, (expression, value) in sorted(kinds.LIMITS.items()):
