@@ -230,7 +230,7 @@
              "Invert()",
              "GetElements() -> Single[]",
              "TransformPoint(point: velpaint.PointF) -> velpaint.PointF",
-             "TransformPoints(points: System.Drawing.PointF[])",
+             "TransformPoints(points: filled System.Drawing.PointF[])",
              "TransformRectangle(rect: velpaint.RectangleF) -> velpaint.RectangleF",
              "Skew(skewX: Single, skewY: Single)",
              "Reset()",

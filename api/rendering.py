@@ -105,6 +105,8 @@
         # The output devices convert through their interface sets.
         {"name": "IDevice", "kind": "interface", "tags": "C67DDDE7 66B7C8FB",
          "converters": "argument", "disposable": True,
+         # A .NET failure of the assignability question is a plain refusal.
+         "assignable_errors": "refuse",
          "chain": ["@disposable"], "ifcs": ["@disposable"],
          "methods": ["SaveGraphicContext()", "RestoreGraphicContext()",
                      "BeginDocument(document: Document)", "EndDocument()",

@@ -16,7 +16,7 @@
                      "GetText(start: Int32) -> SourceText",
                      "ToString(start: Int32) -> String", "ToString(start: Int32, length: Int32) -> String",
                      "ToString(span: TextSpan) -> String",
-                     "CopyTo(sourceIndex: Int32, destination: Char[], destinationIndex: Int32, count: Int32)"],
+                     "CopyTo(sourceIndex: Int32, destination: filled Char[], destinationIndex: Int32, count: Int32)"],
          "pynames": {"From": "from_address"},
          "props": ["Encoding: String", "Length: Int32", "Span: TextSpan", "Lines: TextLineCollection"],
          "indexer": "Int32 -> Char"},

@@ -18,8 +18,10 @@ set(KORVEX_RUNTIME_SOURCES
   object/cast_builtins.cpp
   object/clr_object.cpp
   object/descriptors.cpp
+  object/handle_release.cpp
   object/host_proxy.cpp
   object/markers.cpp
+  object/sibling_converters.cpp
   object/type_registry.cpp
   object/wrapped_arg.cpp
   object/wrapping.cpp

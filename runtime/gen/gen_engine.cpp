@@ -10,7 +10,7 @@
 #include "object/wrapped_arg.h"
 #include "support/messages.h"
 #include "support/py_ref.h"
-#include "startup/siblings.h"
+#include "object/sibling_converters.h"
 #include "marshal/datetime_convert.h"
 #include "wrappers/stream_wrapper.h"
 #include "marshal/string_marshal.h"
@@ -77,15 +77,6 @@ private:
     bool owning_ = false;
     bool finishing_ = false;
 };
-
-// Exceptions that end overload resolution at once instead of being listed.
-bool is_fatal_error() {
-    PyObject* type = PyErr_Occurred();
-    if (type == nullptr) return false;
-    return !PyErr_GivenExceptionMatches(type, PyExc_Exception) ||
-           PyErr_GivenExceptionMatches(type, PyExc_MemoryError) ||
-           PyErr_GivenExceptionMatches(type, PyExc_RecursionError);
-}
 
 // The interned keyword strings of an overload, made once; null when they
 // cannot be made (names are then compared as text).
@@ -245,7 +236,7 @@ inline Converted convert_arguments(const Overload& o, PyObject* const* slots, Fr
             refusals.add(Refusal::kQuiet, i);
             return Converted::kNo;
         }
-        if (is_fatal_error()) return Converted::kFatal;
+        if (fatal_error_pending()) return Converted::kFatal;
         if (keep_error) return Converted::kNo;
         refusals.add_raised(i);
         return Converted::kNo;
@@ -275,7 +266,7 @@ Converted convert_for_message(const Overload& o, PyObject* const* slots, Frame& 
         if (converted == 0) {
             *text = p.kind->refusal(slots[i], p.data);
         } else {
-            if (is_fatal_error()) return Converted::kFatal;
+            if (fatal_error_pending()) return Converted::kFatal;
             *text = take_error_text();
         }
         return *text != nullptr ? Converted::kNo : Converted::kFatal;
@@ -524,7 +515,7 @@ auto resolve(const Member& member, const Arguments& args, Call call, Fail fail)
                 Frame frame(o);
                 const int parsed = parse(o, frame);
                 if (parsed > 0) return call(o, frame);
-                if (parsed < 0 || is_fatal_error()) return fail();
+                if (parsed < 0 || fatal_error_pending()) return fail();
                 text = take_error_text();
                 break;
             }
@@ -681,7 +672,8 @@ namespace {
 // failed with an exception set. Null `answers`: the call's current ones.
 int wrapped_outcome(PyObject* object, VariantArg* out, const WrappedType& t, WrappedShape shape,
                     AssignableAnswers* answers) {
-    const WrappedParam param{t.type, t.proxy, t.invalidate, t.is_assignable, shape};
+    const WrappedParam param{t.type, t.proxy, t.invalidate, t.is_assignable, shape,
+                             t.assignable_errors};
     switch (convert_wrapped(param, object, out, answers)) {
         case Wrapped::kConverted: return 1;
         case Wrapped::kFailed: return -1;

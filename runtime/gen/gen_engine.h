@@ -215,6 +215,7 @@ struct WrappedType {
     bool (*invalidate)();
     HostProxy& (*proxy)();
     std::uint16_t is_assignable;  // position of "btp_IsAssignable"
+    AssignableErrors assignable_errors;
 };
 int class_arg(PyObject* object, void** out, const WrappedType& type);
 int interface_arg(PyObject* object, VariantArg* out, const WrappedType& type);

@@ -7,7 +7,7 @@
 #include "support/messages.h"
 #include "support/module_helpers.h"
 #include "support/py_ref.h"
-#include "startup/siblings.h"
+#include "object/sibling_converters.h"
 
 namespace korvex::gen {
 namespace {

@@ -10,7 +10,8 @@
 #include "marshal/string_marshal.h"
 #include "gen/generic_arg.h"
 #include "object/markers.h"
-#include "startup/siblings.h"
+#include "object/sibling_converters.h"
+#include "support/messages.h"
 
 namespace korvex::gen {
 namespace {
@@ -81,6 +82,14 @@ bool enum_precheck(PyObject* o, const void* data) {
 }
 
 }  // namespace
+
+int refuse_unwritable(PyObject* object) {
+    int kind = kHandleRefObject;
+    if (object == Py_None || PyList_Check(object) || fn_is_instance_has_host_markattr(object, &kind))
+        return 0;
+    PyErr_Format(PyExc_TypeError, msg::kCantBuildValue, "Array", Py_TYPE(object)->tp_name);
+    return 1;
+}
 
 int bytes_arg(PyObject* object, void* cell) {
     BytesCell* c = static_cast<BytesCell*>(cell);

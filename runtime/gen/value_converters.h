@@ -5,7 +5,7 @@
 #include "marshal/datetime_convert.h"
 #include "marshal/decimal_convert.h"
 #include "marshal/scalar_convert.h"
-#include "startup/siblings.h"
+#include "object/sibling_converters.h"
 #include "wrappers/stream_wrapper.h"
 #include "marshal/string_marshal.h"
 #include "marshal/variant_convert.h"

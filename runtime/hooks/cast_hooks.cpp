@@ -1,7 +1,7 @@
 #include "hooks/cast_hooks.h"
 
 #include "object/clr_object.h"
-#include "startup/siblings.h"
+#include "object/sibling_converters.h"
 #include "support/messages.h"
 
 namespace korvex::hooks {

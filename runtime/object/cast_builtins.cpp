@@ -3,7 +3,7 @@
 #include "support/messages.h"
 #include "object_host.h"
 #include "support/py_ref.h"
-#include "startup/siblings.h"
+#include "object/sibling_converters.h"
 
 namespace korvex {
 namespace {

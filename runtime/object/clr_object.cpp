@@ -1,12 +1,16 @@
 #include "object/clr_object.h"
 
+#include <optional>
+
 #include "exchange_host.h"
+#include "object/handle_release.h"
 #include "support/identifiers.h"
+#include "support/kept_error.h"
 #include "object/markers.h"
 #include "support/messages.h"
 #include "object_host.h"
 #include "support/py_ref.h"
-#include "startup/siblings.h"
+#include "object/sibling_converters.h"
 #include "object/type_registry.h"
 
 using korvex::PyRef;
@@ -18,14 +22,10 @@ namespace {
 bool is_value_type(PyTypeObject* type) { return type->tp_dealloc == wrapClrStruct_tp_dealloc; }
 
 void dealloc(PyObject* self, bool value) {
-    void*& handle = clr_handle(self);
-    if (handle != nullptr) {
-        if (value)
-            ExchangeHost::get_instance()->free_struct(handle);
-        else
-            ExchangeHost::get_instance()->free_instance(handle);
-        handle = nullptr;
-    }
+    void* handle = clr_handle(self);
+    clr_handle(self) = nullptr;
+    korvex::release_handle(handle, value ? korvex::HandleForm::kValue : korvex::HandleForm::kReference,
+                           reinterpret_cast<PyObject*>(Py_TYPE(self)));
     Py_TYPE(self)->tp_free(self);
 }
 
@@ -51,9 +51,10 @@ PyObject* richcompare(PyObject* self, PyObject* other, int op, bool value) {
 }
 
 PyObject* to_text(PyObject* self, bool value) {
-    PyObject *kept_type = nullptr, *kept_value = nullptr, *kept_traceback = nullptr;
-    const bool kept = PyErr_Occurred() != nullptr;
-    if (kept) korvex::compat::fetch_normalized(&kept_type, &kept_value, &kept_traceback);
+    // Called with an exception pending (a traceback being printed), the text
+    // keeps it, and a failure of its own is reported as unraisable.
+    std::optional<korvex::KeptError> kept;
+    if (PyErr_Occurred()) kept.emplace(PyBndIdTraceBack_FormatExceptionWarning);
 
     void* out = nullptr;
     const ObjectHost* host = ObjectHost::get_instance();
@@ -69,11 +70,6 @@ PyObject* to_text(PyObject* self, bool value) {
         result = nullptr;
     else
         result = PyUnicode_FromFormat(korvex::msg::kObjectAt, Py_TYPE(self)->tp_name, self);
-
-    if (kept) {
-        if (PyErr_Occurred()) PyErr_WriteUnraisable(PyBndIdTraceBack_FormatExceptionWarning);
-        korvex::compat::restore(kept_type, kept_value, kept_traceback);
-    }
     return result;
 }
 
@@ -158,11 +154,9 @@ bool fn_conv_py_obj_to_clr_gen_handle(PyObject* object, VariantArg* out) {
 }
 
 void fn_release_handle_of(PyTypeObject* type, void* handle) {
-    if (handle == nullptr) return;
-    if (is_value_type(type))
-        ExchangeHost::get_instance()->free_struct(handle);
-    else
-        ExchangeHost::get_instance()->free_instance(handle);
+    korvex::release_handle(handle,
+                           is_value_type(type) ? korvex::HandleForm::kValue : korvex::HandleForm::kReference,
+                           reinterpret_cast<PyObject*>(type));
 }
 
 PyObject* fn_py_clr_type_generic_new(void* handle, PyTypeObject* type) {
@@ -204,11 +198,12 @@ PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(const PyCollectionArg& result,
     if (result.kind == kHandleValueObject) {
         // The interface wrapper holds a reference object: box the value and
         // release the value handle it replaces.
-        ExchangeHost* exchange = ExchangeHost::get_instance();
-        void* boxed = exchange->box_stc_target(handle);
-        exchange->free_struct(handle);
+        void* boxed = ExchangeHost::get_instance()->box_stc_target(handle);
+        korvex::release_handle(handle, korvex::HandleForm::kValue,
+                               reinterpret_cast<PyObject*>(interface_type));
         if (PyErr_Occurred()) {
-            if (boxed != nullptr) exchange->free_instance(boxed);
+            korvex::release_handle(boxed, korvex::HandleForm::kReference,
+                                   reinterpret_cast<PyObject*>(interface_type));
             return nullptr;
         }
         handle = boxed;

@@ -2,6 +2,7 @@
 
 #include "object/clr_object.h"
 #include "object/markers.h"
+#include "support/errors.h"
 #include "support/py_ref.h"
 
 namespace korvex {
@@ -112,7 +113,12 @@ Wrapped convert_wrapped(const WrappedParam& param, PyObject* object, VariantArg*
         status = param.shape == WrappedShape::kClass
                      ? param.proxy().get<int (*)(void*)>(param.is_assignable)(candidate.value)
                      : param.proxy().get<int (*)(const VariantArg*)>(param.is_assignable)(&candidate);
-        if (PyErr_Occurred()) return Wrapped::kFailed;
+        if (PyErr_Occurred()) {
+            if (param.errors == AssignableErrors::kRaise || fatal_error_pending())
+                return Wrapped::kFailed;
+            PyErr_Clear();
+            status = 0;
+        }
         status = status != 0 ? 1 : 0;
         if (answers != nullptr) answers->keep(object, param.proxy, param.is_assignable, status);
     }

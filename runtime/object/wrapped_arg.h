@@ -22,12 +22,20 @@ enum class WrappedShape : std::uint8_t {
     kValue,      // exactly the own type (a value handle), no None; asked as interfaces
 };
 
+// What a .NET exception raised by "btp_IsAssignable" makes of the argument.
+enum class AssignableErrors : std::uint8_t {
+    kRaise,   // the conversion fails with it
+    kRefuse,  // the argument is refused as if .NET had said no (the exception is
+              // dropped), unless it must reach the caller at once
+};
+
 struct WrappedParam {
     PyTypeObject* type;     // the own wrapper type; null: none (only .NET is asked)
     HostProxy& (*proxy)();
     bool (*invalidate)();   // the proxy's validity check: true with its error set
     int is_assignable;      // position of "btp_IsAssignable" in the proxy's binding order
     WrappedShape shape;
+    AssignableErrors errors = AssignableErrors::kRaise;
 };
 
 enum class Wrapped {

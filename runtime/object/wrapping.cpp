@@ -1,16 +1,14 @@
 #include "object/wrapping.h"
 
-#include "exchange_host.h"
 #include "object/clr_object.h"
+#include "object/handle_release.h"
 #include "object/type_registry.h"
 #include "support/messages.h"
-
-using korvex::host::ExchangeHost;
 
 PyObject* fn_write_py_tpo(void* handle, std::int64_t type_id) {
     PyTypeObject* type = get_py_type_object_by_obj(handle, type_id);
     if (type == nullptr) {
-        ExchangeHost::get_instance()->free_instance(handle);
+        korvex::release_handle(handle, korvex::HandleForm::kReference, nullptr);
         PyErr_SetString(PyExc_TypeError, korvex::msg::kUnknownWrapperType);
         return nullptr;
     }
@@ -20,7 +18,7 @@ PyObject* fn_write_py_tpo(void* handle, std::int64_t type_id) {
 int fn_try_write_py_tpo(void* handle, std::int64_t type_id, PyObject** out) {
     PyTypeObject* type = get_py_type_object_by_obj(handle, type_id);
     if (type == nullptr) {
-        ExchangeHost::get_instance()->free_instance(handle);
+        korvex::release_handle(handle, korvex::HandleForm::kReference, nullptr);
         return 0;
     }
     PyObject* object = fn_py_clr_type_generic_new(handle, type);

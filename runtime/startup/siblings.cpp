@@ -4,24 +4,10 @@
 
 #include "support/errors.h"
 #include "support/py_ref.h"
+#include "object/sibling_converters.h"
 #include "startup/version_type.h"
 
 using korvex::PyRef;
-
-korvex::Converter bndPyl_convcaps_py_to_clr_EDE1485C_PointF = nullptr;
-PyShSiblingResultConverter bndPyl_convcaps_clr_to_py_EDE1485C_PointF = nullptr;
-korvex::Converter bndPyl_convcaps_py_to_clr_9003D9E4_RectangleF = nullptr;
-PyShSiblingResultConverter bndPyl_convcaps_clr_to_py_9003D9E4_RectangleF = nullptr;
-korvex::Converter bndPyl_convcaps_py_to_clr_52DA2AC5_Color = nullptr;
-PyShSiblingResultConverter bndPyl_convcaps_clr_to_py_52DA2AC5_Color = nullptr;
-korvex::Converter bndPyl_convcaps_py_to_clr_3C9568BB_SizeF = nullptr;
-korvex::Converter bndPyl_convcaps_py_to_clr_C08ECFAB_Type = nullptr;
-PyShSiblingResultConverter bndPyl_convcaps_clr_to_py_C08ECFAB_Type = nullptr;
-PyShSiblingTakeHandle bndPyl_trancaps_py_to_clr_C08ECFAB_Type = nullptr;
-PyShSiblingResultConverter bndPyl_convcaps_clr_to_py_359C4ED8_Object = nullptr;
-PyShSiblingTakeHandle bndPyl_trancaps_py_to_clr_359C4ED8_Object = nullptr;
-PyShSiblingResultConverter bndPyl_convcaps_clr_to_py_738AFABA_Enum = nullptr;
-PyShCastOpResultNewFn PyShCastOpResult_New = nullptr;
 
 namespace {
 

@@ -106,3 +106,11 @@ void PyShlErr_EnumTypeInitialization(const char* message, const char* enum_name)
     PyErr_SetString(PyExc_TypeError, message);
     chain_import_error(korvex::msg::kEnumTypeInit, enum_name);
 }
+
+bool korvex::fatal_error_pending() {
+    PyObject* type = PyErr_Occurred();
+    if (type == nullptr) return false;
+    return !PyErr_GivenExceptionMatches(type, PyExc_Exception) ||
+           PyErr_GivenExceptionMatches(type, PyExc_MemoryError) ||
+           PyErr_GivenExceptionMatches(type, PyExc_RecursionError);
+}

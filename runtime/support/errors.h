@@ -31,6 +31,11 @@ void PyShlErr_EnumTypeInitialization(const char* message, const char* enum_name)
 
 namespace korvex {
 
+// Whether the pending exception must reach the caller at once rather than
+// count as a refusal or be cleared: one that is not an Exception (an
+// interrupt, an exit), MemoryError or RecursionError. False with none pending.
+bool fatal_error_pending();
+
 // Module-initialisation codes.
 enum InitCode : int {
     kInitAddVersion = -1001,

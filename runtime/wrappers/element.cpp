@@ -1,8 +1,8 @@
 #include "wrappers/element.h"
 
-#include "exchange_host.h"
+#include "object/handle_release.h"
 #include "support/messages.h"
-#include "startup/siblings.h"
+#include "object/sibling_converters.h"
 
 namespace korvex::generic {
 namespace {
@@ -137,22 +137,21 @@ PyObject* to_python(const Element& e, OutCell& out, const char* delegate) {
 }
 
 void discard(const Element& e, OutCell& out) {
-    host::ExchangeHost* exchange = host::ExchangeHost::get_instance();
     switch (e.out) {
         case Out::kObject:
             Py_XDECREF(out.object);
             out.object = nullptr;
             return;
         case Out::kHandle:
-            if (out.handle != nullptr) exchange->free_instance(out.handle);
+            release_handle(out.handle, HandleForm::kReference, nullptr);
             out.handle = nullptr;
             return;
         case Out::kValueHandle:
-            if (out.handle != nullptr) exchange->free_struct(out.handle);
+            release_handle(out.handle, HandleForm::kValue, nullptr);
             out.handle = nullptr;
             return;
         case Out::kOutArg:
-            if (out.outarg.handle != nullptr) exchange->free_instance(out.outarg.handle);
+            release_handle(out.outarg.handle, HandleForm::kReference, nullptr);
             out.outarg.handle = nullptr;
             return;
         case Out::kSingle:

@@ -85,9 +85,7 @@ PyRef call_seek(PyObject* stream, std::int64_t offset, std::int32_t whence) {
 // once (an interrupt, an exit, exhausted memory or recursion): true when it
 // was cleared.
 bool clear_unless_fatal() {
-    if (PyErr_ExceptionMatches(PyExc_KeyboardInterrupt) || PyErr_ExceptionMatches(PyExc_SystemExit) ||
-        PyErr_ExceptionMatches(PyExc_MemoryError) || PyErr_ExceptionMatches(PyExc_RecursionError))
-        return false;
+    if (korvex::fatal_error_pending()) return false;
     PyErr_Clear();
     return true;
 }

@@ -592,15 +592,21 @@ std::optional<Value> Matrix::invoke(std::string_view entry, Args args) {
         return Value::of_record(&p);
     }
     if (name == "TransformPoints") {
-        // The points as .NET read them ("(x, y)"); a list given for the
-        // array gets the transformed points back, a sequence is only read.
+        // The points as .NET reads them ("(x, y)"), transformed in place; a
+        // list given for the array gets them back as velpaint points.
         auto* points = dynamic_cast<kxs::generic::Collection*>(arg(args, 0).object.get());
         if (points == nullptr) kxs::throw_dotnet("System.ArgumentNullException", u"points");
-        for (std::size_t i = 0; points->source && i < points->items.size(); ++i) {
+        for (std::size_t i = 0; i < points->items.size(); ++i) {
             const std::string text = kxs::u16_to_utf8(points->items[i].text);
             double px = 0, py = 0, x, y;
             std::sscanf(text.c_str(), "(%lf, %lf)", &px, &py);
             a.apply(px, py, x, y);
+            if (!points->source) {
+                points->items[i].text = kxs::utf8_to_u16(
+                    "(" + kxs::generic::number_text(narrow(x)) + ", " +
+                    kxs::generic::number_text(narrow(y)) + ")");
+                continue;
+            }
             PyObj point = new_pointf()(narrow(x), narrow(y));
             if (point == nullptr) kxs::rethrow_python_error();
             // The list's set_item takes the reference over in every case.

@@ -243,9 +243,18 @@ void Source::copy_to(std::int64_t source_index, const Value& destination, std::i
     const std::u16string part = range(source_index, count);
     if (destination_index < 0 || destination_index + count > static_cast<std::int64_t>(array->items.size()))
         throw_out_of_range();
-    // A Python list given for the array gets the characters back; any other
-    // sequence was only read, into a copy.
-    if (!array->source) return;
+    // The characters go into the array; a Python list given for it gets
+    // them back through the list callbacks.
+    if (!array->source) {
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            generic::Item& item = array->items[static_cast<std::size_t>(destination_index) + i];
+            item = generic::Item{};
+            item.kind = generic::Item::Kind::kString;
+            item.text = part.substr(i, 1);
+        }
+        array->changed();
+        return;
+    }
     using SetItem = std::int32_t (*)(PyObj, std::int32_t, PyObj);
     const auto set_item = kxs::col::entry<SetItem>(kxs::col::kOlist, 1);
     for (std::size_t i = 0; i < part.size(); ++i) {

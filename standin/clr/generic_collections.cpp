@@ -9,6 +9,13 @@
 #include "runtime_state.h"
 
 namespace kxs::generic {
+
+std::string number_text(double v) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    return buffer;
+}
+
 namespace {
 
 std::map<std::string, ElementType>& elements() {
@@ -39,12 +46,6 @@ std::shared_ptr<Collection> same_element_collection(const Instance& i,
         return nullptr;
     auto c = std::dynamic_pointer_cast<Collection>(shared(source->value));
     return c != nullptr && c->tag() == i.tag ? c : nullptr;
-}
-
-std::string number_text(double v) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", v);
-    return buffer;
 }
 
 // The static and generic callback tables.

@@ -25,6 +25,9 @@
 
 namespace kxs::generic {
 
+// A number as items write it ("%.17g": every double reads back the same).
+std::string number_text(double v);
+
 // An element as .NET holds it.
 struct Item {
     enum class Kind { kNull, kString, kObject, kNumber, kColor, kPython };

@@ -17,7 +17,7 @@
 #include "wrappers/list_wrappers.h"
 #include "support/py_ref.h"
 #include "wrappers/rawio_callbacks.h"
-#include "startup/siblings.h"
+#include "object/sibling_converters.h"
 #include "wrappers/stream_wrapper.h"
 
 using korvex::PyRef;

@@ -264,6 +264,21 @@ class Refusals(unittest.TestCase):
         self.assertEqual("@iterable", t["iteration"])
         self.assertEqual(["@iterable"], t["chain"])
 
+    def test_filled_arrays_and_assignability_errors(self):
+        ok = '{"name": "T", "kind": "class", "tags": "0000000A 0000000B", %s}'
+        self.assertRefused([
+            (ok % '"methods": ["Fill(into: filled Int32)"]', "member Fill",
+             "filled Int32: only an array (T[]) parameter can be filled"),
+            (ok % '"methods": ["Fill(into: filled IList<Int32>)"]', "member Fill",
+             "filled IList<Int32>: only an array (T[]) parameter can be filled"),
+            (ok % '"methods": ["Fill() -> filled Int32[]"]', "member Fill",
+             "filled Int32[]: filled is a parameter modifier"),
+            (ok % '"props": ["Into: filled Int32[] rw"]', "member Into",
+             "filled Int32[]: filled is a parameter modifier"),
+            (ok % '"assignable_errors": "ignore"', "type T",
+             "assignable_errors is one of raise, refuse"),
+        ])
+
     def test_property_lists_and_reusing_every_member(self):
         lender = ('{"name": "ILender", "kind": "interface", "tags": "0000000C 0000000D", '
                   '"lending": "unchecked", "props": ["Own: Int32"], %s},')

@@ -9,6 +9,7 @@ import json
 import os
 import unittest
 
+import _korvex_runtime_probe as probe
 import korvex.html as html
 import korvex.html.drawing as d
 import korvex.velpaint as velpaint
@@ -483,7 +484,7 @@ class Matrices(Case):
         self.assertEqual(0.10000000149011612, m.m11)
         self.assertFalse(m.is_identity)
 
-    def test_transform_points_writes_into_a_list_only(self):
+    def test_transform_points_writes_into_what_it_is_given(self):
         m = self.matrix()
         m.reset()
         m.translate(1.0, 2.0)
@@ -491,12 +492,20 @@ class Matrices(Case):
         points = [velpaint.PointF(1.0, 1.0), velpaint.PointF(0.0, 0.0)]
         self.assertIsNone(m.transform_points(points))
         self.assertEqual([(4.0, 9.0), (2.0, 6.0)], [(p.x, p.y) for p in points])
+        # A .NET array is transformed where it is.
+        array = self.kx.gn_new("2A1D6ECF", "array", ["(1, 1)"])
+        wrapper = probe.wrap(array, html._quibex._interop._ArrayWrapper)   # owns the handle
+        m.transform_points(wrapper)
+        self.assertEqual('["(4, 9)"]', self.kx.gn_items(array))
+        del wrapper
+        # A tuple (or any sequence .NET cannot write into) would lose the
+        # points: it is refused before the call.
         kept = (velpaint.PointF(1.0, 1.0),)
-        m.transform_points(kept)
+        self.assertRefusedBeforeCall(
+            [(lambda v=v: m.transform_points(v), TypeError, "can't build Array value from '%s'" % name)
+             for v, name in [(kept, "tuple"), (iter(points), "list_iterator"), ("ab", "str")]],
+            reached="TransformPoints")
         self.assertEqual((1.0, 1.0), (kept[0].x, kept[0].y))
-        with self.assertRaises(TypeError) as caught:
-            m.transform_points(iter(points))
-        self.assertEqual(("can't build Array value from 'list_iterator'",), caught.exception.args)
 
 
 class FontAndFactory(Case):

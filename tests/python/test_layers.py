@@ -17,8 +17,9 @@ CLEAN = {
     "runtime/object/clr_object.h": '#include "support/py_compat.h"\n#include "interop_records.h"\n',
     "runtime/object/clr_object.cpp": '#include "object/clr_object.h"\n#include "exchange_host.h"\n',
     "runtime/startup/startup.cpp": '#include "generated.h"\n#include "object/clr_object.h"\n',
-    "runtime/startup/siblings.h": "#pragma once\n",
-    "runtime/marshal/variant_convert.cpp": '#include "startup/siblings.h"\n',
+    "runtime/startup/siblings.h": '#include "object/sibling_converters.h"\n',
+    "runtime/object/sibling_converters.h": "#pragma once\n",
+    "runtime/marshal/variant_convert.cpp": '#include "object/sibling_converters.h"\n',
     "generic/gn_engine.h": '#include "object/clr_object.h"\n',
     "standin/clr/runtime.cpp": '#include "kxs_runtime.h"\n#include "interop_records.h"\n',
     "standin/include/kxs_runtime.h": "#pragma once\n",
@@ -55,6 +56,9 @@ class CheckLayersTest(unittest.TestCase):
             # a lower folder of runtime/ including a higher one
             ("runtime/object/clr_object.cpp", '#include "startup/root_module.h"\n',
              {"runtime/startup/root_module.h": "#pragma once\n"}),
+            # start-up's sibling imports are no exception, from any folder below
+            ("runtime/marshal/variant_convert.cpp", '#include "startup/siblings.h"\n', {}),
+            ("runtime/gen/gen_kinds.cpp", '#include "startup/siblings.h"\n', {}),
             ("host/object_host.cpp", '#include "object/clr_object.h"\n', {}),
             ("host/object_host.cpp", '#include "support/py_compat.h"\n', {}),
             ("standin/clr/interop.cpp", '#include "object/clr_object.h"\n', {}),

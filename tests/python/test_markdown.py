@@ -12,6 +12,7 @@ import sys
 import tempfile
 import unittest
 
+import _korvex_runtime_probe as probe
 import korvex.html
 import korvex.html.toolkit as toolkit
 import korvex.html.toolkit.markdown as markdown
@@ -844,9 +845,21 @@ class SourceTextLines(Case):
         target = ["-"] * 5
         self.assertIsNone(st.copy_to(1, target, 2, 3))
         self.assertEqual(["-", "-", "b", "c", "d"], target)
-        kept = ("-",) * 5
-        st.copy_to(0, kept, 0, 2)              # a tuple is read into a copy
-        self.assertEqual(("-",) * 5, kept)
+        # A .NET array is filled where it is.
+        array = self.kx.gn_new("A6D8D2A5", "array", ["-"] * 3)
+        wrapper = probe.wrap(array, korvex.html._quibex._interop._ArrayWrapper)   # owns the handle
+        st.copy_to(2, wrapper, 0, 2)
+        self.assertEqual('["c", "d", "-"]', self.kx.gn_items(array))
+        del wrapper
+        # What .NET cannot write into is refused before the call: the
+        # characters would go nowhere.
+        refused = [(lambda bad=bad: st.copy_to(0, bad, 1, 3), TypeError,
+                    "can't build Array value from '%s'" % name)
+                   for bad, name in [(("-",) * 5, "tuple"), ("-----", "str"), (range(5), "range"),
+                                     (bytearray(b"-----"), "bytearray")]]
+        refused.append((lambda: st.copy_to(source_index=0, destination=("-",) * 5, destination_index=0,
+                                           count=1), TypeError, "can't build Array value from 'tuple'"))
+        self.assertRefusedBeforeCall(refused, reached="CopyTo")
         rows = [(lambda: st.copy_to(3, target, 0, 2), "System.ArgumentOutOfRangeException"),
                 (lambda: st.copy_to(0, target, 4, 2), "System.ArgumentOutOfRangeException"),
                 (lambda: st.copy_to(0, None, 0, 1), "System.ArgumentNullException")]

@@ -440,6 +440,35 @@ class Devices(Case):
                          error(rendering.IDevice._reinterpret_obj, 1))
         del seen, base, device
 
+    def test_a_failed_assignability_question_refuses_the_device(self):
+        # .NET fails the question for a device seen as its base class: the
+        # converter's own refusal stands in for the .NET error, alone and as
+        # an entry of a renderer's failure list.
+        device = pdf.PdfDevice(io.BytesIO())
+        base = rendering.Device._cast_to(device).value
+        d = self.document("x")
+        self.kx.raise_on(IDEVICE, "btp_IsAssignable", "System.Exception", "boom")
+        refusal = "can't build IDevice value from 'korvex.html.rendering.Device'"
+        self.assertEqual((TypeError, (refusal,)), error(d.render_to, base))
+        self.assertEqual((TypeError, (refusal,)), error(d.render_to, device=base))
+        kind, (failures,) = error(rendering.HtmlRenderer().render, base, d)
+        self.assertIs(TypeError, kind)
+        # The two overloads of two parameters are refused at the device; .NET
+        # was asked once for the call.
+        self.assertEqual([refusal, refusal], [failures[1], failures[4]])
+        self.assertFalse([f for f in failures if "Proxy error" in f])
+        self.kx.clear_calls()
+        error(rendering.HtmlRenderer().render, base, d)
+        self.assertEqual(["btp_IsAssignable"], self.entries("btp_IsAssignable"))
+        self.assertEqual([], self.kx.calls("_Render("))
+        # Other wrapped parameters keep the .NET error: a device is no document.
+        self.kx.raise_on("BndNs_Korvex.BndNs_Html.BndNs_Dom.BndCs_Document_54DAD3F8",
+                         "btp_IsAssignable", "System.Exception", "boom")
+        self.assertEqual((RuntimeError, ("Proxy error(System.Exception): boom",)),
+                         error(device.begin_document, base))
+        self.kx.reset()
+        del base, device
+
 
 class Renderers(Case):
 

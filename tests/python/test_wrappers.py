@@ -2,6 +2,7 @@
 recognition, the type registry and the result conversions."""
 
 import gc
+import sys
 import tracemalloc
 import unittest
 
@@ -71,6 +72,95 @@ class Ownership(Case):
         self.assertEqual(("type has no available constructor",), caught.exception.args)
         self.assertIsInstance(probe.wrap(self.kx.new_object(WIDGET), probe.RefWidget),
                               probe.RefWidget)
+        self.assertNoLeakedHandles()
+
+
+class FailedRelease(Case):
+    """A release that .NET fails, inside a deallocator: the failure is
+    reported as unraisable, nothing stays pending, and an exception that was
+    already on its way when the wrapper died goes on unchanged."""
+
+    FREE = ("Korvex.Quibex.Interop.ExchangeHost", "FreeInstance")
+
+    def wrappers(self):
+        import korvex.html
+        interop = korvex.html._quibex._interop
+        kx = self.kx
+        return [
+            ("reference wrapper", lambda: probe.wrap(kx.new_object(WIDGET), probe.RefWidget)),
+            ("value wrapper", lambda: probe.wrap(kx.new_struct(VALUE), probe.ValWidget)),
+            ("generated wrapper", lambda: korvex.html.Url("http://example.com/")),
+            ("stream wrapper", lambda: probe.wrap(kx.new_stream(b"abc"), interop._StreamWrapper)),
+            ("enumerator", lambda: iter(probe.wrap(kx.new_list("List", [1, 2]),
+                                                   interop._IListWrapper))),
+        ]
+
+    def die(self, make, how):
+        """`how` makes a fresh wrapper, through the callable it is given, and
+        lets it die while the release fails; its result, whether an exception
+        was left pending, and the unraisable reports (or, before
+        sys.unraisablehook, the text on stderr)."""
+        import io
+        import korvex_fuzz
+        handles, seen, stderr = [], [], io.StringIO()
+
+        def fresh():
+            wrapper = make()
+            handles.append(probe.handle_of(wrapper))
+            self.kx.raise_on(*self.FREE, "System.InvalidOperationException", "boom")
+            return wrapper
+        hook = getattr(sys, "unraisablehook", None)
+        saved_stderr, sys.stderr = sys.stderr, stderr
+        if hook is not None:
+            sys.unraisablehook = seen.append
+        try:
+            outcome = how(fresh)
+            pending = korvex_fuzz._error_left_pending()
+        finally:
+            sys.stderr = saved_stderr
+            if hook is not None:
+                sys.unraisablehook = hook
+            self.kx.reset()
+        for handle in handles:
+            self.kx.lib.kxs_release_handle(handle)   # the releases that failed
+        reports = ([(type(u.exc_value), str(u.exc_value)) for u in seen] if hook is not None
+                   else stderr.getvalue())
+        return outcome, pending, reports
+
+    def assertReported(self, reports):
+        message = "Proxy error(System.InvalidOperationException): boom"
+        if isinstance(reports, str):
+            self.assertIn("Exception ignored in", reports)
+            self.assertIn(message, reports)
+        else:
+            self.assertEqual([(RuntimeError, message)], reports)
+
+    def test_a_failed_release_is_unraisable(self):
+        for name, make in self.wrappers():
+            with self.subTest(name):
+                outcome, pending, reports = self.die(make, lambda fresh: [fresh()].clear())
+                self.assertFalse(pending)
+                self.assertEqual(6, len([1, 2, 3, 4, 5, 6]))   # the next statement runs
+                self.assertReported(reports)
+        self.assertNoLeakedHandles()
+
+    def test_the_exception_in_flight_survives(self):
+        # A list being built from a generator that raises is dropped with
+        # the generator's KeyError pending, and the wrapper in it with it.
+        def in_flight(fresh):
+            def items():
+                yield fresh()
+                raise KeyError("earlier")
+            try:
+                list(items())
+            except KeyError as e:
+                return e.args
+        for name, make in self.wrappers():
+            with self.subTest(name):
+                outcome, pending, reports = self.die(make, in_flight)
+                self.assertEqual(("earlier",), outcome)
+                self.assertFalse(pending)
+                self.assertReported(reports)
         self.assertNoLeakedHandles()
 
 

@@ -96,10 +96,13 @@ def wrapped_shape(t):
 
 def generic_arg_form(kind):
     """A generic kind (T[], IList<T>, IEnumerable<T>): its converter fills a
-    PyGenericArg whose VariantArg the entry point receives."""
+    PyGenericArg whose VariantArg the entry point receives. A filled array
+    takes only what .NET can write into before the array's converter."""
     element, gkind = kind.generic
-    return ("&korvex::gen::kGenericArg", "bndPygn_conv_py_to_clr_%s_%s" % (gkind, element.tag),
-            "nullptr", "korvex::VariantArg", "ptr")
+    converter = "bndPygn_conv_py_to_clr_%s_%s" % (gkind, element.tag)
+    if getattr(kind, "filled", False):
+        converter = "korvex::gen::filled_arg<&%s>" % converter
+    return ("&korvex::gen::kGenericArg", converter, "nullptr", "korvex::VariantArg", "ptr")
 
 
 def generic_result_form(kind):

@@ -60,7 +60,7 @@ def header(ctx, api):
     out = [HEADER_LINE, "#pragma once\n\n#include <limits>\n#include <string>\n#include <type_traits>\n\n"
            "#include \"gen/gen_engine.h\"\n"
            "#include \"gen/gen_enum.h\"\n#include \"gen/gen_kinds.h\"\n#include \"wrappers/builtin_wrappers.h\"\n"
-           "#include \"startup/siblings.h\"\n#include \"gen/value_converters.h\"\n"]
+           "#include \"object/sibling_converters.h\"\n#include \"gen/value_converters.h\"\n"]
     out.append("".join("#include \"%s\"\n" % h for h in hooks.headers()) + "\n")
     out.append("// The engine's limits that tools/bindgen/kinds.py checks descriptions against.\n")
     for what, (expression, value) in sorted(kinds.LIMITS.items()):
@@ -461,9 +461,10 @@ def emit_exports(t):
                    "    return korvex::is_not_valid<type_%s::kValidity>(message);\n}\n" % (i, i))
     if t.has_converters:
         assignable = t.builtin_slots.get("btp_IsAssignable", 0)
+        errors = {"raise": "kRaise", "refuse": "kRefuse"}[t.assignable_errors]
         out.append("const korvex::gen::WrappedType bndPy_wrap_%s = {&bndPy_tyds_%s, %s, "
-                   "&type_%s::invalidate, &type_%s::proxy, %d};\n" % (
-                       i, i, c_string(t.name), i, i, assignable))
+                   "&type_%s::invalidate, &type_%s::proxy, %d, korvex::AssignableErrors::%s};\n" % (
+                       i, i, c_string(t.name), i, i, assignable, errors))
         if t.interface:
             out.append("int bndPy_conv_py_to_clr_%s(PyObject* object, korvex::VariantArg* out) {\n"
                        "    return korvex::gen::interface_arg(object, out, bndPy_wrap_%s);\n}\n" % (i, i))

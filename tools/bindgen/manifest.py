@@ -61,6 +61,7 @@ def _type(t):
         "disposable": ["__enter__", "__exit__"] if t.disposable else [],
         "converters": {"argument": argument and t.has_converters,
                        "result": result and t.has_converters},
+        "assignable_errors": t.assignable_errors,
     }
     if t.protocol is not None:
         entry["protocol"] = {"name": t.protocol.name,

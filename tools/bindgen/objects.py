@@ -18,7 +18,7 @@ TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "cto
              "methods", "props", "consts", "indexer", "hooks", "bind", "reuse", "copy", "copy_after",
              "family",
              "converters", "pynames", "lending", "order", "family_args", "ifcs_extra",
-             "prop_list", "protocol", "rule_axes", "method_rules"}
+             "prop_list", "protocol", "rule_axes", "method_rules", "assignable_errors"}
 # Keys that became other keys, with what to write instead.
 REPLACED_KEYS = {"cast_from": '"hooks": {"_cast_from": "conversion"}'}
 MODULE_KEYS = {"module", "namespace", "tag", "types", "enums", "foreign", "families", "hooks"}
@@ -34,6 +34,10 @@ BASE_LINK = "@base"
 # the lender's own proxy, "unchecked" calls it as it is (the borrower's chain
 # holds the lender's check).
 LENDING = ("checked", "unchecked")
+# What a .NET exception of "btp_IsAssignable" makes of an argument that the
+# type's argument converter asked about: the conversion's error ("raise"), or
+# a refusal like a "no", worded by the converter ("refuse").
+ASSIGNABLE_ERRORS = ("raise", "refuse")
 # The tables whose order an entry may state, by Python name.
 ORDERED_TABLES = ("methods", "props")
 # The converters a type exports under their own names.
@@ -66,9 +70,12 @@ class Ref:
 class KindRef:
     """A parameter or result kind as written: String, Node, IList<String>, ..."""
 
-    def __init__(self, text, name, args=(), array=False, nullable=False, byref=False):
+    def __init__(self, text, name, args=(), array=False, nullable=False, byref=False,
+                 filled=False):
         self.text, self.name, self.args = text, name, list(args)
         self.array, self.nullable, self.byref = array, nullable, byref
+        # An array parameter that .NET writes its result into ("filled T[]").
+        self.filled = filled
         self.type = None  # the resolved wrapped type, if the kind names one
         self.enum = None  # the resolved enumeration, if the kind names one
         self.generic = None  # (element, kind) of a generic kind
@@ -83,7 +90,9 @@ class KindRef:
 
 VOID = "Void"
 
-_KIND = re.compile(r"\s*(ref\s+)?([A-Za-z_][\w.]*)\s*(<(.*)>)?\s*(\[\])?\s*(\?)?\s*$")
+# A kind, with its modifier: "ref Object" (by reference), "filled T[]" (an
+# array that .NET writes into).
+_KIND = re.compile(r"\s*(?:(ref|filled)\s+)?([A-Za-z_][\w.]*)\s*(<(.*)>)?\s*(\[\])?\s*(\?)?\s*$")
 
 
 def _split(text):
@@ -106,7 +115,7 @@ def parse_kind(text, where):
         raise where.error("cannot read the kind %r" % text)
     args = [parse_kind(part, where) for part in _split(m.group(4))] if m.group(4) else []
     return KindRef(text.strip(), m.group(2), args, bool(m.group(5)), bool(m.group(6)),
-                   bool(m.group(1)))
+                   m.group(1) == "ref", m.group(1) == "filled")
 
 
 def parse_params(text, where):
@@ -276,6 +285,10 @@ class Type:
         if self.lending not in LENDING:
             raise where.at("lending", line_of("lending")).error(
                 "lending is one of %s" % ", ".join(LENDING))
+        self.assignable_errors = data.get("assignable_errors", "raise")
+        if self.assignable_errors not in ASSIGNABLE_ERRORS:
+            raise where.at("assignable_errors", line_of("assignable_errors")).error(
+                "assignable_errors is one of %s" % ", ".join(ASSIGNABLE_ERRORS))
         self.order = data.get("order", {})
         if not isinstance(self.order, dict) or set(self.order) - set(ORDERED_TABLES) or not all(
                 isinstance(v, list) and all(isinstance(n, str) for n in v)

@@ -84,6 +84,13 @@ def _generic_kind(api, kind, where, as_result):
 
 def resolve_kind(api, kind, where, as_result):
     """Checks a kind and resolves the wrapped type it names."""
+    if kind.filled:
+        if as_result:
+            raise where.error("%s: filled is a parameter modifier" % kind.text)
+        if not (kind.array and not kind.args and not kind.nullable and
+                _generic_kind(api, kind, where, as_result) and kind.generic[1] == "array"):
+            raise where.error("%s: only an array (T[]) parameter can be filled" % kind.text)
+        return
     if kind.byref and not (kind.nullable or kind.args or kind.array) and kind.name in kinds.BYREF:
         if as_result:
             raise where.error("ref %s is a parameter kind" % kind.name)

@@ -206,7 +206,7 @@ PyTypeObject bndPy_tyds_601D1014_Extent = korvex::gen::make_type(type_601D1014_E
 bool bndPy_bltp_601D1014_Extent_is_not_valid(std::string& message) {
     return korvex::is_not_valid<type_601D1014_Extent::kValidity>(message);
 }
-const korvex::gen::WrappedType bndPy_wrap_601D1014_Extent = {&bndPy_tyds_601D1014_Extent, "Extent", &type_601D1014_Extent::invalidate, &type_601D1014_Extent::proxy, 6};
+const korvex::gen::WrappedType bndPy_wrap_601D1014_Extent = {&bndPy_tyds_601D1014_Extent, "Extent", &type_601D1014_Extent::invalidate, &type_601D1014_Extent::proxy, 6, korvex::AssignableErrors::kRaise};
 int bndPy_conv_py_to_clr_601D1014_Extent(PyObject* object, korvex::VariantArg* out) {
     return korvex::gen::value_arg(object, out, bndPy_wrap_601D1014_Extent);
 }
@@ -219,7 +219,7 @@ PyTypeObject bndPy_tyds_601D1011_IShape = korvex::gen::make_type(type_601D1011_I
 bool bndPy_bltp_601D1011_IShape_is_not_valid(std::string& message) {
     return korvex::is_own_proxy_not_valid<type_601D1011_IShape::kProxy>(message);
 }
-const korvex::gen::WrappedType bndPy_wrap_601D1011_IShape = {&bndPy_tyds_601D1011_IShape, "IShape", &type_601D1011_IShape::invalidate, &type_601D1011_IShape::proxy, 5};
+const korvex::gen::WrappedType bndPy_wrap_601D1011_IShape = {&bndPy_tyds_601D1011_IShape, "IShape", &type_601D1011_IShape::invalidate, &type_601D1011_IShape::proxy, 5, korvex::AssignableErrors::kRaise};
 int bndPy_conv_py_to_clr_601D1011_IShape(PyObject* object, korvex::VariantArg* out) {
     return korvex::gen::interface_arg(object, out, bndPy_wrap_601D1011_IShape);
 }

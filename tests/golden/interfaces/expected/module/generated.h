@@ -9,7 +9,7 @@
 #include "gen/gen_enum.h"
 #include "gen/gen_kinds.h"
 #include "wrappers/builtin_wrappers.h"
-#include "startup/siblings.h"
+#include "object/sibling_converters.h"
 #include "gen/value_converters.h"
 #include "hooks/cast_hooks.h"
 #include "hooks/module_hooks.h"

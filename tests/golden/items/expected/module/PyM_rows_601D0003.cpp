@@ -159,7 +159,7 @@ PyTypeObject bndPy_tyds_601D1022_Row = korvex::gen::make_type(type_601D1022_Row:
 bool bndPy_bltp_601D1022_Row_is_not_valid(std::string& message) {
     return korvex::is_not_valid<type_601D1022_Row::kValidity>(message);
 }
-const korvex::gen::WrappedType bndPy_wrap_601D1022_Row = {&bndPy_tyds_601D1022_Row, "Row", &type_601D1022_Row::invalidate, &type_601D1022_Row::proxy, 7};
+const korvex::gen::WrappedType bndPy_wrap_601D1022_Row = {&bndPy_tyds_601D1022_Row, "Row", &type_601D1022_Row::invalidate, &type_601D1022_Row::proxy, 7, korvex::AssignableErrors::kRaise};
 int bndPy_conv_py_to_clr_601D1022_Row(PyObject* object, void** out) {
     return korvex::gen::class_arg(object, out, bndPy_wrap_601D1022_Row);
 }
@@ -172,7 +172,7 @@ PyTypeObject bndPy_tyds_601D1021_Table = korvex::gen::make_type(type_601D1021_Ta
 bool bndPy_bltp_601D1021_Table_is_not_valid(std::string& message) {
     return korvex::is_not_valid<type_601D1021_Table::kValidity>(message);
 }
-const korvex::gen::WrappedType bndPy_wrap_601D1021_Table = {&bndPy_tyds_601D1021_Table, "Table", &type_601D1021_Table::invalidate, &type_601D1021_Table::proxy, 6};
+const korvex::gen::WrappedType bndPy_wrap_601D1021_Table = {&bndPy_tyds_601D1021_Table, "Table", &type_601D1021_Table::invalidate, &type_601D1021_Table::proxy, 6, korvex::AssignableErrors::kRaise};
 int bndPy_conv_py_to_clr_601D1021_Table(PyObject* object, void** out) {
     return korvex::gen::class_arg(object, out, bndPy_wrap_601D1021_Table);
 }

@@ -133,7 +133,7 @@ PyTypeObject bndPy_tyds_601D1002_Widget = korvex::gen::make_type(type_601D1002_W
 bool bndPy_bltp_601D1002_Widget_is_not_valid(std::string& message) {
     return korvex::is_not_valid<type_601D1002_Widget::kValidity>(message);
 }
-const korvex::gen::WrappedType bndPy_wrap_601D1002_Widget = {&bndPy_tyds_601D1002_Widget, "Widget", &type_601D1002_Widget::invalidate, &type_601D1002_Widget::proxy, 20};
+const korvex::gen::WrappedType bndPy_wrap_601D1002_Widget = {&bndPy_tyds_601D1002_Widget, "Widget", &type_601D1002_Widget::invalidate, &type_601D1002_Widget::proxy, 20, korvex::AssignableErrors::kRaise};
 int bndPy_conv_py_to_clr_601D1002_Widget(PyObject* object, void** out) {
     return korvex::gen::class_arg(object, out, bndPy_wrap_601D1002_Widget);
 }

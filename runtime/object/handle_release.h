@@ -1,0 +1,18 @@
+// Giving a .NET handle back to .NET.
+#pragma once
+
+#include "support/py_compat.h"
+
+namespace korvex {
+
+enum class HandleForm : bool { kReference, kValue };
+
+// Releases `handle` ("FreeInstance" or "FreeStruct"; nothing for null)
+// without disturbing the caller's state: an exception pending before the
+// release stays pending, and a failure of the release itself, which no
+// caller could handle, is reported as unraisable in `context`'s name (null:
+// none) and cleared. Deallocators and every error path that drops a handle
+// release through here.
+void release_handle(void* handle, HandleForm form, PyObject* context);
+
+}  // namespace korvex
