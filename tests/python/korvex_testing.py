@@ -487,6 +487,20 @@ def check_init_failure(case, fault, text, gone):
     case.assertNotIn(gone, result["modules"])
 
 
+_pending = ctypes.pythonapi.PyErr_Occurred
+_pending.restype = ctypes.c_void_p
+_pending.argtypes = []
+
+
+def error_left_pending():
+    """False, or the exception a call left set although it returned."""
+    # ctypes.pythonapi keeps the GIL and raises what is pending on return.
+    try:
+        return bool(_pending())
+    except BaseException as e:
+        return "%s: %s" % (type(e).__name__, e)
+
+
 def error(fn, *args, **kwargs):
     """(exception type, args) of what fn raises; None when it returns."""
     try:

@@ -7,7 +7,7 @@ import tracemalloc
 import unittest
 
 import _korvex_runtime_probe as probe
-from korvex_testing import standin
+from korvex_testing import error_left_pending, standin
 
 WIDGET = "Kxs.Test.Widget"          # registered, lists IWidget as implicit
 LOOSE = "Kxs.Test.Loose"            # registered, does not list IWidget
@@ -101,7 +101,6 @@ class FailedRelease(Case):
         was left pending, and the unraisable reports (or, before
         sys.unraisablehook, the text on stderr)."""
         import io
-        import korvex_fuzz
         handles, seen, stderr = [], [], io.StringIO()
 
         def fresh():
@@ -115,7 +114,7 @@ class FailedRelease(Case):
             sys.unraisablehook = seen.append
         try:
             outcome = how(fresh)
-            pending = korvex_fuzz._error_left_pending()
+            pending = error_left_pending()
         finally:
             sys.stderr = saved_stderr
             if hook is not None:
