@@ -1,12 +1,17 @@
-"""Every member of every public type, driven with hostile values (the worker
-is korvex_fuzz.py). Chunks of calls run in child processes; a chunk fails on
-a crash, a sanitizer report, a SystemError, an exception left pending, or a
-.NET handle, a Python object held by .NET or a value's reference count that
-does not return to where it started.
+"""Every generated entry point called with well-typed arguments, then
+every member driven with hostile values (the worker is korvex_fuzz.py).
+Chunks run in child processes, each on its share of the types. A chunk
+fails on a crash, a sanitizer report, a SystemError, an exception left
+pending, or a .NET handle, a Python object held by .NET or a value's
+reference count that does not return to where it started.
+
+The run prints its reach: the generated entry points that the stand-in's
+call log shows called, against the generator's manifest, overall and by
+kind, with the entry points not reached and why.
 
 The run is seeded (KORVEX_FUZZ_SEED, default fixed per interpreter) and
-bounded: a few thousand calls in the normal run, more under the sanitizers;
-KORVEX_FUZZ_CALLS sets the count by hand."""
+bounded: a few thousand random calls in the normal run, more under the
+sanitizers; KORVEX_FUZZ_CALLS sets the count by hand."""
 
 import json
 import os
@@ -16,11 +21,16 @@ import tempfile
 import time
 import unittest
 
-import korvex_fuzz
+import korvex_testing
+import fuzz_guard
+import fuzz_manifest
+import fuzz_reach
+import fuzz_world
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CHUNK = 2000
 PARALLEL = 3
+REACH = 0.95           # the share of the entry points a run must reach
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "SUMMARY: UndefinedBehaviorSanitizer")
 
@@ -28,7 +38,7 @@ SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime e
 def planned_calls():
     if os.environ.get("KORVEX_FUZZ_CALLS"):
         return int(os.environ["KORVEX_FUZZ_CALLS"])
-    return 100000 if korvex_fuzz.sanitizer_run() else 8000
+    return 100000 if fuzz_guard.sanitizer_run() else 8000
 
 
 def seed():
@@ -36,8 +46,9 @@ def seed():
     return int(os.environ.get("KORVEX_FUZZ_SEED", default))
 
 
-def chunk_failures(first, proc, out, err):
-    """What went wrong in one chunk, as lines of text (none when it passed)."""
+def chunk_failures(name, proc, out, err):
+    """What went wrong in one chunk, as lines of text (none when it passed),
+    and its report."""
     lines = out.splitlines()
     calls = [l for l in lines if l.startswith("#")]
     reports = [l for l in lines if l.startswith("KORVEX-FUZZ ")]
@@ -46,17 +57,18 @@ def chunk_failures(first, proc, out, err):
     if proc.returncode != 0:
         how = ("killed by signal %d" % -proc.returncode if proc.returncode < 0
                else "exit status %d" % proc.returncode)
-        problems.append("the chunk from call #%d died (%s) during %s" % (first, how, last))
+        problems.append("the chunk %s died (%s) during %s" % (name, how, last))
     marks = [l for l in err.splitlines() if any(m in l for m in SANITIZER_MARKS)]
     if marks:
         problems.append("sanitizer report during %s: %s" % (last, marks[0]))
     if not problems and not reports:
-        problems.append("the chunk from call #%d gave no report" % first)
-    if reports:
-        problems.extend(json.loads(reports[-1][len("KORVEX-FUZZ "):])["problems"])
+        problems.append("the chunk %s gave no report" % name)
+    report = json.loads(reports[-1][len("KORVEX-FUZZ "):]) if reports else None
+    if report:
+        problems.extend(report["problems"])
     if problems and (proc.returncode != 0 or marks):
         problems.append("stderr (end):\n" + "\n".join(err.splitlines()[-25:]))
-    return problems
+    return problems, report
 
 
 class Fuzz(unittest.TestCase):
@@ -64,7 +76,7 @@ class Fuzz(unittest.TestCase):
     def test_the_walk_reaches_every_kind_of_type(self):
         # The targets come from the module tree: generated classes and
         # interfaces, the built-in and generic wrappers, their members and slots.
-        names = {name for name, _ in korvex_fuzz.public_types()}
+        names = {name for name, _ in fuzz_world.public_types()}
         for expected in ("korvex.html.HTMLDocument", "korvex.html.dom.Element",
                          "korvex.html.dom.xpath.IXPathResult",
                          "korvex.html._quibex._interop._IListWrapper",
@@ -72,7 +84,7 @@ class Fuzz(unittest.TestCase):
                          "korvex.html._quibex._generic._ListWrapper_CBE911FC",
                          "korvex.html.rendering.pdf.PdfDevice.PdfGraphicContext"):
             self.assertTrue(expected in names, expected)
-        targets = set(korvex_fuzz.targets())
+        targets = set(fuzz_world.targets())
         for expected in (("korvex.html.dom.Element", "set_attribute", "method"),
                          ("korvex.html.dom.Element", "id", "property"),
                          ("korvex.html.dom.Element", "__init__", "new"),
@@ -82,38 +94,58 @@ class Fuzz(unittest.TestCase):
                          ("korvex.html.net.ContentHeaders", "contains", "method")):
             self.assertTrue(expected in targets, expected)
 
-    def test_every_member_with_hostile_values(self):
+    def test_every_entry_point_typed_then_hostile(self):
         total, base = planned_calls(), seed()
-        chunks = [(first, min(CHUNK, total - first)) for first in range(0, total, CHUNK)]
-        failures, running = [], []
         workdir = tempfile.TemporaryDirectory()
         self.addCleanup(workdir.cleanup)
+        manifest_path = os.path.join(workdir.name, "manifest.json")
+        with open(manifest_path, "w", encoding="utf-8") as f:
+            f.write(korvex_testing.manifest_text())
+        manifest = fuzz_manifest.load(manifest_path)
+        worker = [sys.executable, os.path.join(HERE, "korvex_fuzz.py")]
+        starts = list(range(0, total, CHUNK)) or [0]
+        chunks = [("from call #%d" % first,
+                   worker + [str(base), str(first), str(min(CHUNK, total - first)), str(share),
+                             str(len(starts)), manifest_path], None)
+                  for share, first in enumerate(starts)]
+        failures, running, reached, why = [], [], set(), {}
         started = time.time()
         while chunks or running:
             while chunks and len(running) < PARALLEL:
-                first, count = chunks.pop(0)
+                name, command, refuse = chunks.pop(0)
+                env = dict(os.environ)
+                if refuse:
+                    env["KORVEX_STANDIN_REFUSE"] = refuse
                 # The worker runs in a directory of its own: what the members
                 # write to relative paths (a device's output file) stays there.
-                proc = subprocess.Popen(
-                    [sys.executable, os.path.join(HERE, "korvex_fuzz.py"), str(base), str(first),
-                     str(count)],
-                    cwd=workdir.name, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                    universal_newlines=True, errors="replace")
-                running.append((first, proc))
-            first, proc = running.pop(0)
+                proc = subprocess.Popen(command, cwd=workdir.name, env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                        universal_newlines=True, errors="replace")
+                running.append((name, proc))
+            name, proc = running.pop(0)
             try:
-                out, err = proc.communicate(timeout=120)
+                out, err = proc.communicate(timeout=180)
             except subprocess.TimeoutExpired:
                 proc.kill()
                 out, err = proc.communicate()
-                failures.append("the chunk from call #%d hung; last: %s"
-                                % (first, ([l for l in out.splitlines() if l.startswith("#")]
-                                           or ["-"])[-1]))
+                failures.append("the chunk %s hung; last: %s"
+                                % (name, ([l for l in out.splitlines() if l.startswith("#")]
+                                          or ["-"])[-1]))
                 continue
-            failures.extend(chunk_failures(first, proc, out, err))
+            problems, report = chunk_failures(name, proc, out, err)
+            failures.extend("[%s] %s" % (name, p) for p in problems)
+            if report:
+                reached.update(tuple(k.rsplit(".", 1)) for k in report["reached"])
+                why.update(report["why"])
+        known = manifest.entry_points()
+        sys.stderr.write("\nfuzzing with seed %d (%d random calls, %.0f s)\n%s\n"
+                         % (base, total, time.time() - started,
+                            fuzz_reach.report(known, reached, why, limit=50)))
         if failures:
             self.fail("fuzzing with seed %d (%d calls, %.0f s) found:\n%s"
                       % (base, total, time.time() - started, "\n".join(failures)))
+        self.assertGreaterEqual(len(reached & known), REACH * len(known),
+                                fuzz_reach.report(known, reached, why))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,58 @@
+"""Reach: which generated entry points a run called, read from the
+stand-in's call log (not from the run's own plan) and held against the
+manifest, overall and by kind of entry point."""
+
+import collections
+
+import fuzz_manifest
+
+
+class CallLog:
+    """The generated entry points the stand-in logged, taken in portions
+    (each take clears the log)."""
+
+    def __init__(self, kx, manifest):
+        self.kx = kx
+        self.known = manifest.entry_points()
+        self.reached = set()
+
+    def take(self):
+        """The entry points logged since the last take."""
+        got = set()
+        # The log holds the arguments as .NET decoded them, lone surrogates
+        # included.
+        for line in self.kx.lib.kxs_call_log().decode("utf-8", "replace").splitlines():
+            head = line.split("(", 1)[0]
+            cls, _, entry = head.rpartition(".")
+            if (cls, entry) in self.known:
+                got.add((cls, entry))
+        self.kx.clear_calls()
+        self.reached |= got
+        return got
+
+
+def figures(known, reached):
+    """[(kind, reached, total)] overall first, then by kind of entry point."""
+    totals, hits = collections.Counter(), collections.Counter()
+    for cls, entry in known:
+        kind = fuzz_manifest.entry_kind(entry)
+        totals[kind] += 1
+        hits[kind] += (cls, entry) in reached
+    rows = [("all", sum(hits.values()), len(known))]
+    rows += [(kind, hits[kind], totals[kind]) for kind, _ in fuzz_manifest.ENTRY_KINDS]
+    return rows
+
+
+def report(known, reached, why, limit=None):
+    """The figures and the entry points not reached, each with the reason
+    the run gave (a member the run never tried has none)."""
+    lines = ["reach: %s" % ", ".join("%s %d/%d (%.1f%%)" % (k, n, t, 100.0 * n / t if t else 100.0)
+                                     for k, n, t in figures(known, reached))]
+    missed = sorted(known - reached)
+    if missed:
+        lines.append("not reached (%d):" % len(missed))
+        for cls, entry in missed[:limit]:
+            lines.append("  %s.%s: %s" % (cls, entry, why.get("%s.%s" % (cls, entry), "not tried")))
+        if limit is not None and len(missed) > limit:
+            lines.append("  ... and %d more" % (len(missed) - limit))
+    return "\n".join(lines)

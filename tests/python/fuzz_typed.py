@@ -1,0 +1,201 @@
+"""The typed sweep: every member of every described type called with
+arguments of the kinds the manifest gives, so that the call gets past the
+argument converters to .NET.
+
+Per type: each constructor overload, each method overload by position (and
+one overload of each method by keyword), each property read and written,
+each class constant read, the item slots read, written and deleted,
+iteration started, and the cast built-ins. A member runs on a receiver of
+its own type (a constructor's result, a stand-in object of that .NET type or
+a result of an earlier call); an overload that does not reach its entry
+point with plain values is tried again with values that set its kinds apart
+from its neighbours', then on another receiver. Every call that reached an
+entry point is kept, as a replay, for the fault sweep."""
+
+import _korvex_runtime_probe as probe
+import fuzz_values
+from fuzz_values import NO_VALUE
+
+RECEIVERS = 2   # receivers tried per member
+
+
+class Replay:
+    """A call that reached an entry point, to make again with fresh values."""
+
+    def __init__(self, key, what, fn, receiver=None):
+        self.key = key          # (interop class, entry point)
+        self.what = what
+        self.fn = fn
+        self.receiver = receiver
+
+
+class Sweep:
+
+    def __init__(self, world, guard, log, seed):
+        self.world = world
+        self.kx = world.kx
+        self.values = fuzz_values.TypedValues(world)
+        self.guard = guard
+        self.log = log
+        self.seed = seed
+        self.replays = {}       # key -> Replay
+        self.why = {}           # "class.entry" -> why the sweep did not reach it
+
+    # -- one call
+
+    def attempt(self, key, what, fn, receiver=None):
+        """Makes the call; True when it reached the entry point `key`."""
+        result, error = self.guard.call(what, fn)
+        got = self.log.take()
+        for value in (result if isinstance(result, list) else [result])[:4]:
+            self.world.harvest(value)
+        if key in got:
+            self.replays.setdefault(key, Replay(key, what, fn, receiver))
+            return True
+        if key not in self.log.reached:
+            self.why["%s.%s" % key] = ("%s: %s" % (type(error).__name__, error) if error is not None
+                                      else "returned without calling it")[:300]
+        return False
+
+    def overload(self, e, overload, name, invoke, receivers, keywords=False):
+        """Calls one overload, `invoke(receiver, args, kwargs)`, until it
+        reaches its entry point; the receivers are None for a static member."""
+        key = (e["interop_class"], overload["entry"])
+        params = overload["params"]
+        if not receivers:
+            self.why.setdefault("%s.%s" % key, "no receiver of %s" % e["python"])
+            return
+        for level in range(fuzz_values.LEVELS):
+            if key in self.log.reached and level > 0:
+                return
+            args = [self.values.value(p, level) for p in params]
+            missing = [p for p, a in zip(params, args) if a is NO_VALUE]
+            if missing:
+                self.why["%s.%s" % key] = "no value of the kind %s" % missing[0]
+                continue
+            for receiver in receivers[:RECEIVERS]:
+                what = "typed %s.%s [%s] level %d on %s" % (
+                    e["python"], name, overload["entry"], level, type(receiver).__name__)
+                fresh = self._fresh(invoke, receiver, params, level)
+                if self.attempt(key, what, fresh, receiver):
+                    if keywords and overload["keywords"]:
+                        self.attempt(key, what + " by keyword",
+                                     self._fresh(invoke, receiver, params, level, overload["keywords"]),
+                                     receiver)
+                    return
+
+    def _fresh(self, invoke, receiver, params, level, keywords=None):
+        """A call that builds its values anew each time it runs."""
+        def fn():
+            args = [self.values.value(p, level) for p in params]
+            if keywords:
+                return invoke(receiver, [], dict(zip(keywords, args)))
+            return invoke(receiver, args, {})
+        return fn
+
+    # -- one type
+
+    def sweep(self, e):
+        cls = self.world.python_class(e)
+        if e["kind"] == "enum":
+            self.enumeration(e, cls)
+            return
+        ctors = e.get("constructors") or []
+        for i, o in enumerate(ctors):
+            self.overload(e, o, "__init__", lambda r, a, k: self.world.add(cls(*a, **k)) and None,
+                          [None], keywords=i == self.seed % len(ctors))
+        receivers = self._rotated(self.world.instances(e))
+        for table in e.get("method_tables") or []:
+            name, overloads = table["name"], table["overloads"]
+            if table["static"]:
+                invoke, targets = (lambda r, a, k, n=name: getattr(cls, n)(*a, **k)), [None]
+            else:
+                invoke, targets = (lambda r, a, k, n=name: getattr(r, n)(*a, **k)), receivers
+            for i, o in enumerate(overloads):
+                self.overload(e, o, name, invoke, targets,
+                              keywords=table["keywords"] and i == self.seed % len(overloads))
+        for prop in e.get("property_tables") or []:
+            self.property(e, cls, prop, receivers)
+        for const in e.get("constant_tables") or []:
+            key = (e["interop_class"], "getsa_" + const["net"])
+            self.attempt(key, "typed %s.%s [constant]" % (e["python"], const["name"]),
+                         lambda n=const["name"]: getattr(cls, n))
+        if e.get("indexer"):
+            self.items(e, e["indexer"], receivers)
+        if e.get("iteration") and receivers:
+            for r in receivers[:RECEIVERS]:
+                self.guard.call("typed %s iteration" % e["python"],
+                                lambda r=r: [x for _, x in zip(range(3), iter(r))])
+                self.log.take()
+        self.casts(e, cls, receivers)
+
+    def _rotated(self, items):
+        if not items:
+            return items
+        k = self.seed % len(items)
+        return items[k:] + items[:k]
+
+    def property(self, e, cls, prop, receivers):
+        name, net = prop["name"], prop["net"]
+        targets = [cls] if prop["static"] else receivers
+        get = {"entry": "get_" + net, "params": [], "keywords": []}
+        self.overload(e, get, name, lambda r, a, k: getattr(r, name), targets)
+        if prop["writable"]:
+            put = {"entry": "set_" + net, "params": [prop["kind"]], "keywords": []}
+            self.overload(e, put, name, lambda r, a, k: setattr(r, name, a[0]), targets)
+
+    def items(self, e, indexer, receivers):
+        if not receivers:
+            return
+        get = {"entry": "btp_SqGetItem", "params": [indexer["width"]], "keywords": []}
+        self.overload(e, get, "[]", lambda r, a, k: r[0], receivers)
+        put = {"entry": "btp_SqSetItem", "params": [indexer["item"]], "keywords": []}
+        self.overload(e, put, "[]=", lambda r, a, k: r.__setitem__(0, a[0]), receivers)
+        self.guard.call("typed %s del []" % e["python"], lambda: receivers[0].__delitem__(0))
+        self.log.take()
+
+    def casts(self, e, cls, receivers):
+        """The cast built-ins of the type, on its own objects and on others'."""
+        c = e["interop_class"]
+        own = receivers[0] if receivers else None
+        source = self._velmeta_object(e)
+        calls = [("btp_TypeOf", lambda: cls._type_of()),
+                 ("btp_CastTo", lambda: cls._cast_to(own)),
+                 ("btp_CastAs", lambda: cls._cast_as(own)),
+                 ("btp_IsAssignable", lambda: cls._is_assignable(own)),
+                 ("btp_ReInterpretObj", lambda: cls._reinterpret_obj(source())),
+                 ("btp_CastFrom", lambda: own._cast_from(cls._type_of()))]
+        entries = set(e["bind_order"])
+        for entry, fn in calls:
+            if entry in entries:
+                self.attempt((c, entry), "typed %s.%s" % (e["python"], entry), fn, own)
+
+    def _velmeta_object(self, e):
+        def make():
+            return probe.velmeta_object(self.kx.new_generic_object(e["net"]))
+        return make
+
+    def enumeration(self, e, cls):
+        """The built-ins of an enumeration: of its members, and its casts of
+        a boxed value of its own."""
+        members = list(cls)
+        if not members:
+            self.why.update(("%s.%s" % (e["interop_class"], entry), "the enumeration has no members")
+                            for entry in e["bind_order"])
+            return
+        c = e["interop_class"]
+        member = members[self.seed % len(members)]
+        source = self._velmeta_object(e)
+
+        def boxed():
+            # A wrapper of a .NET object of the enumeration's type.
+            return probe.wrap(self.kx.new_generic_object(e["net"]), probe.RefWidget)
+        calls = [("btp_TypeOf", lambda: cls._type_of()),
+                 ("btp_AsUniEnum", lambda: member._as_uni_enum()),
+                 ("btp_GetType", lambda: member.get_type()),
+                 ("btp_CastTo", lambda: cls._cast_to(boxed())),
+                 ("btp_CastAs", lambda: cls._cast_as(boxed())),
+                 ("btp_IsAssignable", lambda: cls._is_assignable(boxed())),
+                 ("btp_ReInterpretObj", lambda: cls._reinterpret_obj(source()))]
+        for entry, fn in calls:
+            self.attempt((c, entry), "typed %s.%s" % (e["python"], entry), fn)
