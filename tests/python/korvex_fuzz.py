@@ -1,8 +1,9 @@
 """The fuzz worker: one chunk of a seeded run per process (see test_fuzz.py).
 
 A chunk takes its share of the described types and runs, in order: the
-typed sweep over them (fuzz_typed), then its part of the random calls over
-every member of the module tree (fuzz_random). Each call's description goes to stdout before the call is
+typed sweep over them (fuzz_typed), the fault sweep over the calls that
+reached .NET (fuzz_faults), then its part of the random calls over every
+member of the module tree (fuzz_random). Each call's description goes to stdout before the call is
 made, so that a crash names its call.
 
     python korvex_fuzz.py SEED FIRST COUNT SHARE SHARES [MANIFEST]
@@ -11,7 +12,13 @@ performs random calls FIRST .. FIRST+COUNT-1 of the seeded plan on the
 types of share SHARE of SHARES, with the manifest the test wrote (else the
 generator's); the last line is a JSON report, "KORVEX-FUZZ {...}": the
 calls made, the problems found, the entry points reached (from the
-stand-in's call log) and why the others were not."""
+stand-in's call log) and why the others were not.
+
+    python korvex_fuzz.py --refused SEED TYPE... [MANIFEST=path]
+
+runs under a stand-in that refuses one binding of each TYPE
+(KORVEX_STANDIN_REFUSE): every member of those types must raise, and the
+rest of the module stays usable."""
 
 import gc
 import json
@@ -20,6 +27,7 @@ import sys
 import time
 
 import korvex_testing
+import fuzz_faults
 import fuzz_guard
 import fuzz_manifest
 import fuzz_random
@@ -102,6 +110,10 @@ def run_chunk(seed, first, count, share, shares, manifest_path=None):
     for e in mine:
         sweep.sweep(e)
     phases.done("typed")
+    rotation = 1 if fuzz_guard.sanitizer_run() else fuzz_faults.ROTATION
+    faults = fuzz_faults.FaultSweep(chunk.kx, chunk.guard, log, seed, rotation)
+    faults.run(sweep.replays)
+    phases.done("faults")
     plan = fuzz_world.targets()
     random.Random(seed).shuffle(plan)
     calls = fuzz_random.RandomCalls(seed, world, plan, sweep.values, chunk.guard, log)
@@ -110,11 +122,40 @@ def run_chunk(seed, first, count, share, shares, manifest_path=None):
     log.take()
     phases.done("random")
     report = {"calls": chunk.guard.calls, "targets": len(plan),
-              "interrupted": chunk.guard.interrupted,
+              "interrupted": chunk.guard.interrupted, "faulted": faults.faulted,
               "reached": sorted("%s.%s" % k for k in log.reached),
               "why": {k: v for k, v in sweep.why.items()}, "seconds": phases.seconds}
     world.close()
-    del world, sweep, calls
+    del world, sweep, faults, calls
+    report["problems"] = chunk.finish()
+    return report
+
+
+def run_refused(seed, names, manifest_path=None):
+    """Every member of the named types raises; a type that is not among them
+    still reaches .NET."""
+    chunk = Chunk()
+    manifest = fuzz_manifest.load(manifest_path)
+    log = fuzz_reach.CallLog(chunk.kx, manifest)
+    world = fuzz_world.World(chunk.kx, manifest)
+    log.take()
+    guard = chunk.guard
+    refused = [manifest.types[n] for n in names]
+    sweep = fuzz_typed.Sweep(world, guard, log, seed)
+    for e in refused:
+        sweep.sweep(e)
+    for key, replay in sorted(sweep.replays.items()):
+        guard.problem(replay.what, "reached %s.%s although the type's binding was refused" % key)
+    # The rest of the module: a type the refusal does not touch.
+    control = manifest.types["korvex.html.Url"]
+    check = fuzz_typed.Sweep(world, guard, log, seed)
+    check.sweep(control)
+    if not check.replays:
+        guard.problem("refused %s" % " ".join(names), "korvex.html.Url no longer reaches .NET")
+    report = {"calls": guard.calls, "targets": len(refused), "interrupted": guard.interrupted,
+              "faulted": 0, "reached": [], "why": {}, "seconds": {}}
+    world.close()
+    del world, sweep, check
     report["problems"] = chunk.finish()
     return report
 
@@ -122,7 +163,12 @@ def run_chunk(seed, first, count, share, shares, manifest_path=None):
 if __name__ == "__main__":
     import faulthandler
     faulthandler.enable()
-    seed, first, count, share, shares = (int(a) for a in sys.argv[1:6])
-    report = run_chunk(seed, first, count, share, shares,
-                       sys.argv[6] if len(sys.argv) > 6 else None)
+    if sys.argv[1] == "--refused":
+        paths = [a[len("MANIFEST="):] for a in sys.argv[3:] if a.startswith("MANIFEST=")]
+        report = run_refused(int(sys.argv[2]), [a for a in sys.argv[3:] if "=" not in a],
+                             paths[0] if paths else None)
+    else:
+        seed, first, count, share, shares = (int(a) for a in sys.argv[1:6])
+        report = run_chunk(seed, first, count, share, shares,
+                           sys.argv[6] if len(sys.argv) > 6 else None)
     print("KORVEX-FUZZ " + json.dumps(report), flush=True)

@@ -1,9 +1,11 @@
-"""Every generated entry point called with well-typed arguments, then
-every member driven with hostile values (the worker is korvex_fuzz.py).
-Chunks run in child processes, each on its share of the types. A chunk
-fails on a crash, a sanitizer report, a SystemError, an exception left
-pending, or a .NET handle, a Python object held by .NET or a value's
-reference count that does not return to where it started.
+"""Every generated entry point called with well-typed arguments, then made
+to fail, then every member driven with hostile values (the worker is
+korvex_fuzz.py). Chunks run in child processes, each on its
+share of the types; one more chunk runs under a stand-in that refuses a
+binding of a sample of types. A chunk fails on a crash, a sanitizer report,
+a SystemError, an exception left pending, a fault that gave no exception
+or left its object unusable, or a .NET handle, a Python object held by .NET
+or a value's reference count that does not return to where it started.
 
 The run prints its reach: the generated entry points that the stand-in's
 call log shows called, against the generator's manifest, overall and by
@@ -15,6 +17,7 @@ sanitizers; KORVEX_FUZZ_CALLS sets the count by hand."""
 
 import json
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -30,6 +33,7 @@ import fuzz_world
 HERE = os.path.dirname(os.path.abspath(__file__))
 CHUNK = 2000
 PARALLEL = 3
+REFUSED_TYPES = 8      # types whose binding the refusal chunk refuses
 REACH = 0.95           # the share of the entry points a run must reach
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "SUMMARY: UndefinedBehaviorSanitizer")
@@ -44,6 +48,17 @@ def planned_calls():
 def seed():
     default = 20260000 + sys.version_info[0] * 100 + sys.version_info[1]
     return int(os.environ.get("KORVEX_FUZZ_SEED", default))
+
+
+def refused_bindings(manifest, base):
+    """A sample of types, each with one of its entry points to refuse."""
+    rng = random.Random(base)
+    names = sorted(n for n, e in manifest.types.items()
+                   if e.get("bind_order") and n != "korvex.html.Url")
+    chosen = rng.sample(names, REFUSED_TYPES)
+    refused = ["%s.%s" % (manifest.types[n]["interop_class"],
+                          rng.choice(manifest.types[n]["bind_order"])) for n in chosen]
+    return chosen, refused
 
 
 def chunk_failures(name, proc, out, err):
@@ -94,7 +109,7 @@ class Fuzz(unittest.TestCase):
                          ("korvex.html.net.ContentHeaders", "contains", "method")):
             self.assertTrue(expected in targets, expected)
 
-    def test_every_entry_point_typed_then_hostile(self):
+    def test_every_entry_point_typed_failing_and_hostile(self):
         total, base = planned_calls(), seed()
         workdir = tempfile.TemporaryDirectory()
         self.addCleanup(workdir.cleanup)
@@ -108,6 +123,10 @@ class Fuzz(unittest.TestCase):
                    worker + [str(base), str(first), str(min(CHUNK, total - first)), str(share),
                              str(len(starts)), manifest_path], None)
                   for share, first in enumerate(starts)]
+        names, refused = refused_bindings(manifest, base)
+        chunks.append(("refusing %s" % ", ".join(refused),
+                       worker + ["--refused", str(base)] + names + ["MANIFEST=" + manifest_path],
+                       ",".join(refused)))
         failures, running, reached, why = [], [], set(), {}
         started = time.time()
         while chunks or running:

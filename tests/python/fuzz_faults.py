@@ -1,0 +1,73 @@
+"""The fault sweep: calls that reached an entry point in the typed sweep,
+made again while the entry point fails.
+
+Per entry point, on a sample that the seed rotates (every entry point over
+ROTATION seeds): a scripted .NET exception, a native std::bad_alloc and a
+native std::runtime_error thrown inside the entry point's body, and, where
+the entry point answers with a status, a scripted failure status. Each must
+give a Python exception (a cast's status is its result instead); the call
+made again without the fault must reach the entry point again: the object
+and its type stay usable."""
+
+import zlib
+
+ROTATION = 4
+
+FAULTS = (("System.InvalidOperationException", "fuzz: scripted failure"),
+          ("native bad_alloc", ""),
+          ("native runtime_error", "fuzz: native failure"))
+
+# Entry points that answer with a status: the statuses scripted for them,
+# and whether the status gives an exception (items) or is the result (casts).
+STATUSES = {"btp_SqGetItem": ((2, True), (7, True)), "btp_SqSetItem": ((2, True), (-1, True)),
+            "btp_CastTo": ((-1, False),), "btp_CastAs": ((-1, False),),
+            "btp_CastFrom": ((-1, False),)}
+
+
+def sampled(key, seed, rotation):
+    """Whether the seed's share of the entry points holds this one."""
+    return zlib.crc32(("%s.%s" % key).encode()) % rotation == seed % rotation
+
+
+class FaultSweep:
+
+    def __init__(self, kx, guard, log, seed, rotation=ROTATION):
+        self.kx = kx
+        self.guard = guard
+        self.log = log
+        self.seed = seed
+        self.rotation = rotation
+        self.faulted = 0
+
+    def run(self, replays):
+        for key in sorted(replays):
+            if sampled(key, self.seed, self.rotation):
+                self.faulted += 1
+                self.entry(replays[key])
+
+    def entry(self, replay):
+        cls, entry = replay.key
+        for exc_type, message in FAULTS:
+            self.kx.raise_on(cls, entry, exc_type, message)
+            self.check(replay, exc_type, True)
+        for status, raises in STATUSES.get(entry, ()):
+            for null_out in (False, True):
+                self.kx.script_status(cls, entry, status, null_out)
+                self.check(replay, "status %d%s" % (status, " (null out)" if null_out else ""),
+                           raises)
+
+    def check(self, replay, fault, raises):
+        what = "fault [%s] %s" % (fault, replay.what)
+        result, error = self.guard.call(what, replay.fn)
+        reached = replay.key in self.log.take()
+        self.kx.lib.kxs_reset()    # the fault ends here
+        self.kx.lib.kxs_clear_queued()
+        del result
+        if not reached:
+            return
+        if raises and error is None:
+            self.guard.problem(what, "the call returned normally")
+        _, error = self.guard.call(what + " again", replay.fn)
+        if replay.key not in self.log.take():
+            self.guard.problem(what, "the call made again did not reach %s.%s (%s)"
+                               % (replay.key + (error,)))
