@@ -2,8 +2,9 @@
 
 A chunk takes its share of the described types and runs, in order: the
 typed sweep over them (fuzz_typed), the fault sweep over the calls that
-reached .NET (fuzz_faults), then its part of the random calls over every
-member of the module tree (fuzz_random). Each call's description goes to stdout before the call is
+reached .NET (fuzz_faults), the stateful sequences (fuzz_sequences), then
+its part of the random calls over every member of the module tree
+(fuzz_random). Each call's description goes to stdout before the call is
 made, so that a crash names its call.
 
     python korvex_fuzz.py SEED FIRST COUNT SHARE SHARES [MANIFEST]
@@ -32,6 +33,7 @@ import fuzz_guard
 import fuzz_manifest
 import fuzz_random
 import fuzz_reach
+import fuzz_sequences
 import fuzz_typed
 import fuzz_values
 import fuzz_world
@@ -114,6 +116,8 @@ def run_chunk(seed, first, count, share, shares, manifest_path=None):
     faults = fuzz_faults.FaultSweep(chunk.kx, chunk.guard, log, seed, rotation)
     faults.run(sweep.replays)
     phases.done("faults")
+    fuzz_sequences.Sequences(sweep, random.Random(seed * 31 + share)).run(mine)
+    phases.done("sequences")
     plan = fuzz_world.targets()
     random.Random(seed).shuffle(plan)
     calls = fuzz_random.RandomCalls(seed, world, plan, sweep.values, chunk.guard, log)

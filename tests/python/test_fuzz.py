@@ -1,6 +1,6 @@
 """Every generated entry point called with well-typed arguments, then made
-to fail, then every member driven with hostile values (the worker is
-korvex_fuzz.py). Chunks run in child processes, each on its
+to fail, then driven through stateful sequences and with hostile values
+(the worker is korvex_fuzz.py). Chunks run in child processes, each on its
 share of the types; one more chunk runs under a stand-in that refuses a
 binding of a sample of types. A chunk fails on a crash, a sanitizer report,
 a SystemError, an exception left pending, a fault that gave no exception
