@@ -1,13 +1,16 @@
 """The fault sweep: calls that reached an entry point in the typed sweep,
 made again while the entry point fails.
 
-Per entry point, on a sample that the seed rotates (every entry point over
-ROTATION seeds): a scripted .NET exception, a native std::bad_alloc and a
-native std::runtime_error thrown inside the entry point's body, and, where
-the entry point answers with a status, a scripted failure status. Each must
-give a Python exception (a cast's status is its result instead); the call
-made again without the fault must reach the entry point again: the object
-and its type stay usable."""
+Per entry point the calls reached (the generated ones, and the runtime's
+and the support classes' that they called on the way), on a sample that
+the seed rotates (every entry point over ROTATION seeds): a scripted .NET
+exception, a native std::bad_alloc and a native std::runtime_error thrown
+inside the entry point's body, and, where the entry point answers with a
+status, a scripted failure status. Each must give a Python exception (a
+cast's status is its result instead, and an overload group takes a failed
+assignability question as that overload's refusal of its argument); the
+call made again without the fault must reach the entry point again: the
+object and its type stay usable."""
 
 import zlib
 
@@ -22,6 +25,12 @@ FAULTS = (("System.InvalidOperationException", "fuzz: scripted failure"),
 STATUSES = {"btp_SqGetItem": ((2, True), (7, True)), "btp_SqSetItem": ((2, True), (-1, True)),
             "btp_CastTo": ((-1, False),), "btp_CastAs": ((-1, False),),
             "btp_CastFrom": ((-1, False),)}
+
+
+# A release that fails leaves its handle live (the deallocators' own suites
+# cover it); the control interface logs calls of its own.
+RELEASES = (".ExchangeHost.FreeInstance", ".ExchangeHost.FreeStruct")
+CONTROL = "Kxs.Control."
 
 
 def sampled(key, seed, rotation):
@@ -41,9 +50,20 @@ class FaultSweep:
 
     def run(self, replays):
         for key in sorted(replays):
+            name = "%s.%s" % key
+            if name.endswith(RELEASES) or name.startswith(CONTROL):
+                continue
             if sampled(key, self.seed, self.rotation):
                 self.faulted += 1
                 self.entry(replays[key])
+
+    @staticmethod
+    def parsed_later(key, got):
+        """Whether the failure was one overload's refusal of an argument: a
+        converter's assignability question failed and a later overload of
+        the group parsed and ran."""
+        return key[1] == "btp_IsAssignable" and any(
+            entry.startswith(("call_", "ctor_")) for _, entry in got)
 
     def entry(self, replay):
         cls, entry = replay.key
@@ -57,15 +77,15 @@ class FaultSweep:
                            raises)
 
     def check(self, replay, fault, raises):
-        what = "fault [%s] %s" % (fault, replay.what)
+        what = "fault [%s] of %s.%s in %s" % ((fault,) + replay.key + (replay.what,))
         result, error = self.guard.call(what, replay.fn)
-        reached = replay.key in self.log.take()
+        got = self.log.take()
         self.kx.lib.kxs_reset()    # the fault ends here
         self.kx.lib.kxs_clear_queued()
         del result
-        if not reached:
+        if replay.key not in got:
             return
-        if raises and error is None:
+        if raises and error is None and not self.parsed_later(replay.key, got):
             self.guard.problem(what, "the call returned normally")
         _, error = self.guard.call(what + " again", replay.fn)
         if replay.key not in self.log.take():

@@ -3,13 +3,18 @@ stand-in's call log (not from the run's own plan) and held against the
 manifest, overall and by kind of entry point."""
 
 import collections
+import re
 
 import fuzz_manifest
 
 
+# A logged call: "Class.Method", then its arguments in parentheses.
+_CALL = re.compile(r"([A-Za-z_][\w.+`\[\]]*)\.([A-Za-z_]\w*)(\(|$)")
+
+
 class CallLog:
-    """The generated entry points the stand-in logged, taken in portions
-    (each take clears the log)."""
+    """The entry points the stand-in logged, taken in portions (each take
+    clears the log); `reached` keeps the generated ones."""
 
     def __init__(self, kx, manifest):
         self.kx = kx
@@ -17,17 +22,16 @@ class CallLog:
         self.reached = set()
 
     def take(self):
-        """The entry points logged since the last take."""
+        """The entry points logged since the last take, as (class, entry)."""
         got = set()
         # The log holds the arguments as .NET decoded them, lone surrogates
         # included.
         for line in self.kx.lib.kxs_call_log().decode("utf-8", "replace").splitlines():
-            head = line.split("(", 1)[0]
-            cls, _, entry = head.rpartition(".")
-            if (cls, entry) in self.known:
-                got.add((cls, entry))
+            call = _CALL.match(line)
+            if call:
+                got.add(call.group(1, 2))
         self.kx.clear_calls()
-        self.reached |= got
+        self.reached |= got & self.known
         return got
 
 

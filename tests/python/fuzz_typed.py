@@ -38,19 +38,29 @@ class Sweep:
         self.guard = guard
         self.log = log
         self.seed = seed
-        self.replays = {}       # key -> Replay
+        self.replays = {}       # key -> Replay, for the generated entry points
+        self.secondary = {}     # the same for the others the calls reached
         self.why = {}           # "class.entry" -> why the sweep did not reach it
 
     # -- one call
 
-    def attempt(self, key, what, fn, receiver=None):
-        """Makes the call; True when it reached the entry point `key`."""
+    def call(self, what, fn, receiver=None):
+        """Makes the call and keeps it as the replay of each entry point it
+        reached first; (the entry points it reached, the exception)."""
         result, error = self.guard.call(what, fn)
         got = self.log.take()
         for value in (result if isinstance(result, list) else [result])[:4]:
             self.world.harvest(value)
+        for key in got:
+            kept = self.replays if key in self.log.known else self.secondary
+            if key not in kept:
+                kept[key] = Replay(key, what, fn, receiver)
+        return got, error
+
+    def attempt(self, key, what, fn, receiver=None):
+        """Makes the call; True when it reached the entry point `key`."""
+        got, error = self.call(what, fn, receiver)
         if key in got:
-            self.replays.setdefault(key, Replay(key, what, fn, receiver))
             return True
         if key not in self.log.reached:
             self.why["%s.%s" % key] = ("%s: %s" % (type(error).__name__, error) if error is not None
@@ -124,9 +134,8 @@ class Sweep:
             self.items(e, e["indexer"], receivers)
         if e.get("iteration") and receivers:
             for r in receivers[:RECEIVERS]:
-                self.guard.call("typed %s iteration" % e["python"],
-                                lambda r=r: [x for _, x in zip(range(3), iter(r))])
-                self.log.take()
+                self.call("typed %s iteration" % e["python"],
+                          lambda r=r: [x for _, x in zip(range(3), iter(r))], r)
         self.casts(e, cls, receivers)
 
     def _rotated(self, items):
@@ -151,8 +160,7 @@ class Sweep:
         self.overload(e, get, "[]", lambda r, a, k: r[0], receivers)
         put = {"entry": "btp_SqSetItem", "params": [indexer["item"]], "keywords": []}
         self.overload(e, put, "[]=", lambda r, a, k: r.__setitem__(0, a[0]), receivers)
-        self.guard.call("typed %s del []" % e["python"], lambda: receivers[0].__delitem__(0))
-        self.log.take()
+        self.call("typed %s del []" % e["python"], lambda: receivers[0].__delitem__(0), receivers[0])
 
     def casts(self, e, cls, receivers):
         """The cast built-ins of the type, on its own objects and on others'."""

@@ -115,6 +115,7 @@ def run_chunk(seed, first, count, share, shares, manifest_path=None):
     rotation = 1 if fuzz_guard.sanitizer_run() else fuzz_faults.ROTATION
     faults = fuzz_faults.FaultSweep(chunk.kx, chunk.guard, log, seed, rotation)
     faults.run(sweep.replays)
+    faults.run(sweep.secondary)
     phases.done("faults")
     fuzz_sequences.Sequences(sweep, random.Random(seed * 31 + share)).run(mine)
     phases.done("sequences")
