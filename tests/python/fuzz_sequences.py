@@ -76,6 +76,26 @@ class LyingList(list):
         return list.__iter__(self)
 
 
+class ShrinkingSequence:
+    """A sequence (not a list: .NET reads its items through the sequence
+    callbacks) that runs `action` and loses an item on every item read."""
+
+    def __init__(self, items, action):
+        self.items = list(items) * 3
+        self.action = action
+
+    def __len__(self):
+        return len(self.items)
+
+    def __getitem__(self, i):
+        if self.action is not None:
+            self.action()
+        item = self.items[i]
+        if self.items:
+            self.items.pop()
+        return item
+
+
 class Mutator(int):
     """An int whose conversion runs `action` first (resizes a buffer, calls
     into the module, collects garbage)."""
@@ -96,7 +116,7 @@ def hostile_for(kind_text, plain, action):
     """A hostile stand-in of the value `plain` of the kind, or NO_VALUE."""
     kind = fuzz_manifest.parse_kind(kind_text)
     if kind.wrapper == "sequence" and isinstance(plain, list):
-        return LyingList(plain)
+        return LyingList(plain) if action is None else ShrinkingSequence(plain, action)
     if kind.wrapper:
         return NO_VALUE
     if kind.base == "String":
@@ -377,18 +397,25 @@ class Sequences:
                           lambda f=fn, m=mixed: f(*m))
 
     def hostile_arguments(self, e):
-        """Each overload with one argument replaced by a subclass whose
-        dunder methods raise, or by an int whose conversion resizes a
-        bytes-like argument, collects garbage or calls into the module."""
-        receiver = self.world.instance(e)
-        if receiver is None:
-            return
-        for method, o in self._calls(e):
+        """Each overload (constructors and static methods included) with one
+        argument replaced by a subclass whose dunder methods raise, or by an
+        int or a sequence whose conversion resizes a bytes-like argument of
+        the call or calls into the module."""
+        cls, receiver = self.world.python_class(e), self.world.instance(e)
+        members = [("__init__", cls, o) for o in e.get("constructors") or []]
+        for t in e.get("method_tables") or []:
+            target = cls if t["static"] else receiver
+            if target is not None:
+                members += [(t["name"], getattr(target, t["name"]), o) for o in t["overloads"]]
+        for name, fn, o in members:
             args = self._args(o["params"])
             if not args:
                 continue
-            position = self.rng.randrange(len(args))
             buffers = [i for i, p in enumerate(o["params"]) if p == "Bytes"]
+            others = [i for i in range(len(args)) if i not in buffers[:1]]
+            if not others:
+                continue
+            position = self.rng.choice(others)
             action = None
             if buffers:
                 shared = bytearray(b"resized from a callback")
@@ -400,8 +427,8 @@ class Sequences:
             if value is NO_VALUE:
                 continue
             args[position] = value
-            self.step("%s.%s [%s] hostile argument %d" % (e["python"], method, o["entry"], position),
-                      lambda m=method, a=args: getattr(receiver, m)(*a))
+            self.step("%s.%s [%s] hostile argument %d" % (e["python"], name, o["entry"], position),
+                      lambda f=fn, a=args: f(*a))
 
     # -- streams
 
