@@ -39,6 +39,11 @@ import fuzz_values
 import fuzz_world
 
 
+# The type that a chunk under refused bindings checks the module with: the
+# refusals spare it and its validity chain.
+CONTROL = "korvex.html.Url"
+
+
 def _unraisable(record):
     if record.exc_type is not None and issubclass(record.exc_type, SystemError):
         _UNRAISABLE.append("%s: %s" % (record.exc_type.__name__, record.exc_value))
@@ -149,14 +154,15 @@ def run_refused(seed, names, manifest_path=None):
     sweep = fuzz_typed.Sweep(world, guard, log, seed)
     for e in refused:
         sweep.sweep(e)
+    classes = {e["interop_class"] for e in refused}
     for key, replay in sorted(sweep.replays.items()):
-        guard.problem(replay.what, "reached %s.%s although the type's binding was refused" % key)
-    # The rest of the module: a type the refusal does not touch.
-    control = manifest.types["korvex.html.Url"]
+        if key[0] in classes:
+            guard.problem(replay.what, "reached %s.%s although the type's binding was refused" % key)
+    # The rest of the module: a type the refusals do not touch.
     check = fuzz_typed.Sweep(world, guard, log, seed)
-    check.sweep(control)
+    check.sweep(manifest.types[CONTROL])
     if not check.replays:
-        guard.problem("refused %s" % " ".join(names), "korvex.html.Url no longer reaches .NET")
+        guard.problem("refused %s" % " ".join(names), "%s no longer reaches .NET" % CONTROL)
     report = {"calls": guard.calls, "targets": len(refused), "interrupted": guard.interrupted,
               "faulted": 0, "reached": [], "why": {}, "seconds": {}}
     world.close()

@@ -24,6 +24,7 @@ import tempfile
 import time
 import unittest
 
+import korvex_fuzz
 import korvex_testing
 import fuzz_guard
 import fuzz_manifest
@@ -50,11 +51,23 @@ def seed():
     return int(os.environ.get("KORVEX_FUZZ_SEED", default))
 
 
+def validity_chain(manifest, name):
+    """The type and the types its validity chain consults, transitively."""
+    out, todo = set(), [name]
+    while todo:
+        e = manifest.types.get(todo.pop())
+        if e is not None and e["python"] not in out:
+            out.add(e["python"])
+            todo.extend(filter(None, [e.get("base")] + list(e.get("chain") or [])))
+    return out
+
+
 def refused_bindings(manifest, base):
-    """A sample of types, each with one of its entry points to refuse."""
+    """A sample of types, each with one of its entry points to refuse; none
+    of them is the control type or a link of its validity chain."""
     rng = random.Random(base)
-    names = sorted(n for n, e in manifest.types.items()
-                   if e.get("bind_order") and n != "korvex.html.Url")
+    spared = validity_chain(manifest, korvex_fuzz.CONTROL)
+    names = sorted(n for n, e in manifest.types.items() if e.get("bind_order") and n not in spared)
     chosen = rng.sample(names, REFUSED_TYPES)
     refused = ["%s.%s" % (manifest.types[n]["interop_class"],
                           rng.choice(manifest.types[n]["bind_order"])) for n in chosen]
