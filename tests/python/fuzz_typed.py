@@ -111,9 +111,11 @@ class Sweep:
             self.enumeration(e, cls)
             return
         ctors = e.get("constructors") or []
+
+        def construct(receiver, args, kwargs):
+            self.world.add(cls(*args, **kwargs))   # a receiver of the members below
         for i, o in enumerate(ctors):
-            self.overload(e, o, "__init__", lambda r, a, k: self.world.add(cls(*a, **k)) and None,
-                          [None], keywords=i == self.seed % len(ctors))
+            self.overload(e, o, "__init__", construct, [None], keywords=i == self.seed % len(ctors))
         receivers = self._rotated(self.world.instances(e))
         for table in e.get("method_tables") or []:
             name, overloads = table["name"], table["overloads"]
