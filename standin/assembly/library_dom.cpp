@@ -175,10 +175,12 @@ public:
         return a ? a->data : std::u16string();
     }
 
-    // Tree edits, with the DOM's hierarchy and not-found checks.
+    // Tree edits, with the DOM's hierarchy and not-found checks. The nodes
+    // are taken by value: an argument may be an element of the very list of
+    // children the edit changes.
     void check_insertable(const NodePtr& node) const;
-    NodePtr insert(const NodePtr& node, NodePtr before);
-    NodePtr remove(const NodePtr& child);
+    NodePtr insert(NodePtr node, NodePtr before);
+    NodePtr remove(NodePtr child);
     NodePtr clone(bool deep) const;
     bool equal_to(const Node& other) const;
 
@@ -504,7 +506,7 @@ void Node::check_insertable(const NodePtr& node) const {
         kxs::throw_dotnet(kDomException, u"HierarchyRequestError");
 }
 
-NodePtr Node::insert(const NodePtr& node, NodePtr before) {
+NodePtr Node::insert(NodePtr node, NodePtr before) {
     check_insertable(node);
     if (before && before->parent_node().get() != this)
         kxs::throw_dotnet(kDomException, u"NotFoundError");
@@ -522,7 +524,7 @@ NodePtr Node::insert(const NodePtr& node, NodePtr before) {
     return node;
 }
 
-NodePtr Node::remove(const NodePtr& child) {
+NodePtr Node::remove(NodePtr child) {
     auto it = child ? std::find(children.begin(), children.end(), child) : children.end();
     if (it == children.end()) kxs::throw_dotnet(kDomException, u"NotFoundError");
     (*it)->parent.reset();

@@ -645,8 +645,9 @@ NodePtr link_definition(const Line& line) {
     return node;
 }
 
-// Replaces `old` among its parent's children by `node`.
-void replace_in_parent(const NodePtr& old, const NodePtr& node) {
+// Replaces `old` among its parent's children by `node` (`old` by value: it
+// may be the very element that is overwritten).
+void replace_in_parent(NodePtr old, const NodePtr& node) {
     auto parent = old->parent.lock();
     const std::ptrdiff_t at = parent->index_of(old.get());
     parent->children[static_cast<std::size_t>(at)] = node;
@@ -846,7 +847,7 @@ NodePtr node_arg(Args args, std::size_t index, bool may_be_null) {
     return node;
 }
 
-void detach(const std::shared_ptr<Node>& node) {
+void detach(NodePtr node) {
     if (auto old = node->parent.lock()) {
         const std::ptrdiff_t at = old->index_of(node.get());
         if (at >= 0) old->children.erase(old->children.begin() + at);

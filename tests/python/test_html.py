@@ -456,6 +456,31 @@ class Results(Case):
         self.assertEqual("x", e.get_attribute("id"))
 
 
+class TextBackedProperties(Case):
+
+    def test_every_write_replaces_the_children_with_its_text(self):
+        doc = html.HTMLDocument()
+        script = self.element(doc, html.HTMLScriptElement, "script")
+        rows = [("HTMLDocument.title", doc, "title", lambda: doc.get_elements_by_tag_name("title")[0]),
+                ("HTMLScriptElement.text", script, "text", lambda: script)]
+        for name, owner, prop, holder in rows:
+            with self.subTest(name):
+                setattr(owner, prop, "a")
+                # Children the write replaces: the text it made, one held here, a comment.
+                held = doc.create_text_node("held")
+                holder().append_child(held)
+                holder().append_child(doc.create_comment("c"))
+                first = holder().first_child
+                for value in ("b", "b", "", "c"):
+                    setattr(owner, prop, value)
+                    self.assertEqual(value, getattr(owner, prop))
+                    self.assertEqual(1 if value else 0, holder().child_nodes.length)
+                self.assertEqual((None, None, "held"), (first.parent_node, held.parent_node, held.data))
+                self.assertEqual("c", holder().first_child.text_content)
+                del first, held
+        self.assertEqual("c", doc.get_elements_by_tag_name("title")[0].text_content)
+
+
 class OptionsCollection(Case):
 
     def test_item_slot_and_iteration(self):
