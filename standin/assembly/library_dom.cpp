@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "file_paths.h"
 #include "generic_collections.h"
 #include "generic_model.h"
 #include "kxs_runtime.h"
@@ -953,9 +954,10 @@ void serialise(const TreeNode& n, std::u16string& out, Markup markup) {
 
 void write_saved(const gen::Value& target, const std::u16string& text) {
     auto absolute = [](const std::u16string& path) {
-        if (path.empty() || path[0] != u'/' || path.find(u'\0') != std::u16string::npos)
+        std::string file = kxs::lib::file_path(path);
+        if (path.empty() || path[0] != u'/')
             kxs::throw_dotnet("System.NotSupportedException", u"The stand-in saves to absolute paths only.");
-        return kxs::u16_to_utf8(path);
+        return file;
     };
     std::string path;
     if (target.kind == Value::Kind::kString) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "collections.h"
+#include "file_paths.h"
 #include "generic_collections.h"
 #include "kxs_runtime.h"
 
@@ -1011,7 +1012,7 @@ public:
 std::string path_arg(Args args, std::size_t index) {
     const std::u16string path = string_arg(args, index, "path");
     if (path.empty()) kxs::throw_dotnet("System.ArgumentException", u"The path is empty. (Parameter 'path')");
-    return kxs::u16_to_utf8(path);
+    return kxs::lib::file_path(path);
 }
 
 std::shared_ptr<void> stream_arg(Args args, std::size_t index) {

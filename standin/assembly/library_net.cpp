@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "collections.h"
+#include "file_paths.h"
 #include "generic_collections.h"
 #include "generic_model.h"
 #include "kxs_runtime.h"
@@ -506,7 +507,8 @@ private:
                                            u"utf-8", ftp ? u"text/plain" : u"text/html"));
     }
     static ObjectRef answer_file(const Value& request, const ObjectRef& url) {
-        const std::string path = url ? utf8(text_of(url->read("Pathname").value_or(Value::null()))) : "";
+        const std::string path =
+            url ? kxs::lib::file_path(text_of(url->read("Pathname").value_or(Value::null()))) : "";
         struct stat info{};
         if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
             static_cast<std::size_t>(info.st_size) > kLargestFile)

@@ -330,11 +330,16 @@ class DocumentOverloads(Case):
         doc = html.HTMLDocument()
         here = os.getcwd()
         os.chdir(self.dir.name)
+        relative = "Proxy error(System.NotSupportedException): The stand-in saves to absolute paths only."
+        nul = "Proxy error(System.ArgumentException): Null character in path. (Parameter 'path')"
         try:
-            for path in ("out.html", "", "a\0b"):
-                with self.subTest(path=path):
-                    with self.assertRaises(RuntimeError):
-                        doc.save(path)
+            rows = [("out.html", relative), ("", relative), ("a\0b", nul), (self.path + "\0.tmp", nul),
+                    (html.Url("file://" + self.path + "\0.tmp"), nul)]
+            for target, message in rows:
+                with self.subTest(target=repr(target)):  # a subtest keeps its parameters
+                    with self.assertRaises(RuntimeError) as caught:
+                        doc.save(target)
+                    self.assertEqual((message,), caught.exception.args)
             self.assertEqual([], os.listdir(self.dir.name))
         finally:
             os.chdir(here)

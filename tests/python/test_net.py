@@ -420,6 +420,11 @@ class Network(NetCase):
             self.assertIs(False, missing.is_success)
             folder = network().send(net.RequestMessage("file://" + directory))
             self.assertIs(False, folder.is_success)
+            # A path holding NUL names no other file: .NET refuses it.
+            with self.assertRaises(RuntimeError) as caught:
+                network().send(net.RequestMessage("file://" + path + "\0.gone"))
+            self.assertEqual(("Proxy error(System.ArgumentException): Null character in path. "
+                              "(Parameter 'path')",), caught.exception.args)
 
     def test_handlers_run_in_order_by_their_filters(self):
         ftp = messagehandlers.FtpProtocolMessageHandler()
