@@ -4,6 +4,7 @@ handler collection, message handlers and filters, and the initialisation of
 korvex.html.net and its child modules."""
 
 import datetime
+import gc
 import io
 import os
 import tempfile
@@ -142,6 +143,30 @@ class Contents(NetCase):
             len(m)
         with self.assertRaises(TypeError):
             m[0]
+
+    def test_a_multipart_content_never_becomes_a_part_of_itself(self):
+        outer, inner = net.MultipartContent(), net.MultipartFormDataContent()
+        inner.add(net.StreamContent(io.BytesIO(b"streamed")))
+        outer.add(inner)
+        self.assertEqual(1, self.kx.py_refs_held() - self.held)
+        rows = [("itself", lambda: outer.add(outer)),
+                ("a part of it", lambda: inner.add(outer)),
+                ("named, into a part of it", lambda: inner.add(outer, "field")),
+                ("named with a file, into itself", lambda: inner.add(inner, "field", file_name="a.txt"))]
+        for name, add in rows:
+            with self.assertRaises(RuntimeError, msg=name) as caught:
+                add()
+            self.assertEqual(("Proxy error(System.InvalidOperationException): "
+                              "A content cannot be a part of itself.",), caught.exception.args)
+        # A refused add changes nothing.
+        self.assertEqual([[], [], []], [[h for h in c.headers if "Content-Type" not in h]
+                                        for c in (outer, inner, list(inner)[0])])
+        self.assertEqual('--kxs-boundary\r\nContent-Type: multipart/form-data; boundary="kxs-boundary"\r\n\r\n'
+                         "--kxs-boundary\r\n\r\nstreamed\r\n--kxs-boundary--\r\n"
+                         "\r\n--kxs-boundary--\r\n", outer.read_as_string())
+        del outer, inner
+        gc.collect()
+        self.assertEqual((self.live, self.held), (self.kx.live_handles(), self.kx.py_refs_held()))
 
     def test_stream_content_reads_the_python_stream_itself(self):
         stream = io.BytesIO(b"stream body")
@@ -395,6 +420,11 @@ class Network(NetCase):
             self.assertIs(False, missing.is_success)
             folder = network().send(net.RequestMessage("file://" + directory))
             self.assertIs(False, folder.is_success)
+            # A path holding NUL names no other file: .NET refuses it.
+            with self.assertRaises(RuntimeError) as caught:
+                network().send(net.RequestMessage("file://" + path + "\0.gone"))
+            self.assertEqual(("Proxy error(System.ArgumentException): Null character in path. "
+                              "(Parameter 'path')",), caught.exception.args)
 
     def test_handlers_run_in_order_by_their_filters(self):
         ftp = messagehandlers.FtpProtocolMessageHandler()

@@ -142,6 +142,23 @@ class MutationOptions(Case):
             options.try_get_value("known", kept)
         self.assertEqual(["kept"], kept)
 
+    def test_a_value_added_is_the_value_found(self):
+        options = mutations.MutationObserverInit()
+        rows = [("text", "v"), ("empty", ""), ("nul", "a\0b"), ("none", None), ("node", self.p)]
+        for key, value in rows:
+            options.add(key, value)
+        for key, value in rows:
+            with self.subTest(key):
+                box = []
+                self.assertIs(True, options.try_get_value(key, box))
+                if isinstance(value, dom.Node):
+                    # The node itself, as its most specific wrapper.
+                    self.assertIs(korvex.html.HTMLParagraphElement, type(box[0]))
+                    self.assertTrue(value.is_same_node(box[0]))
+                else:
+                    self.assertEqual((type(value), value), (type(box[0]), box[0]))
+        del value, box
+
     def test_dictionary_and_collections(self):
         options = mutations.MutationObserverInit()
         with self.assertRaises(TypeError):
