@@ -194,7 +194,16 @@ class ContentObject : public GenericObject {
 public:
     explicit ContentObject(std::string type)
         : GenericObject(std::move(type)), headers(std::make_shared<Headers>(kContentHeaders)) {}
-    ~ContentObject() override = default;
+    // A tree of parts is released level by level, not by recursion.
+    ~ContentObject() override {
+        std::vector<std::shared_ptr<ContentObject>> released = std::move(parts);
+        while (!released.empty()) {
+            std::shared_ptr<ContentObject> last = std::move(released.back());
+            released.pop_back();
+            if (last.use_count() == 1)
+                for (auto& part : last->parts) released.push_back(std::move(part));
+        }
+    }
 
     std::string bytes;
     bool streamed = false;            // a stream content: `stream` is what it reads
@@ -205,18 +214,32 @@ public:
     std::vector<std::shared_ptr<ContentObject>> parts;
     std::shared_ptr<Headers> headers;
 
+    // A body is read by recursion, one level of parts at a time: deeper
+    // than this, it is refused as .NET refuses a call without stack left.
+    static constexpr std::size_t kMaxReadDepth = 256;
+
     // Whether `content` is this content or a part of it, at any depth.
     bool holds(const ContentObject& content) const {
-        if (&content == this) return true;
-        return std::any_of(parts.begin(), parts.end(), [&](const auto& part) { return part->holds(content); });
+        std::vector<const ContentObject*> pending{this};
+        while (!pending.empty()) {
+            const ContentObject* next = pending.back();
+            pending.pop_back();
+            if (next == &content) return true;
+            for (const auto& part : next->parts) pending.push_back(part.get());
+        }
+        return false;
     }
 
-    std::string body() {
+    std::string body(std::size_t depth = 0) {
         if (streamed) return read_stream();
         if (!multipart) return bytes;
+        if (depth == kMaxReadDepth)
+            kxs::throw_dotnet("System.InsufficientExecutionStackException",
+                              u"Insufficient stack to continue executing the program safely.");
         std::string out;
         for (const auto& part : parts)
-            out += "--" + utf8(boundary) + "\r\n" + part->headers->lines() + "\r\n" + part->body() + "\r\n";
+            out += "--" + utf8(boundary) + "\r\n" + part->headers->lines() + "\r\n" +
+                   part->body(depth + 1) + "\r\n";
         return out + "--" + utf8(boundary) + "--\r\n";
     }
 
@@ -255,6 +278,7 @@ public:
             if (part->holds(*this))
                 kxs::throw_dotnet("System.InvalidOperationException",
                                   u"A content cannot be a part of itself.");
+
             if (args.size() > 1) {
                 std::u16string disposition = u"form-data; name=\"" + text_of(arg(args, 1)) + u"\"";
                 if (args.size() > 2) disposition += u"; filename=\"" + text_of(arg(args, 2)) + u"\"";

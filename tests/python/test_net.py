@@ -168,6 +168,34 @@ class Contents(NetCase):
         gc.collect()
         self.assertEqual((self.live, self.held), (self.kx.live_handles(), self.kx.py_refs_held()))
 
+    def test_deeply_nested_multiparts_are_refused_not_overflowed(self):
+        # Reading refuses past a bound, as .NET refuses a call without stack
+        # left; building and releasing a tree of any depth go on.
+        rows = [("bottom up", 2000, True), ("top down", 100000, False), ("shallow", 255, True)]
+        for name, levels, bottom_up in rows:
+            with self.subTest(name):
+                root = m = net.MultipartContent()
+                for _ in range(levels):
+                    o = net.MultipartContent()
+                    if bottom_up:
+                        o.add(m)
+                        root = m = o
+                    else:
+                        m.add(o)
+                        m = o
+                del m, o
+                if levels < 256:
+                    self.assertTrue(root.read_as_string().endswith("--kxs-boundary--\r\n"))
+                else:
+                    with self.assertRaises(RuntimeError) as caught:
+                        root.read_as_string()
+                    self.assertEqual(("Proxy error(System.InsufficientExecutionStackException): "
+                                      "Insufficient stack to continue executing the program safely.",),
+                                     caught.exception.args)
+                del root
+        gc.collect()
+        self.assertEqual(self.live, self.kx.live_handles())
+
     def test_stream_content_reads_the_python_stream_itself(self):
         stream = io.BytesIO(b"stream body")
         content = net.StreamContent(stream)

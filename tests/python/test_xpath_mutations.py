@@ -121,7 +121,7 @@ class MutationOptions(Case):
             ([None], "known", True, "null"),
             (["old", "more"], "known", True, "<python object>"),
             ([], "missing", False, "null"),
-            ([5], "missing", False, "<python object>"),
+            ([5], "missing", False, "5"),
         ]
         for value, key, found, passed in rows:
             with self.subTest(value=value, key=key):
@@ -144,7 +144,8 @@ class MutationOptions(Case):
 
     def test_a_value_added_is_the_value_found(self):
         options = mutations.MutationObserverInit()
-        rows = [("text", "v"), ("empty", ""), ("nul", "a\0b"), ("none", None), ("node", self.p)]
+        rows = [("text", "v"), ("empty", ""), ("nul", "a\0b"), ("none", None), ("node", self.p),
+                ("int", 7), ("big", 2 ** 40), ("true", True), ("float", 2.5)]
         for key, value in rows:
             options.add(key, value)
         for key, value in rows:
