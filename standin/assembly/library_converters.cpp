@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "collections.h"
+#include "file_paths.h"
 #include "generic_model.h"
 #include "kxs_runtime.h"
 #include "stream_values.h"
@@ -143,7 +144,7 @@ std::string describe_source(const std::string& role, const Value& v, const Value
     if (v.kind == Value::Kind::kNull)
         kxs::throw_argument_null(kxs::utf8_to_u16(role == "path" ? "sourcePath" : role));
     if (role == "path") {
-        std::ifstream file(text(v), std::ios::binary);
+        std::ifstream file(kxs::lib::file_path(v.s), std::ios::binary);
         if (!file) kxs::throw_dotnet("System.IO.FileNotFoundException",
                                      u"Could not find file '" + v.s + u"'.");
         std::ostringstream bytes;
@@ -191,7 +192,7 @@ void write_output(const std::string& role, const Value& target, const std::strin
     if (target.kind == Value::Kind::kNull)
         kxs::throw_argument_null(kxs::utf8_to_u16(role == "output" ? "outputPath" : role));
     if (role == "output") {
-        std::ofstream out(text(target), std::ios::binary | std::ios::trunc);
+        std::ofstream out(kxs::lib::file_path(target.s), std::ios::binary | std::ios::trunc);
         if (!out || !(out << marker))
             kxs::throw_dotnet("System.IO.IOException", u"Could not write the file '" + target.s + u"'.");
         return;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "file_paths.h"
 #include "generic_collections.h"
 #include "generic_model.h"
 #include "kxs_runtime.h"
@@ -175,10 +176,12 @@ public:
         return a ? a->data : std::u16string();
     }
 
-    // Tree edits, with the DOM's hierarchy and not-found checks.
+    // Tree edits, with the DOM's hierarchy and not-found checks. The nodes
+    // are taken by value: an argument may be an element of the very list of
+    // children the edit changes.
     void check_insertable(const NodePtr& node) const;
-    NodePtr insert(const NodePtr& node, NodePtr before);
-    NodePtr remove(const NodePtr& child);
+    NodePtr insert(NodePtr node, NodePtr before);
+    NodePtr remove(NodePtr child);
     NodePtr clone(bool deep) const;
     bool equal_to(const Node& other) const;
 
@@ -504,7 +507,7 @@ void Node::check_insertable(const NodePtr& node) const {
         kxs::throw_dotnet(kDomException, u"HierarchyRequestError");
 }
 
-NodePtr Node::insert(const NodePtr& node, NodePtr before) {
+NodePtr Node::insert(NodePtr node, NodePtr before) {
     check_insertable(node);
     if (before && before->parent_node().get() != this)
         kxs::throw_dotnet(kDomException, u"NotFoundError");
@@ -522,7 +525,7 @@ NodePtr Node::insert(const NodePtr& node, NodePtr before) {
     return node;
 }
 
-NodePtr Node::remove(const NodePtr& child) {
+NodePtr Node::remove(NodePtr child) {
     auto it = child ? std::find(children.begin(), children.end(), child) : children.end();
     if (it == children.end()) kxs::throw_dotnet(kDomException, u"NotFoundError");
     (*it)->parent.reset();
@@ -951,9 +954,10 @@ void serialise(const TreeNode& n, std::u16string& out, Markup markup) {
 
 void write_saved(const gen::Value& target, const std::u16string& text) {
     auto absolute = [](const std::u16string& path) {
-        if (path.empty() || path[0] != u'/' || path.find(u'\0') != std::u16string::npos)
+        std::string file = kxs::lib::file_path(path);
+        if (path.empty() || path[0] != u'/')
             kxs::throw_dotnet("System.NotSupportedException", u"The stand-in saves to absolute paths only.");
-        return kxs::u16_to_utf8(path);
+        return file;
     };
     std::string path;
     if (target.kind == Value::Kind::kString) {

@@ -422,10 +422,8 @@ public:
         if (entry == "call_000_TryGetValue") {
             auto at = find(text_of(arg(args, 0)));
             if (at == entries.end()) return Value::boolean(false);
-            // The value as .NET hands it out: a str of what it holds.
-            kxs::gen::set_out(1, at->second.kind == Value::Kind::kString
-                                     ? at->second
-                                     : Value::string(kxs::utf8_to_u16(at->second.describe())));
+            // The value added, handed out as every stored value is.
+            kxs::gen::set_out(1, at->second);
             return Value::boolean(true);
         }
         return {};

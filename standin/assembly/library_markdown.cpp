@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "collections.h"
+#include "file_paths.h"
 #include "generic_collections.h"
 #include "kxs_runtime.h"
 
@@ -654,8 +655,9 @@ NodePtr link_definition(const Line& line) {
     return node;
 }
 
-// Replaces `old` among its parent's children by `node`.
-void replace_in_parent(const NodePtr& old, const NodePtr& node) {
+// Replaces `old` among its parent's children by `node` (`old` by value: it
+// may be the very element that is overwritten).
+void replace_in_parent(NodePtr old, const NodePtr& node) {
     auto parent = old->parent.lock();
     const std::ptrdiff_t at = parent->index_of(old.get());
     parent->children[static_cast<std::size_t>(at)] = node;
@@ -855,7 +857,7 @@ NodePtr node_arg(Args args, std::size_t index, bool may_be_null) {
     return node;
 }
 
-void detach(const std::shared_ptr<Node>& node) {
+void detach(NodePtr node) {
     if (auto old = node->parent.lock()) {
         const std::ptrdiff_t at = old->index_of(node.get());
         if (at >= 0) old->children.erase(old->children.begin() + at);
@@ -1019,7 +1021,7 @@ public:
 std::string path_arg(Args args, std::size_t index) {
     const std::u16string path = string_arg(args, index, "path");
     if (path.empty()) kxs::throw_dotnet("System.ArgumentException", u"The path is empty. (Parameter 'path')");
-    return kxs::u16_to_utf8(path);
+    return kxs::lib::file_path(path);
 }
 
 std::shared_ptr<void> stream_arg(Args args, std::size_t index) {

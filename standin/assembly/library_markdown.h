@@ -184,8 +184,9 @@ NodePtr make(std::string_view type, std::u16string own = {});
 void add_whitespace(Trivia& trivia, std::u16string text);
 // Appends `child` to `parent`'s children (the child must have no parent).
 void adopt(const NodePtr& parent, const NodePtr& child);
-// Takes the node out of its parent's children.
-void detach(const NodePtr& node);
+// Takes the node out of its parent's children (by value: the argument may
+// be the very element of the list that is erased).
+void detach(NodePtr node);
 // Throws InvalidOperationException when `node` is `parent` or above it.
 void refuse_cycle(const NodePtr& parent, const NodePtr& node);
 // The child's index; throws ArgumentException for a node that is not a child.

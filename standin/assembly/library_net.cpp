@@ -4,10 +4,11 @@
 // content its stream: a .NET stream, or a Python file object held through a
 // reference of its own and read through the raw I/O callbacks) and read back
 // as text, as a byte array or as a stream; multipart contents keep their
-// parts. Header collections are ordered lists of "Name: value" texts behind
-// the runtime's collection support; a content type is read from the
-// Content-Type entry. Request methods compare by name, case-insensitively.
-// A request keeps its address as a URL.
+// parts, as a tree (adding a content to itself or to one of its parts is
+// InvalidOperationException). Header collections are ordered lists of
+// "Name: value" texts behind the runtime's collection support; a content
+// type is read from the Content-Type entry. Request methods compare by
+// name, case-insensitively. A request keeps its address as a URL.
 //
 // There is one network: every configuration hands out the same network
 // service, whose handler collection (the HTTP, FTP and file handlers, each
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "collections.h"
+#include "file_paths.h"
 #include "generic_collections.h"
 #include "generic_model.h"
 #include "kxs_runtime.h"
@@ -192,7 +194,16 @@ class ContentObject : public GenericObject {
 public:
     explicit ContentObject(std::string type)
         : GenericObject(std::move(type)), headers(std::make_shared<Headers>(kContentHeaders)) {}
-    ~ContentObject() override = default;
+    // A tree of parts is released level by level, not by recursion.
+    ~ContentObject() override {
+        std::vector<std::shared_ptr<ContentObject>> released = std::move(parts);
+        while (!released.empty()) {
+            std::shared_ptr<ContentObject> last = std::move(released.back());
+            released.pop_back();
+            if (last.use_count() == 1)
+                for (auto& part : last->parts) released.push_back(std::move(part));
+        }
+    }
 
     std::string bytes;
     bool streamed = false;            // a stream content: `stream` is what it reads
@@ -203,12 +214,32 @@ public:
     std::vector<std::shared_ptr<ContentObject>> parts;
     std::shared_ptr<Headers> headers;
 
-    std::string body() {
+    // A body is read by recursion, one level of parts at a time: deeper
+    // than this, it is refused as .NET refuses a call without stack left.
+    static constexpr std::size_t kMaxReadDepth = 256;
+
+    // Whether `content` is this content or a part of it, at any depth.
+    bool holds(const ContentObject& content) const {
+        std::vector<const ContentObject*> pending{this};
+        while (!pending.empty()) {
+            const ContentObject* next = pending.back();
+            pending.pop_back();
+            if (next == &content) return true;
+            for (const auto& part : next->parts) pending.push_back(part.get());
+        }
+        return false;
+    }
+
+    std::string body(std::size_t depth = 0) {
         if (streamed) return read_stream();
         if (!multipart) return bytes;
+        if (depth == kMaxReadDepth)
+            kxs::throw_dotnet("System.InsufficientExecutionStackException",
+                              u"Insufficient stack to continue executing the program safely.");
         std::string out;
         for (const auto& part : parts)
-            out += "--" + utf8(boundary) + "\r\n" + part->headers->lines() + "\r\n" + part->body() + "\r\n";
+            out += "--" + utf8(boundary) + "\r\n" + part->headers->lines() + "\r\n" +
+                   part->body(depth + 1) + "\r\n";
         return out + "--" + utf8(boundary) + "--\r\n";
     }
 
@@ -243,6 +274,11 @@ public:
             if (arg(args, 0).kind != Value::Kind::kObject) kxs::throw_argument_null(u"content");
             auto part = std::dynamic_pointer_cast<ContentObject>(arg(args, 0).object);
             if (part == nullptr) kxs::throw_dotnet("System.ArgumentException", u"not a content");
+            // The parts form a tree: a content holding this one would read itself.
+            if (part->holds(*this))
+                kxs::throw_dotnet("System.InvalidOperationException",
+                                  u"A content cannot be a part of itself.");
+
             if (args.size() > 1) {
                 std::u16string disposition = u"form-data; name=\"" + text_of(arg(args, 1)) + u"\"";
                 if (args.size() > 2) disposition += u"; filename=\"" + text_of(arg(args, 2)) + u"\"";
@@ -495,7 +531,8 @@ private:
                                            u"utf-8", ftp ? u"text/plain" : u"text/html"));
     }
     static ObjectRef answer_file(const Value& request, const ObjectRef& url) {
-        const std::string path = url ? utf8(text_of(url->read("Pathname").value_or(Value::null()))) : "";
+        const std::string path =
+            url ? kxs::lib::file_path(text_of(url->read("Pathname").value_or(Value::null()))) : "";
         struct stat info{};
         if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
             static_cast<std::size_t>(info.st_size) > kLargestFile)

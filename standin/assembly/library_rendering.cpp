@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "collections.h"
+#include "file_paths.h"
 #include "generic_collections.h"
 #include "generic_model.h"
 #include "kxs_runtime.h"
@@ -80,7 +81,7 @@ public:
             properties["Options"] = arg(args, 0);
         const Value& target = arg(args, args.size() - 1);
         switch (target.kind) {
-            case Value::Kind::kString: path_ = kxs::u16_to_utf8(target.s); break;
+            case Value::Kind::kString: path_ = kxs::lib::file_path(target.s); break;
             case Value::Kind::kPython: python_ = kxs::col::Item::python(target.py); break;
             case Value::Kind::kObject: target_ = target.object; break;
             default: kxs::throw_argument_null(u"target");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "generic_model.h"
 #include "kxs_control.h"
@@ -386,6 +387,10 @@ std::int64_t StreamObject::seek(std::int64_t offset, std::int32_t origin) {
     const std::int64_t base =
         origin == 0 ? 0 : origin == 1 ? pos : static_cast<std::int64_t>(data.size());
     if (origin < 0 || origin > 2) throw_dotnet("System.ArgumentException", u"Invalid seek origin.");
+    // A position beyond the 64-bit range is no position at all.
+    if (offset > 0 ? base > std::numeric_limits<std::int64_t>::max() - offset
+                   : base < std::numeric_limits<std::int64_t>::min() - offset)
+        out_of_range("offset");
     const std::int64_t target = base + offset;
     if (target < 0)
         throw_dotnet("System.IO.IOException",

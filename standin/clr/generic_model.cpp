@@ -143,16 +143,21 @@ Value from_variant(const korvex::VariantArg* arg) {
         return Value::null();
     if (arg->kind == korvex::kVarRefObject || arg->kind == korvex::kVarValueObject)
         return Value::of(shared(arg->value));
-    Value x = Value::python();
-    if (arg->kind == korvex::kVarString) {
-        // .NET reads a str into a string of its own.
-        korvex::PyStringArg view{0, 0, nullptr};
-        if (col::entry<int (*)(PyObj, korvex::PyStringArg*)>(col::kRead, korvex::kReadString)(arg->value, &view) == 0)
-            rethrow_python_error();
-        x.s = read_string_arg(view);
-        x.text = true;
+    // .NET reads a str, a bool or a number into a value of its own, as the
+    // collections read their items; anything else stays a Python object.
+    const col::Item item = col::item_from_variant(arg);
+    switch (item.kind()) {
+        case col::Item::Kind::kBool: return Value::boolean(item.b());
+        case col::Item::Kind::kInt: return Value::integer(item.i());
+        case col::Item::Kind::kFloat: return Value::real(item.f());
+        case col::Item::Kind::kString: {
+            Value x = Value::python();
+            x.s = item.s();
+            x.text = true;
+            return x;
+        }
+        default: return Value::python();
     }
-    return x;
 }
 
 Behaviour& Behaviour::factory(Factory make) {
@@ -358,6 +363,18 @@ PyObj to_py_string(const Value& v) {
         // The wrapper of the object's most specific registered type.
         PyObj made = col::entry<PyObj (*)(void*, std::int64_t)>(col::kWrite, korvex::kWriteTpo)(
             new_handle(v.object, false), v.object->type_id());
+        if (made == nullptr) rethrow_python_error();
+        return made;
+    }
+    if (v.kind == Value::Kind::kBool || v.kind == Value::Kind::kInt ||
+        v.kind == Value::Kind::kUInt || v.kind == Value::Kind::kFloat) {
+        // A boxed scalar: the Python bool, int or float.
+        PyObj made =
+            v.kind == Value::Kind::kBool  ? col::py_bool(v.b)
+            : v.kind == Value::Kind::kInt ? col::py_int(v.i)
+            : v.kind == Value::Kind::kUInt
+                ? col::entry<PyObj (*)(std::uint64_t)>(col::kWrite, korvex::kWriteULongLong)(v.u)
+                : col::entry<PyObj (*)(double)>(col::kWrite, korvex::kWriteDouble)(v.f);
         if (made == nullptr) rethrow_python_error();
         return made;
     }

@@ -2,6 +2,7 @@
 // assemblies, the binding of entry points, the call log and scripted faults.
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -80,6 +81,35 @@ namespace {
     throw fault;
 }
 
+// Appends logged arguments to the log with each control character (C0, DEL
+// and C1) as an escape ("\n", "\x00", "\u0085"): the log keeps one line per
+// call and reaches its reader whole, as a C string. Other text is kept as
+// it is.
+void append_logged(std::string& log, const std::string& arguments) {
+    char escape[8];
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const auto c = static_cast<unsigned char>(arguments[i]);
+        const bool c1 = c == 0xC2 && i + 1 < arguments.size() &&
+                        static_cast<unsigned char>(arguments[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(arguments[i + 1]) <= 0x9F;
+        if (c1) {
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(arguments[++i]));
+            log += escape;
+        } else if (c == '\n') {
+            log += "\\n";
+        } else if (c == '\r') {
+            log += "\\r";
+        } else if (c == '\t') {
+            log += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            std::snprintf(escape, sizeof escape, "\\x%02x", c);
+            log += escape;
+        } else {
+            log += static_cast<char>(c);
+        }
+    }
+}
+
 }  // namespace
 
 void enter(const char* class_name, const char* method_name) {
@@ -114,7 +144,7 @@ void enter_with_arguments(const char* class_name, const char* method_name,
     auto fault = s.faults.find(key);
     if (s.logging) {
         s.call_log += key;
-        s.call_log += arguments;
+        append_logged(s.call_log, arguments);
         s.call_log += '\n';
     }
     if (fault != s.faults.end()) raise_fault(fault->second);

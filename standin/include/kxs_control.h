@@ -17,7 +17,9 @@ extern "C" {
 /* Forgets the call log, every scripted fault and every refused binding. */
 void kxs_reset(void);
 
-/* Entry points called since the last reset, one "Class.Method" per line. */
+/* Entry points called since the last reset, one "Class.Method" per line
+ * (with the decoded arguments where the entry point logs them; a control
+ * character of an argument is written as an escape: "\n", "\x00", "\u0085"). */
 const char* kxs_call_log(void);
 void kxs_clear_call_log(void);
 /* Logging on (the default) or off, for benchmarks. */

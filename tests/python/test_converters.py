@@ -342,6 +342,24 @@ class Resolution(Case):
                          self.marker()[1:4])
         del data
 
+    def test_a_path_holding_nul_opens_no_file(self):
+        report = self.path("report.pdf")
+        with open(report, "w") as f:
+            f.write("kept")
+        pdf = saving.PdfSaveOptions()
+        refused = (RuntimeError, ("Proxy error(System.ArgumentException): Null character in path. "
+                                  "(Parameter 'path')",))
+        rows = [("output", lambda: Converter.convert_html(html.HTMLDocument(), pdf,
+                                                          output_path=report + "\0.tmp")),
+                ("source", lambda: Converter.convert_html(self.source + "\0.gone", pdf, report))]
+        for name, call in rows:
+            with self.subTest(name):
+                self.assertEqual(refused, error(call))
+                with open(report) as f:
+                    self.assertEqual("kept", f.read())
+                self.assertEqual(["report.pdf", "source.html"], sorted(os.listdir(self.dir.name)))
+        del pdf
+
     def test_positional_calls_of_convert_epub_and_convert_mhtml(self):
         options = {name: getattr(saving, name)() for name in RENDERED}
         url, cfg, provider = html.Url("http://example.com/book"), html.Configuration(), kio.FileCreateStreamProvider()

@@ -459,6 +459,24 @@ class Elements(FormCase):
             self.assertEqual((TypeError, ("type has no available constructor",)), error(cls))
         del editor, area, button, rows, obj
 
+    def test_text_backed_values_replace_the_children_at_every_write(self):
+        area = self.control(forms.TextAreaElement, 3)
+        option = self.control(forms.SelectElement, 2).options[0]
+        rows = [("TextAreaElement.value", area, "value", "hello"), ("OptionElement.text", option, "text", "A")]
+        for name, control, prop, before in rows:
+            with self.subTest(name):
+                node = control.html_element
+                first = node.first_child
+                self.assertEqual(before, first.text_content)
+                node.append_child(self.doc.create_comment("c"))
+                for value in ("x", "x", "", "y"):
+                    setattr(control, prop, value)
+                    self.assertEqual(value, getattr(control, prop))
+                    self.assertEqual(1 if value else 0, node.child_nodes.length)
+                self.assertEqual((None, before), (first.parent_node, first.text_content))
+                self.assertEqual("y", node.first_child.text_content)
+        del area, option, rows, control, node, first
+
     def test_input_values_round_trip(self):
         # (setter, value, getter, what comes back)
         utc = datetime.timezone.utc

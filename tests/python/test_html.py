@@ -330,11 +330,16 @@ class DocumentOverloads(Case):
         doc = html.HTMLDocument()
         here = os.getcwd()
         os.chdir(self.dir.name)
+        relative = "Proxy error(System.NotSupportedException): The stand-in saves to absolute paths only."
+        nul = "Proxy error(System.ArgumentException): Null character in path. (Parameter 'path')"
         try:
-            for path in ("out.html", "", "a\0b"):
-                with self.subTest(path=path):
-                    with self.assertRaises(RuntimeError):
-                        doc.save(path)
+            rows = [("out.html", relative), ("", relative), ("a\0b", nul), (self.path + "\0.tmp", nul),
+                    (html.Url("file://" + self.path + "\0.tmp"), nul)]
+            for target, message in rows:
+                with self.subTest(target=repr(target)):  # a subtest keeps its parameters
+                    with self.assertRaises(RuntimeError) as caught:
+                        doc.save(target)
+                    self.assertEqual((message,), caught.exception.args)
             self.assertEqual([], os.listdir(self.dir.name))
         finally:
             os.chdir(here)
@@ -454,6 +459,31 @@ class Results(Case):
         e.id = "x"      # HTMLElement's own entry, not Element's
         self.assertEqual(["set_Id(\"x\")"], [c for c in self.calls(ELEMENT) if c.startswith("set_")])
         self.assertEqual("x", e.get_attribute("id"))
+
+
+class TextBackedProperties(Case):
+
+    def test_every_write_replaces_the_children_with_its_text(self):
+        doc = html.HTMLDocument()
+        script = self.element(doc, html.HTMLScriptElement, "script")
+        rows = [("HTMLDocument.title", doc, "title", lambda: doc.get_elements_by_tag_name("title")[0]),
+                ("HTMLScriptElement.text", script, "text", lambda: script)]
+        for name, owner, prop, holder in rows:
+            with self.subTest(name):
+                setattr(owner, prop, "a")
+                # Children the write replaces: the text it made, one held here, a comment.
+                held = doc.create_text_node("held")
+                holder().append_child(held)
+                holder().append_child(doc.create_comment("c"))
+                first = holder().first_child
+                for value in ("b", "b", "", "c"):
+                    setattr(owner, prop, value)
+                    self.assertEqual(value, getattr(owner, prop))
+                    self.assertEqual(1 if value else 0, holder().child_nodes.length)
+                self.assertEqual((None, None, "held"), (first.parent_node, held.parent_node, held.data))
+                self.assertEqual("c", holder().first_child.text_content)
+                del first, held
+        self.assertEqual("c", doc.get_elements_by_tag_name("title")[0].text_content)
 
 
 class OptionsCollection(Case):

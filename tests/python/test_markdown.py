@@ -110,6 +110,25 @@ class MainRoad(Case):
         with open(path, "rb") as f:
             self.assertEqual(SOURCE, self.written(self.parser.parse(f)))
 
+    def test_a_path_holding_nul_opens_no_file(self):
+        victim = self.path("victim.txt")
+        with open(victim, "w") as f:
+            f.write("# kept")
+        refused = (RuntimeError, "Proxy error(System.ArgumentException): Null character in path. "
+                                 "(Parameter 'path')")
+        rows = [("tree save", lambda: syntax.MarkdownSyntaxTree().save(victim + "\0.md")),
+                ("writer", lambda: syntax.MarkdownTextWriter(victim + "\0.md")),
+                ("appending writer", lambda: syntax.MarkdownTextWriter(victim + "\0.md", True)),
+                ("parse file", lambda: self.parser.parse_file(victim + "\0.md"))]
+        for name, call in rows:
+            with self.subTest(name):
+                with self.assertRaises(RuntimeError) as caught:
+                    call()
+                self.assertEqual(refused, (type(caught.exception), str(caught.exception)))
+                with open(victim) as f:
+                    self.assertEqual("# kept", f.read())
+                self.assertEqual(["victim.txt"], os.listdir(self.tmp.name))
+
     def test_edits_show_in_what_is_written(self):
         tree = self.parser.parse("# a\n\ntext\n")
         heading, blank, paragraph = tree.child_nodes()

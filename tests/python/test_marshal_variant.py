@@ -308,7 +308,7 @@ class GeneratedObjectParameters(Case):
             (self.doc, "<Korvex.Html.HTMLDocument>"),
             (probe.wrap(kx.new_object(ECHOED), probe.RefWidget), "<%s>" % ECHOED),
             (probe.wrap(kx.new_struct(ECHOED_VALUE), probe.ValWidget), "<%s>" % ECHOED_VALUE),
-            (5, "<python object>"),
+            (5, "5"),                           # .NET reads a number into its own
             ("text", "<python object>"),
         ]
 

@@ -4,6 +4,7 @@ handler collection, message handlers and filters, and the initialisation of
 korvex.html.net and its child modules."""
 
 import datetime
+import gc
 import io
 import os
 import tempfile
@@ -142,6 +143,58 @@ class Contents(NetCase):
             len(m)
         with self.assertRaises(TypeError):
             m[0]
+
+    def test_a_multipart_content_never_becomes_a_part_of_itself(self):
+        outer, inner = net.MultipartContent(), net.MultipartFormDataContent()
+        inner.add(net.StreamContent(io.BytesIO(b"streamed")))
+        outer.add(inner)
+        self.assertEqual(1, self.kx.py_refs_held() - self.held)
+        rows = [("itself", lambda: outer.add(outer)),
+                ("a part of it", lambda: inner.add(outer)),
+                ("named, into a part of it", lambda: inner.add(outer, "field")),
+                ("named with a file, into itself", lambda: inner.add(inner, "field", file_name="a.txt"))]
+        for name, add in rows:
+            with self.assertRaises(RuntimeError, msg=name) as caught:
+                add()
+            self.assertEqual(("Proxy error(System.InvalidOperationException): "
+                              "A content cannot be a part of itself.",), caught.exception.args)
+        # A refused add changes nothing.
+        self.assertEqual([[], [], []], [[h for h in c.headers if "Content-Type" not in h]
+                                        for c in (outer, inner, list(inner)[0])])
+        self.assertEqual('--kxs-boundary\r\nContent-Type: multipart/form-data; boundary="kxs-boundary"\r\n\r\n'
+                         "--kxs-boundary\r\n\r\nstreamed\r\n--kxs-boundary--\r\n"
+                         "\r\n--kxs-boundary--\r\n", outer.read_as_string())
+        del outer, inner
+        gc.collect()
+        self.assertEqual((self.live, self.held), (self.kx.live_handles(), self.kx.py_refs_held()))
+
+    def test_deeply_nested_multiparts_are_refused_not_overflowed(self):
+        # Reading refuses past a bound, as .NET refuses a call without stack
+        # left; building and releasing a tree of any depth go on.
+        rows = [("bottom up", 2000, True), ("top down", 100000, False), ("shallow", 255, True)]
+        for name, levels, bottom_up in rows:
+            with self.subTest(name):
+                root = m = net.MultipartContent()
+                for _ in range(levels):
+                    o = net.MultipartContent()
+                    if bottom_up:
+                        o.add(m)
+                        root = m = o
+                    else:
+                        m.add(o)
+                        m = o
+                del m, o
+                if levels < 256:
+                    self.assertTrue(root.read_as_string().endswith("--kxs-boundary--\r\n"))
+                else:
+                    with self.assertRaises(RuntimeError) as caught:
+                        root.read_as_string()
+                    self.assertEqual(("Proxy error(System.InsufficientExecutionStackException): "
+                                      "Insufficient stack to continue executing the program safely.",),
+                                     caught.exception.args)
+                del root
+        gc.collect()
+        self.assertEqual(self.live, self.kx.live_handles())
 
     def test_stream_content_reads_the_python_stream_itself(self):
         stream = io.BytesIO(b"stream body")
@@ -395,6 +448,11 @@ class Network(NetCase):
             self.assertIs(False, missing.is_success)
             folder = network().send(net.RequestMessage("file://" + directory))
             self.assertIs(False, folder.is_success)
+            # A path holding NUL names no other file: .NET refuses it.
+            with self.assertRaises(RuntimeError) as caught:
+                network().send(net.RequestMessage("file://" + path + "\0.gone"))
+            self.assertEqual(("Proxy error(System.ArgumentException): Null character in path. "
+                              "(Parameter 'path')",), caught.exception.args)
 
     def test_handlers_run_in_order_by_their_filters(self):
         ftp = messagehandlers.FtpProtocolMessageHandler()

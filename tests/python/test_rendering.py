@@ -269,6 +269,23 @@ class Devices(Case):
             directory.cleanup()
         gc.collect()
 
+    def test_a_path_holding_nul_is_refused_by_every_device(self):
+        refused = (RuntimeError, ("Proxy error(System.ArgumentException): Null character in path. "
+                                  "(Parameter 'path')",))
+        with tempfile.TemporaryDirectory() as directory:
+            victim = os.path.join(directory, "victim.txt")
+            with open(victim, "w") as f:
+                f.write("kept")
+            for device, options_class, _, _, _ in DEVICES:
+                for args in ((victim + "\0.out",), (options_class(), victim + "\0.out")):
+                    with self.subTest(device.__name__, arguments=len(args)):
+                        self.assertEqual(refused, error(device, *args))
+                        with open(victim) as f:
+                            self.assertEqual("kept", f.read())
+                        self.assertEqual(["victim.txt"], os.listdir(directory))
+            del args
+        gc.collect()
+
     def test_targets_receive_the_marker_document(self):
         d = self.document("Hello", "World")
         text = marker("BeginDocument", "BeginPage", "FillText Hello", "FillText World", "EndPage",

@@ -2,7 +2,7 @@
 (its library: standin/assembly/support_behaviour.cpp): each kind of hook
 reaches the object the call is made on, in the order a call consults them
 (a queued result, the type's hook, the object's own hook, the stored value
-or the default)."""
+or the default), and the call log's text of the arguments."""
 
 import unittest
 
@@ -51,6 +51,23 @@ class TypeBehaviour(HandleCase):
         self.assertEqual([1, 2, 3], list(g.Tally(3)))
         self.assertEqual([], list(g.Tally()))
         self.assertEqual(7, g.Tally.STEP)
+
+
+class CallLog(HandleCase):
+
+    def test_control_characters_of_an_argument_are_logged_as_escapes(self):
+        t = g.Tally()
+        # (the value written, its text in the log): C0, DEL and C1 escaped, other text as it is
+        rows = [("a\0b", r'"a\x00b"'), ("line\nend\r", r'"line\nend\r"'), ("\tx\x1f\x7f", r'"\tx\x1f\x7f"'),
+                ("\x85\x9f", r'"\u0085\u009f"'), ("\xa0é ✓ \\ \"", '"\xa0é ✓ \\ \""')]
+        for value, logged in rows:
+            with self.subTest(value=value):
+                self.kx.clear_calls()
+                t.note = value
+                t.note = "next"
+                self.assertEqual(["set_Note(%s)" % logged, 'set_Note("next")'],
+                                 [c for c in self.calls(TALLY) if c.startswith("set_")])
+                self.assertEqual("next", t.note)
 
 
 if __name__ == "__main__":

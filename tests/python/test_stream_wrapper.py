@@ -183,6 +183,21 @@ class Writes(Case):
         self.assertEqual([False, False], [self.stream(flags=6).readable(),
                                           self.stream(flags=6).writable()])
 
+    def test_a_seek_beyond_the_64_bit_range_is_refused(self):
+        top = 2 ** 63 - 1
+        refused = (RuntimeError, "Proxy error(System.ArgumentOutOfRangeException): offset")
+        # (the position to start from, a seek past the top from there)
+        rows = [(2 ** 62, (2 ** 62, 1)), (top, (1, 1)), (top - 1, (2, 1)), (0, (top - 9, 2))]
+        for start, far in rows:
+            with self.subTest(start=start, far=far):
+                s = self.stream(b"0123456789")
+                self.assertEqual(start, s.seek(start))
+                self.assertEqual(refused, raised(s.seek, *far))
+                self.assertEqual(start, s.tell())
+        s = self.stream(b"0123456789")
+        self.assertEqual(top, s.seek(top - 10, 2))
+        self.assertEqual(top, s.seek(0, 1))
+
 
 class Closing(Case):
 

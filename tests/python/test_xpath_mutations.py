@@ -121,7 +121,7 @@ class MutationOptions(Case):
             ([None], "known", True, "null"),
             (["old", "more"], "known", True, "<python object>"),
             ([], "missing", False, "null"),
-            ([5], "missing", False, "<python object>"),
+            ([5], "missing", False, "5"),
         ]
         for value, key, found, passed in rows:
             with self.subTest(value=value, key=key):
@@ -141,6 +141,24 @@ class MutationOptions(Case):
         with self.assertRaises(RuntimeError):
             options.try_get_value("known", kept)
         self.assertEqual(["kept"], kept)
+
+    def test_a_value_added_is_the_value_found(self):
+        options = mutations.MutationObserverInit()
+        rows = [("text", "v"), ("empty", ""), ("nul", "a\0b"), ("none", None), ("node", self.p),
+                ("int", 7), ("big", 2 ** 40), ("true", True), ("float", 2.5)]
+        for key, value in rows:
+            options.add(key, value)
+        for key, value in rows:
+            with self.subTest(key):
+                box = []
+                self.assertIs(True, options.try_get_value(key, box))
+                if isinstance(value, dom.Node):
+                    # The node itself, as its most specific wrapper.
+                    self.assertIs(korvex.html.HTMLParagraphElement, type(box[0]))
+                    self.assertTrue(value.is_same_node(box[0]))
+                else:
+                    self.assertEqual((type(value), value), (type(box[0]), box[0]))
+        del value, box
 
     def test_dictionary_and_collections(self):
         options = mutations.MutationObserverInit()
