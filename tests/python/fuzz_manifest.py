@@ -29,6 +29,9 @@ _SEQUENCES = ("IEnumerable", "ICollection", "IList", "List", "Collection")
 
 
 def parse_kind(text):
+    if text.startswith("filled "):
+        # An array .NET writes its result into: its values are lists.
+        return Kind(text, parse_kind(text[len("filled "):]).base, "sequence")
     if text.startswith("ref "):
         return Kind(text, text[4:], "ref")
     if text.endswith("?"):
