@@ -46,6 +46,13 @@ std::int64_t count_arg(Args args, std::size_t index) {
     return n;
 }
 
+// `count` times the character: the memory is claimed first, so that a count
+// beyond what .NET could allocate fails as the allocation would.
+std::u16string repeated(std::int64_t count, char16_t c) {
+    kxs::claim_memory(static_cast<std::uint64_t>(count), sizeof(char16_t));
+    return std::u16string(static_cast<std::size_t>(count), c);
+}
+
 // The text a (source) or (source, span) pair of arguments names.
 std::u16string source_text(Args args, std::size_t index) {
     auto source = md::source_arg(args, index);
@@ -169,7 +176,7 @@ const Recipe kRecipes[] = {
     {"call_000_Whitespace", "WhitespaceSyntaxNode", [](std::string_view t, Args) { return md::make(t, u" "); }},
     {"call_001_Whitespace", "WhitespaceSyntaxNode",
      [](std::string_view t, Args a) {
-         return md::make(t, std::u16string(static_cast<std::size_t>(count_arg(a, 0)), u' '));
+         return md::make(t, repeated(count_arg(a, 0), u' '));
      }},
     {"call_002_Whitespace", "WhitespaceSyntaxNode", &of_source},
     {"call_003_Whitespace", "WhitespaceSyntaxNode", &of_source},
@@ -178,7 +185,7 @@ const Recipe kRecipes[] = {
          const std::int64_t n = count_arg(a, 0);
          if (n == 0) md::throw_out_of_range();
          auto node = container(t, {});
-         node->own = std::u16string(static_cast<std::size_t>(n), u'`');
+         node->own = repeated(n, u'`');
          node->fields["BackticksCount"] = Value::integer(n);
          return node;
      }},
@@ -205,7 +212,7 @@ const Recipe kRecipes[] = {
     {"call_000_IndentedCode", "IndentedCodeBlockSyntaxNode", &empty},
     {"call_001_IndentedCode", "IndentedCodeBlockSyntaxNode",
      [](std::string_view t, Args a) {
-         return md::make(t, std::u16string(static_cast<std::size_t>(count_arg(a, 0)), u' '));
+         return md::make(t, repeated(count_arg(a, 0), u' '));
      }},
     {"call_000_InlineImage", "InlineImageSyntaxNode",
      [](std::string_view t, Args a) { return md::make(t, link_text(u'!', a, 0)); }},

@@ -96,6 +96,18 @@ class Factory(Case):
         ])
         self.assertRefusedByTheParser(lambda: f.empty_line(1))
 
+    def test_a_count_beyond_memory_fails_as_an_allocation(self):
+        f, most = self.factory, 2 ** 31 - 1
+        for name, call in [("whitespace", lambda: f.whitespace(most)),
+                           ("code_span", lambda: f.code_span(most)),
+                           ("indented_code", lambda: f.indented_code(most))]:
+            with self.subTest(name):
+                with self.assertRaises(RuntimeError) as caught:
+                    call()
+                self.assertEqual(("Proxy error(System.OutOfMemoryException): "
+                                  "Exception of type 'System.OutOfMemoryException' was thrown.",),
+                                 caught.exception.args)
+
     def test_results_are_of_the_declared_type_only(self):
         f = self.factory
         rows = [
