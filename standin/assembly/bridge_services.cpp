@@ -71,7 +71,12 @@ void FreePendingArgs(korvex::VariantArg* args, int count) {
 }
 
 void FreeInstance(void* handle) {
-    guarded(kExchange, "FreeInstance", [&] { free_handle(handle); });
+    bool released = false;
+    guarded(kExchange, "FreeInstance", [&] {
+        free_handle(handle);
+        released = true;
+    });
+    if (!released) keep_unreleased(handle);
 }
 
 void InitServices() {

@@ -220,6 +220,10 @@ void free_handle(void* handle) {
     delete static_cast<Handle*>(handle);
 }
 
+void keep_unreleased(void* handle) {
+    if (handle != nullptr) state().unreleased.push_back(handle);
+}
+
 }  // namespace kxs
 
 #define KXS_EXPORT extern "C" __attribute__((visibility("default")))

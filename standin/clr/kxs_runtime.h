@@ -206,6 +206,9 @@ void* new_handle(std::shared_ptr<Object> object, bool is_struct = false);
 Object& deref(void* handle);  // raises System.NullReferenceException for null
 std::shared_ptr<Object> shared(void* handle);
 void free_handle(void* handle);
+// A handle whose release failed by a scripted fault stays live, as after a
+// failed .NET release; the reset that ends the fault releases it.
+void keep_unreleased(void* handle);
 // The object behind a VariantArg of the handle form; null for a null value.
 Object* variant_object(const korvex::VariantArg* arg);
 

@@ -211,6 +211,8 @@ KXS_EXPORT void kxs_reset(void) {
     s.faults.clear();
     s.refused.clear();
     s.scripted.clear();
+    for (void* handle : s.unreleased) kxs::free_handle(handle);
+    s.unreleased.clear();
 }
 
 KXS_EXPORT const char* kxs_binding_log(void) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "kxs_runtime.h"
 
@@ -25,6 +26,7 @@ struct RuntimeState {
     std::map<std::string, DotNetException> faults;  // "Class.Method" -> exception
     std::set<std::string> refused;                   // "Class.Method"
     std::int64_t live_handles = 0;
+    std::vector<void*> unreleased;  // handles whose release failed by a scripted fault
     std::map<std::string, TypeInfo> types;
     std::int64_t next_type_id = 1001;
     std::map<std::string, std::vector<ScriptedStatus>> scripted;  // "Class.Method"

@@ -14,7 +14,8 @@
 extern "C" {
 #endif
 
-/* Forgets the call log, every scripted fault and every refused binding. */
+/* Forgets the call log, every scripted fault and every refused binding, and
+ * releases the handles whose release a scripted fault failed. */
 void kxs_reset(void);
 
 /* Entry points called since the last reset, one "Class.Method" per line

@@ -7,8 +7,9 @@ the seed rotates (every entry point over ROTATION seeds): a scripted .NET
 exception, a native std::bad_alloc and a native std::runtime_error thrown
 inside the entry point's body, and, where the entry point answers with a
 status, a scripted failure status. Each must give a Python exception (a
-cast's status is its result instead, and an overload group takes a failed
-assignability question as that overload's refusal of its argument); the
+cast's status is its result instead, an overload group takes a failed
+assignability question as that overload's refusal of its argument, and a
+failed release is unraisable, no failure of the call that released); the
 call made again without the fault must reach the entry point again: the
 object and its type stay usable."""
 
@@ -27,8 +28,9 @@ STATUSES = {"btp_SqGetItem": ((2, True), (7, True)), "btp_SqSetItem": ((2, True)
             "btp_CastFrom": ((-1, False),)}
 
 
-# A release that fails leaves its handle live (the deallocators' own suites
-# cover it); the control interface logs calls of its own.
+# A release that fails is no failure of the call that released: the call
+# goes on (the failure is unraisable), and the handle stays live until the
+# reset that ends the fault. The control interface logs calls of its own.
 RELEASES = (".ExchangeHost.FreeInstance", ".ExchangeHost.FreeStruct")
 CONTROL = "Kxs.Control."
 
@@ -51,7 +53,7 @@ class FaultSweep:
     def run(self, replays):
         for key in sorted(replays):
             name = "%s.%s" % key
-            if name.endswith(RELEASES) or name.startswith(CONTROL):
+            if name.startswith(CONTROL):
                 continue
             if sampled(key, self.seed, self.rotation):
                 self.faulted += 1
@@ -67,9 +69,10 @@ class FaultSweep:
 
     def entry(self, replay):
         cls, entry = replay.key
+        release = ("%s.%s" % replay.key).endswith(RELEASES)
         for exc_type, message in FAULTS:
             self.kx.raise_on(cls, entry, exc_type, message)
-            self.check(replay, exc_type, True)
+            self.check(replay, exc_type, not release)
         for status, raises in STATUSES.get(entry, ()):
             for null_out in (False, True):
                 self.kx.script_status(cls, entry, status, null_out)

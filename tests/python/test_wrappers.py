@@ -119,9 +119,11 @@ class FailedRelease(Case):
             sys.stderr = saved_stderr
             if hook is not None:
                 sys.unraisablehook = hook
+            # The failed releases left their handles live; the reset that
+            # ends the fault releases them.
+            unreleased = self.kx.live_handles()
             self.kx.reset()
-        for handle in handles:
-            self.kx.lib.kxs_release_handle(handle)   # the releases that failed
+        self.assertEqual(len(handles), unreleased - self.kx.live_handles())
         reports = ([(type(u.exc_value), str(u.exc_value)) for u in seen] if hook is not None
                    else stderr.getvalue())
         return outcome, pending, reports
