@@ -456,10 +456,16 @@ def run_python(code, env=None, timeout=120, text=True):
                           universal_newlines=text, timeout=timeout)
 
 
-def run_example(name):
-    """Runs the example script examples/<name> in a fresh interpreter."""
+def run_example(name, directory=None):
+    """Runs the example script examples/<name> in a fresh interpreter (in
+    `directory`, where given) and returns what it printed; an example that
+    fails fails the test."""
     with open(os.path.join(SOURCE_ROOT, "examples", name)) as f:
-        return run_python(f.read())
+        prelude = "import os; os.chdir(%r)\n" % directory if directory else ""
+        proc = run_python(prelude + f.read())
+    if proc.returncode != 0:
+        raise AssertionError("examples/%s failed (rc=%d)\n%s" % (name, proc.returncode, proc.stderr))
+    return proc.stdout
 
 
 def probe_import(env=None, prelude="", attempts=1):

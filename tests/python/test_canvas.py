@@ -308,12 +308,11 @@ class Bindings(unittest.TestCase):
 class Example(unittest.TestCase):
 
     def test_canvas_drawing_draws(self):
-        proc = run_example("canvas_drawing.py")
-        self.assertEqual(0, proc.returncode, proc.stderr)
-        self.assertIn("sky:       #4799EB margin: 12.0 px", proc.stdout)
-        self.assertIn("styles:    #4799EB / ICanvasGradient / width 2.0 / dash [4.0, 2.0]", proc.stdout)
-        self.assertIn("ICanvasR_07C3859E.call_003_Fill(<Korvex.Html.Dom.Canvas.Path2D>, 1)", proc.stdout)
-        self.assertIn('ICanvasR_07C3859E.call_001_StrokeText("canvas", 100, 50, null)', proc.stdout)
+        out = run_example("canvas_drawing.py")
+        self.assertIn("sky:       #4799EB margin: 12.0 px", out)
+        self.assertIn("styles:    #4799EB / ICanvasGradient / width 2.0 / dash [4.0, 2.0]", out)
+        self.assertIn("ICanvasR_07C3859E.call_003_Fill(<Korvex.Html.Dom.Canvas.Path2D>, 1)", out)
+        self.assertIn('ICanvasR_07C3859E.call_001_StrokeText("canvas", 100, 50, null)', out)
 
 
 if __name__ == "__main__":

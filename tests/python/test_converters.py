@@ -621,10 +621,9 @@ class TemplateDataTypes(Case):
 class Example(unittest.TestCase):
 
     def test_the_conversion_example_runs(self):
-        proc = run_example("converting_documents.py")
-        self.assertEqual(0, proc.returncode, proc.stderr)
-        self.assertIn("KXS-CONVERT pdf", proc.stdout)
-        self.assertIn("KXS-CONVERT md", proc.stdout)
+        out = run_example("converting_documents.py")
+        self.assertIn("KXS-CONVERT pdf", out)
+        self.assertIn("KXS-CONVERT md", out)
 
 
 if __name__ == "__main__":

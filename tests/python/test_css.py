@@ -826,11 +826,10 @@ class RefusedBindings(unittest.TestCase):
 class Example(unittest.TestCase):
 
     def test_css_styles_runs(self):
-        proc = run_example("css_styles.py")
-        self.assertEqual(0, proc.returncode, proc.stderr)
-        self.assertIn("inline:   color: navy; z-index: 2; margin: 4px !important;", proc.stdout)
-        self.assertIn("rule:     ICSSMediaRule 4 @media print { p { display: none; } }", proc.stdout)
-        self.assertIn("left:     ['ICSSStyleRule', 'ICSSMediaRule', 'ICSSKeyframesRule']", proc.stdout)
+        out = run_example("css_styles.py")
+        self.assertIn("inline:   color: navy; z-index: 2; margin: 4px !important;", out)
+        self.assertIn("rule:     ICSSMediaRule 4 @media print { p { display: none; } }", out)
+        self.assertIn("left:     ['ICSSStyleRule', 'ICSSMediaRule', 'ICSSKeyframesRule']", out)
 
 
 if __name__ == "__main__":

@@ -678,10 +678,9 @@ print([error(lambda: kx.to_python(t("Korvex.Html.Forms.FormElement"))),
 class Example(unittest.TestCase):
 
     def test_forms_and_accessibility_runs(self):
-        proc = run_example("forms_and_accessibility.py")
-        self.assertEqual(0, proc.returncode, proc.stderr)
-        self.assertIn("POST http://example.com/register", proc.stdout)
-        self.assertIn("2.4.2 Page Titled: failed", proc.stdout)
+        out = run_example("forms_and_accessibility.py")
+        self.assertIn("POST http://example.com/register", out)
+        self.assertIn("2.4.2 Page Titled: failed", out)
 
 
 if __name__ == "__main__":

@@ -1049,11 +1049,10 @@ class Initialisation(unittest.TestCase):
 class Example(unittest.TestCase):
 
     def test_markdown_round_trip_runs(self):
-        proc = run_example("markdown_round_trip.py")
-        self.assertEqual(0, proc.returncode, proc.stderr)
-        self.assertIn("block:   UnorderedListSyntaxNode  2 child node(s)", proc.stdout)
-        self.assertIn("same:    True", proc.stdout)
-        self.assertIn("edited:  '\\nWhat we need:\\n- bread\\n- milk\\n# Shopping\\n'", proc.stdout)
+        out = run_example("markdown_round_trip.py")
+        self.assertIn("block:   UnorderedListSyntaxNode  2 child node(s)", out)
+        self.assertIn("same:    True", out)
+        self.assertIn("edited:  '\\nWhat we need:\\n- bread\\n- milk\\n# Shopping\\n'", out)
 
 
 if __name__ == "__main__":

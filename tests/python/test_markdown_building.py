@@ -416,12 +416,11 @@ class RefusedBindings(unittest.TestCase):
 class Example(unittest.TestCase):
 
     def test_markdown_factory_runs(self):
-        proc = run_example("markdown_factory.py")
-        self.assertEqual(0, proc.returncode, proc.stderr)
-        self.assertIn("walked:  17 nodes below the tree", proc.stdout)
-        self.assertIn("title:   Shopping, 1 tag(s)", proc.stdout)
+        out = run_example("markdown_factory.py")
+        self.assertIn("walked:  17 nodes below the tree", out)
+        self.assertIn("title:   Shopping, 1 tag(s)", out)
         self.assertIn("written: '## Shopping\\nSee [the shop](https://example.org)\\n- bread\\n- milk\\n'",
-                      proc.stdout)
+                      out)
 
 
 if __name__ == "__main__":

@@ -414,12 +414,11 @@ class Chains(unittest.TestCase):
 class Example(unittest.TestCase):
 
     def test_markdown_nodes_runs(self):
-        proc = run_example("markdown_nodes.py")
-        self.assertEqual(0, proc.returncode, proc.stderr)
+        out = run_example("markdown_nodes.py")
         for line in ["heading: '#'", "link:    https://shop.example (Shop)", "stress:  REGULAR",
                      "list:    from 1, delimiter '.', tight True", "  item:  2",
                      "table:   ['item', 'price'] aligned ['left', 'right']", "  row:   ['jam', '4']"]:
-            self.assertIn(line + "\n", proc.stdout)
+            self.assertIn(line + "\n", out)
 
 
 if __name__ == "__main__":

@@ -917,10 +917,9 @@ class Initialisation(NetCase):
 class Example(unittest.TestCase):
 
     def test_network_requests_runs(self):
-        proc = run_example("network_requests.py")
-        self.assertEqual(0, proc.returncode, proc.stderr)
-        self.assertIn("success: True", proc.stdout)
-        self.assertIn("stand-in HTTP response to POST http://example.com/search", proc.stdout)
+        out = run_example("network_requests.py")
+        self.assertIn("success: True", out)
+        self.assertIn("stand-in HTTP response to POST http://example.com/search", out)
 
 
 if __name__ == "__main__":

@@ -26,7 +26,7 @@ import korvex.html.rendering.pdf.encryption as encryption
 import korvex.html.rendering.xps as xps
 import korvex.html.saving as saving
 import korvex.velpaint as velpaint
-from korvex_testing import CHAINED, MISSING, Handle, HandleCase, error, run_python, run_refused
+from korvex_testing import CHAINED, MISSING, Handle, HandleCase, error, run_example, run_refused
 
 _IDisposableWrapper = html._quibex._interop._IDisposableWrapper
 _StreamWrapper = html._quibex._interop._StreamWrapper
@@ -890,14 +890,11 @@ class Refused(unittest.TestCase):
 class Example(unittest.TestCase):
 
     def test_rendering_example_runs(self):
-        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
-                            "rendering_to_pdf.py")
-        with tempfile.TemporaryDirectory() as directory, open(path) as f:
-            proc = run_python("import os; os.chdir(%r)\n" % directory + f.read())
-            self.assertEqual(0, proc.returncode, proc.stderr)
+        with tempfile.TemporaryDirectory() as directory:
+            out = run_example("rendering_to_pdf.py", directory)
             self.assertTrue(os.path.exists(os.path.join(directory, "shopping.pdf")))
-        self.assertIn("pages 1", proc.stdout)
-        self.assertIn("FillText bread", proc.stdout)
+        self.assertIn("pages 1", out)
+        self.assertIn("FillText bread", out)
 
 
 if __name__ == "__main__":

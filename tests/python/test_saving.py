@@ -874,15 +874,14 @@ class InitFailures(unittest.TestCase):
 class Example(unittest.TestCase):
 
     def test_the_saving_example_saves_and_streams(self):
-        proc = run_example("saving_and_streams.py")
-        self.assertEqual(0, proc.returncode, proc.stderr)
-        lines = proc.stdout.splitlines()
+        out = run_example("saving_and_streams.py")
+        lines = out.splitlines()
         self.assertIn("document type: 2 | the types: {'AUTO': 0, 'HTML': 1, 'XHTML': 2}", lines)
         self.assertIn("scripts: EMBED | resources: SAME_HOST | depth: 2", lines)
         saved = [l for l in lines if l.startswith("saved ")]
-        self.assertEqual(1, len(saved), proc.stdout)
+        self.assertEqual(1, len(saved), out)
         size = int(saved[0].split()[1])
-        self.assertIn("<h1>A saved page</h1>", proc.stdout)
+        self.assertIn("<h1>A saved page</h1>", out)
         self.assertIn("the provider's stream holds %d bytes, starting b'<html>'" % size, lines)
 
 

@@ -853,10 +853,9 @@ class MainRoad(Case):
         del style, script, doc
 
     def test_example(self):
-        proc = run_example("svg_shapes.py")
-        self.assertEqual(0, proc.returncode, proc.stderr)
-        self.assertIn('<rect x="10" y="10" width="80" height="40"/>', proc.stdout)
-        self.assertIn('<circle cx="50" cy="70" r="20"/>', proc.stdout)
+        out = run_example("svg_shapes.py")
+        self.assertIn('<rect x="10" y="10" width="80" height="40"/>', out)
+        self.assertIn('<circle cx="50" cy="70" r="20"/>', out)
 
 
 if __name__ == "__main__":

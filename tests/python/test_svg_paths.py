@@ -407,13 +407,12 @@ class PathElement(Case):
 class Example(unittest.TestCase):
 
     def test_svg_path_segments_runs(self):
-        proc = run_example("svg_path_segments.py")
-        self.assertEqual(0, proc.returncode, proc.stderr)
-        self.assertIn("segments: 6", proc.stdout)
+        out = run_example("svg_path_segments.py")
+        self.assertIn("segments: 6", out)
         self.assertIn("2 a SVGPathSegArcRel x=0.0 y=40.0 r1=20.0 r2=20.0 angle=0.0 large_arc_flag=False "
-                      "sweep_flag=True", proc.stdout)
-        self.assertIn("3 v SVGPathSegLinetoVerticalRel y=-5.0", proc.stdout)
-        self.assertIn("letters: MhlvL", proc.stdout)
+                      "sweep_flag=True", out)
+        self.assertIn("3 v SVGPathSegLinetoVerticalRel y=-5.0", out)
+        self.assertIn("letters: MhlvL", out)
 
 
 class Module(unittest.TestCase):

@@ -614,11 +614,10 @@ class Lists(Case):
 class Example(unittest.TestCase):
 
     def test_the_values_example_changes_a_width_moves_a_point_and_saves(self):
-        proc = run_example("svg_values.py")
-        self.assertEqual(0, proc.returncode, proc.stderr)
+        out = run_example("svg_values.py")
         self.assertEqual(["width: 50.0 50", "width in user units after setting 1in: 96.0",
                           "animated width: 96.0", "attribute: 1in", "moved point: (100.0, 60.0)",
-                          "saved: drawing.svgz True"], proc.stdout.splitlines())
+                          "saved: drawing.svgz True"], out.splitlines())
 
 
 if __name__ == "__main__":

@@ -590,10 +590,9 @@ print(repr([error(html.IUrlSearchParams._type_of), error(html.Float32Array, 1),
 class Example(unittest.TestCase):
 
     def test_urls_and_buffers_runs(self):
-        proc = run_example("urls_and_buffers.py")
-        self.assertEqual(0, proc.returncode, proc.stderr)
-        self.assertIn("query:    ?lang=de&tag=first+steps", proc.stdout)
-        self.assertIn("signed:   [-2, -1, 6, 7]", proc.stdout)
+        out = run_example("urls_and_buffers.py")
+        self.assertIn("query:    ?lang=de&tag=first+steps", out)
+        self.assertIn("signed:   [-2, -1, 6, 7]", out)
 
 
 if __name__ == "__main__":
