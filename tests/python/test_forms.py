@@ -77,6 +77,19 @@ class FormCase(HandleCase):
     def control(self, cls, index):
         return cast(cls, self.editor()[index])
 
+    def assertItemRefusals(self, collection, cls, count):
+        """An index beyond int32 is refused before .NET is asked; -1 and
+        `count` are .NET's to refuse."""
+        rows = [(2 ** 31, OverflowError, "the index (2147483648) is out of the INT32 range", []),
+                (-2 ** 31 - 1, OverflowError, "the index (-2147483649) is out of the INT32 range", []),
+                (-1, IndexError, "list index out of range", ["btp_SqGetItem(-1)"]),
+                (count, IndexError, "list index out of range", ["btp_SqGetItem(%d)" % count])]
+        for index, kind, message, reached in rows:
+            with self.subTest(index=index):
+                self.kx.clear_calls()
+                self.assertEqual((kind, (message,)), error(lambda: collection[index]))
+                self.assertEqual(reached, self.calls(cls))
+
 
 class Module(unittest.TestCase):
 
@@ -197,9 +210,7 @@ class Editor(FormCase):
         del form
 
     def test_create_reports_every_overload(self):
-        with self.assertRaises(TypeError) as caught:
-            forms.FormEditor.create(self.doc, 2 ** 31)
-        messages = caught.exception.args[0]
+        messages = self.group_failures(lambda: forms.FormEditor.create(self.doc, 2 ** 31))
         self.assertEqual(3, len(messages))
         self.assertIn("argument", messages[0])
         self.assertEqual(["value '2147483648' is out of the INT32 range", "can't build String from 'int'"],
@@ -222,15 +233,7 @@ class Editor(FormCase):
                          [e.element_type for e in items])
         self.assertIs(forms.FormElement, type(editor[2]))
         self.kx.clear_calls()
-        rows = [(2 ** 31, OverflowError, "the index (2147483648) is out of the INT32 range", []),
-                (-2 ** 31 - 1, OverflowError, "the index (-2147483649) is out of the INT32 range", []),
-                (-1, IndexError, "list index out of range", ["btp_SqGetItem(-1)"]),
-                (6, IndexError, "list index out of range", ["btp_SqGetItem(6)"])]
-        for index, kind, message, reached in rows:
-            with self.subTest(index=index):
-                self.kx.clear_calls()
-                self.assertEqual((kind, (message,)), error(lambda: editor[index]))
-                self.assertEqual(reached, self.calls(EDITOR))
+        self.assertItemRefusals(editor, EDITOR, 6)
         with self.assertRaises(TypeError):
             len(editor)
         with self.assertRaises(TypeError):
@@ -246,13 +249,9 @@ class Editor(FormCase):
         self.assertEqual(forms.InputElementType.EMAIL, typed.type)
         self.assertEqual(8, editor.count)
         # A plain int is no InputElementType: neither overload takes it.
-        self.kx.clear_calls()
-        with self.assertRaises(TypeError) as caught:
-            editor.add_input("x", 2)
-        messages = caught.exception.args[0]
+        messages = self.group_failures(lambda: editor.add_input("x", 2))
         self.assertEqual(2, len(messages))
         self.assertEqual("can't build InputElementType value from 'int'", messages[1])
-        self.assertEqual([], self.calls(EDITOR))
         del editor, added, typed
 
     def test_method_action_and_form(self):
@@ -336,10 +335,7 @@ class Submission(FormCase):
                 self.assertEqual(logged, [c for c in self.kx.calls() if "FreeInstance" not in c])
                 self.assertEqual(ACTION, submitter.action)
                 del submitter
-        self.kx.clear_calls()
-        with self.assertRaises(TypeError) as caught:
-            forms.FormSubmitter()
-        self.assertEqual(4, len(caught.exception.args[0]))
+        self.assertEqual(4, len(self.group_failures(forms.FormSubmitter)))
         self.assertEqual([], self.calls(SUBMITTER))
         # None takes the first overload: a null form, refused by .NET.
         with self.assertRaises(RuntimeError) as caught:
@@ -373,16 +369,11 @@ class Submission(FormCase):
                         self.assertEqual(["POST " + ACTION, "user=bob", "secret=", "pick=", "note=hello",
                                           "go="] + ([] if ticks is None else ["timeout=%d" % ticks]), sent)
                     del result
-            self.kx.clear_calls()
-            with self.assertRaises(TypeError) as caught:
-                submitter.submit(5)
-            messages = caught.exception.args[0]
+            messages = self.group_failures(lambda: submitter.submit(5))
             self.assertEqual(2, len(messages))
             self.assertEqual("can't build TimeSpan from 'int'", messages[1])
-            with self.assertRaises(TypeError) as caught:
-                submitter.submit(datetime.timedelta(days=999999999))
-            self.assertEqual("value too large or too small for .Net TimeSpan", caught.exception.args[0][1])
-            self.assertEqual([], self.calls(SUBMITTER))
+            self.assertEqual("value too large or too small for .Net TimeSpan",
+                             self.group_failures(lambda: submitter.submit(datetime.timedelta(days=999999999)))[1])
         del editor, submitter
 
     def test_the_result(self):
@@ -590,9 +581,7 @@ class Selects(FormCase):
                 else:
                     self.assertIs(failure, got[0])
                     self.assertIn(outcome, got[1][0])
-        with self.assertRaises(TypeError) as caught:
-            select.select_items()
-        self.assertEqual(2, len(caught.exception.args[0]))
+        self.assertEqual(2, len(self.group_failures(select.select_items)))
         self.assertEqual((TypeError, (["can't build Array value from 'int'"] * 2,)),
                          error(select.select_items, 5))
         del select
@@ -621,14 +610,7 @@ class Selects(FormCase):
         self.assertEqual({forms.OptionElement}, {type(o) for o in items})
         self.assertEqual(["A", "B", "C"], [o.text for o in items])
         self.assertEqual("b", options[1].value)
-        rows = [(2 ** 31, OverflowError, "the index (2147483648) is out of the INT32 range", []),
-                (-1, IndexError, "list index out of range", ["btp_SqGetItem(-1)"]),
-                (3, IndexError, "list index out of range", ["btp_SqGetItem(3)"])]
-        for index, kind, message, reached in rows:
-            with self.subTest(index=index):
-                self.kx.clear_calls()
-                self.assertEqual((kind, (message,)), error(lambda: options[index]))
-                self.assertEqual(reached, self.calls(OPTIONS))
+        self.assertItemRefusals(options, OPTIONS, 3)
         for bad in (lambda: len(options), lambda: options[0:1]):
             with self.assertRaises(TypeError):
                 bad()
