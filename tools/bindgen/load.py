@@ -10,9 +10,8 @@ import os
 from where import DescriptionError
 
 # The members of a type entry whose strings carry their own lines.
-MEMBER_LISTS = ("ctors", "methods", "props", "consts", "chain", "ifcs", "ifcs_extra", "reuse", "copy", "copy_after",
-                "bind",
-                "method_rules")
+MEMBER_LISTS = ("ctors", "methods", "props", "consts", "chain", "ifcs", "ifcs_extra", "reuse", "copy",
+                "copy_after", "bind", "method_rules")
 MEMBER_VALUES = ("indexer", "base", "family", "disposable", "converters", "pynames", "hooks",
                  "cast_from", "prop_list", "rule_axes")
 # The dicts whose items carry their own lines, by key.

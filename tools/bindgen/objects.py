@@ -16,8 +16,7 @@ from where import Where
 TYPE_KINDS = ("class", "exception", "value", "interface", "static")
 TYPE_KEYS = {"name", "kind", "tags", "base", "chain", "ifcs", "disposable", "ctors",
              "methods", "props", "consts", "indexer", "hooks", "bind", "reuse", "copy", "copy_after",
-             "family",
-             "converters", "pynames", "lending", "order", "family_args", "ifcs_extra",
+             "family", "converters", "pynames", "lending", "order", "family_args", "ifcs_extra",
              "prop_list", "protocol", "rule_axes", "method_rules", "assignable_errors"}
 # Keys that became other keys, with what to write instead.
 REPLACED_KEYS = {"cast_from": '"hooks": {"_cast_from": "conversion"}'}

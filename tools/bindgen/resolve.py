@@ -268,11 +268,11 @@ def _copied(api, t, key, listed):
         w = t.where.at(key + " " + text, line)
         if t.interface or t.static_class:
             raise w.error("only classes and value types copy the members of interfaces")
-        def listed(owner, owner_name):
+        def in_interface_set(owner, owner_name, w=w):
             if owner not in (t.ifcs or []):
                 raise w.error("the type copies members of %s, which its interface set does not list"
                               % owner_name)
-        for member in _interface_members(api, text, w, listed)[1]:
+        for member in _interface_members(api, text, w, in_interface_set)[1]:
             (props if isinstance(member, Property) else methods).append(_copy_of(member, w))
     return methods, props
 
