@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "clr_call.h"
 #include "interop_records.h"
 
 namespace korvex::host {
@@ -43,7 +44,7 @@ private:
 
     template <typename Fn, typename... Args>
     std::invoke_result_t<Fn, Args...> call(Slot slot, Args... args) const {
-        return reinterpret_cast<Fn>(slots_[slot])(args...);
+        return call_in_frame(reinterpret_cast<Fn>(slots_[slot]), args...);
     }
 
     void* slots_[kSlotCount] = {};

@@ -61,14 +61,14 @@ struct OutValue {
 
 // Calls an entry point that takes the value V first and a handle out.
 int call_with_value(const EnumSpec& spec, std::size_t entry, long long value, void** out) {
-    void* fn = spec.proxy().slot(entry);
+    const HostProxy& proxy = spec.proxy();
     switch (spec.width) {
         case EnumWidth::kInt32:
-            return reinterpret_cast<int (*)(std::int32_t, void**)>(fn)(static_cast<std::int32_t>(value), out);
+            return proxy.get<int (*)(std::int32_t, void**)>(entry)(static_cast<std::int32_t>(value), out);
         case EnumWidth::kUInt8:
-            return reinterpret_cast<int (*)(std::uint8_t, void**)>(fn)(static_cast<std::uint8_t>(value), out);
+            return proxy.get<int (*)(std::uint8_t, void**)>(entry)(static_cast<std::uint8_t>(value), out);
         case EnumWidth::kUInt16:
-            return reinterpret_cast<int (*)(std::uint16_t, void**)>(fn)(static_cast<std::uint16_t>(value), out);
+            return proxy.get<int (*)(std::uint16_t, void**)>(entry)(static_cast<std::uint16_t>(value), out);
     }
     return 0;
 }

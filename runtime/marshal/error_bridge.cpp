@@ -4,6 +4,7 @@
 #include "support/identifiers.h"
 #include "support/messages.h"
 #include "support/py_ref.h"
+#include "marshal/call_interrupts.h"
 #include "marshal/string_marshal.h"
 
 using korvex::PyRef;
@@ -67,6 +68,7 @@ int fn_catch_and_clear_py_error(PyObject** kept, korvex::PyStringArg* text) {
     PyObject *raw_type, *raw_value, *raw_traceback;
     korvex::compat::fetch_normalized(&raw_type, &raw_value, &raw_traceback);
     PyRef type(raw_type), value(raw_value), traceback(raw_traceback);
+    korvex::keep_for_call(type.get(), value.get(), traceback.get());
 
     PyObject *aside_type = nullptr, *aside_value = nullptr, *aside_traceback = nullptr;
     PyRef message;

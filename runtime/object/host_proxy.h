@@ -21,10 +21,29 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "clr_call.h"
 #include "support/py_compat.h"
 
 namespace korvex {
+
+// A bound entry point of a proxy, called like the function it is; every
+// call runs inside a frame of its own (clr_call.h).
+template <typename Fn>
+class BoundEntry;
+template <typename R, typename... Params>
+class BoundEntry<R (*)(Params...)> {
+public:
+    explicit BoundEntry(void* fn) : fn_(reinterpret_cast<R (*)(Params...)>(fn)) {}
+    template <typename... Args>
+    R operator()(Args&&... args) const {
+        return host::call_in_frame(fn_, std::forward<Args>(args)...);
+    }
+
+private:
+    R (*fn_)(Params...);
+};
 
 struct ProxySpec {
     const char* class_name;   // the .NET class the entry points belong to
@@ -42,11 +61,13 @@ public:
     const std::string& error_msg() const { return message_; }
     const char* class_name() const { return spec_.class_name; }
 
-    // The bound entry point `index` of the binding order (null when unbound).
+    // The bound entry point `index` of the binding order (null when
+    // unbound), for a thunk that calls it inside a frame.
     void* slot(std::size_t index) const { return slots_[index]; }
+    // The same as a function of type Fn.
     template <typename Fn>
-    Fn get(std::size_t index) const {
-        return reinterpret_cast<Fn>(slots_[index]);
+    BoundEntry<Fn> get(std::size_t index) const {
+        return BoundEntry<Fn>(slots_[index]);
     }
 
 private:

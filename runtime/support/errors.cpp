@@ -107,8 +107,9 @@ void PyShlErr_EnumTypeInitialization(const char* message, const char* enum_name)
     chain_import_error(korvex::msg::kEnumTypeInit, enum_name);
 }
 
-bool korvex::fatal_error_pending() {
-    PyObject* type = PyErr_Occurred();
+bool korvex::fatal_error_pending() { return is_fatal_error(PyErr_Occurred()); }
+
+bool korvex::is_fatal_error(PyObject* type) {
     if (type == nullptr) return false;
     return !PyErr_GivenExceptionMatches(type, PyExc_Exception) ||
            PyErr_GivenExceptionMatches(type, PyExc_MemoryError) ||

@@ -35,6 +35,8 @@ namespace korvex {
 // count as a refusal or be cleared: one that is not an Exception (an
 // interrupt, an exit), MemoryError or RecursionError. False with none pending.
 bool fatal_error_pending();
+// The same test of an exception type (false for null).
+bool is_fatal_error(PyObject* type);
 
 // Module-initialisation codes.
 enum InitCode : int {

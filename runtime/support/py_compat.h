@@ -6,6 +6,7 @@
 
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
+#include <pythread.h>
 #include <structmember.h>
 
 // Methods of generated types take their arguments as a vector (with the
@@ -52,6 +53,12 @@ inline void restore(PyObject* type, PyObject* value, PyObject* traceback) {
 #else
     PyErr_Restore(type, value, traceback);
 #endif
+}
+
+// Raises the exception type `type` in this thread when it next runs
+// bytecode, as the handler of a signal raises KeyboardInterrupt.
+inline void raise_at_next_bytecode(PyObject* type) {
+    PyThreadState_SetAsyncExc(PyThread_get_thread_ident(), type);
 }
 
 // Strings of the legacy representation must be made ready before their

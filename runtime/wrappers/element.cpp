@@ -1,5 +1,6 @@
 #include "wrappers/element.h"
 
+#include "clr_call.h"
 #include "object/handle_release.h"
 #include "support/messages.h"
 #include "object/sibling_converters.h"
@@ -11,7 +12,7 @@ using I32 = std::int32_t;
 
 template <typename R, typename... A>
 R invoke(void* fn, A... args) {
-    return reinterpret_cast<R (*)(A...)>(fn)(args...);
+    return host::call_in_frame(reinterpret_cast<R (*)(A...)>(fn), args...);
 }
 
 // Calls `fn` with the leading arguments and the element in its own form.

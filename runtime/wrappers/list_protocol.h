@@ -41,7 +41,7 @@ struct Delegate {
 
     void* slot() const { return proxy().slot(static_cast<std::size_t>(index)); }
     template <typename Fn>
-    Fn get() const {
+    BoundEntry<Fn> get() const {
         return proxy().get<Fn>(static_cast<std::size_t>(index));
     }
     constexpr bool present() const { return index >= 0; }

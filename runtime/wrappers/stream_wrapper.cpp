@@ -44,7 +44,7 @@ const CastSpec kCasts = {&bndPye_tyds_StreamWrapper, &proxy_instance<kProxy>, &s
                          nullptr};
 
 template <typename Fn>
-Fn delegate(Entry entry) {
+BoundEntry<Fn> delegate(Entry entry) {
     return proxy_instance<kProxy>().get<Fn>(entry);
 }
 

@@ -13,10 +13,12 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "clr_call.h"
 #include "core_clr_init_exception.h"
 #include "dynamic_library.h"
 #include "host_environment.h"
@@ -453,4 +455,62 @@ TEST(HostStart, AFailedStartIsReportedAgainWithoutRestarting) {
         return "";
     });
     EXPECT_EQ("", report);
+}
+
+namespace {
+
+// What the end hook received, and the innermost call when it ran.
+std::vector<std::pair<void*, CallFrame*>> ended;
+void record_end(void* kept) { ended.emplace_back(kept, current_call()); }
+
+int keep_in_call(int* token) {
+    current_call()->kept = token;
+    return 7;
+}
+
+CallFrame* innermost_of_a_call() { return call_in_frame(&current_call); }
+
+}  // namespace
+
+TEST(ClrCall, FramesNestAndHandWhatWasKeptToTheHookAfterLeaving) {
+    set_call_end_hook(&record_end);
+    ended.clear();
+    EXPECT_EQ(nullptr, current_call());
+    int outer_token = 0, inner_token = 0;
+    {
+        ClrCall outer;
+        CallFrame* outer_frame = current_call();
+        ASSERT_NE(nullptr, outer_frame);
+        EXPECT_EQ(nullptr, outer_frame->kept);
+        // A call made inside keeps in its own frame and ends on its own.
+        EXPECT_EQ(7, call_in_frame(&keep_in_call, &inner_token));
+        ASSERT_EQ(1u, ended.size());
+        EXPECT_EQ(&inner_token, ended[0].first);
+        EXPECT_EQ(outer_frame, ended[0].second);
+        EXPECT_EQ(nullptr, outer_frame->kept);
+        // A call that keeps nothing does not reach the hook.
+        EXPECT_NE(outer_frame, innermost_of_a_call());
+        EXPECT_EQ(1u, ended.size());
+        outer_frame->kept = &outer_token;
+    }
+    ASSERT_EQ(2u, ended.size());
+    EXPECT_EQ(&outer_token, ended[1].first);
+    EXPECT_EQ(nullptr, ended[1].second);
+    EXPECT_EQ(nullptr, current_call());
+    set_call_end_hook(nullptr);
+}
+
+TEST(ClrCall, EachThreadHasItsOwnFrames) {
+    ClrCall here;
+    CallFrame* mine = current_call();
+    CallFrame* seen_there = mine;
+    CallFrame* outer_there = mine;
+    std::thread([&] {
+        seen_there = current_call();
+        ClrCall there;
+        outer_there = current_call()->outer;
+    }).join();
+    EXPECT_EQ(nullptr, seen_there);
+    EXPECT_EQ(nullptr, outer_there);
+    EXPECT_EQ(mine, current_call());
 }

@@ -74,7 +74,7 @@ class Thunks:
                 ret = "std::int32_t"
             else:
                 ret = rtype
-            call = "reinterpret_cast<F>(fn)(%s)" % ", ".join(args)
+            call = "korvex::host::call_in_frame(reinterpret_cast<F>(fn)%s)" % "".join(", " + a for a in args)
             if ret == "void":
                 body = call + ";"
             else:

@@ -582,6 +582,6 @@ def emit_module(ctx, api, m):
 
 
 def thunk_unit(ctx):
-    return (HEADER_LINE + '#include <cstdint>\n\n#include "generated.h"\n\n'
+    return (HEADER_LINE + '#include <cstdint>\n\n#include "clr_call.h"\n#include "generated.h"\n\n'
             "namespace korvex::thunks {\n\n" + ctx.thunks.definitions() +
             "\n}  // namespace korvex::thunks\n")

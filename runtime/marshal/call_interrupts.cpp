@@ -1,0 +1,50 @@
+#include "marshal/call_interrupts.h"
+
+#include <memory>
+#include <new>
+
+#include "clr_call.h"
+#include "support/errors.h"
+
+namespace korvex {
+namespace {
+
+struct KeptInterrupt {
+    PyObject* type;
+    PyObject* value;
+    PyObject* traceback;
+
+    ~KeptInterrupt() {
+        Py_XDECREF(type);
+        Py_XDECREF(value);
+        Py_XDECREF(traceback);
+    }
+};
+
+void end_of_call(void* kept) {
+    std::unique_ptr<KeptInterrupt> interrupt(static_cast<KeptInterrupt*>(kept));
+    if (PyErr_Occurred()) {
+        PyErr_Clear();
+        compat::restore(interrupt->type, interrupt->value, interrupt->traceback);
+        interrupt->type = interrupt->value = interrupt->traceback = nullptr;
+    } else if (PyErr_GivenExceptionMatches(interrupt->type, PyExc_KeyboardInterrupt)) {
+        compat::raise_at_next_bytecode(interrupt->type);
+    }
+}
+
+}  // namespace
+
+void keep_for_call(PyObject* type, PyObject* value, PyObject* traceback) {
+    host::CallFrame* call = host::current_call();
+    if (call == nullptr || call->kept != nullptr || !is_fatal_error(type)) return;
+    auto* kept = new (std::nothrow) KeptInterrupt{type, value, traceback};
+    if (kept == nullptr) return;  // .NET's own exception stands, as without a frame
+    Py_INCREF(type);
+    Py_XINCREF(value);
+    Py_XINCREF(traceback);
+    call->kept = kept;
+}
+
+void install_call_interrupts() { host::set_call_end_hook(&end_of_call); }
+
+}  // namespace korvex
