@@ -17,8 +17,12 @@
 //   stream.write value, stream.write_byte a, stream.seek a b, stream.tell,
 //   stream.length, stream.truncate a, stream.flush, stream.close,
 //   stream.readable, stream.writable, stream.seekable,
-//   and for handles: stream.data, stream.position, stream.closed.
+//   and for handles: stream.data, stream.position, stream.closed;
+//   retry.<op>: <op>, and when it fails .NET swallows the failure (logged
+//   as "Kxs.Test.PyDrive.Swallowed(<type>: <message>)") and runs <op> once
+//   more, whose outcome is the call's.
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +38,7 @@ using korvex::PyBytesArg;
 using korvex::VariantArg;
 
 constexpr const char* kClass = "Kxs.Test.PyDrive";
+constexpr const char* kRetry = "retry.";
 
 PyObj bytes_of(const std::vector<std::uint8_t>& data) {
     PyObj made = callbacks().bytes_builder(data.data(), static_cast<std::int32_t>(data.size()));
@@ -127,31 +132,46 @@ PyObj run_on_stream(const col::PyStreamView& stream, const std::string& op, std:
     return py_none();
 }
 
+PyObj run_op(const VariantArg* target, const std::string& op, std::int64_t a, std::int64_t b,
+             PyObj value) {
+    if (op.rfind(kRetry, 0) == 0) {
+        const std::string attempt = op.substr(std::strlen(kRetry));
+        try {
+            return run_op(target, attempt, a, b, value);
+        } catch (const DotNetException& e) {
+            // Swallowed, and logged: the second attempt's outcome is the call's.
+            enter_with_arguments(kClass, "Swallowed", "(" + e.type + ": " + u16_to_utf8(e.message) + ")");
+        }
+        return run_op(target, attempt, a, b, value);
+    }
+    if (target->kind == korvex::kHandleRefObject || target->kind == korvex::kHandleValueObject)
+        return run_on_handle(target->value, op);
+    PyObj object = target->value;
+    const bool is_list = target->kind == korvex::kHandlePyObject;
+    if (op == "list.longlen") {
+        const std::ptrdiff_t n =
+            col::entry<std::ptrdiff_t (*)(PyObj)>(col::kUcol, is_list ? 1 : 5)(object);
+        if (n < 0) rethrow_python_error();
+        return col::py_int(n);
+    }
+    if (op.rfind("list.", 0) == 0)
+        return run_on_list(col::PySequenceView(object, is_list), op, a, value);
+    if (op == "iter.items") return col::python_list_of(col::iterate_python(object));
+    if (op == "object.len") {
+        const std::int32_t n = col::entry<std::int32_t (*)(PyObj)>(col::kUcol, 7)(object);
+        if (n < 0) rethrow_python_error();
+        return col::py_int(n);
+    }
+    if (op.rfind("stream.", 0) == 0) return run_on_stream(col::PyStreamView(object), op, a, b, value);
+    throw_dotnet("System.NotSupportedException", utf8_to_u16("no operation " + op));
+}
+
 PyObj Run(const VariantArg* target, const char* op_name, std::int64_t a, std::int64_t b,
           PyObj value) {
     return protect([&]() -> PyObj {
         const std::string op = op_name;
         enter_with_arguments(kClass, "Run", "(" + op + ")");
-        if (target->kind == korvex::kHandleRefObject || target->kind == korvex::kHandleValueObject)
-            return run_on_handle(target->value, op);
-        PyObj object = target->value;
-        const bool is_list = target->kind == korvex::kHandlePyObject;
-        if (op == "list.longlen") {
-            const std::ptrdiff_t n =
-                col::entry<std::ptrdiff_t (*)(PyObj)>(col::kUcol, is_list ? 1 : 5)(object);
-            if (n < 0) rethrow_python_error();
-            return col::py_int(n);
-        }
-        if (op.rfind("list.", 0) == 0)
-            return run_on_list(col::PySequenceView(object, is_list), op, a, value);
-        if (op == "iter.items") return col::python_list_of(col::iterate_python(object));
-        if (op == "object.len") {
-            const std::int32_t n = col::entry<std::int32_t (*)(PyObj)>(col::kUcol, 7)(object);
-            if (n < 0) rethrow_python_error();
-            return col::py_int(n);
-        }
-        if (op.rfind("stream.", 0) == 0) return run_on_stream(col::PyStreamView(object), op, a, b, value);
-        throw_dotnet("System.NotSupportedException", utf8_to_u16("no operation " + op));
+        return run_op(target, op, a, b, value);
     });
 }
 
