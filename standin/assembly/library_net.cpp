@@ -28,6 +28,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -219,13 +220,16 @@ public:
     static constexpr std::size_t kMaxReadDepth = 256;
 
     // Whether `content` is this content or a part of it, at any depth.
+    // Each content is visited once, however many paths lead to it.
     bool holds(const ContentObject& content) const {
         std::vector<const ContentObject*> pending{this};
+        std::unordered_set<const ContentObject*> seen{this};
         while (!pending.empty()) {
             const ContentObject* next = pending.back();
             pending.pop_back();
             if (next == &content) return true;
-            for (const auto& part : next->parts) pending.push_back(part.get());
+            for (const auto& part : next->parts)
+                if (seen.insert(part.get()).second) pending.push_back(part.get());
         }
         return false;
     }

@@ -168,6 +168,29 @@ class Contents(NetCase):
         gc.collect()
         self.assertEqual((self.live, self.held), (self.kx.live_handles(), self.kx.py_refs_held()))
 
+    def test_a_part_found_by_many_paths_is_searched_once(self):
+        # Each level holds the one below twice: 2**64 paths lead to the
+        # bottom, and every add searches the tree for the content it adds to.
+        bottom = root = net.MultipartContent()
+        for _ in range(64):
+            above = net.MultipartContent()
+            above.add(root)
+            above.add(root)
+            root = above
+        for name, add in [("the top into itself", lambda: root.add(root)),
+                          ("the top into the bottom", lambda: bottom.add(root))]:
+            with self.subTest(name):
+                with self.assertRaises(RuntimeError) as caught:
+                    add()
+                self.assertEqual(("Proxy error(System.InvalidOperationException): "
+                                  "A content cannot be a part of itself.",), caught.exception.args)
+        wider = net.MultipartContent()
+        wider.add(root)
+        self.assertEqual(1, len(list(wider)))
+        del bottom, root, above, wider, add
+        gc.collect()
+        self.assertEqual(self.live, self.kx.live_handles())
+
     def test_deeply_nested_multiparts_are_refused_not_overflowed(self):
         # Reading refuses past a bound, as .NET refuses a call without stack
         # left; building and releasing a tree of any depth go on.
