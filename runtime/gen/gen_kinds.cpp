@@ -83,12 +83,12 @@ bool enum_precheck(PyObject* o, const void* data) {
 
 }  // namespace
 
-int refuse_unwritable(PyObject* object) {
-    int kind = kHandleRefObject;
-    if (object == Py_None || PyList_Check(object) || fn_is_instance_has_host_markattr(object, &kind))
-        return 0;
+bool writable_destination(PyObject* object) {
+    int form = 0;  // a reference or a value wrapper: either takes what .NET writes
+    if (object == Py_None || PyList_Check(object) || fn_is_instance_has_host_markattr(object, &form))
+        return true;
     PyErr_Format(PyExc_TypeError, msg::kCantBuildValue, "Array", Py_TYPE(object)->tp_name);
-    return 1;
+    return false;
 }
 
 int bytes_arg(PyObject* object, void* cell) {

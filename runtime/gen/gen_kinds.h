@@ -62,17 +62,18 @@ extern const ArgKind kValueArg;      // wrapped value types: a VariantArg
 extern const ArgKind kEnumArg;       // enumerations: an int32 (precheck data: the EnumSpec)
 extern const ArgKind kGenericArg;    // generic collections: a PyGenericArg (gen/generic_arg.h)
 
+extern const ArgKind kByRefObject;   // ref Object: a ByRefObject
+
 // An array that .NET writes its result into (`filled T[]`): only what .NET
 // can write back into goes on to the array's own converter (None, a list, a
 // wrapper of a .NET object); a tuple, a str or another read-only sequence is
 // refused with the array converter's TypeError, since the result would go
 // nowhere.
-int refuse_unwritable(PyObject* object);
+bool writable_destination(PyObject* object);  // false with TypeError set
 template <int (*Array)(PyObject*, PyGenericArg*)>
 int filled_arg(PyObject* object, PyGenericArg* cell) {
-    return refuse_unwritable(object) ? 0 : Array(object, cell);
+    return writable_destination(object) ? Array(object, cell) : 0;
 }
-extern const ArgKind kByRefObject;   // ref Object: a ByRefObject
 
 // A nullable scalar (`T?`): the has-value flag (None leaves it 0) and the
 // value that T's own converter wrote; the entry point receives the flag and

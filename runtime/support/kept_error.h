@@ -21,9 +21,6 @@ public:
     KeptError(const KeptError&) = delete;
     KeptError& operator=(const KeptError&) = delete;
 
-    // Whether an exception was pending when the scope began.
-    bool kept() const { return type_ != nullptr; }
-
 private:
     PyObject* context_;
     PyObject* type_ = nullptr;
