@@ -596,6 +596,8 @@ std::optional<Value> Matrix::invoke(std::string_view entry, Args args) {
         // list given for the array gets them back as velpaint points.
         auto* points = dynamic_cast<kxs::generic::Collection*>(arg(args, 0).object.get());
         if (points == nullptr) kxs::throw_dotnet("System.ArgumentNullException", u"points");
+        // An array written into has changed: its open enumerators are done.
+        if (!points->source) points->changed();
         for (std::size_t i = 0; i < points->items.size(); ++i) {
             const std::string text = kxs::u16_to_utf8(points->items[i].text);
             double px = 0, py = 0, x, y;

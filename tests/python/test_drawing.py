@@ -495,9 +495,18 @@ class Matrices(Case):
         # A .NET array is transformed where it is.
         array = self.kx.gn_new("2A1D6ECF", "array", ["(1, 1)"])
         wrapper = probe.wrap(array, html._quibex._interop._ArrayWrapper)   # owns the handle
+        # (The stand-in keeps points as their text: a string array's
+        # enumerator walks them.)
+        texts = probe.wrap(self.kx.lib.kxs_share_handle(array),
+                           html._quibex._generic._ArrayWrapper_CBE911FC)
+        walking = iter(texts)
         m.transform_points(wrapper)
         self.assertEqual('["(4, 9)"]', self.kx.gn_items(array))
-        del wrapper
+        # It has changed under an enumerator opened before.
+        with self.assertRaises(RuntimeError) as caught:
+            next(walking)
+        self.assertIn("Collection was modified", str(caught.exception))
+        del wrapper, texts, walking
         # A tuple (or any sequence .NET cannot write into) would lose the
         # points: it is refused before the call.
         kept = (velpaint.PointF(1.0, 1.0),)
