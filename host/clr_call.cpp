@@ -10,13 +10,12 @@ CallEndHook end_hook = nullptr;
 
 CallFrame* current_call() { return innermost; }
 
+CallFrame** innermost_slot() { return &innermost; }
+
 void set_call_end_hook(CallEndHook hook) { end_hook = hook; }
 
-ClrCall::ClrCall() : frame_{innermost, nullptr} { innermost = &frame_; }
-
-ClrCall::~ClrCall() {
-    innermost = frame_.outer;
-    if (frame_.kept != nullptr && end_hook != nullptr) end_hook(frame_.kept);
+void end_call(void* kept) {
+    if (end_hook != nullptr) end_hook(kept);
 }
 
 }  // namespace korvex::host

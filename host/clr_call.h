@@ -25,14 +25,23 @@ CallFrame* current_call();
 using CallEndHook = void (*)(void* kept);
 void set_call_end_hook(CallEndHook hook);
 
+// This thread's innermost-frame pointer, and the end of a call that kept
+// something; for ClrCall.
+CallFrame** innermost_slot();
+void end_call(void* kept);
+
 class ClrCall {
 public:
-    ClrCall();
-    ~ClrCall();
+    ClrCall() : innermost_(innermost_slot()), frame_{*innermost_, nullptr} { *innermost_ = &frame_; }
+    ~ClrCall() {
+        *innermost_ = frame_.outer;
+        if (frame_.kept != nullptr) end_call(frame_.kept);
+    }
     ClrCall(const ClrCall&) = delete;
     ClrCall& operator=(const ClrCall&) = delete;
 
 private:
+    CallFrame** innermost_;
     CallFrame frame_;
 };
 
