@@ -1,6 +1,7 @@
 """Errors across the boundary: .NET exceptions become RuntimeError, and a
 Python error inside a callback reaches .NET as text and comes back."""
 
+import datetime
 import gc
 import io
 import sys
@@ -114,6 +115,15 @@ class RaisingSize:
         return iter(())
 
 
+class RaisingZone(datetime.tzinfo):
+
+    def __init__(self, exc):
+        self.utcoffset = raising(exc)
+
+    def dst(self, moment):
+        return None
+
+
 def raising_generator(exc):
     raising(exc)()
     yield
@@ -136,6 +146,8 @@ CALLS = [
     ("object list table", lambda exc: probe.drive("ilist", [RaisingEquality(exc)], "list.contains",
                                                   0, 0, "x")),
     ("collection table", lambda exc: probe.drive("icollection", RaisingSize(exc), "object.len")),
+    ("value read table: an Object argument .NET reads",
+     lambda exc: probe.echo("variant", datetime.datetime(2020, 1, 1, tzinfo=RaisingZone(exc)))),
 ]
 
 FATAL = [lambda: KeyboardInterrupt("pressed"), lambda: SystemExit(3),
