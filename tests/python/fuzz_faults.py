@@ -30,9 +30,10 @@ STATUSES = {"btp_SqGetItem": ((2, True), (7, True)), "btp_SqSetItem": ((2, True)
 
 # A release that fails is no failure of the call that released: the call
 # goes on (the failure is unraisable), and the handle stays live until the
-# reset that ends the fault. The control interface logs calls of its own.
-RELEASES = (".ExchangeHost.FreeInstance", ".ExchangeHost.FreeStruct")
-CONTROL = "Kxs.Control."
+# reset that ends the fault. Both of ExchangeHost's release slots bind .NET
+# "FreeInstance". The stand-in's control interface logs calls of its own.
+RELEASES = (".ExchangeHost.FreeInstance",)
+CONTROL_INTERFACE = "Kxs.Control."
 
 
 def sampled(key, seed, rotation):
@@ -53,7 +54,7 @@ class FaultSweep:
     def run(self, replays):
         for key in sorted(replays):
             name = "%s.%s" % key
-            if name.startswith(CONTROL):
+            if name.startswith(CONTROL_INTERFACE):
                 continue
             if sampled(key, self.seed, self.rotation):
                 self.faulted += 1
