@@ -41,7 +41,7 @@ import fuzz_world
 
 # The type that a chunk under refused bindings checks the module with: the
 # refusals spare it and its validity chain.
-CONTROL = "korvex.html.Url"
+CONTROL_TYPE = "korvex.html.Url"
 
 
 def _unraisable(record):
@@ -57,22 +57,42 @@ def share_of(manifest, share, shares):
 
 
 class Chunk:
-    """What every chunk checks around its calls: the handles, the Python
-    objects .NET holds and the reference counts of the hostile values come
-    back to where they started."""
+    """What every chunk starts from and checks around its calls: the
+    handles, the Python objects .NET holds and the reference counts of the
+    hostile values come back to where they started. The chunk's calls take
+    their hostile values from `pool`, the values watched here."""
 
-    def __init__(self):
+    def __init__(self, manifest_path=None):
+        self.phases = Phases()
         self.kx = korvex_testing.standin()
-        self.shared, _ = fuzz_values.hostile_values()
+        self.pool = fuzz_values.hostile_values()
         gc.collect()
         self.live, self.held = self.kx.live_handles(), self.kx.py_refs_held()
-        self.watched = [(n, v) for n, v in self.shared if fuzz_values.own_object(v)]
+        self.watched = [(n, v) for n, v in self.pool[0] if fuzz_values.own_object(v)]
         self.refs = [sys.getrefcount(v) for _, v in self.watched]
         if hasattr(sys, "unraisablehook"):
             sys.unraisablehook = _unraisable
         self.guard = fuzz_guard.Guard()
+        self.manifest = fuzz_manifest.load(manifest_path)
+        self.log = fuzz_reach.CallLog(self.kx, self.manifest)
+        self.world = fuzz_world.World(self.kx, self.manifest)
+        self.log.take()
+        self.phases.done("start")
 
-    def finish(self):
+    def finish(self, targets, **figures):
+        """The chunk's report: its figures, and the problems its calls showed
+        and its counts show once the world is gone (the caller holds none of
+        the chunk's objects any more)."""
+        guard = self.guard
+        report = {"calls": guard.calls, "targets": targets, "interrupted": guard.interrupted,
+                  "faulted": 0, "reached": [], "why": {}, "seconds": self.phases.seconds}
+        report.update(figures)
+        self.world.close()
+        self.world = None
+        report["problems"] = self.problems()
+        return report
+
+    def problems(self):
         kx = self.kx
         problems = self.guard.problems + ["unraisable " + u for u in _UNRAISABLE]
         for _ in range(3):
@@ -105,14 +125,9 @@ class Phases:
 
 
 def run_chunk(seed, first, count, share, shares, manifest_path=None):
-    phases = Phases()
-    chunk = Chunk()
-    manifest = fuzz_manifest.load(manifest_path)
-    log = fuzz_reach.CallLog(chunk.kx, manifest)
-    world = fuzz_world.World(chunk.kx, manifest)
-    log.take()
-    phases.done("start")
-    mine = share_of(manifest, share, shares)
+    chunk = Chunk(manifest_path)
+    phases, log, world = chunk.phases, chunk.log, chunk.world
+    mine = share_of(chunk.manifest, share, shares)
     sweep = fuzz_typed.Sweep(world, chunk.guard, log, seed)
     for e in mine:
         sweep.sweep(e)
@@ -126,30 +141,22 @@ def run_chunk(seed, first, count, share, shares, manifest_path=None):
     phases.done("sequences")
     plan = fuzz_world.targets()
     random.Random(seed).shuffle(plan)
-    calls = fuzz_random.RandomCalls(seed, world, plan, sweep.values, chunk.guard, log)
+    calls = fuzz_random.RandomCalls(seed, world, plan, sweep.values, chunk.guard, log, chunk.pool)
     for index in range(first, first + count):
         calls.one(index)
     log.take()
     phases.done("random")
-    report = {"calls": chunk.guard.calls, "targets": len(plan),
-              "interrupted": chunk.guard.interrupted, "faulted": faults.faulted,
-              "reached": sorted("%s.%s" % k for k in log.reached),
-              "why": {k: v for k, v in sweep.why.items()}, "seconds": phases.seconds}
-    world.close()
+    figures = {"faulted": faults.faulted, "reached": sorted("%s.%s" % k for k in log.reached),
+               "why": dict(sweep.why)}
     del world, sweep, faults, calls
-    report["problems"] = chunk.finish()
-    return report
+    return chunk.finish(len(plan), **figures)
 
 
 def run_refused(seed, names, manifest_path=None):
     """Every member of the named types raises; a type that is not among them
     still reaches .NET."""
-    chunk = Chunk()
-    manifest = fuzz_manifest.load(manifest_path)
-    log = fuzz_reach.CallLog(chunk.kx, manifest)
-    world = fuzz_world.World(chunk.kx, manifest)
-    log.take()
-    guard = chunk.guard
+    chunk = Chunk(manifest_path)
+    manifest, guard, log, world = chunk.manifest, chunk.guard, chunk.log, chunk.world
     refused = [manifest.types[n] for n in names]
     sweep = fuzz_typed.Sweep(world, guard, log, seed)
     for e in refused:
@@ -160,15 +167,11 @@ def run_refused(seed, names, manifest_path=None):
             guard.problem(replay.what, "reached %s.%s although the type's binding was refused" % key)
     # The rest of the module: a type the refusals do not touch.
     check = fuzz_typed.Sweep(world, guard, log, seed)
-    check.sweep(manifest.types[CONTROL])
+    check.sweep(manifest.types[CONTROL_TYPE])
     if not check.replays:
-        guard.problem("refused %s" % " ".join(names), "%s no longer reaches .NET" % CONTROL)
-    report = {"calls": guard.calls, "targets": len(refused), "interrupted": guard.interrupted,
-              "faulted": 0, "reached": [], "why": {}, "seconds": {}}
-    world.close()
+        guard.problem("refused %s" % " ".join(names), "%s no longer reaches .NET" % CONTROL_TYPE)
     del world, sweep, check
-    report["problems"] = chunk.finish()
-    return report
+    return chunk.finish(len(refused))
 
 
 if __name__ == "__main__":

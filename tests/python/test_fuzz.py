@@ -66,7 +66,7 @@ def refused_bindings(manifest, base):
     """A sample of types, each with one of its entry points to refuse; none
     of them is the control type or a link of its validity chain."""
     rng = random.Random(base)
-    spared = validity_chain(manifest, korvex_fuzz.CONTROL)
+    spared = validity_chain(manifest, korvex_fuzz.CONTROL_TYPE)
     names = sorted(n for n, e in manifest.types.items() if e.get("bind_order") and n not in spared)
     chosen = rng.sample(names, REFUSED_TYPES)
     refused = ["%s.%s" % (manifest.types[n]["interop_class"],
