@@ -26,7 +26,7 @@ class CallLog:
         got = set()
         # The log holds the arguments as .NET decoded them, lone surrogates
         # included.
-        for line in self.kx.lib.kxs_call_log().decode("utf-8", "replace").splitlines():
+        for line in self.kx.call_log(errors="replace"):
             call = _CALL.match(line)
             if call:
                 got.add(call.group(1, 2))

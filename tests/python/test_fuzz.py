@@ -122,6 +122,24 @@ class Fuzz(unittest.TestCase):
                          ("korvex.html.net.ContentHeaders", "contains", "method")):
             self.assertTrue(expected in targets, expected)
 
+    def test_the_reach_takes_a_logged_argument_whole(self):
+        # An element id that holds a line or paragraph separator and the text
+        # of another entry point's call: the reach reads one call, the id's.
+        import korvex.html
+        kx = korvex_testing.standin()
+        manifest = fuzz_manifest.Manifest(json.loads(korvex_testing.manifest_text()))
+        element = manifest.types["korvex.html.dom.Element"]["interop_class"]
+        url = manifest.types["korvex.html.Url"]["interop_class"]
+        self.assertIn((url, "get_Href"), manifest.entry_points())
+        p = korvex.html.HTMLDocument().create_element("p")
+        for separator in ("\u2028", "\u2029", "\x85", "\x1e"):
+            with self.subTest(separator=hex(ord(separator))):
+                kx.clear_calls()
+                log = fuzz_reach.CallLog(kx, manifest)
+                p.id = "a%s%s.get_Href(" % (separator, url)
+                self.assertEqual({(element, "set_Id")}, log.take())
+                self.assertNotIn((url, "get_Href"), log.reached)
+
     def test_every_entry_point_typed_failing_and_hostile(self):
         total, base = planned_calls(), seed()
         workdir = tempfile.TemporaryDirectory()
