@@ -5,7 +5,11 @@ argument converters to .NET.
 Per type: each constructor overload, each method overload by position (and
 one overload of each method by keyword), each property read and written,
 each class constant read, the item slots read, written and deleted,
-iteration started, and the cast built-ins. A member runs on a receiver of
+iteration started, the cast built-ins, and the built-ins every wrapper
+takes from the runtime's object host (text, hash, equality, type, disposal).
+The support classes (the built-in and generic collection wrappers and the
+stream wrapper) are driven through their slots and a stream's reads. A
+member runs on a receiver of
 its own type (a constructor's result, a stand-in object of that .NET type or
 a result of an earlier call); an overload that does not reach its entry
 point with plain values is tried again with values that set its kinds apart
@@ -17,6 +21,19 @@ import fuzz_values
 from fuzz_values import NO_VALUE
 
 RECEIVERS = 2   # receivers tried per member
+OBJECT_HOST = "Korvex.Quibex.Interop.ObjectHost"
+
+# What the support classes are driven with: the collections' slots and a
+# stream's reads, each on (receiver, first item or None).
+SUPPORT_CALLS = (
+    ("len", lambda r, item: len(r)), ("iter", lambda r, item: [x for _, x in zip(range(3), r)]),
+    ("[0]", lambda r, item: r[0]), ("[0] = [0]", lambda r, item: r.__setitem__(0, item)),
+    ("in", lambda r, item: item in r), ("bool", lambda r, item: bool(r)),
+)
+STREAM_CALLS = (
+    ("read", lambda r, item: r.read(4)), ("seek", lambda r, item: r.seek(0)),
+    ("tell", lambda r, item: r.tell()), ("readinto", lambda r, item: r.readinto(bytearray(3))),
+)
 
 
 class Replay:
@@ -41,6 +58,7 @@ class Sweep:
         self.replays = {}       # key -> Replay, for the generated entry points
         self.secondary = {}     # the same for the others the calls reached
         self.why = {}           # "class.entry" -> why the sweep did not reach it
+        self._hosted = set()    # (built-in, of a value type) that reached the object host
 
     # -- one call
 
@@ -139,6 +157,7 @@ class Sweep:
                 self.call("typed %s iteration" % e["python"],
                           lambda r=r: [x for _, x in zip(range(3), iter(r))], r)
         self.casts(e, cls, receivers)
+        self.object_host(e, cls, receivers)
 
     def _rotated(self, items):
         if not items:
@@ -179,6 +198,50 @@ class Sweep:
         for entry, fn in calls:
             if entry in entries:
                 self.attempt((c, entry), "typed %s.%s" % (e["python"], entry), fn, own)
+
+    def object_host(self, e, cls, receivers):
+        """The object host's built-ins on the type's first receiver, until
+        each has reached the object host once for a reference type and once
+        for a value type (disposal on an object of its own)."""
+        if not receivers:
+            return
+        r, value = receivers[0], e["kind"] == "value"
+
+        def disposed():
+            fresh = self.world.minted(e["python"], cls)
+            if fresh is not None:
+                fresh.__exit__(None, None, None)
+
+        def equal():
+            # (to another object of the type: .NET answers; `r == r` is Python's)
+            return r == self.world.minted(e["python"], cls)
+        calls = [("str", lambda: str(r)), ("hash", lambda: hash(r)), ("==", equal)]
+        if hasattr(r, "get_type"):
+            calls.append(("get_type", lambda: r.get_type()))
+        if hasattr(cls, "__exit__"):
+            calls.append(("__exit__", disposed))
+        for name, fn in calls:
+            if (name, value) not in self._hosted:
+                got, _ = self.call("typed %s %s" % (e["python"], name), fn, r)
+                if any(c == OBJECT_HOST for c, _ in got):
+                    self._hosted.add((name, value))
+
+    def support(self):
+        """The support classes: the first live receiver of each built-in and
+        generic wrapper type (the types the manifest does not describe)."""
+        for name in sorted(self.world.types):
+            live = self.world.live.get(name)
+            if name in self.world.manifest.types or not live:
+                continue
+            r = live[0]
+            calls = STREAM_CALLS if hasattr(r, "readinto") else SUPPORT_CALLS
+            try:
+                item = r[0] if calls is SUPPORT_CALLS else None
+            except Exception:
+                item = None
+            self.log.take()
+            for what, op in calls:
+                self.call("support %s %s" % (name, what), lambda r=r, op=op, i=item: op(r, i), r)
 
     def _velmeta_object(self, e):
         def make():

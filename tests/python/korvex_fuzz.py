@@ -131,6 +131,7 @@ def run_chunk(seed, first, count, share, shares, manifest_path=None):
     sweep = fuzz_typed.Sweep(world, chunk.guard, log, seed)
     for e in mine:
         sweep.sweep(e)
+    sweep.support()
     phases.done("typed")
     rotation = 1 if fuzz_guard.sanitizer_run() else fuzz_faults.ROTATION
     faults = fuzz_faults.FaultSweep(chunk.kx, chunk.guard, log, seed, rotation)
