@@ -47,6 +47,22 @@ def figures(known, reached):
     return rows
 
 
+def fault_report(known, faulted, missed, limit=None):
+    """The entry points the fault sweep checked, generated and others, and
+    those whose replay did not reach them under a fault (with the faults)."""
+    names = {"%s.%s" % k for k in known}
+    generated = len([n for n in faulted if n in names])
+    lines = ["faulted: %d generated entry points (the seed's share), %d of the runtime and the "
+             "support classes" % (generated, len(faulted) - generated)]
+    if missed:
+        lines.append("faulted but not reached under a fault (%d):" % len(missed))
+        for name in sorted(missed)[:limit]:
+            lines.append("  %s: %s" % (name, ", ".join(sorted(missed[name]))))
+        if limit is not None and len(missed) > limit:
+            lines.append("  ... and %d more" % (len(missed) - limit))
+    return "\n".join(lines)
+
+
 def report(known, reached, why, limit=None):
     """The figures and the entry points not reached, each with the reason
     the run gave (a member the run never tried has none)."""

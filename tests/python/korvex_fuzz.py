@@ -44,14 +44,6 @@ import fuzz_world
 CONTROL_TYPE = "korvex.html.Url"
 
 
-def _unraisable(record):
-    if record.exc_type is not None and issubclass(record.exc_type, SystemError):
-        _UNRAISABLE.append("%s: %s" % (record.exc_type.__name__, record.exc_value))
-
-
-_UNRAISABLE = []
-
-
 def share_of(manifest, share, shares):
     return [e for i, e in enumerate(manifest.types.values()) if i % shares == share]
 
@@ -70,8 +62,6 @@ class Chunk:
         self.live, self.held = self.kx.live_handles(), self.kx.py_refs_held()
         self.watched = [(n, v) for n, v in self.pool[0] if fuzz_values.own_object(v)]
         self.refs = [sys.getrefcount(v) for _, v in self.watched]
-        if hasattr(sys, "unraisablehook"):
-            sys.unraisablehook = _unraisable
         self.guard = fuzz_guard.Guard()
         self.manifest = fuzz_manifest.load(manifest_path)
         self.log = fuzz_reach.CallLog(self.kx, self.manifest)
@@ -85,7 +75,8 @@ class Chunk:
         the chunk's objects any more)."""
         guard = self.guard
         report = {"calls": guard.calls, "targets": targets, "interrupted": guard.interrupted,
-                  "faulted": 0, "reached": [], "why": {}, "seconds": self.phases.seconds}
+                  "faulted": [], "fault_missed": {}, "reached": [], "why": {},
+                  "seconds": self.phases.seconds}
         report.update(figures)
         self.world.close()
         self.world = None
@@ -94,9 +85,10 @@ class Chunk:
 
     def problems(self):
         kx = self.kx
-        problems = self.guard.problems + ["unraisable " + u for u in _UNRAISABLE]
         for _ in range(3):
             gc.collect()
+        self.guard.close()
+        problems = list(self.guard.problems)
         if kx.live_handles() != self.live:
             problems.append("live .NET handles: %d before the chunk, %d after"
                             % (self.live, kx.live_handles()))
@@ -135,8 +127,8 @@ def run_chunk(seed, first, count, share, shares, manifest_path=None):
     phases.done("typed")
     rotation = 1 if fuzz_guard.sanitizer_run() else fuzz_faults.ROTATION
     faults = fuzz_faults.FaultSweep(chunk.kx, chunk.guard, log, seed, rotation)
-    faults.run(sweep.replays)
-    faults.run(sweep.secondary)
+    faults.run(sweep.replays, sample=True)
+    faults.run(sweep.secondary, sample=False)
     phases.done("faults")
     fuzz_sequences.Sequences(sweep, random.Random(seed * 31 + share)).run(mine)
     phases.done("sequences")
@@ -147,8 +139,8 @@ def run_chunk(seed, first, count, share, shares, manifest_path=None):
         calls.one(index)
     log.take()
     phases.done("random")
-    figures = {"faulted": faults.faulted, "reached": sorted("%s.%s" % k for k in log.reached),
-               "why": dict(sweep.why)}
+    figures = {"faulted": sorted(faults.faulted), "fault_missed": faults.unreached,
+               "reached": sorted("%s.%s" % k for k in log.reached), "why": dict(sweep.why)}
     del world, sweep, faults, calls
     return chunk.finish(len(plan), **figures)
 

@@ -89,6 +89,12 @@ def chunk_failures(name, proc, out, err):
     marks = [l for l in err.splitlines() if any(m in l for m in SANITIZER_MARKS)]
     if marks:
         problems.append("sanitizer report during %s: %s" % (last, marks[0]))
+    # Unraisable reports that no hook took: all of them before 3.8, and at
+    # shutdown, after the chunk's report.
+    ignored = err.split(fuzz_guard.UNRAISABLE_MARK)[1:]
+    if ignored:
+        problems.append("%d unraisable report(s) on stderr, the first: %s%s"
+                        % (len(ignored), fuzz_guard.UNRAISABLE_MARK, ignored[0][:600]))
     if not problems and not reports:
         problems.append("the chunk %s gave no report" % name)
     report = json.loads(reports[-1][len("KORVEX-FUZZ "):]) if reports else None
@@ -159,6 +165,7 @@ class Fuzz(unittest.TestCase):
                        worker + ["--refused", str(base)] + names + ["MANIFEST=" + manifest_path],
                        ",".join(refused)))
         failures, running, reached, why = [], [], set(), {}
+        faulted, fault_missed = set(), {}
         started = time.time()
         while chunks or running:
             while chunks and len(running) < PARALLEL:
@@ -187,10 +194,14 @@ class Fuzz(unittest.TestCase):
             if report:
                 reached.update(tuple(k.rsplit(".", 1)) for k in report["reached"])
                 why.update(report["why"])
+                faulted.update(report["faulted"])
+                for name, faults in report["fault_missed"].items():
+                    fault_missed.setdefault(name, set()).update(faults)
         known = manifest.entry_points()
-        sys.stderr.write("\nfuzzing with seed %d (%d random calls, %.0f s)\n%s\n"
+        sys.stderr.write("\nfuzzing with seed %d (%d random calls, %.0f s)\n%s\n%s\n"
                          % (base, total, time.time() - started,
-                            fuzz_reach.report(known, reached, why, limit=50)))
+                            fuzz_reach.report(known, reached, why, limit=50),
+                            fuzz_reach.fault_report(known, faulted, fault_missed, limit=50)))
         if failures:
             self.fail("fuzzing with seed %d (%d calls, %.0f s) found:\n%s"
                       % (base, total, time.time() - started, "\n".join(failures)))
