@@ -9,7 +9,10 @@ or a value's reference count that does not return to where it started.
 
 The run prints its reach: the generated entry points that the stand-in's
 call log shows called, against the generator's manifest, overall and by
-kind, with the entry points not reached and why.
+kind, with the entry points not reached and why; every entry point must be
+reached but those listed in UNREACHED with their reasons. It prints the
+entry points faulted too, and those whose replay did not reach them under
+a fault.
 
 The run is seeded (KORVEX_FUZZ_SEED, default fixed per interpreter) and
 bounded: a few thousand random calls in the normal run, more under the
@@ -35,7 +38,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CHUNK = 2000
 PARALLEL = 3
 REFUSED_TYPES = 8      # types whose binding the refusal chunk refuses
-REACH = 0.95           # the share of the entry points a run must reach
+# Entry points that a run does not reach, "class.entry": the reason. Every
+# other entry point of the manifest must be reached.
+UNREACHED = {}
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "SUMMARY: UndefinedBehaviorSanitizer")
 
@@ -205,8 +210,9 @@ class Fuzz(unittest.TestCase):
         if failures:
             self.fail("fuzzing with seed %d (%d calls, %.0f s) found:\n%s"
                       % (base, total, time.time() - started, "\n".join(failures)))
-        self.assertGreaterEqual(len(reached & known), REACH * len(known),
-                                fuzz_reach.report(known, reached, why))
+        missed = {"%s.%s" % k for k in known - reached}
+        self.assertEqual(set(), missed - set(UNREACHED), fuzz_reach.report(known, reached, why))
+        self.assertEqual(set(), set(UNREACHED) - missed, "reached, although listed as not reached")
 
 
 if __name__ == "__main__":
