@@ -17,10 +17,13 @@ from its neighbours', then on another receiver. Every call that reached an
 entry point is kept, as a replay, for the fault sweep."""
 
 import _korvex_runtime_probe as probe
+import fuzz_manifest
 import fuzz_values
 from fuzz_values import NO_VALUE
 
 RECEIVERS = 2   # receivers tried per member
+# The sequence interfaces that every .NET array of an element type lists.
+ARRAY_INTERFACES = ("IEnumerable", "ICollection", "IList")
 OBJECT_HOST = "Korvex.Quibex.Interop.ObjectHost"
 
 # What the support classes are driven with: the collections' slots and a
@@ -85,18 +88,20 @@ class Sweep:
                                       else "returned without calling it")[:300]
         return False
 
-    def overload(self, e, overload, name, invoke, receivers, keywords=False):
+    def overload(self, e, overload, name, invoke, receivers, keywords=False, group=()):
         """Calls one overload, `invoke(receiver, args, kwargs)`, until it
-        reaches its entry point; the receivers are None for a static member."""
+        reaches its entry point; the receivers are None for a static member,
+        `group` the overloads of the member."""
         key = (e["interop_class"], overload["entry"])
         params = overload["params"]
         if not receivers:
             self.why.setdefault("%s.%s" % key, "no receiver of %s" % e["python"])
             return
+        apart = self.bare_arrays(overload, group)
         for level in range(fuzz_values.LEVELS):
             if key in self.log.reached and level > 0:
                 return
-            args = [self.values.value(p, level) for p in params]
+            args = self._values(params, level, apart)
             missing = [p for p, a in zip(params, args) if a is NO_VALUE]
             if missing:
                 self.why["%s.%s" % key] = "no value of the kind %s" % missing[0]
@@ -104,18 +109,44 @@ class Sweep:
             for receiver in receivers[:RECEIVERS]:
                 what = "typed %s.%s [%s] level %d on %s" % (
                     e["python"], name, overload["entry"], level, type(receiver).__name__)
-                fresh = self._fresh(invoke, receiver, params, level)
+                fresh = self._fresh(invoke, receiver, params, level, apart)
                 if self.attempt(key, what, fresh, receiver):
                     if keywords and overload["keywords"]:
                         self.attempt(key, what + " by keyword",
-                                     self._fresh(invoke, receiver, params, level, overload["keywords"]),
+                                     self._fresh(invoke, receiver, params, level, apart,
+                                                 overload["keywords"]),
                                      receiver)
                     return
 
-    def _fresh(self, invoke, receiver, params, level, keywords=None):
+    def bare_arrays(self, overload, group):
+        """{position: the element's .NET name} where the overload takes an X[]
+        and an earlier overload of the group, of as many parameters, takes an
+        IEnumerable<X> (ICollection<X>, IList<X>): that overload takes every
+        array that .NET filled (each lists those interfaces), so the value
+        set apart for the array is one that .NET made and did not fill,
+        which lists none (World.bare_array)."""
+        out = {}
+        earlier = [o for o in group[:group.index(overload)] if len(o["params"]) == len(overload["params"])] \
+            if overload in group else []
+        for i, text in enumerate(overload["params"]):
+            kind = fuzz_manifest.parse_kind(text)
+            element = self.world.manifest.find(kind.base)
+            if kind.text != kind.base + "[]" or element is None:
+                continue
+            for other in earlier:
+                theirs = fuzz_manifest.parse_kind(other["params"][i])
+                if theirs.text.partition("<")[0] in ARRAY_INTERFACES and theirs.base == kind.base:
+                    out[i] = element["net"]
+        return out
+
+    def _values(self, params, level, apart):
+        return [self.world.bare_array(apart[i]) if i in apart else self.values.value(p, level)
+                for i, p in enumerate(params)]
+
+    def _fresh(self, invoke, receiver, params, level, apart, keywords=None):
         """A call that builds its values anew each time it runs."""
         def fn():
-            args = [self.values.value(p, level) for p in params]
+            args = self._values(params, level, apart)
             if keywords:
                 return invoke(receiver, [], dict(zip(keywords, args)))
             return invoke(receiver, args, {})
@@ -133,7 +164,8 @@ class Sweep:
         def construct(receiver, args, kwargs):
             self.world.add(cls(*args, **kwargs))   # a receiver of the members below
         for i, o in enumerate(ctors):
-            self.overload(e, o, "__init__", construct, [None], keywords=i == self.seed % len(ctors))
+            self.overload(e, o, "__init__", construct, [None], keywords=i == self.seed % len(ctors),
+                          group=ctors)
         receivers = self._rotated(self.world.instances(e))
         for table in e.get("method_tables") or []:
             name, overloads = table["name"], table["overloads"]
@@ -143,7 +175,8 @@ class Sweep:
                 invoke, targets = (lambda r, a, k, n=name: getattr(r, n)(*a, **k)), receivers
             for i, o in enumerate(overloads):
                 self.overload(e, o, name, invoke, targets,
-                              keywords=table["keywords"] and i == self.seed % len(overloads))
+                              keywords=table["keywords"] and i == self.seed % len(overloads),
+                              group=overloads)
         for prop in e.get("property_tables") or []:
             self.property(e, cls, prop, receivers)
         for const in e.get("constant_tables") or []:

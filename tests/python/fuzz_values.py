@@ -397,7 +397,7 @@ class TypedValues:
                 return "div"    # a lone str stands for one string
             element = self.manifest.find(kind.base)
             if level == 2 and kind.text.endswith("[]") and element is not None:
-                return self.world.net_array(element["net"])
+                return self.world.bare_array(element["net"])
             item = self.value(kind.base, level)
             if item is NO_VALUE or item is None:
                 item = self.value(kind.base, 0)
