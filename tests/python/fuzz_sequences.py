@@ -268,7 +268,12 @@ class Sequences:
                     args[o["params"].index("Stream")] = stream
                     self.step("%s.%s [%s] with a re-entrant stream" % (e["python"], t["name"], o["entry"]),
                               lambda f=getattr(target, t["name"]), a=args: f(*a))
-                    self.step("kept views of %s" % o["entry"], stream.use_kept)
+                    what = "sequence kept views of %s" % o["entry"]
+                    wrong, error = self.guard.call(what, stream.use_kept)
+                    if error is not None:
+                        self.guard.problem(what, "the check of the views raised %r" % error)
+                    for text in wrong or ():
+                        self.guard.problem(what, text)
 
     # -- threads
 

@@ -271,17 +271,22 @@ class ReentrantStream(io.RawIOBase):
         return self.pos
 
     def use_kept(self):
-        """What the loans left: each view must be unusable now."""
-        for view in self.kept:
-            try:
-                view[0:1] = b"x"
-            except Exception:
-                pass
-            try:
-                bytes(view)
-            except Exception:
-                pass
+        """What the loans left: each view (lent, or taken from one lent) must
+        refuse use now with ValueError, as a released buffer does: a view of
+        its memory and a read. The uses that did not, as texts."""
+        wrong = []
+        for i, view in enumerate(self.kept):
+            for use, fn in (("a view", lambda: memoryview(view)), ("a read", lambda: bytes(view))):
+                try:
+                    fn()
+                except ValueError:
+                    continue
+                except Exception as e:
+                    wrong.append("%s of kept view %d raised %s: %s" % (use, i, type(e).__name__, e))
+                else:
+                    wrong.append("%s of kept view %d worked" % (use, i))
         self.kept.clear()
+        return wrong
 
 
 def hostile_values():
