@@ -62,6 +62,7 @@ class Sweep:
         self.secondary = {}     # the same for the others the calls reached
         self.why = {}           # "class.entry" -> why the sweep did not reach it
         self._hosted = set()    # (built-in, of a value type) that reached the object host
+        self.outcomes = None    # a list: (what, exception or None) of every call made
 
     # -- one call
 
@@ -70,6 +71,8 @@ class Sweep:
         reached first; (the entry points it reached, the exception)."""
         result, error = self.guard.call(what, fn)
         got = self.log.take()
+        if self.outcomes is not None:
+            self.outcomes.append((what, error))
         for value in (result if isinstance(result, list) else [result])[:4]:
             self.world.harvest(value)
         for key in got:

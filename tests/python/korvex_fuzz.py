@@ -23,6 +23,7 @@ rest of the module stays usable."""
 
 import gc
 import json
+import os
 import random
 import sys
 import time
@@ -145,24 +146,48 @@ def run_chunk(seed, first, count, share, shares, manifest_path=None):
     return chunk.finish(len(plan), **figures)
 
 
+def _refused_calls(guard, e, outcomes, entry):
+    """Each call on a type whose binding `entry` was refused raised the
+    host's report of it (the exceptions go with this frame)."""
+    expected = korvex_testing.MISSING % (e["interop_class"], entry)
+    for what, error in outcomes:
+        if error is None:
+            guard.problem(what, "returned although the type's binding was refused")
+        elif expected not in str(error):
+            guard.problem(what, "raised %s: %s, not the refused binding's %r"
+                          % (type(error).__name__, error, expected))
+    if not outcomes:
+        guard.problem("refused %s" % e["python"], "no member of the type was called")
+
+
 def run_refused(seed, names, manifest_path=None):
-    """Every member of the named types raises; a type that is not among them
-    still reaches .NET."""
+    """Every member of the named types raises the host's report of its
+    refused binding (KORVEX_STANDIN_REFUSE: one "class.entry" per type) and
+    reaches none of its entry points; the control type, which the refusals
+    spare, still reaches each of its own."""
     chunk = Chunk(manifest_path)
     manifest, guard, log, world = chunk.manifest, chunk.guard, chunk.log, chunk.world
+    refusals = dict(b.rsplit(".", 1) for b in os.environ.get("KORVEX_STANDIN_REFUSE", "").split(",") if b)
     refused = [manifest.types[n] for n in names]
     sweep = fuzz_typed.Sweep(world, guard, log, seed)
     for e in refused:
+        sweep.outcomes = []
         sweep.sweep(e)
+        _refused_calls(guard, e, sweep.outcomes, refusals.get(e["interop_class"]))
+        sweep.outcomes = None
     classes = {e["interop_class"] for e in refused}
     for key, replay in sorted(sweep.replays.items()):
         if key[0] in classes:
             guard.problem(replay.what, "reached %s.%s although the type's binding was refused" % key)
     # The rest of the module: a type the refusals do not touch.
+    control = manifest.types[CONTROL_TYPE]
     check = fuzz_typed.Sweep(world, guard, log, seed)
-    check.sweep(manifest.types[CONTROL_TYPE])
-    if not check.replays:
-        guard.problem("refused %s" % " ".join(names), "%s no longer reaches .NET" % CONTROL_TYPE)
+    check.sweep(control)
+    unreached = set(control["bind_order"]) - {entry for c, entry in check.replays
+                                              if c == control["interop_class"]}
+    if unreached:
+        guard.problem("refused %s" % " ".join(names), "%s no longer reaches %s"
+                      % (CONTROL_TYPE, ", ".join(sorted(unreached))))
     del world, sweep, check
     return chunk.finish(len(refused))
 
