@@ -13,13 +13,15 @@ performs random calls FIRST .. FIRST+COUNT-1 of the seeded plan on the
 types of share SHARE of SHARES, with the manifest the test wrote (else the
 generator's); the last line is a JSON report, "KORVEX-FUZZ {...}": the
 calls made, the problems found, the entry points reached (from the
-stand-in's call log) and why the others were not.
+stand-in's call log) and why the others were not, the entry points
+faulted and those whose replay did not reach them under a fault.
 
     python korvex_fuzz.py --refused SEED TYPE... [MANIFEST=path]
 
 runs under a stand-in that refuses one binding of each TYPE
-(KORVEX_STANDIN_REFUSE): every member of those types must raise, and the
-rest of the module stays usable."""
+(KORVEX_STANDIN_REFUSE): every member of those types must raise the host's
+report of it, and the control type still reaches each of its entry
+points."""
 
 import gc
 import json

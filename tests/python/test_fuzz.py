@@ -3,9 +3,10 @@ to fail, then driven through stateful sequences and with hostile values
 (the worker is korvex_fuzz.py). Chunks run in child processes, each on its
 share of the types; one more chunk runs under a stand-in that refuses a
 binding of a sample of types. A chunk fails on a crash, a sanitizer report,
-a SystemError, an exception left pending, a fault that gave no exception
-or left its object unusable, or a .NET handle, a Python object held by .NET
-or a value's reference count that does not return to where it started.
+a SystemError, an exception left pending, an unraisable report outside a
+fault's own window, a fault that did not come back as itself or left its
+object unusable, or a .NET handle, a Python object held by .NET or a
+value's reference count that does not return to where it started.
 
 The run prints its reach: the generated entry points that the stand-in's
 call log shows called, against the generator's manifest, overall and by
