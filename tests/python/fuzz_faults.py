@@ -52,27 +52,27 @@ FAULTS = (_raised("System.InvalidOperationException", "fuzz: scripted failure",
           _raised("native runtime_error", "fuzz: native failure", "fuzz: native failure"))
 
 
-def _status(entry, status, null_out, error=None, text=None, result=False):
+def _status(status, null_out, error=None, text=None, result=False):
     name = "status %d%s" % (status, " (null out)" if null_out else "")
     return Fault(name, lambda kx, c, e: kx.script_status(c, e, status, null_out),
                  error, text, status if result else None)
 
 
-# Entry points that answer with a status: an item's 2 is an index out of
-# range, any other failure names the entry point and the status; a cast
-# hands its status back as the result.
-STATUSES = {
-    "btp_SqGetItem": [_status("btp_SqGetItem", s, n, e, t) for s, e, t in
-                      ((2, IndexError, "list index out of range"),
-                       (7, RuntimeError, "btp_SqGetItem failed with status 7"))
-                      for n in (False, True)],
-    "btp_SqSetItem": [_status("btp_SqSetItem", s, n, e, t) for s, e, t in
-                      ((2, IndexError, "list index out of range"),
-                       (-1, RuntimeError, "btp_SqSetItem failed with status -1"))
-                      for n in (False, True)],
-}
+def _item_statuses(entry, failure):
+    """An item's 2 is an index out of range; any other failure names the
+    entry point and the status."""
+    return [_status(s, n, e, t) for s, e, t in
+            ((2, IndexError, "list index out of range"),
+             (failure, RuntimeError, "%s failed with status %d" % (entry, failure)))
+            for n in (False, True)]
+
+
+# Entry points that answer with a status, and the statuses scripted for
+# them: an item's give an exception, a cast's is its result.
+STATUSES = {"btp_SqGetItem": _item_statuses("btp_SqGetItem", 7),
+            "btp_SqSetItem": _item_statuses("btp_SqSetItem", -1)}
 for _cast in ("btp_CastTo", "btp_CastAs", "btp_CastFrom"):
-    STATUSES[_cast] = [_status(_cast, -1, n, result=True) for n in (False, True)]
+    STATUSES[_cast] = [_status(-1, n, result=True) for n in (False, True)]
 
 
 # A release that fails is no failure of the call that released: the call
