@@ -103,15 +103,19 @@ class FaultSweep:
         self.faulted = set()    # "class.entry" checked under each of its faults
         self.unreached = {}     # "class.entry" -> the faults its replay did not reach it under
 
-    def run(self, replays, sample):
+    def run(self, replays, sample, expected=()):
         """Faults the replays' entry points: with `sample`, the seed's share
-        of them (the generated ones), else every one."""
+        of them (the generated ones), else every one. An entry point of
+        `expected` in the share that no replay reaches is listed too."""
         for key in sorted(replays):
             name = "%s.%s" % key
             if name.startswith(CONTROL_INTERFACE):
                 continue
             if not sample or sampled(key, self.seed, self.rotation):
                 self.entry(replays[key])
+        for key in sorted(set(expected) - set(replays)):
+            if not sample or sampled(key, self.seed, self.rotation):
+                self.unreached["%s.%s" % key] = ["no call of the typed sweep reached it"]
 
     @staticmethod
     def parsed_later(key, got):

@@ -49,13 +49,16 @@ def figures(known, reached):
 
 def fault_report(known, faulted, missed, limit=None):
     """The entry points the fault sweep checked, generated and others, and
-    those whose replay did not reach them under a fault (with the faults)."""
+    those of its share that it could not check in any chunk: no replay
+    reached them under a fault (the faults are listed), or none was made."""
     names = {"%s.%s" % k for k in known}
+    missed = {n: f for n, f in missed.items() if n not in faulted}
     generated = len([n for n in faulted if n in names])
-    lines = ["faulted: %d generated entry points (the seed's share), %d of the runtime and the "
-             "support classes" % (generated, len(faulted) - generated)]
+    lines = ["faulted: %d of the %d generated entry points (a share that the seed rotates; all under "
+             "the sanitizers), %d of the runtime and the support classes"
+             % (generated, len(names), len(faulted) - generated)]
     if missed:
-        lines.append("faulted but not reached under a fault (%d):" % len(missed))
+        lines.append("not faulted: sampled, but not reached under a fault (%d):" % len(missed))
         for name in sorted(missed)[:limit]:
             lines.append("  %s: %s" % (name, ", ".join(sorted(missed[name]))))
         if limit is not None and len(missed) > limit:
