@@ -238,7 +238,7 @@ def assignable(args):
             lib.kxs_set_call_log(1)
             lib.kxs_clear_call_log()
             exec(code, ns)
-            log = lib.kxs_call_log().decode().splitlines()
+            log = lib.kxs_call_log().decode().split("\n")  # (an argument may hold U+2028)
             lib.kxs_set_call_log(0)
             asked = [e for e in log if e.endswith(".btp_IsAssignable")]
             counts.append((len(asked), len(set(asked))))

@@ -20,7 +20,7 @@ def recorded_calls():
         return None
     log = ctypes.PyDLL(os.path.join(standin, "runtime", "netcore8.0", "libcoreclr.so"))
     log.kxs_call_log.restype = ctypes.c_char_p
-    calls = log.kxs_call_log().decode().splitlines()
+    calls = log.kxs_call_log().decode().split("\n")  # one call a line
     return [c.split(".BndNs_Canvas.BndCs_", 1)[1] for c in calls if ".BndNs_Canvas.BndCs_" in c]
 
 

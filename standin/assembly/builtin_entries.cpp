@@ -56,11 +56,23 @@ int unbox_to(const Names& n, Object* object, V* out) {
     return 1;
 }
 
+// A cast whose status is scripted (kxs_script_status) answers with it, and
+// writes the source's value where the script leaves the out value set and
+// the source is a boxed value of the enumeration.
+template <typename V>
+int scripted_or_unboxed(const Names& n, const char* method, Object* object, V* out) {
+    const std::optional<ScriptedStatus> next = take_scripted(n.class_name, method);
+    if (!next) return unbox_to(n, object, out);
+    if (!next->null_out && next->status != 0) unbox_to(n, object, out);
+    return static_cast<int>(next->status);
+}
+
 }  // namespace
 
 template <typename V>
 int enum_cast_to(const Names& n, const korvex::VariantArg* source, V* out) {
-    return guarded(n.class_name, "btp_CastTo", [&] { return unbox_to(n, variant_object(source), out); });
+    return guarded(n.class_name, "btp_CastTo",
+                   [&] { return scripted_or_unboxed(n, "btp_CastTo", variant_object(source), out); });
 }
 
 template <typename V>
@@ -84,7 +96,8 @@ int enum_box(const Names& n, V value, void** out) {
 
 template <typename V>
 int enum_cast_as(const Names& n, void* object, V* out) {
-    return guarded(n.class_name, "btp_CastAs", [&] { return unbox_to(n, &deref(object), out); });
+    return guarded(n.class_name, "btp_CastAs",
+                   [&] { return scripted_or_unboxed(n, "btp_CastAs", &deref(object), out); });
 }
 
 int enum_is_assignable(const Names& n, void* object) {

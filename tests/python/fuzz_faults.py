@@ -1,43 +1,95 @@
 """The fault sweep: calls that reached an entry point in the typed sweep,
 made again while the entry point fails.
 
-Per entry point the calls reached (the generated ones, and the runtime's
-and the support classes' that they called on the way), on a sample that
-the seed rotates (every entry point over ROTATION seeds): a scripted .NET
-exception, a native std::bad_alloc and a native std::runtime_error thrown
-inside the entry point's body, and, where the entry point answers with a
-status, a scripted failure status. Each must give a Python exception (a
-cast's status is its result instead, an overload group takes a failed
-assignability question as that overload's refusal of its argument, and a
-failed release is unraisable, no failure of the call that released); the
-call made again without the fault must reach the entry point again: the
-object and its type stay usable."""
+Every entry point of the runtime and the support classes that the calls
+reached (the releases, the object host, the support collections and
+enumerators: everything that is not a generated entry point) in every run,
+and the generated entry points on a sample that the seed rotates (every
+one over ROTATION seeds): a scripted .NET exception, a native
+std::bad_alloc and a native std::runtime_error thrown inside the entry
+point's body, and, where the entry point answers with a status, a scripted
+status.
+
+Each fault must come back as itself: the call raises the fault's own
+exception (a status its own error; a cast's status is its result instead).
+A failed assignability question is a converter's refusal of its argument:
+a later overload of the group runs, or the call is refused with a
+TypeError (that lists the fault, or the converter's own refusal that
+stands in for it). A
+failed release is no failure of the call that released: the call ends as
+it ends without the fault, and the failure is reported as unraisable with
+the fault's text. Unraisable reports inside a fault's window carry the
+fault's text. The call made again without the fault must reach the entry
+point again: the object and its type stay usable.
+
+An entry point whose replay did not reach it under one of its faults is
+not counted as faulted: it is listed with those faults."""
 
 import zlib
 
 ROTATION = 4
 
-FAULTS = (("System.InvalidOperationException", "fuzz: scripted failure"),
-          ("native bad_alloc", ""),
-          ("native runtime_error", "fuzz: native failure"))
 
-# Entry points that answer with a status: the statuses scripted for them,
-# and whether the status gives an exception (items) or is the result (casts).
-STATUSES = {"btp_SqGetItem": ((2, True), (7, True)), "btp_SqSetItem": ((2, True), (-1, True)),
-            "btp_CastTo": ((-1, False),), "btp_CastAs": ((-1, False),),
-            "btp_CastFrom": ((-1, False),)}
+class Fault:
+    """One way of making an entry point fail, and what the call must show."""
+
+    def __init__(self, name, script, error=None, text=None, status=None):
+        self.name = name
+        self.script = script    # (kx, class, entry) -> None: sets the fault up
+        self.error = error      # the exception type the call raises, or None
+        self.text = text        # a text that exception (or report) holds
+        self.status = status    # or: the status the call returns as its result
+
+
+def _raised(kind, message, text):
+    return Fault(kind, lambda kx, c, e: kx.raise_on(c, e, kind, message), RuntimeError, text)
+
+
+FAULTS = (_raised("System.InvalidOperationException", "fuzz: scripted failure",
+                  "fuzz: scripted failure"),
+          # .NET reports a native allocation failure as its own out-of-memory.
+          _raised("native bad_alloc", "", "System.OutOfMemoryException"),
+          _raised("native runtime_error", "fuzz: native failure", "fuzz: native failure"))
+
+
+def _status(status, null_out, error=None, text=None, result=False):
+    name = "status %d%s" % (status, " (null out)" if null_out else "")
+    return Fault(name, lambda kx, c, e: kx.script_status(c, e, status, null_out),
+                 error, text, status if result else None)
+
+
+def _item_statuses(entry, failure):
+    """An item's 2 is an index out of range; any other failure names the
+    entry point and the status."""
+    return [_status(s, n, e, t) for s, e, t in
+            ((2, IndexError, "list index out of range"),
+             (failure, RuntimeError, "%s failed with status %d" % (entry, failure)))
+            for n in (False, True)]
+
+
+# Entry points that answer with a status, and the statuses scripted for
+# them: an item's give an exception, a cast's is its result.
+STATUSES = {"btp_SqGetItem": _item_statuses("btp_SqGetItem", 7),
+            "btp_SqSetItem": _item_statuses("btp_SqSetItem", -1)}
+for _cast in ("btp_CastTo", "btp_CastAs", "btp_CastFrom"):
+    STATUSES[_cast] = [_status(-1, n, result=True) for n in (False, True)]
 
 
 # A release that fails is no failure of the call that released: the call
 # goes on (the failure is unraisable), and the handle stays live until the
-# reset that ends the fault. The control interface logs calls of its own.
-RELEASES = (".ExchangeHost.FreeInstance", ".ExchangeHost.FreeStruct")
-CONTROL = "Kxs.Control."
+# reset that ends the fault. Both of ExchangeHost's release slots bind .NET
+# "FreeInstance". The stand-in's control interface logs calls of its own.
+RELEASES = (".ExchangeHost.FreeInstance",)
+CONTROL_INTERFACE = "Kxs.Control."
 
 
 def sampled(key, seed, rotation):
     """Whether the seed's share of the entry points holds this one."""
     return zlib.crc32(("%s.%s" % key).encode()) % rotation == seed % rotation
+
+
+def outcome(error):
+    return None if error is None else "%s: %s" % (type(error).__name__, error)
 
 
 class FaultSweep:
@@ -48,16 +100,22 @@ class FaultSweep:
         self.log = log
         self.seed = seed
         self.rotation = rotation
-        self.faulted = 0
+        self.faulted = set()    # "class.entry" checked under each of its faults
+        self.unreached = {}     # "class.entry" -> the faults its replay did not reach it under
 
-    def run(self, replays):
+    def run(self, replays, sample, expected=()):
+        """Faults the replays' entry points: with `sample`, the seed's share
+        of them (the generated ones), else every one. An entry point of
+        `expected` in the share that no replay reaches is listed too."""
         for key in sorted(replays):
             name = "%s.%s" % key
-            if name.startswith(CONTROL):
+            if name.startswith(CONTROL_INTERFACE):
                 continue
-            if sampled(key, self.seed, self.rotation):
-                self.faulted += 1
+            if not sample or sampled(key, self.seed, self.rotation):
                 self.entry(replays[key])
+        for key in sorted(set(expected) - set(replays)):
+            if not sample or sampled(key, self.seed, self.rotation):
+                self.unreached["%s.%s" % key] = ["no call of the typed sweep reached it"]
 
     @staticmethod
     def parsed_later(key, got):
@@ -68,29 +126,57 @@ class FaultSweep:
             entry.startswith(("call_", "ctor_")) for _, entry in got)
 
     def entry(self, replay):
-        cls, entry = replay.key
-        release = ("%s.%s" % replay.key).endswith(RELEASES)
-        for exc_type, message in FAULTS:
-            self.kx.raise_on(cls, entry, exc_type, message)
-            self.check(replay, exc_type, not release)
-        for status, raises in STATUSES.get(entry, ()):
-            for null_out in (False, True):
-                self.kx.script_status(cls, entry, status, null_out)
-                self.check(replay, "status %d%s" % (status, " (null out)" if null_out else ""),
-                           raises)
+        name = "%s.%s" % replay.key
+        release = name.endswith(RELEASES)
+        missed = [fault.name for fault in FAULTS + tuple(STATUSES.get(replay.key[1], ()))
+                  if not self.check(replay, fault, release)]
+        if missed:
+            self.unreached[name] = missed
+        else:
+            self.faulted.add(name)
 
-    def check(self, replay, fault, raises):
-        what = "fault [%s] of %s.%s in %s" % ((fault,) + replay.key + (replay.what,))
-        result, error = self.guard.call(what, replay.fn)
-        got = self.log.take()
-        self.kx.lib.kxs_reset()    # the fault ends here
-        self.kx.lib.kxs_clear_queued()
-        del result
+    def check(self, replay, fault, release):
+        """Makes the call under the fault; False when it did not reach the
+        entry point (nothing checked)."""
+        what = "fault [%s] of %s.%s in %s" % ((fault.name,) + replay.key + (replay.what,))
+        fault.script(self.kx, *replay.key)
+        with self.guard.window() as reports:
+            result, error = self.guard.call(what, replay.fn)
+            got = self.log.take()
+            status = getattr(result, "status", None)
+            self.kx.lib.kxs_reset()    # the fault ends here
+            self.kx.lib.kxs_clear_queued()
+            del result
         if replay.key not in got:
-            return
-        if raises and error is None and not self.parsed_later(replay.key, got):
-            self.guard.problem(what, "the call returned normally")
-        _, error = self.guard.call(what + " again", replay.fn)
+            return False
+        if not release and not self.parsed_later(replay.key, got):
+            self.own_failure(what, fault, error, status, replay.key[1])
+        for text in reports:
+            if fault.text is None or fault.text not in text:
+                self.guard.problem(what, "an unraisable report that is not the fault's: " + text)
+        if release and not any(fault.text in text for text in reports):
+            self.guard.problem(what, "the failed release was not reported as unraisable (%s)"
+                               % outcome(error))
+        _, again = self.guard.call(what + " again", replay.fn)
         if replay.key not in self.log.take():
             self.guard.problem(what, "the call made again did not reach %s.%s (%s)"
-                               % (replay.key + (error,)))
+                               % (replay.key + (outcome(again),)))
+        elif release and outcome(error) != outcome(again):
+            self.guard.problem(what, "the failed release changed how the call ended: %s, "
+                               "without the fault %s" % (outcome(error), outcome(again)))
+        return True
+
+    def own_failure(self, what, fault, error, status, entry):
+        if entry == "btp_IsAssignable" and isinstance(error, TypeError) and (
+                fault.text in str(error) or "can't build" in str(error)):
+            return    # the argument refused
+        if fault.status is not None:
+            if error is not None:
+                self.guard.problem(what, "the status should be the result: %s" % outcome(error))
+            elif status != fault.status:
+                self.guard.problem(what, "the result's status is %r" % (status,))
+        elif error is None:
+            self.guard.problem(what, "the call returned normally")
+        elif not isinstance(error, fault.error) or fault.text not in str(error):
+            self.guard.problem(what, "not the fault's own exception (%s %r): %s"
+                               % (fault.error.__name__, fault.text, outcome(error)))

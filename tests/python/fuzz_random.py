@@ -8,7 +8,6 @@ reach .NET; the others have any count and mix of hostile values."""
 import enum
 import random
 
-import fuzz_values
 from fuzz_values import NO_VALUE
 from fuzz_world import SLOTS
 
@@ -17,14 +16,16 @@ SUBSTITUTED = 0.7   # the share of calls that substitute into a valid call
 
 class RandomCalls:
 
-    def __init__(self, seed, world, plan, values, guard, log):
+    def __init__(self, seed, world, plan, values, guard, log, pool):
+        """`pool`: (shared, factories) of fuzz_values.hostile_values(), the
+        values whose reference counts the chunk watches."""
         self.seed = seed
         self.world = world
         self.plan = plan
         self.values = values
         self.guard = guard
         self.log = log
-        self.shared, self.factories = fuzz_values.hostile_values()
+        self.shared, self.factories = pool
         # The limits of the widths that cross (int32, uint32, int64, ...).
         self.extremes = [(n, v) for n, v in self.shared
                          if isinstance(v, int) and not isinstance(v, bool) and abs(v) > 2 ** 30]

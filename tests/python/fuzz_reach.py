@@ -26,7 +26,7 @@ class CallLog:
         got = set()
         # The log holds the arguments as .NET decoded them, lone surrogates
         # included.
-        for line in self.kx.lib.kxs_call_log().decode("utf-8", "replace").splitlines():
+        for line in self.kx.call_log(errors="replace"):
             call = _CALL.match(line)
             if call:
                 got.add(call.group(1, 2))
@@ -45,6 +45,25 @@ def figures(known, reached):
     rows = [("all", sum(hits.values()), len(known))]
     rows += [(kind, hits[kind], totals[kind]) for kind, _ in fuzz_manifest.ENTRY_KINDS]
     return rows
+
+
+def fault_report(known, faulted, missed, limit=None):
+    """The entry points the fault sweep checked, generated and others, and
+    those of its share that it could not check in any chunk: no replay
+    reached them under a fault (the faults are listed), or none was made."""
+    names = {"%s.%s" % k for k in known}
+    missed = {n: f for n, f in missed.items() if n not in faulted}
+    generated = len([n for n in faulted if n in names])
+    lines = ["faulted: %d of the %d generated entry points (a share that the seed rotates; all under "
+             "the sanitizers), %d of the runtime and the support classes"
+             % (generated, len(names), len(faulted) - generated)]
+    if missed:
+        lines.append("not faulted: sampled, but not reached under a fault (%d):" % len(missed))
+        for name in sorted(missed)[:limit]:
+            lines.append("  %s: %s" % (name, ", ".join(sorted(missed[name]))))
+        if limit is not None and len(missed) > limit:
+            lines.append("  ... and %d more" % (len(missed) - limit))
+    return "\n".join(lines)
 
 
 def report(known, reached, why, limit=None):

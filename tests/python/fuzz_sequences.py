@@ -13,196 +13,14 @@ leave an exception pending, and the chunk's counts of handles and
 references must come back."""
 
 import gc
-import io
 import sys
 import threading
 
-import korvex.html
 import fuzz_manifest
 from korvex_testing import error_left_pending
-from fuzz_values import NO_VALUE, Raises
+from fuzz_values import NO_VALUE, ReentrantStream, hostile_for, reenter
 
 THREADS = 8
-
-
-# ------------------------------------------------- hostile subclasses
-
-class RaisingStr(str):
-    def __str__(self):
-        raise Raises("str.__str__")
-
-    def __eq__(self, other):
-        raise Raises("str.__eq__")
-
-    def __hash__(self):
-        raise Raises("str.__hash__")
-
-    def __len__(self):
-        raise Raises("str.__len__")
-
-
-class RaisingInt(int):
-    def __index__(self):
-        raise Raises("int.__index__")
-
-    def __int__(self):
-        raise Raises("int.__int__")
-
-    def __bool__(self):
-        raise Raises("int.__bool__")
-
-
-class RaisingFloat(float):
-    def __float__(self):
-        raise Raises("float.__float__")
-
-    def __index__(self):
-        raise Raises("float.__index__")
-
-
-class LyingList(list):
-    """A list whose length, items and iteration disagree, and change it."""
-
-    def __len__(self):
-        return list.__len__(self) + 5
-
-    def __getitem__(self, i):
-        if isinstance(i, int) and i >= list.__len__(self):
-            raise Raises("list.__getitem__")
-        return list.__getitem__(self, i)
-
-    def __iter__(self):
-        self.clear()
-        return list.__iter__(self)
-
-
-class ShrinkingSequence:
-    """A sequence (not a list: .NET reads its items through the sequence
-    callbacks) that runs `action` and loses an item on every item read."""
-
-    def __init__(self, items, action):
-        self.items = list(items) * 3
-        self.action = action
-
-    def __len__(self):
-        return len(self.items)
-
-    def __getitem__(self, i):
-        if self.action is not None:
-            self.action()
-        item = self.items[i]
-        if self.items:
-            self.items.pop()
-        return item
-
-
-class Mutator(int):
-    """An int whose conversion runs `action` first (resizes a buffer, calls
-    into the module, collects garbage)."""
-
-    def __new__(cls, value, action):
-        self = int.__new__(cls, value)
-        self.action = action
-        return self
-
-    def __index__(self):
-        self.action()
-        return int(self)
-
-    __int__ = __index__
-
-
-def hostile_for(kind_text, plain, action):
-    """A hostile stand-in of the value `plain` of the kind, or NO_VALUE."""
-    kind = fuzz_manifest.parse_kind(kind_text)
-    if kind.wrapper == "sequence" and isinstance(plain, list):
-        return LyingList(plain) if action is None else ShrinkingSequence(plain, action)
-    if kind.wrapper:
-        return NO_VALUE
-    if kind.base == "String":
-        return RaisingStr(plain)
-    if kind.base in ("Single", "Double"):
-        return RaisingFloat(plain)
-    if kind.base in ("Int32", "UInt32", "Int64", "UInt64", "Int16", "UInt16", "Byte", "SByte"):
-        return RaisingInt(plain) if action is None else Mutator(plain, action)
-    return NO_VALUE
-
-
-# ------------------------------------------------------- hostile streams
-
-def reenter():
-    """A call into the module from inside a callback. (A plain function: what
-    .NET keeps of a callback's owner must not keep the chunk's objects.)"""
-    gc.collect(0)
-    url = korvex.html.Url("http://example.com/re/entered")
-    url.href = "http://example.com/again"
-    return url.href
-
-
-class ReentrantStream(io.RawIOBase):
-    """A Python stream that .NET reads and writes through the callbacks: it
-    calls into the module, collects garbage, keeps the views it is lent and
-    resizes what it handed out."""
-
-    def __init__(self, data):
-        super().__init__()
-        self.data = bytearray(data)
-        self.pos = 0
-        self.kept = []
-        self.handed = bytearray(b"handed out")
-
-    def readable(self):
-        return True
-
-    def writable(self):
-        return True
-
-    def seekable(self):
-        return True
-
-    def readinto(self, view):
-        reenter()
-        self.kept.append(view)
-        chunk = self.data[self.pos:self.pos + len(view)]
-        view[:len(chunk)] = chunk
-        self.pos += len(chunk)
-        if len(self.kept) % 3 == 0:
-            self.kept.append(memoryview(view)[1:])   # a view that outlives the loan
-        return len(chunk)
-
-    def write(self, view):
-        reenter()
-        self.kept.append(view)
-        self.data[self.pos:self.pos + len(view)] = bytes(view)
-        self.pos += len(view)
-        self.handed.extend(b"more")
-        return len(view)
-
-    def read(self, size=-1):
-        reenter()
-        del self.handed[:]
-        return bytes(self.handed)
-
-    def seek(self, offset, whence=0):
-        reenter()
-        self.pos = max(0, {0: 0, 1: self.pos, 2: len(self.data)}.get(whence, 0) + offset)
-        return self.pos
-
-    def tell(self):
-        return self.pos
-
-    def use_kept(self):
-        """What the loans left: each view must be unusable now."""
-        for view in self.kept:
-            try:
-                view[0:1] = b"x"
-            except Exception:
-                pass
-            try:
-                bytes(view)
-            except Exception:
-                pass
-        self.kept.clear()
 
 
 # ------------------------------------------------------------- sequences
@@ -450,7 +268,12 @@ class Sequences:
                     args[o["params"].index("Stream")] = stream
                     self.step("%s.%s [%s] with a re-entrant stream" % (e["python"], t["name"], o["entry"]),
                               lambda f=getattr(target, t["name"]), a=args: f(*a))
-                    self.step("kept views of %s" % o["entry"], stream.use_kept)
+                    what = "sequence kept views of %s" % o["entry"]
+                    wrong, error = self.guard.call(what, stream.use_kept)
+                    if error is not None:
+                        self.guard.problem(what, "the check of the views raised %r" % error)
+                    for text in wrong or ():
+                        self.guard.problem(what, text)
 
     # -- threads
 

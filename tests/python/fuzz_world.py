@@ -295,9 +295,11 @@ class World:
                            korvex.html.HTMLDocument._type_of()]
         return None if level == 3 else self._types[level]
 
-    def net_array(self, element):
-        """A .NET array of the element type, as the stand-in's type system
-        knows it (an array the stand-in did not fill lists no interfaces)."""
+    def bare_array(self, element):
+        """A .NET array of the element type that .NET made and did not fill:
+        the stand-in's type system lists no interfaces for it (an array that
+        .NET fills lists IList<X>, ICollection<X> and IEnumerable<X>, as a .NET
+        array does)."""
         array = korvex.html._quibex._interop._ArrayWrapper
         return probe.wrap(self.kx.new_object(element + "[]"), array)
 

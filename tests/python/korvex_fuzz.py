@@ -13,16 +13,19 @@ performs random calls FIRST .. FIRST+COUNT-1 of the seeded plan on the
 types of share SHARE of SHARES, with the manifest the test wrote (else the
 generator's); the last line is a JSON report, "KORVEX-FUZZ {...}": the
 calls made, the problems found, the entry points reached (from the
-stand-in's call log) and why the others were not.
+stand-in's call log) and why the others were not, the entry points
+faulted and those whose replay did not reach them under a fault.
 
     python korvex_fuzz.py --refused SEED TYPE... [MANIFEST=path]
 
 runs under a stand-in that refuses one binding of each TYPE
-(KORVEX_STANDIN_REFUSE): every member of those types must raise, and the
-rest of the module stays usable."""
+(KORVEX_STANDIN_REFUSE): every member of those types must raise the host's
+report of it, and the control type still reaches each of its entry
+points."""
 
 import gc
 import json
+import os
 import random
 import sys
 import time
@@ -41,15 +44,7 @@ import fuzz_world
 
 # The type that a chunk under refused bindings checks the module with: the
 # refusals spare it and its validity chain.
-CONTROL = "korvex.html.Url"
-
-
-def _unraisable(record):
-    if record.exc_type is not None and issubclass(record.exc_type, SystemError):
-        _UNRAISABLE.append("%s: %s" % (record.exc_type.__name__, record.exc_value))
-
-
-_UNRAISABLE = []
+CONTROL_TYPE = "korvex.html.Url"
 
 
 def share_of(manifest, share, shares):
@@ -57,26 +52,46 @@ def share_of(manifest, share, shares):
 
 
 class Chunk:
-    """What every chunk checks around its calls: the handles, the Python
-    objects .NET holds and the reference counts of the hostile values come
-    back to where they started."""
+    """What every chunk starts from and checks around its calls: the
+    handles, the Python objects .NET holds and the reference counts of the
+    hostile values come back to where they started. The chunk's calls take
+    their hostile values from `pool`, the values watched here."""
 
-    def __init__(self):
+    def __init__(self, manifest_path=None):
+        self.phases = Phases()
         self.kx = korvex_testing.standin()
-        self.shared, _ = fuzz_values.hostile_values()
+        self.pool = fuzz_values.hostile_values()
         gc.collect()
         self.live, self.held = self.kx.live_handles(), self.kx.py_refs_held()
-        self.watched = [(n, v) for n, v in self.shared if fuzz_values.own_object(v)]
+        self.watched = [(n, v) for n, v in self.pool[0] if fuzz_values.own_object(v)]
         self.refs = [sys.getrefcount(v) for _, v in self.watched]
-        if hasattr(sys, "unraisablehook"):
-            sys.unraisablehook = _unraisable
         self.guard = fuzz_guard.Guard()
+        self.manifest = fuzz_manifest.load(manifest_path)
+        self.log = fuzz_reach.CallLog(self.kx, self.manifest)
+        self.world = fuzz_world.World(self.kx, self.manifest)
+        self.log.take()
+        self.phases.done("start")
 
-    def finish(self):
+    def finish(self, targets, **figures):
+        """The chunk's report: its figures, and the problems its calls showed
+        and its counts show once the world is gone (the caller holds none of
+        the chunk's objects any more)."""
+        guard = self.guard
+        report = {"calls": guard.calls, "targets": targets, "interrupted": guard.interrupted,
+                  "faulted": [], "fault_missed": {}, "reached": [], "why": {},
+                  "seconds": self.phases.seconds}
+        report.update(figures)
+        self.world.close()
+        self.world = None
+        report["problems"] = self.problems()
+        return report
+
+    def problems(self):
         kx = self.kx
-        problems = self.guard.problems + ["unraisable " + u for u in _UNRAISABLE]
         for _ in range(3):
             gc.collect()
+        self.guard.close()
+        problems = list(self.guard.problems)
         if kx.live_handles() != self.live:
             problems.append("live .NET handles: %d before the chunk, %d after"
                             % (self.live, kx.live_handles()))
@@ -105,70 +120,79 @@ class Phases:
 
 
 def run_chunk(seed, first, count, share, shares, manifest_path=None):
-    phases = Phases()
-    chunk = Chunk()
-    manifest = fuzz_manifest.load(manifest_path)
-    log = fuzz_reach.CallLog(chunk.kx, manifest)
-    world = fuzz_world.World(chunk.kx, manifest)
-    log.take()
-    phases.done("start")
-    mine = share_of(manifest, share, shares)
+    chunk = Chunk(manifest_path)
+    phases, log, world = chunk.phases, chunk.log, chunk.world
+    mine = share_of(chunk.manifest, share, shares)
     sweep = fuzz_typed.Sweep(world, chunk.guard, log, seed)
     for e in mine:
         sweep.sweep(e)
+    sweep.support()
     phases.done("typed")
     rotation = 1 if fuzz_guard.sanitizer_run() else fuzz_faults.ROTATION
     faults = fuzz_faults.FaultSweep(chunk.kx, chunk.guard, log, seed, rotation)
-    faults.run(sweep.replays)
-    faults.run(sweep.secondary)
+    faults.run(sweep.replays, sample=True,
+               expected={(e["interop_class"], entry) for e in mine for entry in e.get("bind_order", ())})
+    faults.run(sweep.secondary, sample=False)
     phases.done("faults")
     fuzz_sequences.Sequences(sweep, random.Random(seed * 31 + share)).run(mine)
     phases.done("sequences")
     plan = fuzz_world.targets()
     random.Random(seed).shuffle(plan)
-    calls = fuzz_random.RandomCalls(seed, world, plan, sweep.values, chunk.guard, log)
+    calls = fuzz_random.RandomCalls(seed, world, plan, sweep.values, chunk.guard, log, chunk.pool)
     for index in range(first, first + count):
         calls.one(index)
     log.take()
     phases.done("random")
-    report = {"calls": chunk.guard.calls, "targets": len(plan),
-              "interrupted": chunk.guard.interrupted, "faulted": faults.faulted,
-              "reached": sorted("%s.%s" % k for k in log.reached),
-              "why": {k: v for k, v in sweep.why.items()}, "seconds": phases.seconds}
-    world.close()
+    figures = {"faulted": sorted(faults.faulted), "fault_missed": faults.unreached,
+               "reached": sorted("%s.%s" % k for k in log.reached), "why": dict(sweep.why)}
     del world, sweep, faults, calls
-    report["problems"] = chunk.finish()
-    return report
+    return chunk.finish(len(plan), **figures)
+
+
+def _refused_calls(guard, e, outcomes, entry):
+    """Each call on a type whose binding `entry` was refused raised the
+    host's report of it (the exceptions go with this frame)."""
+    expected = korvex_testing.MISSING % (e["interop_class"], entry)
+    for what, error in outcomes:
+        if error is None:
+            guard.problem(what, "returned although the type's binding was refused")
+        elif expected not in str(error):
+            guard.problem(what, "raised %s: %s, not the refused binding's %r"
+                          % (type(error).__name__, error, expected))
+    if not outcomes:
+        guard.problem("refused %s" % e["python"], "no member of the type was called")
 
 
 def run_refused(seed, names, manifest_path=None):
-    """Every member of the named types raises; a type that is not among them
-    still reaches .NET."""
-    chunk = Chunk()
-    manifest = fuzz_manifest.load(manifest_path)
-    log = fuzz_reach.CallLog(chunk.kx, manifest)
-    world = fuzz_world.World(chunk.kx, manifest)
-    log.take()
-    guard = chunk.guard
+    """Every member of the named types raises the host's report of its
+    refused binding (KORVEX_STANDIN_REFUSE: one "class.entry" per type) and
+    reaches none of its entry points; the control type, which the refusals
+    spare, still reaches each of its own."""
+    chunk = Chunk(manifest_path)
+    manifest, guard, log, world = chunk.manifest, chunk.guard, chunk.log, chunk.world
+    refusals = dict(b.rsplit(".", 1) for b in os.environ.get("KORVEX_STANDIN_REFUSE", "").split(",") if b)
     refused = [manifest.types[n] for n in names]
     sweep = fuzz_typed.Sweep(world, guard, log, seed)
     for e in refused:
+        sweep.outcomes = []
         sweep.sweep(e)
+        _refused_calls(guard, e, sweep.outcomes, refusals.get(e["interop_class"]))
+        sweep.outcomes = None
     classes = {e["interop_class"] for e in refused}
     for key, replay in sorted(sweep.replays.items()):
         if key[0] in classes:
             guard.problem(replay.what, "reached %s.%s although the type's binding was refused" % key)
     # The rest of the module: a type the refusals do not touch.
+    control = manifest.types[CONTROL_TYPE]
     check = fuzz_typed.Sweep(world, guard, log, seed)
-    check.sweep(manifest.types[CONTROL])
-    if not check.replays:
-        guard.problem("refused %s" % " ".join(names), "%s no longer reaches .NET" % CONTROL)
-    report = {"calls": guard.calls, "targets": len(refused), "interrupted": guard.interrupted,
-              "faulted": 0, "reached": [], "why": {}, "seconds": {}}
-    world.close()
+    check.sweep(control)
+    unreached = set(control["bind_order"]) - {entry for c, entry in check.replays
+                                              if c == control["interop_class"]}
+    if unreached:
+        guard.problem("refused %s" % " ".join(names), "%s no longer reaches %s"
+                      % (CONTROL_TYPE, ", ".join(sorted(unreached))))
     del world, sweep, check
-    report["problems"] = chunk.finish()
-    return report
+    return chunk.finish(len(refused))
 
 
 if __name__ == "__main__":

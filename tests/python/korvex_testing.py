@@ -224,8 +224,12 @@ class Standin:
     def script_status(self, cls, method, status, null_out=False):
         self.lib.kxs_script_status(cls.encode(), method.encode(), status, int(null_out))
 
-    def call_log(self):
-        return self.lib.kxs_call_log().decode().splitlines()
+    def call_log(self, errors="strict"):
+        """The logged calls, one a line. The lines are split at "\n" only:
+        the log escapes an argument's control characters, not the other
+        characters that str.splitlines() takes for line ends (U+2028,
+        U+2029)."""
+        return log_lines(self.lib.kxs_call_log().decode("utf-8", errors))
 
     @staticmethod
     def utf16_units(text_or_units):
@@ -243,6 +247,11 @@ class Standin:
     def build_unraisable_string(self, text_or_units):
         array, n = self.utf16_units(text_or_units)
         return self.lib.kxs_build_unraisable_string(array, n)
+
+
+def log_lines(text):
+    """The lines of one of the stand-in's logs: each ends with "\n"."""
+    return [line for line in text.split("\n") if line]
 
 
 class Handle:

@@ -197,7 +197,7 @@ class Initialisation(unittest.TestCase):
             import korvex.html
             import korvex_testing as t
             kx = t.standin()
-            touched = lambda log: [l for l in log.splitlines() if "BndNs_Css." in l]
+            touched = lambda log: [l for l in t.log_lines(log) if "BndNs_Css." in l]
             before = touched(kx.lib.kxs_binding_log().decode()), touched(kx.lib.kxs_call_log().decode())
             from korvex.html.dom import css
             css.CSSPrimitiveValue.CSS_PX

@@ -3,13 +3,17 @@ to fail, then driven through stateful sequences and with hostile values
 (the worker is korvex_fuzz.py). Chunks run in child processes, each on its
 share of the types; one more chunk runs under a stand-in that refuses a
 binding of a sample of types. A chunk fails on a crash, a sanitizer report,
-a SystemError, an exception left pending, a fault that gave no exception
-or left its object unusable, or a .NET handle, a Python object held by .NET
-or a value's reference count that does not return to where it started.
+a SystemError, an exception left pending, an unraisable report outside a
+fault's own window, a fault that did not come back as itself or left its
+object unusable, or a .NET handle, a Python object held by .NET or a
+value's reference count that does not return to where it started.
 
 The run prints its reach: the generated entry points that the stand-in's
 call log shows called, against the generator's manifest, overall and by
-kind, with the entry points not reached and why.
+kind, with the entry points not reached and why; every entry point must be
+reached but those listed in UNREACHED with their reasons. It prints the
+entry points faulted too, and those whose replay did not reach them under
+a fault.
 
 The run is seeded (KORVEX_FUZZ_SEED, default fixed per interpreter) and
 bounded: a few thousand random calls in the normal run, more under the
@@ -35,7 +39,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CHUNK = 2000
 PARALLEL = 3
 REFUSED_TYPES = 8      # types whose binding the refusal chunk refuses
-REACH = 0.95           # the share of the entry points a run must reach
+# Entry points that a run does not reach, "class.entry": the reason. Every
+# other entry point of the manifest must be reached.
+UNREACHED = {}
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "SUMMARY: UndefinedBehaviorSanitizer")
 
@@ -66,7 +72,7 @@ def refused_bindings(manifest, base):
     """A sample of types, each with one of its entry points to refuse; none
     of them is the control type or a link of its validity chain."""
     rng = random.Random(base)
-    spared = validity_chain(manifest, korvex_fuzz.CONTROL)
+    spared = validity_chain(manifest, korvex_fuzz.CONTROL_TYPE)
     names = sorted(n for n, e in manifest.types.items() if e.get("bind_order") and n not in spared)
     chosen = rng.sample(names, REFUSED_TYPES)
     refused = ["%s.%s" % (manifest.types[n]["interop_class"],
@@ -89,6 +95,12 @@ def chunk_failures(name, proc, out, err):
     marks = [l for l in err.splitlines() if any(m in l for m in SANITIZER_MARKS)]
     if marks:
         problems.append("sanitizer report during %s: %s" % (last, marks[0]))
+    # Unraisable reports that no hook took: all of them before 3.8, and at
+    # shutdown, after the chunk's report.
+    ignored = err.split(fuzz_guard.UNRAISABLE_MARK)[1:]
+    if ignored:
+        problems.append("%d unraisable report(s) on stderr, the first: %s%s"
+                        % (len(ignored), fuzz_guard.UNRAISABLE_MARK, ignored[0][:600]))
     if not problems and not reports:
         problems.append("the chunk %s gave no report" % name)
     report = json.loads(reports[-1][len("KORVEX-FUZZ "):]) if reports else None
@@ -122,6 +134,24 @@ class Fuzz(unittest.TestCase):
                          ("korvex.html.net.ContentHeaders", "contains", "method")):
             self.assertTrue(expected in targets, expected)
 
+    def test_the_reach_takes_a_logged_argument_whole(self):
+        # An element id that holds a line or paragraph separator and the text
+        # of another entry point's call: the reach reads one call, the id's.
+        import korvex.html
+        kx = korvex_testing.standin()
+        manifest = fuzz_manifest.Manifest(json.loads(korvex_testing.manifest_text()))
+        element = manifest.types["korvex.html.dom.Element"]["interop_class"]
+        url = manifest.types["korvex.html.Url"]["interop_class"]
+        self.assertIn((url, "get_Href"), manifest.entry_points())
+        p = korvex.html.HTMLDocument().create_element("p")
+        for separator in ("\u2028", "\u2029", "\x85", "\x1e"):
+            with self.subTest(separator=hex(ord(separator))):
+                kx.clear_calls()
+                log = fuzz_reach.CallLog(kx, manifest)
+                p.id = "a%s%s.get_Href(" % (separator, url)
+                self.assertEqual({(element, "set_Id")}, log.take())
+                self.assertNotIn((url, "get_Href"), log.reached)
+
     def test_every_entry_point_typed_failing_and_hostile(self):
         total, base = planned_calls(), seed()
         workdir = tempfile.TemporaryDirectory()
@@ -141,6 +171,7 @@ class Fuzz(unittest.TestCase):
                        worker + ["--refused", str(base)] + names + ["MANIFEST=" + manifest_path],
                        ",".join(refused)))
         failures, running, reached, why = [], [], set(), {}
+        faulted, fault_missed = set(), {}
         started = time.time()
         while chunks or running:
             while chunks and len(running) < PARALLEL:
@@ -169,15 +200,20 @@ class Fuzz(unittest.TestCase):
             if report:
                 reached.update(tuple(k.rsplit(".", 1)) for k in report["reached"])
                 why.update(report["why"])
+                faulted.update(report["faulted"])
+                for name, faults in report["fault_missed"].items():
+                    fault_missed.setdefault(name, set()).update(faults)
         known = manifest.entry_points()
-        sys.stderr.write("\nfuzzing with seed %d (%d random calls, %.0f s)\n%s\n"
+        sys.stderr.write("\nfuzzing with seed %d (%d random calls, %.0f s)\n%s\n%s\n"
                          % (base, total, time.time() - started,
-                            fuzz_reach.report(known, reached, why, limit=50)))
+                            fuzz_reach.report(known, reached, why, limit=50),
+                            fuzz_reach.fault_report(known, faulted, fault_missed, limit=50)))
         if failures:
             self.fail("fuzzing with seed %d (%d calls, %.0f s) found:\n%s"
                       % (base, total, time.time() - started, "\n".join(failures)))
-        self.assertGreaterEqual(len(reached & known), REACH * len(known),
-                                fuzz_reach.report(known, reached, why))
+        missed = {"%s.%s" % k for k in known - reached}
+        self.assertEqual(set(), missed - set(UNREACHED), fuzz_reach.report(known, reached, why))
+        self.assertEqual(set(), set(UNREACHED) - missed, "reached, although listed as not reached")
 
 
 if __name__ == "__main__":

@@ -69,6 +69,21 @@ class CallLog(HandleCase):
                                  [c for c in self.calls(TALLY) if c.startswith("set_")])
                 self.assertEqual("next", t.note)
 
+    def test_an_argument_with_a_line_or_paragraph_separator_is_one_call(self):
+        # Characters that str.splitlines() takes for line ends: the log
+        # escapes the control characters among them, and its reader splits
+        # at "\n" only, so that an argument cannot forge a logged call.
+        t = g.Tally()
+        forged = "BndNs_Forged.BndCs_X.call_000_Fake("
+        for separator in ("\u2028", "\u2029", "\x0b", "\x0c", "\x1c", "\x1d", "\x1e", "\x85"):
+            with self.subTest(separator=hex(ord(separator))):
+                self.kx.clear_calls()
+                t.note = "a" + separator + forged
+                logged = self.kx.calls()
+                self.assertEqual(1, len(logged), logged)
+                self.assertTrue(logged[0].startswith(TALLY + ".set_Note(\"a"), logged[0])
+                self.assertIn(forged, logged[0])
+
 
 if __name__ == "__main__":
     unittest.main()

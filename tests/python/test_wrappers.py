@@ -137,11 +137,14 @@ class FailedRelease(Case):
             self.assertEqual([(RuntimeError, message)], reports)
 
     def test_a_failed_release_is_unraisable(self):
+        def dropped(fresh):
+            [fresh()].clear()           # the wrapper dies here, its release failing
+            return len([1, 2, 3, 4, 5, 6])   # the next statement runs, as it would
         for name, make in self.wrappers():
             with self.subTest(name):
-                outcome, pending, reports = self.die(make, lambda fresh: [fresh()].clear())
+                outcome, pending, reports = self.die(make, dropped)
                 self.assertFalse(pending)
-                self.assertEqual(6, len([1, 2, 3, 4, 5, 6]))   # the next statement runs
+                self.assertEqual(6, outcome)
                 self.assertReported(reports)
         self.assertNoLeakedHandles()
 
