@@ -5,37 +5,36 @@
 // the innermost frame, and a call that the callback makes opens a frame of
 // its own above it. The runtime keeps what belongs to one call (an
 // interrupt taken from a callback) in that call's frame; when such a call
-// returns, after its frame was left, the end hook receives what was kept.
-// Nothing here knows Python: what is kept is opaque to the host.
+// returns, after its frame was left, what was kept ends itself. Nothing
+// here knows Python.
 #pragma once
 
 #include <utility>
 
 namespace korvex::host {
 
-struct CallFrame {
-    CallFrame* outer;
-    void* kept;  // owned by the end hook once the call returns
+// What the runtime keeps for one call; when the call returns, `end`
+// receives it and owns it from then on.
+struct CallKept {
+    void (*end)(CallKept* self);
 };
 
-// The innermost call of this thread; null outside every call.
-CallFrame* current_call();
+struct CallFrame {
+    CallFrame* outer;
+    CallKept* kept;
+};
 
-// Receives what a call kept, once it returned (set once, at start-up).
-using CallEndHook = void (*)(void* kept);
-void set_call_end_hook(CallEndHook hook);
-
-// This thread's innermost-frame pointer, and the end of a call that kept
-// something; for ClrCall.
+// This thread's innermost-frame pointer: the innermost call, null outside
+// every call.
 CallFrame** innermost_slot();
-void end_call(void* kept);
+inline CallFrame* current_call() { return *innermost_slot(); }
 
 class ClrCall {
 public:
     ClrCall() : innermost_(innermost_slot()), frame_{*innermost_, nullptr} { *innermost_ = &frame_; }
     ~ClrCall() {
         *innermost_ = frame_.outer;
-        if (frame_.kept != nullptr) end_call(frame_.kept);
+        if (frame_.kept != nullptr) frame_.kept->end(frame_.kept);
     }
     ClrCall(const ClrCall&) = delete;
     ClrCall& operator=(const ClrCall&) = delete;

@@ -9,7 +9,7 @@
 namespace korvex {
 namespace {
 
-struct KeptInterrupt {
+struct KeptInterrupt : host::CallKept {
     PyObject* type;
     PyObject* value;
     PyObject* traceback;
@@ -21,7 +21,7 @@ struct KeptInterrupt {
     }
 };
 
-void end_of_call(void* kept) {
+void end_of_call(host::CallKept* kept) {
     std::unique_ptr<KeptInterrupt> interrupt(static_cast<KeptInterrupt*>(kept));
     if (PyErr_Occurred()) {
         PyErr_Clear();
@@ -37,14 +37,12 @@ void end_of_call(void* kept) {
 void keep_for_call(PyObject* type, PyObject* value, PyObject* traceback) {
     host::CallFrame* call = host::current_call();
     if (call == nullptr || call->kept != nullptr || !is_fatal_error(type)) return;
-    auto* kept = new (std::nothrow) KeptInterrupt{type, value, traceback};
+    auto* kept = new (std::nothrow) KeptInterrupt{{&end_of_call}, type, value, traceback};
     if (kept == nullptr) return;  // .NET's own exception stands, as without a frame
     Py_INCREF(type);
     Py_XINCREF(value);
     Py_XINCREF(traceback);
     call->kept = kept;
 }
-
-void install_call_interrupts() { host::set_call_end_hook(&end_of_call); }
 
 }  // namespace korvex

@@ -24,8 +24,4 @@ namespace korvex {
 // other exception, outside every call, or when the call keeps one already.
 void keep_for_call(PyObject* type, PyObject* value, PyObject* traceback);
 
-// Makes the host hand what a call kept back to this runtime when the call
-// returns; once, at start-up.
-void install_call_interrupts();
-
 }  // namespace korvex

@@ -7,7 +7,7 @@ namespace korvex {
 
 enum class HandleForm : bool { kReference, kValue };
 
-// Releases `handle` ("FreeInstance" or "FreeStruct"; nothing for null)
+// Releases `handle` (.NET "FreeInstance", for either form; nothing for null)
 // without disturbing the caller's state: an exception pending before the
 // release stays pending, and a failure of the release itself, which no
 // caller could handle, is reported as unraisable in `context`'s name (null:

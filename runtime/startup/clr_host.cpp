@@ -4,7 +4,6 @@
 
 #include "wrappers/callback_tables.h"
 #include "support/table_entry.h"
-#include "marshal/call_interrupts.h"
 #include "marshal/error_bridge.h"
 #include "exchange_host.h"
 #include "host_environment.h"
@@ -34,7 +33,6 @@ int initialize_clr_host(const char* assembly, const char* suffix) {
         PyErr_SetString(PyExc_TypeError, exchange->error_msg().c_str());
         return -1;
     }
-    korvex::install_call_interrupts();
     exchange->set_exception_callback(table_entry(&on_clr_exception));
     exchange->set_catch_and_clear_error_callback(table_entry(&fn_catch_and_clear_py_error));
     exchange->set_u16_bytes_builder_callback(table_entry(&fn_create_u16_buffer));

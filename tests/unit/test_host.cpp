@@ -459,11 +459,11 @@ TEST(HostStart, AFailedStartIsReportedAgainWithoutRestarting) {
 
 namespace {
 
-// What the end hook received, and the innermost call when it ran.
-std::vector<std::pair<void*, CallFrame*>> ended;
-void record_end(void* kept) { ended.emplace_back(kept, current_call()); }
+// What ended, and the innermost call when it ended.
+std::vector<std::pair<CallKept*, CallFrame*>> ended;
+void record_end(CallKept* kept) { ended.emplace_back(kept, current_call()); }
 
-int keep_in_call(int* token) {
+int keep_in_call(CallKept* token) {
     current_call()->kept = token;
     return 7;
 }
@@ -472,11 +472,10 @@ CallFrame* innermost_of_a_call() { return call_in_frame(&current_call); }
 
 }  // namespace
 
-TEST(ClrCall, FramesNestAndHandWhatWasKeptToTheHookAfterLeaving) {
-    set_call_end_hook(&record_end);
+TEST(ClrCall, FramesNestAndEndWhatWasKeptAfterLeaving) {
     ended.clear();
     EXPECT_EQ(nullptr, current_call());
-    int outer_token = 0, inner_token = 0;
+    CallKept outer_token{&record_end}, inner_token{&record_end};
     {
         ClrCall outer;
         CallFrame* outer_frame = current_call();
@@ -488,7 +487,7 @@ TEST(ClrCall, FramesNestAndHandWhatWasKeptToTheHookAfterLeaving) {
         EXPECT_EQ(&inner_token, ended[0].first);
         EXPECT_EQ(outer_frame, ended[0].second);
         EXPECT_EQ(nullptr, outer_frame->kept);
-        // A call that keeps nothing does not reach the hook.
+        // A call that keeps nothing ends nothing.
         EXPECT_NE(outer_frame, innermost_of_a_call());
         EXPECT_EQ(1u, ended.size());
         outer_frame->kept = &outer_token;
@@ -497,7 +496,6 @@ TEST(ClrCall, FramesNestAndHandWhatWasKeptToTheHookAfterLeaving) {
     EXPECT_EQ(&outer_token, ended[1].first);
     EXPECT_EQ(nullptr, ended[1].second);
     EXPECT_EQ(nullptr, current_call());
-    set_call_end_hook(nullptr);
 }
 
 TEST(ClrCall, EachThreadHasItsOwnFrames) {
