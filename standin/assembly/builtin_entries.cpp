@@ -56,15 +56,12 @@ int unbox_to(const Names& n, Object* object, V* out) {
     return 1;
 }
 
-// A cast whose status is scripted (kxs_script_status) answers with it, and
-// writes the source's value where the script leaves the out value set and
-// the source is a boxed value of the enumeration.
+// The enumeration's cast, unless a status is scripted.
 template <typename V>
 int scripted_or_unboxed(const Names& n, const char* method, Object* object, V* out) {
-    const std::optional<ScriptedStatus> next = take_scripted(n.class_name, method);
-    if (!next) return unbox_to(n, object, out);
-    if (!next->null_out && next->status != 0) unbox_to(n, object, out);
-    return static_cast<int>(next->status);
+    int status;
+    if (scripted(n.class_name, method, status, [&] { unbox_to(n, object, out); })) return status;
+    return unbox_to(n, object, out);
 }
 
 }  // namespace

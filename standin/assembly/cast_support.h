@@ -26,15 +26,22 @@ inline void* cast_handle(const korvex::VariantArg* source, const char* target) {
     return new_handle(shared(source->value), type_info(target).value_type);
 }
 
-// A scripted status wins over the cast itself (with or without a result).
-inline bool scripted(const char* cls, const char* method, const korvex::VariantArg* source,
-                     const char* target, void** out, int& status) {
+// A scripted status wins over the cast itself: the cast answers with it,
+// and `write` writes the result unless the script leaves the out value null
+// or the status says no cast.
+template <typename Write>
+bool scripted(const char* cls, const char* method, int& status, Write write) {
     const std::optional<ScriptedStatus> next = take_scripted(cls, method);
     if (!next) return false;
     status = static_cast<int>(next->status);
-    if (!next->null_out && status != 0 && source != nullptr && source->value != nullptr)
-        *out = cast_handle(source, target);
+    if (!next->null_out && status != 0) write();
     return true;
+}
+inline bool scripted(const char* cls, const char* method, const korvex::VariantArg* source,
+                     const char* target, void** out, int& status) {
+    return scripted(cls, method, status, [&] {
+        if (source != nullptr && source->value != nullptr) *out = cast_handle(source, target);
+    });
 }
 
 // The explicit cast: a null source casts to null; an object of another type
