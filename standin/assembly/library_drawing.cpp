@@ -596,26 +596,15 @@ std::optional<Value> Matrix::invoke(std::string_view entry, Args args) {
         // list given for the array gets them back as velpaint points.
         auto* points = dynamic_cast<kxs::generic::Collection*>(arg(args, 0).object.get());
         if (points == nullptr) kxs::throw_dotnet("System.ArgumentNullException", u"points");
-        // An array written into has changed: its open enumerators are done.
-        if (!points->source) points->changed();
         for (std::size_t i = 0; i < points->items.size(); ++i) {
             const std::string text = kxs::u16_to_utf8(points->items[i].text);
             double px = 0, py = 0, x, y;
             std::sscanf(text.c_str(), "(%lf, %lf)", &px, &py);
             a.apply(px, py, x, y);
-            if (!points->source) {
-                points->items[i].text = kxs::utf8_to_u16(
-                    "(" + kxs::generic::number_text(narrow(x)) + ", " +
-                    kxs::generic::number_text(narrow(y)) + ")");
-                continue;
-            }
-            PyObj point = new_pointf()(narrow(x), narrow(y));
-            if (point == nullptr) kxs::rethrow_python_error();
-            // The list's set_item takes the reference over in every case.
-            using SetItem = std::int32_t (*)(PyObj, std::int32_t, PyObj);
-            if (kxs::col::entry<SetItem>(kxs::col::kOlist, 1)(points->source.get(),
-                                                            static_cast<std::int32_t>(i), point) != 0)
-                kxs::rethrow_python_error();
+            kxs::generic::Item point = points->items[i];
+            point.text = kxs::utf8_to_u16("(" + kxs::generic::number_text(narrow(x)) + ", " +
+                                          kxs::generic::number_text(narrow(y)) + ")");
+            points->fill(i, point, [&] { return new_pointf()(narrow(x), narrow(y)); });
         }
         return Value::null();
     }

@@ -245,24 +245,13 @@ void Source::copy_to(std::int64_t source_index, const Value& destination, std::i
     if (destination_index < 0 || destination_index + count > static_cast<std::int64_t>(array->items.size()))
         throw_out_of_range();
     // The characters go into the array; a Python list given for it gets
-    // them back through the list callbacks.
-    if (!array->source) {
-        for (std::size_t i = 0; i < part.size(); ++i) {
-            generic::Item& item = array->items[static_cast<std::size_t>(destination_index) + i];
-            item = generic::Item{};
-            item.kind = generic::Item::Kind::kString;
-            item.text = part.substr(i, 1);
-        }
-        array->changed();
-        return;
-    }
-    using SetItem = std::int32_t (*)(PyObj, std::int32_t, PyObj);
-    const auto set_item = kxs::col::entry<SetItem>(kxs::col::kOlist, 1);
+    // them back.
     for (std::size_t i = 0; i < part.size(); ++i) {
-        // The list's set_item takes the reference over in every case.
-        if (set_item(array->source.get(), static_cast<std::int32_t>(destination_index) + static_cast<std::int32_t>(i),
-                     kxs::make_py_str(part.substr(i, 1))) != 0)
-            kxs::rethrow_python_error();
+        generic::Item item;
+        item.kind = generic::Item::Kind::kString;
+        item.text = part.substr(i, 1);
+        array->fill(static_cast<std::size_t>(destination_index) + i, item,
+                    [&] { return kxs::make_py_str(part.substr(i, 1)); });
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "collections.h"
 #include "kxs_control.h"
 #include "runtime_state.h"
 
@@ -14,6 +15,20 @@ std::string number_text(double v) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.17g", v);
     return buffer;
+}
+
+void Collection::fill(std::size_t index, Item item, const std::function<PyObj()>& python) {
+    if (!source) {
+        items[index] = std::move(item);
+        changed();
+        return;
+    }
+    PyObj value = python();
+    if (value == nullptr) rethrow_python_error();
+    // The list's set_item takes the reference over in every case.
+    using SetItem = std::int32_t (*)(PyObj, std::int32_t, PyObj);
+    if (col::entry<SetItem>(col::kOlist, 1)(source.get(), static_cast<std::int32_t>(index), value) != 0)
+        rethrow_python_error();
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -82,6 +83,11 @@ public:
     std::shared_ptr<void> source;
 
     void changed() { ++version; }
+    // Writes element `index` of an array that .NET fills: its own item (the
+    // array has changed then), or, when the array was read from a Python
+    // list, that list's item, set through the list callbacks to the new
+    // reference `python` makes.
+    void fill(std::size_t index, Item item, const std::function<PyObj()>& python);
 
 private:
     std::string type_, tag_;
