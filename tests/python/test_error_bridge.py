@@ -72,7 +72,6 @@ class RaisingStream(io.RawIOBase):
 class RaisingIterable:
 
     def __init__(self, exc):
-        self.__iter__ = None  # looked up on the type
         self.exc = exc
 
     def __iter__(self):
