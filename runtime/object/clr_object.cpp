@@ -82,8 +82,23 @@ PyObject* get_type(PyObject* self, bool value) {
     return bndPyl_convcaps_clr_to_py_C08ECFAB_Type(out);
 }
 
+korvex::HandleForm form_of(std::int32_t kind) {
+    return kind == kHandleValueObject ? korvex::HandleForm::kValue : korvex::HandleForm::kReference;
+}
+
+// Whether the look-up of a result's type failed (.NET could not name it):
+// the handle is released then, and the conversion fails with .NET's error.
+bool look_up_failed(const PyTypeObject* found, void* handle, korvex::HandleForm form,
+                    PyTypeObject* declared) {
+    if (found != nullptr || !PyErr_Occurred()) return false;
+    korvex::release_handle(handle, form, reinterpret_cast<PyObject*>(declared));
+    return true;
+}
+
 // A wrapper of the found type, or of `fallback` when none was found.
-PyObject* wrap_found(void* handle, PyTypeObject* found, PyTypeObject* fallback) {
+PyObject* wrap_found(void* handle, PyTypeObject* found, PyTypeObject* fallback,
+                     korvex::HandleForm form) {
+    if (look_up_failed(found, handle, form, fallback)) return nullptr;
     return fn_py_clr_type_generic_new(handle, found != nullptr ? found : fallback);
 }
 
@@ -180,7 +195,7 @@ PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl(const PyObjectOutArg& result,
     PyTypeObject* found = get_py_type_object_by_obj_weak(result.handle, result.type_id);
     if (found != nullptr && !fn_contains_implicit_ifc_markattr(found, interface_type))
         found = nullptr;
-    return wrap_found(result.handle, found, interface_type);
+    return wrap_found(result.handle, found, interface_type, korvex::HandleForm::kReference);
 }
 
 PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(const PyCollectionArg& result,
@@ -193,6 +208,7 @@ PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(const PyCollectionArg& result,
     }
     void* handle = result.value;
     PyTypeObject* found = get_py_type_object_by_obj_weak(handle, result.type_id);
+    if (look_up_failed(found, handle, form_of(result.kind), interface_type)) return nullptr;
     if (found != nullptr && fn_contains_implicit_ifc_markattr(found, interface_type))
         return fn_py_clr_type_generic_new(handle, found);
     if (result.kind == kHandleValueObject) {
@@ -218,7 +234,7 @@ PyObject* fn_conv_clr_btpobj_to_py_btpobj(const PyCollectionArg& result,
     PyTypeObject* found = result.kind == kHandleValueObject
                               ? get_py_type_object_by_obj_weak(result.value, result.type_id)
                               : nullptr;
-    return wrap_found(result.value, found, declared_type);
+    return wrap_found(result.value, found, declared_type, form_of(result.kind));
 }
 
 PyObject* fn_conv_clr_absobj_to_py_absobj(const PyCollectionArg& result,
@@ -230,7 +246,7 @@ PyObject* fn_conv_clr_absobj_to_py_absobj(const PyCollectionArg& result,
         return object;
     }
     PyTypeObject* found = get_py_type_object_by_obj_weak(result.value, result.type_id);
-    return wrap_found(result.value, found, declared_type);
+    return wrap_found(result.value, found, declared_type, form_of(result.kind));
 }
 
 PyObject* clr_generic_new(PyTypeObject* type, PyObject* args, PyObject* kwargs) {

@@ -53,8 +53,9 @@ void PyBndTypesMap::reserve(int count) {
 
 namespace {
 
-// The registered type of the object's .NET type name, or null; the name is
-// asked from .NET outside the maps' locks.
+// The registered type of the object's .NET type name, or null (with .NET's
+// error set when it could not name the type); the name is asked from .NET
+// outside the maps' locks.
 PyTypeObject* find_by_type_name(void* handle) {
     std::unique_ptr<U16String> name(ExchangeHost::get_instance()->get_type_name(handle));
     PyTypeObject* type = nullptr;
@@ -78,6 +79,7 @@ PyTypeObject* get_py_type_object_by_obj_weak(void* handle, std::int64_t type_id)
     PyTypeObject* type = nullptr;
     if (map.find_weak(type_id, type)) return type;
     type = find_by_type_name(handle);
-    map.add_weak(type_id, type);
+    // A failed question is no answer: nothing is recorded.
+    if (type != nullptr || !PyErr_Occurred()) map.add_weak(type_id, type);
     return type;
 }

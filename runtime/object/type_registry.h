@@ -42,7 +42,9 @@ private:
 };
 
 // The most specific registered type of an object; hits are cached, misses
-// ask .NET again next time. Null when the name is not registered.
+// ask .NET again next time. Null when the name is not registered, or with
+// .NET's error set when .NET could not name the type.
 PyTypeObject* get_py_type_object_by_obj(void* handle, std::int64_t type_id);
-// The same, caching misses too: .NET is asked once per type id.
+// The same, caching misses too: .NET is asked once per type id (again after
+// a failed question).
 PyTypeObject* get_py_type_object_by_obj_weak(void* handle, std::int64_t type_id);

@@ -9,7 +9,7 @@ PyObject* fn_write_py_tpo(void* handle, std::int64_t type_id) {
     PyTypeObject* type = get_py_type_object_by_obj(handle, type_id);
     if (type == nullptr) {
         korvex::release_handle(handle, korvex::HandleForm::kReference, nullptr);
-        PyErr_SetString(PyExc_TypeError, korvex::msg::kUnknownWrapperType);
+        if (!PyErr_Occurred()) PyErr_SetString(PyExc_TypeError, korvex::msg::kUnknownWrapperType);
         return nullptr;
     }
     return fn_py_clr_type_generic_new(handle, type);
@@ -19,7 +19,7 @@ int fn_try_write_py_tpo(void* handle, std::int64_t type_id, PyObject** out) {
     PyTypeObject* type = get_py_type_object_by_obj(handle, type_id);
     if (type == nullptr) {
         korvex::release_handle(handle, korvex::HandleForm::kReference, nullptr);
-        return 0;
+        return PyErr_Occurred() ? -1 : 0;
     }
     PyObject* object = fn_py_clr_type_generic_new(handle, type);
     if (object == nullptr) return -1;

@@ -7,7 +7,7 @@ import tracemalloc
 import unittest
 
 import _korvex_runtime_probe as probe
-from korvex_testing import error_left_pending, standin
+from korvex_testing import error_left_pending, run_python, standin
 
 WIDGET = "Kxs.Test.Widget"          # registered, lists IWidget as implicit
 LOOSE = "Kxs.Test.Loose"            # registered, does not list IWidget
@@ -317,6 +317,57 @@ class Registry(Case):
         self.assertEqual(2, self.names_asked())  # misses are not remembered
         del w
         self.assertNoLeakedHandles()
+
+    def test_a_failed_name_query_fails_the_conversion_and_is_not_remembered(self):
+        # In a fresh interpreter, each conversion with a type of its own
+        # (registered as the widget or the value): no type asked before.
+        proc = run_python(r"""
+import _korvex_runtime_probe as probe, korvex_testing as t, test_wrappers
+test_wrappers.setUpModule()
+kx = t.standin()
+
+def fresh(n, value=False):
+    name = "Kxs.Test.Fresh%d" % n
+    kx.define_type(name, base="System.ValueType" if value else "System.Object",
+                   interfaces=["Kxs.Test.IWidget"], value_type=value)
+    probe.register(name, probe.ValWidget if value else probe.RefWidget)
+    return (kx.new_struct if value else kx.new_object)(name), kx.type_id(name)
+
+conversions = [
+    ("interface", lambda h, i: probe.ifc_result(h, i, probe.IWidget), False),
+    ("interface or Python object", lambda h, i: probe.collection_result("wps", 1, h, i, probe.IWidget),
+     True),
+    ("generic collection class", lambda h, i: probe.collection_result("btp", 1, h, i, probe.IWidget),
+     True),
+    ("declared class", lambda h, i: probe.collection_result("abs", 0, h, i, probe.IWidget), False),
+    ("most specific", probe.write_tpo, False),
+    ("most specific, tried", lambda h, i: probe.try_write_tpo(h, i)[1], False),
+]
+live = kx.live_handles()
+for n, (name, convert, value) in enumerate(conversions):
+    kx.raise_on("Korvex.Quibex.Interop.ExchangeHost", "GetTypeName",
+                "System.InvalidOperationException", "boom")
+    try:
+        convert(*fresh(n, value))
+        failed = "returned"
+    except BaseException as e:
+        failed = "%s: %s" % (type(e).__name__, e)
+    kx.reset()
+    print(name, "|", failed, "|", type(convert(*fresh(n, value))).__name__, "|",
+          kx.live_handles() - live)
+""")
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        boom = "RuntimeError: Proxy error(System.InvalidOperationException): boom"
+        self.assertEqual([
+            # (the conversion, what it gave under the fault, what the same
+            # type converts to after, handles left)
+            "interface | %s | RefWidget | 0" % boom,
+            "interface or Python object | %s | ValWidget | 0" % boom,
+            "generic collection class | %s | ValWidget | 0" % boom,
+            "declared class | %s | RefWidget | 0" % boom,
+            "most specific | %s | RefWidget | 0" % boom,
+            "most specific, tried | %s | RefWidget | 0" % boom,
+        ], proc.stdout.splitlines())
 
     def test_collection_results(self):
         kx = self.kx
