@@ -144,8 +144,7 @@ class FaultSweep:
             result, error = self.guard.call(what, replay.fn)
             got = self.log.take()
             status = getattr(result, "status", None)
-            self.kx.lib.kxs_reset()    # the fault ends here
-            self.kx.lib.kxs_clear_queued()
+            self.kx.reset()    # the fault ends here
             del result
         if replay.key not in got:
             return False
