@@ -204,7 +204,7 @@ def hostile_for(kind_text, plain, action):
         return RaisingStr(plain)
     if kind.base in ("Single", "Double"):
         return RaisingFloat(plain)
-    if kind.base in ("Int32", "UInt32", "Int64", "UInt64", "Int16", "UInt16", "Byte", "SByte"):
+    if kind.base in _WIDTHS:    # the integer kinds
         return RaisingInt(plain) if action is None else Mutator(plain, action)
     return NO_VALUE
 
