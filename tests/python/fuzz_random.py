@@ -8,7 +8,6 @@ reach .NET; the others have any count and mix of hostile values."""
 import enum
 import random
 
-from fuzz_values import NO_VALUE
 from fuzz_world import SLOTS
 
 SUBSTITUTED = 0.7   # the share of calls that substitute into a valid call
@@ -80,8 +79,8 @@ class RandomCalls:
         if not overloads or rng.random() >= SUBSTITUTED:
             return None
         params = rng.choice(overloads)
-        args = [self.values.value(p, 0) for p in params]
-        if any(a is NO_VALUE for a in args):
+        args = self.values.arguments(params)
+        if args is None:
             return None
         named = [("typed %s" % p, a) for p, a in zip(params, args)]
         position = rng.randrange(len(named))

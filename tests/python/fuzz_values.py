@@ -409,6 +409,12 @@ class TypedValues:
             return [] if item is NO_VALUE or item is None else [item]
         return self.scalar(kind.base, level)
 
+    def arguments(self, params, level=0):
+        """A value of each parameter kind at the level, or None when one of
+        the kinds has none."""
+        args = [self.value(p, level) for p in params]
+        return None if any(a is NO_VALUE for a in args) else args
+
     def scalar(self, name, level):
         if name in _WIDTHS:
             low, high = _WIDTHS[name]
