@@ -17,7 +17,6 @@ import sys
 import threading
 
 import fuzz_manifest
-from korvex_testing import error_left_pending
 from fuzz_values import NO_VALUE, ReentrantStream, hostile_for, reenter
 
 THREADS = 8
@@ -278,22 +277,12 @@ class Sequences:
         if not replays:
             return
         chosen = [replays[self.rng.randrange(len(replays))] for _ in range(48)]
-        problems = self.guard.problems
         interval = sys.getswitchinterval()
 
         def worker(k):
             for i in range(len(chosen)):
                 replay = chosen[(i * (k + 1)) % len(chosen)]
-                try:
-                    replay.fn()
-                except SystemError as e:
-                    problems.append("thread %d: %s: SystemError: %s" % (k, replay.what, e))
-                except Exception:
-                    pass
-                pending = error_left_pending()
-                if pending:
-                    problems.append("thread %d: %s: an exception was left pending: %s"
-                                    % (k, replay.what, pending))
+                self.guard.checked("thread %d: %s" % (k, replay.what), replay.fn)
         print("#sequence %d threads on %d calls" % (THREADS, len(chosen)), flush=True)
         sys.setswitchinterval(1e-5)
         try:
