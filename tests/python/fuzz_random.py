@@ -56,7 +56,7 @@ class RandomCalls:
         if key not in self.overloads:
             found = []
             for klass in cls.__mro__:
-                described = self.world.manifest.types.get(self.world.names.get(id(klass), ""))
+                described = self.world.described(klass)
                 if described is None:
                     continue
                 if op == "new":

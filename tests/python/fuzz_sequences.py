@@ -143,7 +143,7 @@ class Sequences:
 
     def use(self, obj):
         """Every property of an object and a member fed with it."""
-        described = self.world.manifest.types.get(self.world.names.get(id(type(obj)), ""))
+        described = self.world.described(type(obj))
         if described is None:
             return
         for prop in (described.get("property_tables") or [])[:10]:

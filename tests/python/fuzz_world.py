@@ -11,7 +11,6 @@ constructors, by wrapping a stand-in object of its kind, null-handle
 instances and disposed ones, and every wrapper that a call returned."""
 
 import enum
-import importlib
 import types
 
 import korvex.html
@@ -126,20 +125,6 @@ def targets():
     return out
 
 
-def python_class(name):
-    """The Python type of a qualified name (a nested type's included)."""
-    parts = name.split(".")
-    for cut in range(len(parts) - 1, 0, -1):
-        try:
-            value = importlib.import_module(".".join(parts[:cut]))
-        except ImportError:
-            continue
-        for part in parts[cut:]:
-            value = getattr(value, part)
-        return value
-    raise LookupError(name)
-
-
 # ------------------------------------------------------------ the receivers
 
 _BUILTIN_LISTS = {"_IListWrapper": "List", "_ArrListWrapper": "ArrayList", "_ArrayWrapper": "Array",
@@ -162,7 +147,6 @@ class World:
         self.extra = []       # harvested results, bounded
         self._types = []      # .NET Type objects, for kinds of Type
         self._derived = {}
-        self._classes = {}
         self._namespaces = {e["python"]: e["net"] for e in manifest.modules}
         for qualified, cls in sorted(self.types.items()):
             pool = self.by_type[qualified]
@@ -267,10 +251,12 @@ class World:
         return True
 
     def python_class(self, described):
-        name = described["python"]
-        if name not in self._classes:
-            self._classes[name] = python_class(name)
-        return self._classes[name]
+        """The Python type of a described type: the tree holds each."""
+        return self.types[described["python"]]
+
+    def described(self, cls):
+        """The manifest's entry of a type of the tree, or None."""
+        return self.manifest.types.get(self.names.get(id(cls)))
 
     def instances(self, described):
         """Live objects of a described type or of a type derived from it: what
@@ -280,7 +266,7 @@ class World:
         if derived is None:
             derived = self._derived[id(cls)] = [
                 name for name, t in sorted(self.types.items()) if t is not cls and issubclass(t, cls)]
-        own = list(self.live.get(self.names.get(id(cls)), ()))
+        own = list(self.live.get(described["python"], ()))
         return own + [self.live[name][0] for name in derived if self.live.get(name)]
 
     def instance(self, described, level=0):
