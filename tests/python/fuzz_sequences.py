@@ -18,6 +18,7 @@ import threading
 
 import fuzz_manifest
 from fuzz_values import NO_VALUE, ReentrantStream, hostile_for, reenter
+from fuzz_world import closer
 
 THREADS = 8
 
@@ -99,10 +100,9 @@ class Sequences:
             self.iterate_while_mutating(name, obj, props, calls)
         handed = [h for h in handed if type(h).__module__.startswith("korvex")]
         # Dispose, then use: every member again.
-        closer = getattr(obj, "dispose", None) or getattr(obj, "__exit__", None)
-        if closer is not None:
-            self.step("%s dispose" % name, lambda: obj.dispose() if hasattr(obj, "dispose")
-                      else obj.__exit__(None, None, None))
+        close = closer(obj)
+        if close is not None:
+            self.step("%s dispose" % name, close)
             for prop in props:
                 self.step("%s.%s after dispose" % (name, prop["name"]),
                           lambda n=prop["name"]: getattr(obj, n))
@@ -113,7 +113,7 @@ class Sequences:
                               lambda m=method, a=args: getattr(obj, m)(*a))
         # What the object handed out outlives it: the object's handle is
         # released, then its results are used and fed to other members.
-        del obj, closer
+        del obj, close
         gc.collect(0)
         for h in handed[:6]:
             self.use(h)

@@ -125,6 +125,15 @@ def targets():
     return out
 
 
+def closer(obj):
+    """What disposes of the object (its dispose, else its __exit__), or None."""
+    dispose = getattr(obj, "dispose", None)
+    if dispose is not None:
+        return dispose
+    leave = getattr(obj, "__exit__", None)
+    return None if leave is None else lambda: leave(None, None, None)
+
+
 # ------------------------------------------------------------ the receivers
 
 _BUILTIN_LISTS = {"_IListWrapper": "List", "_ArrListWrapper": "ArrayList", "_ArrayWrapper": "Array",
@@ -167,16 +176,14 @@ class World:
         # Disposed instances: a second object of each disposable type.
         for qualified, pool in self.by_type.items():
             for obj in list(self.live[qualified][:2]):
-                closer = getattr(obj, "dispose", None) or getattr(obj, "__exit__", None)
-                if closer is None:
+                if closer(obj) is None:
                     continue
                 try:
                     handle = probe.handle_of(obj)
                     if not handle:
                         continue
                     again = probe.wrap(self.kx.lib.kxs_share_handle(handle), type(obj))
-                    (again.dispose() if hasattr(again, "dispose")
-                     else again.__exit__(None, None, None))
+                    closer(again)()
                     pool.append(again)
                 except Exception:
                     pass
