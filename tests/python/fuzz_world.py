@@ -97,10 +97,11 @@ def _member_kind(value):
     return None
 
 
-def targets():
-    """Every (qualified type name, member, operation) to drive, in a fixed order."""
+def targets(types=None):
+    """Every (qualified type name, member, operation) to drive, in a fixed
+    order, of the (qualified name, type) pairs given (by default the tree's)."""
     out = []
-    for qualified, cls in public_types():
+    for qualified, cls in public_types() if types is None else types:
         # An enumeration's constructor and members are Python's own
         # (enum.Enum's machinery, which keeps the values it was called with).
         python_enum = issubclass(cls, enum.Enum)

@@ -136,7 +136,7 @@ def run_chunk(seed, first, count, share, shares, manifest_path=None):
     phases.done("faults")
     fuzz_sequences.Sequences(sweep, random.Random(seed * 31 + share)).run(mine)
     phases.done("sequences")
-    plan = fuzz_world.targets()
+    plan = fuzz_world.targets(world.types.items())
     random.Random(seed).shuffle(plan)
     calls = fuzz_random.RandomCalls(seed, world, plan, sweep.values, chunk.guard, log, chunk.pool)
     for index in range(first, first + count):
