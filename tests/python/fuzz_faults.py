@@ -84,7 +84,8 @@ CONTROL_INTERFACE = "Kxs.Control."
 
 
 def sampled(key, seed, rotation):
-    """Whether the seed's share of the entry points holds this one."""
+    """Whether the seed's share of the entry points, one in `rotation`,
+    holds this one (a rotation of 1: every one)."""
     return zlib.crc32(("%s.%s" % key).encode()) % rotation == seed % rotation
 
 
@@ -94,27 +95,23 @@ def outcome(error):
 
 class FaultSweep:
 
-    def __init__(self, kx, guard, log, seed, rotation=ROTATION):
+    def __init__(self, kx, guard, log, seed):
         self.kx = kx
         self.guard = guard
         self.log = log
         self.seed = seed
-        self.rotation = rotation
         self.faulted = set()    # "class.entry" checked under each of its faults
         self.unreached = {}     # "class.entry" -> the faults its replay did not reach it under
 
-    def run(self, replays, sample, expected=()):
-        """Faults the replays' entry points: with `sample`, the seed's share
-        of them (the generated ones), else every one. An entry point of
-        `expected` in the share that no replay reaches is listed too."""
+    def run(self, replays, rotation=1, expected=()):
+        """Faults the seed's share of the replays' entry points, one in
+        `rotation` (by default every one). An entry point of `expected` in
+        the share that no replay reaches is listed too."""
         for key in sorted(replays):
-            name = "%s.%s" % key
-            if name.startswith(CONTROL_INTERFACE):
-                continue
-            if not sample or sampled(key, self.seed, self.rotation):
+            if sampled(key, self.seed, rotation) and not ("%s.%s" % key).startswith(CONTROL_INTERFACE):
                 self.entry(replays[key])
         for key in sorted(set(expected) - set(replays)):
-            if not sample or sampled(key, self.seed, self.rotation):
+            if sampled(key, self.seed, rotation):
                 self.unreached["%s.%s" % key] = ["no call of the typed sweep reached it"]
 
     @staticmethod

@@ -129,10 +129,10 @@ def run_chunk(seed, first, count, share, shares, manifest_path=None):
     sweep.support()
     phases.done("typed")
     rotation = 1 if fuzz_guard.sanitizer_run() else fuzz_faults.ROTATION
-    faults = fuzz_faults.FaultSweep(chunk.kx, chunk.guard, log, seed, rotation)
-    faults.run(sweep.replays, sample=True,
+    faults = fuzz_faults.FaultSweep(chunk.kx, chunk.guard, log, seed)
+    faults.run(sweep.replays, rotation,
                expected={(e["interop_class"], entry) for e in mine for entry in e.get("bind_order", ())})
-    faults.run(sweep.secondary, sample=False)
+    faults.run(sweep.secondary)
     phases.done("faults")
     fuzz_sequences.Sequences(sweep, random.Random(seed * 31 + share)).run(mine)
     phases.done("sequences")
