@@ -115,12 +115,15 @@ class FaultSweep:
                 self.unreached["%s.%s" % key] = ["no call of the typed sweep reached it"]
 
     @staticmethod
-    def parsed_later(key, got):
-        """Whether the failure was one overload's refusal of an argument: a
-        converter's assignability question failed and a later overload of
-        the group parsed and ran."""
-        return key[1] == "btp_IsAssignable" and any(
-            entry.startswith(("call_", "ctor_")) for _, entry in got)
+    def argument_refused(key, fault, got, error):
+        """Whether a failed assignability question came back as a converter's
+        refusal of its argument: a later overload of the group parsed and
+        ran, or the call was refused with a TypeError that lists the fault
+        or the converter's own refusal that stands in for it."""
+        if key[1] != "btp_IsAssignable":
+            return False
+        return any(entry.startswith(("call_", "ctor_")) for _, entry in got) or (
+            isinstance(error, TypeError) and (fault.text in str(error) or "can't build" in str(error)))
 
     def entry(self, replay):
         name = "%s.%s" % replay.key
@@ -145,8 +148,8 @@ class FaultSweep:
             del result
         if replay.key not in got:
             return False
-        if not release and not self.parsed_later(replay.key, got):
-            self.own_failure(what, fault, error, status, replay.key[1])
+        if not release and not self.argument_refused(replay.key, fault, got, error):
+            self.own_failure(what, fault, error, status)
         for text in reports:
             if fault.text is None or fault.text not in text:
                 self.guard.problem(what, "an unraisable report that is not the fault's: " + text)
@@ -162,10 +165,7 @@ class FaultSweep:
                                "without the fault %s" % (outcome(error), outcome(again)))
         return True
 
-    def own_failure(self, what, fault, error, status, entry):
-        if entry == "btp_IsAssignable" and isinstance(error, TypeError) and (
-                fault.text in str(error) or "can't build" in str(error)):
-            return    # the argument refused
+    def own_failure(self, what, fault, error, status):
         if fault.status is not None:
             if error is not None:
                 self.guard.problem(what, "the status should be the result: %s" % outcome(error))
