@@ -130,8 +130,7 @@ def run_chunk(seed, first, count, share, shares, manifest_path=None):
     phases.done("typed")
     rotation = 1 if fuzz_guard.sanitizer_run() else fuzz_faults.ROTATION
     faults = fuzz_faults.FaultSweep(chunk.kx, chunk.guard, log, seed)
-    faults.run(sweep.replays, rotation,
-               expected={(e["interop_class"], entry) for e in mine for entry in e.get("bind_order", ())})
+    faults.run(sweep.replays, rotation, expected=chunk.manifest.entry_points(mine))
     faults.run(sweep.secondary)
     phases.done("faults")
     fuzz_sequences.Sequences(sweep, random.Random(seed * 31 + share)).run(mine)
@@ -186,11 +185,10 @@ def run_refused(seed, names, manifest_path=None):
     control = manifest.types[CONTROL_TYPE]
     check = fuzz_typed.Sweep(world, guard, log, seed)
     check.sweep(control)
-    unreached = set(control["bind_order"]) - {entry for c, entry in check.replays
-                                              if c == control["interop_class"]}
+    unreached = manifest.entry_points([control]) - set(check.replays)
     if unreached:
         guard.problem("refused %s" % " ".join(names), "%s no longer reaches %s"
-                      % (CONTROL_TYPE, ", ".join(sorted(unreached))))
+                      % (CONTROL_TYPE, ", ".join(sorted(entry for _, entry in unreached))))
     del world, sweep, check
     return chunk.finish(len(refused))
 
