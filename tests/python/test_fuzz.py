@@ -69,15 +69,16 @@ def validity_chain(manifest, name):
 
 
 def refused_bindings(manifest, base):
-    """A sample of types, each with one of its entry points to refuse; none
-    of them is the control type or a link of its validity chain."""
+    """The bindings to refuse, "class.entry": one entry point of each of a
+    sample of types, none of them the control type or a link of its
+    validity chain."""
     rng = random.Random(base)
     spared = validity_chain(manifest, korvex_fuzz.CONTROL_TYPE)
     names = sorted(n for n, e in manifest.types.items() if e.get("bind_order") and n not in spared)
     chosen = rng.sample(names, REFUSED_TYPES)
     refused = ["%s.%s" % (manifest.types[n]["interop_class"],
                           rng.choice(manifest.types[n]["bind_order"])) for n in chosen]
-    return chosen, refused
+    return refused
 
 
 def chunk_failures(name, proc, out, err):
@@ -166,10 +167,9 @@ class Fuzz(unittest.TestCase):
                    worker + [str(base), str(first), str(min(CHUNK, total - first)), str(share),
                              str(len(starts)), manifest_path], None)
                   for share, first in enumerate(starts)]
-        names, refused = refused_bindings(manifest, base)
+        refused = refused_bindings(manifest, base)
         chunks.append(("refusing %s" % ", ".join(refused),
-                       worker + ["--refused", str(base)] + names + ["MANIFEST=" + manifest_path],
-                       ",".join(refused)))
+                       worker + ["--refused", str(base), manifest_path], ",".join(refused)))
         failures, running, reached, why = [], [], set(), {}
         faulted, fault_missed = set(), {}
         started = time.time()
