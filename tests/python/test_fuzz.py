@@ -81,13 +81,17 @@ def refused_bindings(manifest, base):
     return refused
 
 
+def last_call(out):
+    """The description of the last call a chunk started, from its stdout."""
+    calls = [l for l in out.splitlines() if l.startswith("#")]
+    return calls[-1] if calls else "(before the first call)"
+
+
 def chunk_failures(name, proc, out, err):
     """What went wrong in one chunk, as lines of text (none when it passed),
     and its report."""
-    lines = out.splitlines()
-    calls = [l for l in lines if l.startswith("#")]
-    reports = [l for l in lines if l.startswith("KORVEX-FUZZ ")]
-    last = calls[-1] if calls else "(before the first call)"
+    reports = [l for l in out.splitlines() if l.startswith("KORVEX-FUZZ ")]
+    last = last_call(out)
     problems = []
     if proc.returncode != 0:
         how = ("killed by signal %d" % -proc.returncode if proc.returncode < 0
@@ -191,9 +195,7 @@ class Fuzz(unittest.TestCase):
             except subprocess.TimeoutExpired:
                 proc.kill()
                 out, err = proc.communicate()
-                failures.append("the chunk %s hung; last: %s"
-                                % (name, ([l for l in out.splitlines() if l.startswith("#")]
-                                          or ["-"])[-1]))
+                failures.append("the chunk %s hung; last: %s" % (name, last_call(out)))
                 continue
             problems, report = chunk_failures(name, proc, out, err)
             failures.extend("[%s] %s" % (name, p) for p in problems)
