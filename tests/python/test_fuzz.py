@@ -144,7 +144,7 @@ class Fuzz(unittest.TestCase):
         # of another entry point's call: the reach reads one call, the id's.
         import korvex.html
         kx = korvex_testing.standin()
-        manifest = fuzz_manifest.Manifest(json.loads(korvex_testing.manifest_text()))
+        manifest = fuzz_manifest.load()
         element = manifest.types["korvex.html.dom.Element"]["interop_class"]
         url = manifest.types["korvex.html.Url"]["interop_class"]
         self.assertIn((url, "get_Href"), manifest.entry_points())
