@@ -140,8 +140,5 @@ class RandomCalls:
             self.describe(index, target, receiver_name + ":" + type(receiver).__name__, named, kwargs),
             call)
         self.world.harvest(result)
-        if isinstance(result, list):
-            for item in result[:3]:
-                self.world.harvest(item)
         if index % 50 == 0:
             self.log.take()   # the log holds the long values that crossed

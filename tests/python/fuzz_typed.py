@@ -73,8 +73,7 @@ class Sweep:
         got = self.log.take()
         if self.outcomes is not None:
             self.outcomes.append((what, error))
-        for value in (result if isinstance(result, list) else [result])[:4]:
-            self.world.harvest(value)
+        self.world.harvest(result)
         for key in got:
             kept = self.replays if key in self.log.known else self.secondary
             if key not in kept:

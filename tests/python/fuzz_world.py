@@ -312,12 +312,15 @@ class World:
             return rng.choice(self.extra)
         return rng.choice(rng.choice(pools))
 
-    def harvest(self, value):
-        if value is None or len(self.extra) >= self.HARVEST_LIMIT:
-            return
-        if type(value).__module__.startswith("korvex"):
-            self.extra.append(value)
-            self.add(value)
+    def harvest(self, result):
+        """Keeps what a call returned, a wrapper or the first items of a
+        list, as receivers and arguments of later calls."""
+        for value in (result if isinstance(result, list) else [result])[:4]:
+            if len(self.extra) >= self.HARVEST_LIMIT:
+                return
+            if value is not None and type(value).__module__.startswith("korvex"):
+                self.extra.append(value)
+                self.add(value)
 
     def close(self):
         self.by_type.clear()
