@@ -78,9 +78,8 @@ for _cast in ("btp_CastTo", "btp_CastAs", "btp_CastFrom"):
 # A release that fails is no failure of the call that released: the call
 # goes on (the failure is unraisable), and the handle stays live until the
 # reset that ends the fault. Both of ExchangeHost's release slots bind .NET
-# "FreeInstance". The stand-in's control interface logs calls of its own.
+# "FreeInstance".
 RELEASES = (".ExchangeHost.FreeInstance",)
-CONTROL_INTERFACE = "Kxs.Control."
 
 
 def sampled(key, seed, rotation):
@@ -108,7 +107,7 @@ class FaultSweep:
         `rotation` (by default every one). An entry point of `expected` in
         the share that no replay reaches is listed too."""
         for key in sorted(replays):
-            if sampled(key, self.seed, rotation) and not ("%s.%s" % key).startswith(CONTROL_INTERFACE):
+            if sampled(key, self.seed, rotation):
                 self.entry(replays[key])
         for key in sorted(set(expected) - set(replays)):
             if sampled(key, self.seed, rotation):

@@ -10,6 +10,9 @@ import fuzz_manifest
 
 # A logged call: "Class.Method", then its arguments in parentheses.
 _CALL = re.compile(r"([A-Za-z_][\w.+`\[\]]*)\.([A-Za-z_]\w*)(\(|$)")
+# The class of the stand-in's control interface, which the worker itself
+# calls (to make .NET objects and strings): its calls are none of the module's.
+CONTROL_INTERFACE = "Kxs.Control"
 
 
 class CallLog:
@@ -22,13 +25,14 @@ class CallLog:
         self.reached = set()
 
     def take(self):
-        """The entry points logged since the last take, as (class, entry)."""
+        """The entry points the module called since the last take, as
+        (class, entry)."""
         got = set()
         # The log holds the arguments as .NET decoded them, lone surrogates
         # included.
         for line in self.kx.call_log(errors="replace"):
             call = _CALL.match(line)
-            if call:
+            if call and call.group(1) != CONTROL_INTERFACE:
                 got.add(call.group(1, 2))
         self.kx.clear_calls()
         self.reached |= got & self.known
