@@ -203,8 +203,8 @@ class Fuzz(unittest.TestCase):
                 reached.update(tuple(k.rsplit(".", 1)) for k in report["reached"])
                 why.update(report["why"])
                 faulted.update(report["faulted"])
-                for name, faults in report["fault_missed"].items():
-                    fault_missed.setdefault(name, set()).update(faults)
+                for entry, faults in report["fault_missed"].items():
+                    fault_missed.setdefault(entry, set()).update(faults)
         known = manifest.entry_points()
         sys.stderr.write("\nfuzzing with seed %d (%d random calls, %.0f s)\n%s\n%s\n"
                          % (base, total, time.time() - started,
