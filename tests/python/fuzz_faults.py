@@ -78,13 +78,13 @@ for _cast in ("btp_CastTo", "btp_CastAs", "btp_CastFrom"):
 # A release that fails is no failure of the call that released: the call
 # goes on (the failure is unraisable), and the handle stays live until the
 # reset that ends the fault. Both of ExchangeHost's release slots bind .NET
-# "FreeInstance". The stand-in's control interface logs calls of its own.
+# "FreeInstance".
 RELEASES = (".ExchangeHost.FreeInstance",)
-CONTROL_INTERFACE = "Kxs.Control."
 
 
 def sampled(key, seed, rotation):
-    """Whether the seed's share of the entry points holds this one."""
+    """Whether the seed's share of the entry points, one in `rotation`,
+    holds this one (a rotation of 1: every one)."""
     return zlib.crc32(("%s.%s" % key).encode()) % rotation == seed % rotation
 
 
@@ -94,36 +94,35 @@ def outcome(error):
 
 class FaultSweep:
 
-    def __init__(self, kx, guard, log, seed, rotation=ROTATION):
+    def __init__(self, kx, guard, log, seed):
         self.kx = kx
         self.guard = guard
         self.log = log
         self.seed = seed
-        self.rotation = rotation
         self.faulted = set()    # "class.entry" checked under each of its faults
         self.unreached = {}     # "class.entry" -> the faults its replay did not reach it under
 
-    def run(self, replays, sample, expected=()):
-        """Faults the replays' entry points: with `sample`, the seed's share
-        of them (the generated ones), else every one. An entry point of
-        `expected` in the share that no replay reaches is listed too."""
+    def run(self, replays, rotation=1, expected=()):
+        """Faults the seed's share of the replays' entry points, one in
+        `rotation` (by default every one). An entry point of `expected` in
+        the share that no replay reaches is listed too."""
         for key in sorted(replays):
-            name = "%s.%s" % key
-            if name.startswith(CONTROL_INTERFACE):
-                continue
-            if not sample or sampled(key, self.seed, self.rotation):
+            if sampled(key, self.seed, rotation):
                 self.entry(replays[key])
         for key in sorted(set(expected) - set(replays)):
-            if not sample or sampled(key, self.seed, self.rotation):
+            if sampled(key, self.seed, rotation):
                 self.unreached["%s.%s" % key] = ["no call of the typed sweep reached it"]
 
     @staticmethod
-    def parsed_later(key, got):
-        """Whether the failure was one overload's refusal of an argument: a
-        converter's assignability question failed and a later overload of
-        the group parsed and ran."""
-        return key[1] == "btp_IsAssignable" and any(
-            entry.startswith(("call_", "ctor_")) for _, entry in got)
+    def argument_refused(key, fault, got, error):
+        """Whether a failed assignability question came back as a converter's
+        refusal of its argument: a later overload of the group parsed and
+        ran, or the call was refused with a TypeError that lists the fault
+        or the converter's own refusal that stands in for it."""
+        if key[1] != "btp_IsAssignable":
+            return False
+        return any(entry.startswith(("call_", "ctor_")) for _, entry in got) or (
+            isinstance(error, TypeError) and (fault.text in str(error) or "can't build" in str(error)))
 
     def entry(self, replay):
         name = "%s.%s" % replay.key
@@ -144,13 +143,12 @@ class FaultSweep:
             result, error = self.guard.call(what, replay.fn)
             got = self.log.take()
             status = getattr(result, "status", None)
-            self.kx.lib.kxs_reset()    # the fault ends here
-            self.kx.lib.kxs_clear_queued()
+            self.kx.reset()    # the fault ends here
             del result
         if replay.key not in got:
             return False
-        if not release and not self.parsed_later(replay.key, got):
-            self.own_failure(what, fault, error, status, replay.key[1])
+        if not release and not self.argument_refused(replay.key, fault, got, error):
+            self.own_failure(what, fault, error, status)
         for text in reports:
             if fault.text is None or fault.text not in text:
                 self.guard.problem(what, "an unraisable report that is not the fault's: " + text)
@@ -166,10 +164,7 @@ class FaultSweep:
                                "without the fault %s" % (outcome(error), outcome(again)))
         return True
 
-    def own_failure(self, what, fault, error, status, entry):
-        if entry == "btp_IsAssignable" and isinstance(error, TypeError) and (
-                fault.text in str(error) or "can't build" in str(error)):
-            return    # the argument refused
+    def own_failure(self, what, fault, error, status):
         if fault.status is not None:
             if error is not None:
                 self.guard.problem(what, "the status should be the result: %s" % outcome(error))

@@ -22,6 +22,18 @@ def _alarm(signum, frame):
         raise KeyboardInterrupt("fuzz alarm")
 
 
+def _timed(fn, limit):
+    """fn(), interrupted by the alarm after `limit` seconds."""
+    global _armed
+    try:
+        _armed = True
+        signal.setitimer(signal.ITIMER_REAL, limit)
+        return fn()
+    finally:
+        _armed = False
+        signal.setitimer(signal.ITIMER_REAL, 0)
+
+
 def sanitizer_run():
     return "libasan" in os.environ.get("LD_PRELOAD", "")
 
@@ -81,19 +93,18 @@ class Guard:
 
     def call(self, what, fn):
         """(result, exception or None) of fn(); `what` names the call."""
-        global _armed
         self.calls += 1
         self.current = what
         print("#" + what, flush=True)
+        return self.checked(what, lambda: _timed(fn, self.limit))
+
+    def checked(self, what, fn):
+        """(result, exception or None) of fn(), checked as every call is. The
+        calls of other threads come here directly: they are not named on
+        stdout, and the alarm bounds the main thread's only."""
         result, error = None, None
         try:
-            try:
-                _armed = True
-                signal.setitimer(signal.ITIMER_REAL, self.limit)
-                result = fn()
-            finally:
-                _armed = False
-                signal.setitimer(signal.ITIMER_REAL, 0)
+            result = fn()
         except KeyboardInterrupt as e:
             self.interrupted += 1
             error = e

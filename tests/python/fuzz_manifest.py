@@ -71,9 +71,10 @@ class Manifest:
         found = self._by_short.get(name, [])
         return found[0] if len(found) == 1 else None
 
-    def entry_points(self):
-        """Every generated entry point, as (interop class, entry point)."""
-        return {(e["interop_class"], entry) for e in self.types.values()
+    def entry_points(self, types=None):
+        """Every generated entry point, or those of the entries `types`, as
+        (interop class, entry point)."""
+        return {(e["interop_class"], entry) for e in (self.types.values() if types is None else types)
                 for entry in e.get("bind_order", ())}
 
 

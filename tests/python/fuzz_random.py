@@ -8,7 +8,6 @@ reach .NET; the others have any count and mix of hostile values."""
 import enum
 import random
 
-from fuzz_values import NO_VALUE
 from fuzz_world import SLOTS
 
 SUBSTITUTED = 0.7   # the share of calls that substitute into a valid call
@@ -57,7 +56,7 @@ class RandomCalls:
         if key not in self.overloads:
             found = []
             for klass in cls.__mro__:
-                described = self.world.manifest.types.get(self.world.names.get(id(klass), ""))
+                described = self.world.described(klass)
                 if described is None:
                     continue
                 if op == "new":
@@ -80,8 +79,8 @@ class RandomCalls:
         if not overloads or rng.random() >= SUBSTITUTED:
             return None
         params = rng.choice(overloads)
-        args = [self.values.value(p, 0) for p in params]
-        if any(a is NO_VALUE for a in args):
+        args = self.values.arguments(params)
+        if args is None:
             return None
         named = [("typed %s" % p, a) for p, a in zip(params, args)]
         position = rng.randrange(len(named))
@@ -141,8 +140,5 @@ class RandomCalls:
             self.describe(index, target, receiver_name + ":" + type(receiver).__name__, named, kwargs),
             call)
         self.world.harvest(result)
-        if isinstance(result, list):
-            for item in result[:3]:
-                self.world.harvest(item)
         if index % 50 == 0:
             self.log.take()   # the log holds the long values that crossed

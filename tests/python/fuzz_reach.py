@@ -10,6 +10,9 @@ import fuzz_manifest
 
 # A logged call: "Class.Method", then its arguments in parentheses.
 _CALL = re.compile(r"([A-Za-z_][\w.+`\[\]]*)\.([A-Za-z_]\w*)(\(|$)")
+# The class of the stand-in's control interface, which the worker itself
+# calls (to make .NET objects and strings): its calls are none of the module's.
+CONTROL_INTERFACE = "Kxs.Control"
 
 
 class CallLog:
@@ -22,13 +25,14 @@ class CallLog:
         self.reached = set()
 
     def take(self):
-        """The entry points logged since the last take, as (class, entry)."""
+        """The entry points the module called since the last take, as
+        (class, entry)."""
         got = set()
         # The log holds the arguments as .NET decoded them, lone surrogates
         # included.
         for line in self.kx.call_log(errors="replace"):
             call = _CALL.match(line)
-            if call:
+            if call and call.group(1) != CONTROL_INTERFACE:
                 got.add(call.group(1, 2))
         self.kx.clear_calls()
         self.reached |= got & self.known
@@ -57,12 +61,9 @@ def fault_report(known, faulted, missed, limit=None):
     lines = ["faulted: %d of the %d generated entry points (a share that the seed rotates; all under "
              "the sanitizers), %d of the runtime and the support classes"
              % (generated, len(names), len(faulted) - generated)]
-    if missed:
-        lines.append("not faulted: sampled, but not reached under a fault (%d):" % len(missed))
-        for name in sorted(missed)[:limit]:
-            lines.append("  %s: %s" % (name, ", ".join(sorted(missed[name]))))
-        if limit is not None and len(missed) > limit:
-            lines.append("  ... and %d more" % (len(missed) - limit))
+    lines += _listed("not faulted: sampled, but not reached under a fault",
+                     ["%s: %s" % (name, ", ".join(sorted(missed[name]))) for name in sorted(missed)],
+                     limit)
     return "\n".join(lines)
 
 
@@ -71,11 +72,17 @@ def report(known, reached, why, limit=None):
     the run gave (a member the run never tried has none)."""
     lines = ["reach: %s" % ", ".join("%s %d/%d (%.1f%%)" % (k, n, t, 100.0 * n / t if t else 100.0)
                                      for k, n, t in figures(known, reached))]
-    missed = sorted(known - reached)
-    if missed:
-        lines.append("not reached (%d):" % len(missed))
-        for cls, entry in missed[:limit]:
-            lines.append("  %s.%s: %s" % (cls, entry, why.get("%s.%s" % (cls, entry), "not tried")))
-        if limit is not None and len(missed) > limit:
-            lines.append("  ... and %d more" % (len(missed) - limit))
+    names = ["%s.%s" % k for k in sorted(known - reached)]
+    lines += _listed("not reached", ["%s: %s" % (n, why.get(n, "not tried")) for n in names], limit)
     return "\n".join(lines)
+
+
+def _listed(title, rows, limit):
+    """The title with the count of the rows, then the rows (the first
+    `limit` of them, where given), indented; nothing for no rows."""
+    if not rows:
+        return []
+    lines = ["%s (%d):" % (title, len(rows))] + ["  " + row for row in rows[:limit]]
+    if limit is not None and len(rows) > limit:
+        lines.append("  ... and %d more" % (len(rows) - limit))
+    return lines

@@ -17,8 +17,8 @@ import sys
 import threading
 
 import fuzz_manifest
-from korvex_testing import error_left_pending
 from fuzz_values import NO_VALUE, ReentrantStream, hostile_for, reenter
+from fuzz_world import closer
 
 THREADS = 8
 
@@ -62,16 +62,12 @@ class Sequences:
         base = self.world.manifest.types.get(e.get("base") or "")
         return out + self._calls(base, True) if inherited and base else out
 
-    def _args(self, params, level=0):
-        args = [self.values.value(p, level) for p in params]
-        return None if any(a is NO_VALUE for a in args) else args
-
     def lifecycle(self, e):
         cls = self.world.python_class(e)
         name = e["python"]
         obj = None
         for o in e.get("constructors") or []:
-            args = self._args(o["params"])
+            args = self.values.arguments(o["params"])
             if args is not None:
                 obj = self.step("%s new" % name, lambda: cls(*args))
                 if obj is not None:
@@ -95,7 +91,7 @@ class Sequences:
             if self.rng.random() < 0.1:
                 gc.collect(0)
         for method, o in calls:
-            args = self._args(o["params"])
+            args = self.values.arguments(o["params"])
             if args is not None:
                 handed.append(self.step("%s.%s [%s]" % (name, method, o["entry"]),
                                         lambda m=method, a=args: getattr(obj, m)(*a)))
@@ -104,21 +100,20 @@ class Sequences:
             self.iterate_while_mutating(name, obj, props, calls)
         handed = [h for h in handed if type(h).__module__.startswith("korvex")]
         # Dispose, then use: every member again.
-        closer = getattr(obj, "dispose", None) or getattr(obj, "__exit__", None)
-        if closer is not None:
-            self.step("%s dispose" % name, lambda: obj.dispose() if hasattr(obj, "dispose")
-                      else obj.__exit__(None, None, None))
+        close = closer(obj)
+        if close is not None:
+            self.step("%s dispose" % name, close)
             for prop in props:
                 self.step("%s.%s after dispose" % (name, prop["name"]),
                           lambda n=prop["name"]: getattr(obj, n))
             for method, o in calls[:8]:
-                args = self._args(o["params"])
+                args = self.values.arguments(o["params"])
                 if args is not None:
                     self.step("%s.%s after dispose" % (name, method),
                               lambda m=method, a=args: getattr(obj, m)(*a))
         # What the object handed out outlives it: the object's handle is
         # released, then its results are used and fed to other members.
-        del obj, closer
+        del obj, close
         gc.collect(0)
         for h in handed[:6]:
             self.use(h)
@@ -133,7 +128,7 @@ class Sequences:
                 if described is None or described["kind"] == "enum" or \
                         not isinstance(obj, self.world.python_class(described)):
                     continue
-                args = self._args(o["params"])
+                args = self.values.arguments(o["params"])
                 if args is None:
                     continue
                 args[i] = [obj] if fuzz_manifest.parse_kind(p).wrapper == "sequence" else obj
@@ -148,7 +143,7 @@ class Sequences:
 
     def use(self, obj):
         """Every property of an object and a member fed with it."""
-        described = self.world.manifest.types.get(self.world.names.get(id(type(obj)), ""))
+        described = self.world.described(type(obj))
         if described is None:
             return
         for prop in (described.get("property_tables") or [])[:10]:
@@ -160,7 +155,7 @@ class Sequences:
                          if self.world.manifest.find(fuzz_manifest.parse_kind(p).base) is described]
                 if not kinds:
                     continue
-                receiver, args = self.world.instance(e), self._args(o["params"])
+                receiver, args = self.world.instance(e), self.values.arguments(o["params"])
                 if receiver is not None and args is not None:
                     args[kinds[0]] = obj
                     self.step("feed %s to %s.%s" % (described["python"], e["python"], method),
@@ -168,7 +163,7 @@ class Sequences:
                     return
 
     def iterate_while_mutating(self, name, obj, props, calls):
-        mutators = [m for m, o in calls if self._args(o["params"]) is not None]
+        mutators = [m for m, o in calls if self.values.arguments(o["params"]) is not None]
 
         def walk():
             seen = 0
@@ -178,7 +173,7 @@ class Sequences:
                     method = mutators[seen % len(mutators)]
                     o = next(o for m, o in calls if m == method)
                     try:
-                        getattr(obj, method)(*self._args(o["params"]))
+                        getattr(obj, method)(*self.values.arguments(o["params"]))
                     except Exception:
                         pass
                 if seen % 2:
@@ -203,7 +198,7 @@ class Sequences:
             for a, b in zip(overloads, overloads[1:]):
                 if len(a["params"]) != len(b["params"]) or not a["params"]:
                     continue
-                first, second = self._args(a["params"]), self._args(b["params"])
+                first, second = self.values.arguments(a["params"]), self.values.arguments(b["params"])
                 if first is None or second is None:
                     continue
                 mixed = [x if i % 2 else y for i, (x, y) in enumerate(zip(first, second))]
@@ -226,7 +221,7 @@ class Sequences:
             if target is not None:
                 members += [(t["name"], getattr(target, t["name"]), o) for o in t["overloads"]]
         for name, fn, o in members:
-            args = self._args(o["params"])
+            args = self.values.arguments(o["params"])
             if not args:
                 continue
             buffers = [i for i, p in enumerate(o["params"]) if p == "Bytes"]
@@ -261,7 +256,7 @@ class Sequences:
                     if "Stream" not in o["params"]:
                         continue
                     target = cls if t["static"] else receiver
-                    args = self._args(o["params"])
+                    args = self.values.arguments(o["params"])
                     if target is None or args is None:
                         continue
                     stream = ReentrantStream(b"# heading\n\ntext <b>bold</b>\n")
@@ -282,22 +277,12 @@ class Sequences:
         if not replays:
             return
         chosen = [replays[self.rng.randrange(len(replays))] for _ in range(48)]
-        problems = self.guard.problems
         interval = sys.getswitchinterval()
 
         def worker(k):
             for i in range(len(chosen)):
                 replay = chosen[(i * (k + 1)) % len(chosen)]
-                try:
-                    replay.fn()
-                except SystemError as e:
-                    problems.append("thread %d: %s: SystemError: %s" % (k, replay.what, e))
-                except Exception:
-                    pass
-                pending = error_left_pending()
-                if pending:
-                    problems.append("thread %d: %s: an exception was left pending: %s"
-                                    % (k, replay.what, pending))
+                self.guard.checked("thread %d: %s" % (k, replay.what), replay.fn)
         print("#sequence %d threads on %d calls" % (THREADS, len(chosen)), flush=True)
         sys.setswitchinterval(1e-5)
         try:

@@ -73,8 +73,7 @@ class Sweep:
         got = self.log.take()
         if self.outcomes is not None:
             self.outcomes.append((what, error))
-        for value in (result if isinstance(result, list) else [result])[:4]:
-            self.world.harvest(value)
+        self.world.harvest(result)
         for key in got:
             kept = self.replays if key in self.log.known else self.secondary
             if key not in kept:
@@ -192,7 +191,8 @@ class Sweep:
             for r in receivers[:RECEIVERS]:
                 self.call("typed %s iteration" % e["python"],
                           lambda r=r: [x for _, x in zip(range(3), iter(r))], r)
-        self.casts(e, cls, receivers)
+        own = receivers[0] if receivers else None
+        self.casts(e, cls, lambda: own, own)
         self.object_host(e, cls, receivers)
 
     def _rotated(self, items):
@@ -219,21 +219,23 @@ class Sweep:
         self.overload(e, put, "[]=", lambda r, a, k: r.__setitem__(0, a[0]), receivers)
         self.call("typed %s del []" % e["python"], lambda: receivers[0].__delitem__(0), receivers[0])
 
-    def casts(self, e, cls, receivers):
-        """The cast built-ins of the type, on its own objects and on others'."""
-        c = e["interop_class"]
-        own = receivers[0] if receivers else None
-        source = self._velmeta_object(e)
-        calls = [("btp_TypeOf", lambda: cls._type_of()),
-                 ("btp_CastTo", lambda: cls._cast_to(own)),
-                 ("btp_CastAs", lambda: cls._cast_as(own)),
-                 ("btp_IsAssignable", lambda: cls._is_assignable(own)),
-                 ("btp_ReInterpretObj", lambda: cls._reinterpret_obj(source())),
-                 ("btp_CastFrom", lambda: own._cast_from(cls._type_of()))]
+    def casts(self, e, cls, obj, receiver=None, more=()):
+        """The built-ins that the type binds: its type object, `more` (the
+        (entry point, call) of its own others), then the casts, of an object
+        of its own, `obj()`, and of a velmeta object of its .NET type."""
+        def velmeta():
+            return probe.velmeta_object(self.kx.new_generic_object(e["net"]))
+        calls = [("btp_TypeOf", lambda: cls._type_of())] + list(more) + [
+                 ("btp_CastTo", lambda: cls._cast_to(obj())),
+                 ("btp_CastAs", lambda: cls._cast_as(obj())),
+                 ("btp_IsAssignable", lambda: cls._is_assignable(obj())),
+                 ("btp_ReInterpretObj", lambda: cls._reinterpret_obj(velmeta())),
+                 ("btp_CastFrom", lambda: obj()._cast_from(cls._type_of()))]
         entries = set(e["bind_order"])
         for entry, fn in calls:
             if entry in entries:
-                self.attempt((c, entry), "typed %s.%s" % (e["python"], entry), fn, own)
+                self.attempt((e["interop_class"], entry), "typed %s.%s" % (e["python"], entry), fn,
+                             receiver)
 
     def object_host(self, e, cls, receivers):
         """The object host's built-ins on the type's first receiver, until
@@ -279,11 +281,6 @@ class Sweep:
             for what, op in calls:
                 self.call("support %s %s" % (name, what), lambda r=r, op=op, i=item: op(r, i), r)
 
-    def _velmeta_object(self, e):
-        def make():
-            return probe.velmeta_object(self.kx.new_generic_object(e["net"]))
-        return make
-
     def enumeration(self, e, cls):
         """The built-ins of an enumeration: of its members, and its casts of
         a boxed value of its own."""
@@ -292,19 +289,10 @@ class Sweep:
             self.why.update(("%s.%s" % (e["interop_class"], entry), "the enumeration has no members")
                             for entry in e["bind_order"])
             return
-        c = e["interop_class"]
         member = members[self.seed % len(members)]
-        source = self._velmeta_object(e)
 
         def boxed():
             # A wrapper of a .NET object of the enumeration's type.
             return probe.wrap(self.kx.new_generic_object(e["net"]), probe.RefWidget)
-        calls = [("btp_TypeOf", lambda: cls._type_of()),
-                 ("btp_AsUniEnum", lambda: member._as_uni_enum()),
-                 ("btp_GetType", lambda: member.get_type()),
-                 ("btp_CastTo", lambda: cls._cast_to(boxed())),
-                 ("btp_CastAs", lambda: cls._cast_as(boxed())),
-                 ("btp_IsAssignable", lambda: cls._is_assignable(boxed())),
-                 ("btp_ReInterpretObj", lambda: cls._reinterpret_obj(source()))]
-        for entry, fn in calls:
-            self.attempt((c, entry), "typed %s.%s" % (e["python"], entry), fn)
+        self.casts(e, cls, boxed, more=[("btp_AsUniEnum", lambda: member._as_uni_enum()),
+                                        ("btp_GetType", lambda: member.get_type())])

@@ -204,7 +204,7 @@ def hostile_for(kind_text, plain, action):
         return RaisingStr(plain)
     if kind.base in ("Single", "Double"):
         return RaisingFloat(plain)
-    if kind.base in ("Int32", "UInt32", "Int64", "UInt64", "Int16", "UInt16", "Byte", "SByte"):
+    if kind.base in _WIDTHS:    # the integer kinds
         return RaisingInt(plain) if action is None else Mutator(plain, action)
     return NO_VALUE
 
@@ -408,6 +408,12 @@ class TypedValues:
                 item = self.value(kind.base, 0)
             return [] if item is NO_VALUE or item is None else [item]
         return self.scalar(kind.base, level)
+
+    def arguments(self, params, level=0):
+        """A value of each parameter kind at the level, or None when one of
+        the kinds has none."""
+        args = [self.value(p, level) for p in params]
+        return None if any(a is NO_VALUE for a in args) else args
 
     def scalar(self, name, level):
         if name in _WIDTHS:

@@ -11,7 +11,6 @@ constructors, by wrapping a stand-in object of its kind, null-handle
 instances and disposed ones, and every wrapper that a call returned."""
 
 import enum
-import importlib
 import types
 
 import korvex.html
@@ -98,10 +97,11 @@ def _member_kind(value):
     return None
 
 
-def targets():
-    """Every (qualified type name, member, operation) to drive, in a fixed order."""
+def targets(types=None):
+    """Every (qualified type name, member, operation) to drive, in a fixed
+    order, of the (qualified name, type) pairs given (by default the tree's)."""
     out = []
-    for qualified, cls in public_types():
+    for qualified, cls in public_types() if types is None else types:
         # An enumeration's constructor and members are Python's own
         # (enum.Enum's machinery, which keeps the values it was called with).
         python_enum = issubclass(cls, enum.Enum)
@@ -126,18 +126,13 @@ def targets():
     return out
 
 
-def python_class(name):
-    """The Python type of a qualified name (a nested type's included)."""
-    parts = name.split(".")
-    for cut in range(len(parts) - 1, 0, -1):
-        try:
-            value = importlib.import_module(".".join(parts[:cut]))
-        except ImportError:
-            continue
-        for part in parts[cut:]:
-            value = getattr(value, part)
-        return value
-    raise LookupError(name)
+def closer(obj):
+    """What disposes of the object (its dispose, else its __exit__), or None."""
+    dispose = getattr(obj, "dispose", None)
+    if dispose is not None:
+        return dispose
+    leave = getattr(obj, "__exit__", None)
+    return None if leave is None else lambda: leave(None, None, None)
 
 
 # ------------------------------------------------------------ the receivers
@@ -162,7 +157,6 @@ class World:
         self.extra = []       # harvested results, bounded
         self._types = []      # .NET Type objects, for kinds of Type
         self._derived = {}
-        self._classes = {}
         self._namespaces = {e["python"]: e["net"] for e in manifest.modules}
         for qualified, cls in sorted(self.types.items()):
             pool = self.by_type[qualified]
@@ -183,16 +177,14 @@ class World:
         # Disposed instances: a second object of each disposable type.
         for qualified, pool in self.by_type.items():
             for obj in list(self.live[qualified][:2]):
-                closer = getattr(obj, "dispose", None) or getattr(obj, "__exit__", None)
-                if closer is None:
+                if closer(obj) is None:
                     continue
                 try:
                     handle = probe.handle_of(obj)
                     if not handle:
                         continue
                     again = probe.wrap(self.kx.lib.kxs_share_handle(handle), type(obj))
-                    (again.dispose() if hasattr(again, "dispose")
-                     else again.__exit__(None, None, None))
+                    closer(again)()
                     pool.append(again)
                 except Exception:
                     pass
@@ -267,10 +259,12 @@ class World:
         return True
 
     def python_class(self, described):
-        name = described["python"]
-        if name not in self._classes:
-            self._classes[name] = python_class(name)
-        return self._classes[name]
+        """The Python type of a described type: the tree holds each."""
+        return self.types[described["python"]]
+
+    def described(self, cls):
+        """The manifest's entry of a type of the tree, or None."""
+        return self.manifest.types.get(self.names.get(id(cls)))
 
     def instances(self, described):
         """Live objects of a described type or of a type derived from it: what
@@ -280,7 +274,7 @@ class World:
         if derived is None:
             derived = self._derived[id(cls)] = [
                 name for name, t in sorted(self.types.items()) if t is not cls and issubclass(t, cls)]
-        own = list(self.live.get(self.names.get(id(cls)), ()))
+        own = list(self.live.get(described["python"], ()))
         return own + [self.live[name][0] for name in derived if self.live.get(name)]
 
     def instance(self, described, level=0):
@@ -318,12 +312,15 @@ class World:
             return rng.choice(self.extra)
         return rng.choice(rng.choice(pools))
 
-    def harvest(self, value):
-        if value is None or len(self.extra) >= self.HARVEST_LIMIT:
-            return
-        if type(value).__module__.startswith("korvex"):
-            self.extra.append(value)
-            self.add(value)
+    def harvest(self, result):
+        """Keeps what a call returned, a wrapper or the first items of a
+        list, as receivers and arguments of later calls."""
+        for value in (result if isinstance(result, list) else [result])[:4]:
+            if len(self.extra) >= self.HARVEST_LIMIT:
+                return
+            if value is not None and type(value).__module__.startswith("korvex"):
+                self.extra.append(value)
+                self.add(value)
 
     def close(self):
         self.by_type.clear()

@@ -16,12 +16,12 @@ calls made, the problems found, the entry points reached (from the
 stand-in's call log) and why the others were not, the entry points
 faulted and those whose replay did not reach them under a fault.
 
-    python korvex_fuzz.py --refused SEED TYPE... [MANIFEST=path]
+    python korvex_fuzz.py --refused SEED [MANIFEST]
 
-runs under a stand-in that refuses one binding of each TYPE
-(KORVEX_STANDIN_REFUSE): every member of those types must raise the host's
-report of it, and the control type still reaches each of its entry
-points."""
+runs under a stand-in that refuses one binding of each of a few types
+(KORVEX_STANDIN_REFUSE, "class.entry,..."): every member of those types
+must raise the host's report of it, and the control type still reaches
+each of its entry points."""
 
 import gc
 import json
@@ -129,14 +129,13 @@ def run_chunk(seed, first, count, share, shares, manifest_path=None):
     sweep.support()
     phases.done("typed")
     rotation = 1 if fuzz_guard.sanitizer_run() else fuzz_faults.ROTATION
-    faults = fuzz_faults.FaultSweep(chunk.kx, chunk.guard, log, seed, rotation)
-    faults.run(sweep.replays, sample=True,
-               expected={(e["interop_class"], entry) for e in mine for entry in e.get("bind_order", ())})
-    faults.run(sweep.secondary, sample=False)
+    faults = fuzz_faults.FaultSweep(chunk.kx, chunk.guard, log, seed)
+    faults.run(sweep.replays, rotation, expected=chunk.manifest.entry_points(mine))
+    faults.run(sweep.secondary)
     phases.done("faults")
     fuzz_sequences.Sequences(sweep, random.Random(seed * 31 + share)).run(mine)
     phases.done("sequences")
-    plan = fuzz_world.targets()
+    plan = fuzz_world.targets(world.types.items())
     random.Random(seed).shuffle(plan)
     calls = fuzz_random.RandomCalls(seed, world, plan, sweep.values, chunk.guard, log, chunk.pool)
     for index in range(first, first + count):
@@ -163,22 +162,23 @@ def _refused_calls(guard, e, outcomes, entry):
         guard.problem("refused %s" % e["python"], "no member of the type was called")
 
 
-def run_refused(seed, names, manifest_path=None):
-    """Every member of the named types raises the host's report of its
-    refused binding (KORVEX_STANDIN_REFUSE: one "class.entry" per type) and
-    reaches none of its entry points; the control type, which the refusals
-    spare, still reaches each of its own."""
+def run_refused(seed, manifest_path=None):
+    """Every member of the types whose binding the stand-in refuses
+    (KORVEX_STANDIN_REFUSE: one "class.entry" per type) raises the host's
+    report of it and reaches none of its entry points; the control type,
+    which the refusals spare, still reaches each of its own."""
     chunk = Chunk(manifest_path)
     manifest, guard, log, world = chunk.manifest, chunk.guard, chunk.log, chunk.world
-    refusals = dict(b.rsplit(".", 1) for b in os.environ.get("KORVEX_STANDIN_REFUSE", "").split(",") if b)
-    refused = [manifest.types[n] for n in names]
+    refusals = [b.rsplit(".", 1) for b in os.environ["KORVEX_STANDIN_REFUSE"].split(",")]
+    by_class = {e["interop_class"]: e for e in manifest.types.values()}
+    names = [by_class[c]["python"] for c, _ in refusals]
     sweep = fuzz_typed.Sweep(world, guard, log, seed)
-    for e in refused:
+    for c, entry in refusals:
         sweep.outcomes = []
-        sweep.sweep(e)
-        _refused_calls(guard, e, sweep.outcomes, refusals.get(e["interop_class"]))
+        sweep.sweep(by_class[c])
+        _refused_calls(guard, by_class[c], sweep.outcomes, entry)
         sweep.outcomes = None
-    classes = {e["interop_class"] for e in refused}
+    classes = {c for c, _ in refusals}
     for key, replay in sorted(sweep.replays.items()):
         if key[0] in classes:
             guard.problem(replay.what, "reached %s.%s although the type's binding was refused" % key)
@@ -186,22 +186,19 @@ def run_refused(seed, names, manifest_path=None):
     control = manifest.types[CONTROL_TYPE]
     check = fuzz_typed.Sweep(world, guard, log, seed)
     check.sweep(control)
-    unreached = set(control["bind_order"]) - {entry for c, entry in check.replays
-                                              if c == control["interop_class"]}
+    unreached = manifest.entry_points([control]) - set(check.replays)
     if unreached:
         guard.problem("refused %s" % " ".join(names), "%s no longer reaches %s"
-                      % (CONTROL_TYPE, ", ".join(sorted(unreached))))
+                      % (CONTROL_TYPE, ", ".join(sorted(entry for _, entry in unreached))))
     del world, sweep, check
-    return chunk.finish(len(refused))
+    return chunk.finish(len(refusals))
 
 
 if __name__ == "__main__":
     import faulthandler
     faulthandler.enable()
     if sys.argv[1] == "--refused":
-        paths = [a[len("MANIFEST="):] for a in sys.argv[3:] if a.startswith("MANIFEST=")]
-        report = run_refused(int(sys.argv[2]), [a for a in sys.argv[3:] if "=" not in a],
-                             paths[0] if paths else None)
+        report = run_refused(int(sys.argv[2]), sys.argv[3] if len(sys.argv) > 3 else None)
     else:
         seed, first, count, share, shares = (int(a) for a in sys.argv[1:6])
         report = run_chunk(seed, first, count, share, shares,

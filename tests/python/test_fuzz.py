@@ -69,24 +69,29 @@ def validity_chain(manifest, name):
 
 
 def refused_bindings(manifest, base):
-    """A sample of types, each with one of its entry points to refuse; none
-    of them is the control type or a link of its validity chain."""
+    """The bindings to refuse, "class.entry": one entry point of each of a
+    sample of types, none of them the control type or a link of its
+    validity chain."""
     rng = random.Random(base)
     spared = validity_chain(manifest, korvex_fuzz.CONTROL_TYPE)
     names = sorted(n for n, e in manifest.types.items() if e.get("bind_order") and n not in spared)
     chosen = rng.sample(names, REFUSED_TYPES)
     refused = ["%s.%s" % (manifest.types[n]["interop_class"],
                           rng.choice(manifest.types[n]["bind_order"])) for n in chosen]
-    return chosen, refused
+    return refused
+
+
+def last_call(out):
+    """The description of the last call a chunk started, from its stdout."""
+    calls = [l for l in out.splitlines() if l.startswith("#")]
+    return calls[-1] if calls else "(before the first call)"
 
 
 def chunk_failures(name, proc, out, err):
     """What went wrong in one chunk, as lines of text (none when it passed),
     and its report."""
-    lines = out.splitlines()
-    calls = [l for l in lines if l.startswith("#")]
-    reports = [l for l in lines if l.startswith("KORVEX-FUZZ ")]
-    last = calls[-1] if calls else "(before the first call)"
+    reports = [l for l in out.splitlines() if l.startswith("KORVEX-FUZZ ")]
+    last = last_call(out)
     problems = []
     if proc.returncode != 0:
         how = ("killed by signal %d" % -proc.returncode if proc.returncode < 0
@@ -139,7 +144,7 @@ class Fuzz(unittest.TestCase):
         # of another entry point's call: the reach reads one call, the id's.
         import korvex.html
         kx = korvex_testing.standin()
-        manifest = fuzz_manifest.Manifest(json.loads(korvex_testing.manifest_text()))
+        manifest = fuzz_manifest.load()
         element = manifest.types["korvex.html.dom.Element"]["interop_class"]
         url = manifest.types["korvex.html.Url"]["interop_class"]
         self.assertIn((url, "get_Href"), manifest.entry_points())
@@ -166,10 +171,9 @@ class Fuzz(unittest.TestCase):
                    worker + [str(base), str(first), str(min(CHUNK, total - first)), str(share),
                              str(len(starts)), manifest_path], None)
                   for share, first in enumerate(starts)]
-        names, refused = refused_bindings(manifest, base)
+        refused = refused_bindings(manifest, base)
         chunks.append(("refusing %s" % ", ".join(refused),
-                       worker + ["--refused", str(base)] + names + ["MANIFEST=" + manifest_path],
-                       ",".join(refused)))
+                       worker + ["--refused", str(base), manifest_path], ",".join(refused)))
         failures, running, reached, why = [], [], set(), {}
         faulted, fault_missed = set(), {}
         started = time.time()
@@ -191,9 +195,7 @@ class Fuzz(unittest.TestCase):
             except subprocess.TimeoutExpired:
                 proc.kill()
                 out, err = proc.communicate()
-                failures.append("the chunk %s hung; last: %s"
-                                % (name, ([l for l in out.splitlines() if l.startswith("#")]
-                                          or ["-"])[-1]))
+                failures.append("the chunk %s hung; last: %s" % (name, last_call(out)))
                 continue
             problems, report = chunk_failures(name, proc, out, err)
             failures.extend("[%s] %s" % (name, p) for p in problems)
@@ -201,8 +203,8 @@ class Fuzz(unittest.TestCase):
                 reached.update(tuple(k.rsplit(".", 1)) for k in report["reached"])
                 why.update(report["why"])
                 faulted.update(report["faulted"])
-                for name, faults in report["fault_missed"].items():
-                    fault_missed.setdefault(name, set()).update(faults)
+                for entry, faults in report["fault_missed"].items():
+                    fault_missed.setdefault(entry, set()).update(faults)
         known = manifest.entry_points()
         sys.stderr.write("\nfuzzing with seed %d (%d random calls, %.0f s)\n%s\n%s\n"
                          % (base, total, time.time() - started,
