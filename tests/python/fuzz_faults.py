@@ -27,6 +27,8 @@ not counted as faulted: it is listed with those faults."""
 
 import zlib
 
+from korvex_testing import unraisable_reports
+
 ROTATION = 4
 
 
@@ -139,7 +141,7 @@ class FaultSweep:
         entry point (nothing checked)."""
         what = "fault [%s] of %s.%s in %s" % ((fault.name,) + replay.key + (replay.what,))
         fault.script(self.kx, *replay.key)
-        with self.guard.window() as reports:
+        with unraisable_reports() as reports:
             result, error = self.guard.call(what, replay.fn)
             got = self.log.take()
             status = getattr(result, "status", None)

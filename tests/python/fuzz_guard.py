@@ -4,8 +4,6 @@ call may do: raise SystemError, leave an exception pending, or report an
 exception as unraisable outside the window of a fault that fails on
 purpose (the fault sweep's)."""
 
-import contextlib
-import io
 import os
 import signal
 import sys
@@ -38,11 +36,6 @@ def sanitizer_run():
     return "libasan" in os.environ.get("LD_PRELOAD", "")
 
 
-# Before sys.unraisablehook (3.8) the interpreter writes each unraisable
-# report to sys.stderr, beginning with this line.
-UNRAISABLE_MARK = "Exception ignored in"
-
-
 class Guard:
     """Runs calls and keeps the problems they show."""
 
@@ -52,44 +45,21 @@ class Guard:
         self.calls = 0
         self.current = "(before the first call)"
         self.limit = 1.5 if sanitizer_run() else 0.5
-        self._window = None
         signal.signal(signal.SIGALRM, _alarm)
         if hasattr(sys, "unraisablehook"):
             sys.unraisablehook = self._unraisable
-        # (Before 3.8 a report outside a window reaches the chunk's stderr,
-        # which the test reads.)
+        # (A fault's window takes the reports made inside it:
+        # korvex_testing.unraisable_reports. Before 3.8 a report outside a
+        # window reaches the chunk's stderr, which the test reads.)
 
     def _unraisable(self, record):
         text = "%s: %s" % (getattr(record.exc_type, "__name__", record.exc_type), record.exc_value)
-        if self._window is not None:
-            self._window.append(text)
-        else:
-            self.problem(self.current, "unraisable outside a fault: " + text)
+        self.problem(self.current, "unraisable outside a fault: " + text)
 
     def close(self):
         """Reports after the chunk's (at shutdown) go to stderr again."""
         if hasattr(sys, "unraisablehook"):
             sys.unraisablehook = sys.__unraisablehook__
-
-    @contextlib.contextmanager
-    def window(self):
-        """The unraisable reports made inside: a list of their texts (the
-        exception's type and text; before 3.8, the whole report as the
-        interpreter wrote it), filled when the window closes."""
-        reports, saved = [], None
-        self._window = reports
-        if not hasattr(sys, "unraisablehook"):
-            saved, sys.stderr = sys.stderr, io.StringIO()
-        try:
-            yield reports
-        finally:
-            self._window = None
-            if saved is not None:
-                text, sys.stderr = sys.stderr.getvalue(), saved
-                head, _, rest = text.partition(UNRAISABLE_MARK)
-                saved.write(head)
-                if rest:
-                    reports.extend(UNRAISABLE_MARK + r for r in rest.split(UNRAISABLE_MARK))
 
     def call(self, what, fn):
         """(result, exception or None) of fn(); `what` names the call."""

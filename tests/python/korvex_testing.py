@@ -1,8 +1,10 @@
 """Helpers shared by the Python suites: the stand-in's control interface and
 subprocesses that import the module under a chosen environment."""
 
+import contextlib
 import ctypes
 import gc
+import io
 import json
 import os
 import struct
@@ -514,6 +516,39 @@ def error_left_pending():
         return bool(_pending())
     except BaseException as e:
         return "%s: %s" % (type(e).__name__, e)
+
+
+# Before sys.unraisablehook (3.8) the interpreter writes each unraisable
+# report to sys.stderr, beginning with this line.
+UNRAISABLE_MARK = "Exception ignored in"
+
+
+@contextlib.contextmanager
+def unraisable_reports():
+    """The unraisable reports made inside, as a list filled when the block
+    ends: "<type name>: <text>" of each exception, or, before 3.8, each whole
+    report as the interpreter wrote it to stderr (what stderr got besides
+    goes on to it)."""
+    reports = []
+    if hasattr(sys, "unraisablehook"):
+        def hook(record):
+            reports.append("%s: %s" % (getattr(record.exc_type, "__name__", record.exc_type),
+                                       record.exc_value))
+        saved, sys.unraisablehook = sys.unraisablehook, hook
+        try:
+            yield reports
+        finally:
+            sys.unraisablehook = saved
+        return
+    saved, sys.stderr = sys.stderr, io.StringIO()
+    try:
+        yield reports
+    finally:
+        text, sys.stderr = sys.stderr.getvalue(), saved
+        head, _, rest = text.partition(UNRAISABLE_MARK)
+        saved.write(head)
+        if rest:
+            reports.extend(UNRAISABLE_MARK + r for r in rest.split(UNRAISABLE_MARK))
 
 
 def error(fn, *args, **kwargs):

@@ -102,10 +102,10 @@ def chunk_failures(name, proc, out, err):
         problems.append("sanitizer report during %s: %s" % (last, marks[0]))
     # Unraisable reports that no hook took: all of them before 3.8, and at
     # shutdown, after the chunk's report.
-    ignored = err.split(fuzz_guard.UNRAISABLE_MARK)[1:]
+    ignored = err.split(korvex_testing.UNRAISABLE_MARK)[1:]
     if ignored:
         problems.append("%d unraisable report(s) on stderr, the first: %s%s"
-                        % (len(ignored), fuzz_guard.UNRAISABLE_MARK, ignored[0][:600]))
+                        % (len(ignored), korvex_testing.UNRAISABLE_MARK, ignored[0][:600]))
     if not problems and not reports:
         problems.append("the chunk %s gave no report" % name)
     report = json.loads(reports[-1][len("KORVEX-FUZZ "):]) if reports else None

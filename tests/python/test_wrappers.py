@@ -7,7 +7,7 @@ import tracemalloc
 import unittest
 
 import _korvex_runtime_probe as probe
-from korvex_testing import error_left_pending, run_python, standin
+from korvex_testing import error_left_pending, run_python, standin, unraisable_reports
 
 WIDGET = "Kxs.Test.Widget"          # registered, lists IWidget as implicit
 LOOSE = "Kxs.Test.Loose"            # registered, does not list IWidget
@@ -98,43 +98,33 @@ class FailedRelease(Case):
     def die(self, make, how):
         """`how` makes a fresh wrapper, through the callable it is given, and
         lets it die while the release fails; its result, whether an exception
-        was left pending, and the unraisable reports (or, before
-        sys.unraisablehook, the text on stderr)."""
-        import io
-        handles, seen, stderr = [], [], io.StringIO()
+        was left pending, and the unraisable reports."""
+        handles = []
 
         def fresh():
             wrapper = make()
             handles.append(probe.handle_of(wrapper))
             self.kx.raise_on(*self.FREE, "System.InvalidOperationException", "boom")
             return wrapper
-        hook = getattr(sys, "unraisablehook", None)
-        saved_stderr, sys.stderr = sys.stderr, stderr
-        if hook is not None:
-            sys.unraisablehook = seen.append
         try:
-            outcome = how(fresh)
-            pending = error_left_pending()
+            with unraisable_reports() as reports:
+                outcome = how(fresh)
+                pending = error_left_pending()
         finally:
-            sys.stderr = saved_stderr
-            if hook is not None:
-                sys.unraisablehook = hook
             # The failed releases left their handles live; the reset that
             # ends the fault releases them.
             unreleased = self.kx.live_handles()
             self.kx.reset()
         self.assertEqual(len(handles), unreleased - self.kx.live_handles())
-        reports = ([(type(u.exc_value), str(u.exc_value)) for u in seen] if hook is not None
-                   else stderr.getvalue())
         return outcome, pending, reports
 
     def assertReported(self, reports):
         message = "Proxy error(System.InvalidOperationException): boom"
-        if isinstance(reports, str):
-            self.assertIn("Exception ignored in", reports)
-            self.assertIn(message, reports)
+        if hasattr(sys, "unraisablehook"):
+            self.assertEqual(["RuntimeError: " + message], reports)
         else:
-            self.assertEqual([(RuntimeError, message)], reports)
+            (report,) = reports
+            self.assertIn(message, report)
 
     def test_a_failed_release_is_unraisable(self):
         def dropped(fresh):
