@@ -31,6 +31,7 @@ PyObject* take_pending() {
 }
 
 void chain_format_v(PyObject* type, const char* format, va_list args) {
+    if (korvex::fatal_error_pending()) return;
     PyObject* old_value = PyErr_Occurred() ? take_pending() : nullptr;
     PyErr_FormatV(type, format, args);
     if (old_value != nullptr) chain_onto(old_value);
@@ -49,6 +50,14 @@ void PyShlErr_ChainFormat(PyObject* type, const char* format, ...) {
     va_list args;
     va_start(args, format);
     chain_format_v(type, format, args);
+    va_end(args);
+}
+
+void PyShlErr_ReplaceFormat(PyObject* type, const char* format, ...) {
+    if (!korvex::clear_unless_fatal()) return;
+    va_list args;
+    va_start(args, format);
+    PyErr_FormatV(type, format, args);
     va_end(args);
 }
 
@@ -103,7 +112,7 @@ void PyShlErr_UnableToImportNestedType(const char* container_name, PyObject* att
 }
 
 void PyShlErr_EnumTypeInitialization(const char* message, const char* enum_name) {
-    PyErr_SetString(PyExc_TypeError, message);
+    PyShlErr_ReplaceFormat(PyExc_TypeError, "%s", message);
     chain_import_error(korvex::msg::kEnumTypeInit, enum_name);
 }
 
@@ -114,4 +123,10 @@ bool korvex::is_fatal_error(PyObject* type) {
     return !PyErr_GivenExceptionMatches(type, PyExc_Exception) ||
            PyErr_GivenExceptionMatches(type, PyExc_MemoryError) ||
            PyErr_GivenExceptionMatches(type, PyExc_RecursionError);
+}
+
+bool korvex::clear_unless_fatal() {
+    if (fatal_error_pending()) return false;
+    PyErr_Clear();
+    return true;
 }

@@ -3,6 +3,10 @@
 //
 // The PyShlErr_* helpers raise ImportError chained onto the pending
 // exception (as `raise ... from pending`), or plain when nothing is pending.
+//
+// None of these raises an error of the module's own over an exception that
+// must reach the caller at once (see fatal_error_pending): that one stays
+// pending as itself.
 #pragma once
 
 #include "support/py_compat.h"
@@ -10,6 +14,9 @@
 // Raises `type` with the formatted text as a direct consequence of the
 // pending exception, which becomes its __cause__ and __context__.
 void PyShlErr_ChainFormat(PyObject* type, const char* format, ...);
+// Raises `type` with the formatted text in place of the pending exception,
+// which is dropped.
+void PyShlErr_ReplaceFormat(PyObject* type, const char* format, ...);
 // The same, or a plain raise when nothing is pending; `message` is a format
 // without arguments.
 void PyShlErr_ChainOrFormat(PyObject* type, const char* message);
@@ -37,6 +44,10 @@ namespace korvex {
 bool fatal_error_pending();
 // The same test of an exception type (false for null).
 bool is_fatal_error(PyObject* type);
+// Clears the pending exception unless it is one of those: true when nothing
+// is left pending. The one way to clear an exception in order to answer
+// otherwise or raise another.
+bool clear_unless_fatal();
 
 // Module-initialisation codes.
 enum InitCode : int {
