@@ -45,4 +45,15 @@ void keep_for_call(PyObject* type, PyObject* value, PyObject* traceback) {
     call->kept = kept;
 }
 
+bool keep_pending_for_call() {
+    if (!fatal_error_pending()) return false;
+    PyObject *type, *value, *traceback;
+    compat::fetch_normalized(&type, &value, &traceback);
+    keep_for_call(type, value, traceback);
+    Py_XDECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(traceback);
+    return true;
+}
+
 }  // namespace korvex

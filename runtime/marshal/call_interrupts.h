@@ -24,4 +24,9 @@ namespace korvex {
 // other exception, outside every call, or when the call keeps one already.
 void keep_for_call(PyObject* type, PyObject* value, PyObject* traceback);
 
+// For a callback that cannot pass an exception on: when the pending one must
+// propagate, keeps it for the call as above and clears it (true); false,
+// leaving it pending, for any other.
+bool keep_pending_for_call();
+
 }  // namespace korvex

@@ -46,7 +46,7 @@ PyRef format_short(PyObject* type, PyObject* value) {
     if (type != nullptr) {
         name.reset(PyObject_GetAttr(type, PyBndIdType_Qualname));
         if (!name || !PyUnicode_Check(name.get())) {
-            PyErr_Clear();
+            if (!korvex::clear_unless_fatal()) return PyRef();
             name.reset(PyObject_Str(type));
             if (!name) return PyRef();
         }
@@ -74,7 +74,7 @@ int fn_catch_and_clear_py_error(PyObject** kept, korvex::PyStringArg* text) {
     PyRef message;
     if (value) {
         message = format_with_traceback(type.get(), value.get(), traceback.get());
-        if (!message) {
+        if (!message && !korvex::keep_pending_for_call()) {
             // Keep the formatter's failure aside and fall back to the short text.
             korvex::compat::fetch_normalized(&aside_type, &aside_value, &aside_traceback);
         }
@@ -100,6 +100,9 @@ int fn_catch_and_clear_py_error(PyObject** kept, korvex::PyStringArg* text) {
             korvex::compat::restore(aside_type, aside_value, aside_traceback);
         }
     }
-    if (PyErr_Occurred()) PyErr_WriteUnraisable(PyBndIdTraceBack_FormatExceptionWarning);
+    // What the text's making raised: an interrupt is kept for the call,
+    // anything else reported as unraisable.
+    if (PyErr_Occurred() && !korvex::keep_pending_for_call())
+        PyErr_WriteUnraisable(PyBndIdTraceBack_FormatExceptionWarning);
     return result;
 }

@@ -6,6 +6,7 @@
 #include "support/identifiers.h"
 #include "support/messages.h"
 #include "support/py_ref.h"
+#include "marshal/call_interrupts.h"
 #include "marshal/scalar_convert.h"
 #include "marshal/string_marshal.h"
 
@@ -81,15 +82,6 @@ PyRef call_seek(PyObject* stream, std::int64_t offset, std::int32_t whence) {
                                             origin.get(), nullptr));
 }
 
-// Clears the pending exception, except those that must reach the caller at
-// once (an interrupt, an exit, exhausted memory or recursion): true when it
-// was cleared.
-bool clear_unless_fatal() {
-    if (korvex::fatal_error_pending()) return false;
-    PyErr_Clear();
-    return true;
-}
-
 }  // namespace
 
 extern "C" {
@@ -140,10 +132,10 @@ std::int32_t fn_clbk_rawio_truncate(PyObject* stream, std::int64_t length) {
     PyRef told(PyObject_CallMethodObjArgs(stream, PyBndIdRawIo_Tell, nullptr));
     long long position = -1;
     if (told) position = PyLong_AsLongLong(told.get());
-    if (PyErr_Occurred()) return clear_unless_fatal() ? 0 : -1;
+    if (PyErr_Occurred()) return korvex::clear_unless_fatal() ? 0 : -1;
     if (length >= 0 && position >= 0 && position > length) {
         PyRef moved = call_seek(stream, length, 0);
-        if (!moved && !clear_unless_fatal()) return -1;
+        if (!moved && !korvex::clear_unless_fatal()) return -1;
     }
     return 0;
 }
@@ -158,7 +150,9 @@ void fn_clbk_rawio_close(PyObject* stream) {
     const bool pending = PyErr_Occurred() != nullptr;
     if (pending) korvex::compat::fetch_normalized(&type, &value, &traceback);
     PyRef result(PyObject_CallMethodObjArgs(stream, PyBndIdRawIo_Close, nullptr));
-    if (!result) PyErr_WriteUnraisable(stream);
+    // .NET is not told of a failed close: an interrupt is kept for the call,
+    // anything else reported as unraisable.
+    if (!result && !korvex::keep_pending_for_call()) PyErr_WriteUnraisable(stream);
     if (pending) korvex::compat::restore(type, value, traceback);
 }
 
