@@ -16,7 +16,8 @@ namespace {
 // Every entry point imports the C API afresh into the file-local pointer of
 // <datetime.h>, which the steps of that call then read.
 bool import_datetime_api() {
-    PyDateTimeAPI = static_cast<PyDateTime_CAPI*>(PyCapsule_Import(PyDateTime_CAPSULE_NAME, 0));
+    PyDateTimeAPI = static_cast<PyDateTime_CAPI*>(
+        PyShImport_ImportCapsule("datetime", PyDateTime_CAPSULE_NAME));
     return PyDateTimeAPI != nullptr;
 }
 

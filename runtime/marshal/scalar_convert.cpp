@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "support/errors.h"
 #include "support/identifiers.h"
 #include "support/messages.h"
 #include "support/module_helpers.h"
@@ -158,8 +159,7 @@ PyObject* fn_encode_utf16_units(PyObject* str) {
         return nullptr;
     }
     if (korvex::compat::unicode_needs_ready(str) && korvex::compat::unicode_make_ready(str) < 0) {
-        PyErr_Clear();
-        PyErr_SetString(PyExc_TypeError, msg::kUnicodeNotReady);
+        PyShlErr_ReplaceFormat(PyExc_TypeError, "%s", msg::kUnicodeNotReady);
         return nullptr;
     }
     PyObject* encoded = PyUnicode_AsUTF16String(str);
@@ -248,8 +248,7 @@ int fn_read_py_vers_long(PyObject* obj, std::int64_t* out) {
             return 3;
         }
     }
-    PyErr_Clear();
-    PyErr_Format(PyExc_TypeError, msg::kCantBuildIntegerValue, Py_TYPE(obj)->tp_name);
+    PyShlErr_ReplaceFormat(PyExc_TypeError, msg::kCantBuildIntegerValue, Py_TYPE(obj)->tp_name);
     return 0;
 }
 

@@ -14,8 +14,7 @@ using korvex::PyRef;
 
 int fn_conv_py_string_to_clr_string_value(PyObject* str, PyStringArg* out) {
     if (korvex::compat::unicode_needs_ready(str) && korvex::compat::unicode_make_ready(str) < 0) {
-        PyErr_Clear();
-        PyErr_SetString(PyExc_TypeError, korvex::msg::kUnicodeNotReady);
+        PyShlErr_ReplaceFormat(PyExc_TypeError, "%s", korvex::msg::kUnicodeNotReady);
         return 0;
     }
     const int kind = PyUnicode_KIND(str);
@@ -105,8 +104,7 @@ int fn_conv_py_strorpath_to_clr_string(PyObject* obj, PyEphStrArg* out) {
 
 int fn_read_py_buffer(PyObject* obj, Py_buffer* view, PyBytesArg* info) {
     if (PyObject_GetBuffer(obj, view, PyBUF_SIMPLE) < 0) {
-        PyErr_Clear();
-        PyErr_SetString(PyExc_BufferError, korvex::msg::kCantGetInternalBuffer);
+        PyShlErr_ReplaceFormat(PyExc_BufferError, "%s", korvex::msg::kCantGetInternalBuffer);
         return 0;
     }
     info->owns_buffer = 1;
@@ -204,8 +202,9 @@ PyTypeObject make_shl_buffer_view_type() {
 // Releases every memoryview that still shares an export of `view`, so that
 // the managed buffers behind them let go of it. A memoryview does not refer
 // to its exporter but to a managed buffer that holds the export: the views
-// are the referrers of the referrers of `view`. Failures are cleared; the
-// caller counts what is left.
+// are the referrers of the referrers of `view`. Failures are cleared, but
+// for one that must reach the caller at once, which ends the search and
+// stays pending; the caller counts what is left.
 void release_memoryviews_of(PyObject* view) {
     PyRef gc(PyImport_ImportModule("gc"));
     PyRef get_referrers(gc ? PyObject_GetAttr(gc.get(), PyBndIdGc_GetReferrers) : nullptr);
@@ -215,14 +214,15 @@ void release_memoryviews_of(PyObject* view) {
     PyRef candidates(holder_tuple ? PyObject_Call(get_referrers.get(), holder_tuple.get(), nullptr)
                                   : nullptr);
     if (!candidates || !PyList_Check(candidates.get())) {
-        PyErr_Clear();
+        korvex::clear_unless_fatal();
         return;
     }
     for (Py_ssize_t i = 0; i < PyList_GET_SIZE(candidates.get()); ++i) {
         PyObject* candidate = PyList_GET_ITEM(candidates.get(), i);
         if (!PyMemoryView_Check(candidate) || PyMemoryView_GET_BASE(candidate) != view) continue;
         PyRef done(PyObject_CallMethodObjArgs(candidate, PyBndIdMemoryView_Release, nullptr));
-        if (!done) PyErr_Clear();  // a memoryview with exports of its own
+        // A memoryview with exports of its own refuses.
+        if (!done && !korvex::clear_unless_fatal()) return;
     }
 }
 
@@ -258,6 +258,17 @@ int fn_release_shlbuffer_view(PyObject* view) {
     const bool pending = PyErr_Occurred() != nullptr;
     if (pending) korvex::compat::fetch_normalized(&type, &value, &traceback);
     release_memoryviews_of(view);
+    if (PyErr_Occurred()) {
+        // An interrupt met on the way: it ends the call, unless the call was
+        // ending with one already, which stands.
+        if (!korvex::is_fatal_error(type)) {
+            Py_XDECREF(type);
+            Py_XDECREF(value);
+            Py_XDECREF(traceback);
+            return -1;
+        }
+        PyErr_Clear();
+    }
     if (pending) korvex::compat::restore(type, value, traceback);
     if (shl->exports == 0) return 0;
     if (pending)

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "support/errors.h"
 #include "support/identifiers.h"
 #include "support/py_ref.h"
 
@@ -119,7 +120,7 @@ bool korvex::ifcs_contain(PyObject* set, PyTypeObject* interface_type) {
     if (!PyAnySet_Check(set)) return false;
     const int found = PySet_Contains(set, reinterpret_cast<PyObject*>(interface_type));
     if (found < 0) {
-        PyErr_Clear();
+        korvex::clear_unless_fatal();  // one that must propagate is left pending
         return false;
     }
     return found == 1;

@@ -43,7 +43,8 @@ bool fn_has_external_ancestor_markattr(PyObject* object, PyTypeObject* ancestor)
 namespace korvex {
 // The additional interfaces that a type's own dictionary lists (a set,
 // borrowed), or null; and whether such a set holds `interface_type`. Neither
-// raises.
+// raises, but for an interrupt met while a set compares its members, which
+// is left pending (the answer is then false).
 PyObject* additional_ifcs_of(PyTypeObject* type);
 bool ifcs_contain(PyObject* set, PyTypeObject* interface_type);
 }  // namespace korvex

@@ -46,7 +46,7 @@ bool AssignableAnswers::lists_interface(PyObject* object, PyTypeObject* interfac
         if (PyAnySet_CheckExact(interfaces_) && PySet_GET_SIZE(interfaces_) <= kListed) {
             PyRef iterator(PyObject_GetIter(interfaces_));
             if (!iterator) {
-                PyErr_Clear();  // the set answers instead
+                if (!clear_unless_fatal()) return false;  // else the set answers instead
             } else {
                 int count = 0;
                 // Borrowed: only compared with, and the owned set keeps them.
@@ -54,10 +54,10 @@ bool AssignableAnswers::lists_interface(PyObject* object, PyTypeObject* interfac
                     if (count < kListed) members_[count++] = member;
                     Py_DECREF(member);
                 }
-                if (PyErr_Occurred())
-                    PyErr_Clear();  // the set answers instead
-                else
+                if (!PyErr_Occurred())
                     listed_ = count;
+                else if (!clear_unless_fatal())  // else the set answers instead
+                    return false;
             }
         }
     }
@@ -100,6 +100,7 @@ Wrapped convert_wrapped(const WrappedParam& param, PyObject* object, VariantArg*
             *out = {kind, clr_handle(object)};
             return Wrapped::kConverted;
         }
+        if (PyErr_Occurred()) return Wrapped::kFailed;  // the interface look-up was interrupted
     }
     // Classes are asked with a reference handle, the other shapes with the
     // handle's kind.

@@ -100,11 +100,13 @@ PyTypeObject make_version_type() {
     return type;
 }
 
-// The threshold or version attribute of a sibling, if it is a version object.
+// The threshold or version attribute of a sibling, if it is a version
+// object; null, with an exception only where its read raised one that must
+// reach the caller at once.
 PyRef get_version_attribute(PyObject* module, PyObject* name) {
     PyRef value(PyObject_GetAttr(module, name));
     if (!value) {
-        PyErr_Clear();
+        korvex::clear_unless_fatal();
         return value;
     }
     if (!PyShVersionAttr_Check(value.get())) value.reset();
@@ -162,6 +164,7 @@ PyObject* PyShImport_ImportRefModule(const char* importer_name, const char* modu
     // fields cannot be read.
     PyRef version = get_version_attribute(module.get(), PyBndIdOwn_Version);
     if (!version) {
+        if (PyErr_Occurred()) return nullptr;
         PyErr_Format(PyExc_ImportError, korvex::msg::kSiblingNoVersion, module_name, module_name);
         return nullptr;
     }
@@ -174,6 +177,7 @@ PyObject* PyShImport_ImportRefModule(const char* importer_name, const char* modu
     PyRef threshold =
         get_version_attribute(module.get(), PyBndIdOwn_BackwardCompatibilityThreshold);
     if (!threshold) {
+        if (PyErr_Occurred()) return nullptr;
         PyErr_Format(PyExc_ImportError, korvex::msg::kSiblingNoThreshold, module_name,
                      module_name);
         return nullptr;

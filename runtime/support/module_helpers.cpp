@@ -75,3 +75,11 @@ PyObject* PyShImport_ImportTypeExV(const char* module_name, int count, ...) {
     va_end(names);
     return current.release();
 }
+
+void* PyShImport_ImportCapsule(const char* module_name, const char* capsule_name) {
+    if (PyDict_GetItemString(PyImport_GetModuleDict(), module_name) == nullptr) {
+        PyRef module(PyImport_ImportModule(module_name));
+        if (!module) return nullptr;
+    }
+    return PyCapsule_Import(capsule_name, 0);
+}

@@ -14,3 +14,7 @@ PyObject* PyShImport_ImportTypeEx(const char* module_name, PyObject* attribute_n
 // PyShImport_ImportTypeEx on the first name, then each further name as a
 // type nested in the type found so far; returns the last.
 PyObject* PyShImport_ImportTypeExV(const char* module_name, int count, ...);
+// PyCapsule_Import of "<module>.<attribute>...", except that a module not
+// imported yet is imported first, so that its failure is raised as itself
+// (PyCapsule_Import raises its own ImportError in place of it).
+void* PyShImport_ImportCapsule(const char* module_name, const char* capsule_name);

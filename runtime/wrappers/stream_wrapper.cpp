@@ -296,8 +296,7 @@ public:
     // object gives no C-contiguous buffer of the kind asked for.
     bool get(PyObject* object, int flags, const char* refused, const char* not_contiguous) {
         if (PyObject_GetBuffer(object, &view_, flags) < 0) {
-            PyErr_Clear();
-            PyErr_Format(PyExc_TypeError, refused, type_name_for_message(object));
+            PyShlErr_ReplaceFormat(PyExc_TypeError, refused, type_name_for_message(object));
             return false;
         }
         held_ = true;
