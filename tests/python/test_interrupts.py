@@ -1,0 +1,660 @@
+"""KeyboardInterrupt, SystemExit, MemoryError and RecursionError met on the
+module's own error paths reach the caller as themselves: no error of the
+module's own is raised over them, none is cleared and none is written as
+unraisable. An ordinary exception at the same place keeps its own error
+(the chained ImportError, TypeError or BufferError, or .NET's RuntimeError).
+
+Each table gives the place, a way to make Python code raise there, and what
+an ordinary exception gives; every row runs with each of the four."""
+
+import builtins
+import importlib
+import io
+import json
+import os
+import pickle
+import re
+import struct
+import sys
+import tempfile
+import textwrap
+import unittest
+
+import _korvex_runtime_probe as probe
+import korvex.html as html
+import korvex.html.dom.css as css
+import korvex.html.net as net
+from korvex.html.converters import Converter
+from korvex.html.toolkit.markdown.syntax.parser import MarkdownParser
+from korvex_testing import (clean_environment, error_left_pending, run_python, standin,
+                            unraisable_reports)
+
+FATAL = [lambda: KeyboardInterrupt("pressed"), lambda: SystemExit(3),
+         lambda: MemoryError("exhausted"), lambda: RecursionError("too deep")]
+
+IMPORT_FAILED = "One or more errors occurred while loading the module 'korvex.html' (%d)"
+DEPENDENCY = ("Unable to import module dependencies. Cannot import the %s module. The module not "
+              "found or errors occurred while initializing it.")
+
+
+def outcome(call, exc):
+    """What call(exc) raised (None when it returned), and the unraisable
+    reports made meanwhile."""
+    with unraisable_reports() as reports:
+        try:
+            call(exc)
+            caught = None
+        except BaseException as e:
+            caught = e
+    return caught, reports
+
+
+class Table(unittest.TestCase):
+    """Runs each row of ROWS, (name, call, ordinary check), with the four
+    exceptions and with an ordinary one."""
+
+    ROWS = []
+
+    def setUp(self):
+        self.kx = standin()
+        self.kx.reset()
+
+    def test_each_row_hands_back_the_very_exception(self):
+        for name, call, _ in self.ROWS:
+            for make in FATAL:
+                exc = make()
+                with self.subTest(name, exc=type(exc).__name__):
+                    caught, reports = outcome(call, exc)
+                    self.assertIs(exc, caught)
+                    self.assertEqual([], reports)
+                    self.assertFalse(error_left_pending())
+
+    def test_an_ordinary_exception_keeps_todays_error(self):
+        for name, call, check in self.ROWS:
+            with self.subTest(name):
+                exc = ValueError("plain")
+                caught, reports = outcome(call, exc)
+                self.assertIsNotNone(caught)
+                check(self, caught, exc, reports)
+                self.assertFalse(error_left_pending())
+
+
+def chained_onto(kind, text):
+    """The check of a `kind` error with `text` whose cause is the exception."""
+    def check(case, caught, exc, reports):
+        case.assertIs(kind, type(caught))
+        case.assertEqual(text, str(caught))
+        case.assertIs(exc, caught.__cause__)
+        case.assertEqual([], reports)
+    return check
+
+
+def dotnet_error(*fragments, reported=()):
+    """The check of .NET's RuntimeError over a failed callback: its text holds
+    each fragment; `reported` lists the unraisable reports' beginnings."""
+    def check(case, caught, exc, reports):
+        case.assertIs(RuntimeError, type(caught))
+        text = caught.args[0]
+        case.assertTrue(text.startswith("Proxy error(System.Exception): "), text)
+        for fragment in fragments:
+            case.assertIn(fragment, text)
+        case.assertEqual(len(reported), len(reports), reports)
+        for beginning, report in zip(reported, reports):
+            case.assertIn(beginning, report)
+    return check
+
+
+# ---- start-up ----------------------------------------------------------------
+
+# A fresh interpreter arms one fault, tries the import with each exception,
+# then disarms it and imports for real: prints what each attempt raised and
+# whether the last import succeeded.
+_STARTUP = r'''
+import json, sys
+%(arm)s
+def chain(e):
+    out = []
+    while e is not None:
+        out.append([type(e).__name__, str(e)])
+        e = e.__cause__
+    return out
+made = [KeyboardInterrupt("pressed"), SystemExit(3), MemoryError("exhausted"),
+        RecursionError("too deep"), ValueError("plain")]
+attempts = []
+for exc in made:
+    disarm = arm(exc)
+    try:
+        import korvex.html
+        attempts.append({"ok": True})
+    except BaseException as e:
+        attempts.append({"type": type(e).__name__, "same": e is exc, "chain": chain(e),
+                         "left": sorted(m for m in sys.modules if m.startswith("korvex.html"))})
+    finally:
+        disarm()
+import korvex.html
+print("KORVEX-STARTUP " + json.dumps({"attempts": attempts, "version": str(korvex.html.VERSION)}))
+'''
+
+_FINDER = '''
+class Finder:
+    """Raises the exception when the import system looks for `name`."""
+    def __init__(self, name, exc):
+        self.name, self.exc = name, exc
+    def find_spec(self, name, path=None, target=None):
+        if name == self.name:
+            raise self.exc
+        return None
+'''
+
+_SIBLING = '''
+import korvex
+class Sibling:
+    """Stands in for a sibling module: its attributes, but for `name`, whose
+    read raises the exception."""
+    def __init__(self, module, name, exc):
+        self.module, self.name, self.exc = module, name, exc
+    def __getattr__(self, attribute):
+        if attribute == self.name:
+            raise self.exc
+        return getattr(self.module, attribute)
+def replace_sibling(module_name, attribute, exc):
+    import importlib
+    real = importlib.import_module(module_name)
+    short = module_name.rpartition(".")[2]
+    sys.modules[module_name] = Sibling(real, attribute, exc)
+    setattr(korvex, short, sys.modules[module_name])
+    def disarm():
+        sys.modules[module_name] = real
+        setattr(korvex, short, real)
+    return disarm
+'''
+
+STARTUP_ROWS = [
+    # name, the arming code, the ordinary chain below the start-up error
+    ("a sibling's import", _FINDER + '''
+def arm(exc):
+    finder = Finder("korvex.velpaint", exc)
+    sys.meta_path.insert(0, finder)
+    return lambda: sys.meta_path.remove(finder)
+''', -1009, [["ImportError", DEPENDENCY % "korvex.velpaint"], ["ValueError", "plain"]]),
+    ("a sibling's VERSION read", _SIBLING + '''
+def arm(exc):
+    return replace_sibling("korvex.velmeta", "VERSION", exc)
+''', -1009, [["ImportError", "Unable to import module dependencies. Cannot import the "
+              "korvex.velmeta module. The korvex.velmeta module found does not have 'VERSION' "
+              "attribute to check version compatibility."]]),
+    ("a sibling's capsule read", _SIBLING + '''
+def arm(exc):
+    return replace_sibling("korvex.velheap", "_C_APIF", exc)
+''', -1008, [["ImportError", "can't import capsule 'korvex.velheap._C_APIF'"],
+             ["ValueError", "plain"]]),
+    ("an enumeration's creation", '''
+import enum
+def arm(exc):
+    saved = {name: enum.__dict__[name] for name in ("IntFlag", "_simple_enum")
+             if name in enum.__dict__}
+    def raising(*args, **kwargs):
+        raise exc
+    enum.IntFlag = raising
+    enum.__dict__.pop("_simple_enum", None)
+    return lambda: [setattr(enum, name, value) for name, value in saved.items()]
+''', -1006, None),
+]
+
+
+class StartUp(unittest.TestCase):
+    """Python code that raises during `import korvex.html`: the import fails
+    with that exception, leaves no module of its own behind, and a later
+    import in the same interpreter succeeds."""
+
+    def run_rows(self):
+        for name, arm, code, ordinary in STARTUP_ROWS:
+            proc = run_python(_STARTUP % {"arm": textwrap.dedent(arm)}, env=clean_environment())
+            lines = [l for l in proc.stdout.splitlines() if l.startswith("KORVEX-STARTUP ")]
+            self.assertTrue(lines, "%s: rc=%d\n%s" % (name, proc.returncode, proc.stderr))
+            yield name, code, ordinary, json.loads(lines[-1][len("KORVEX-STARTUP "):])
+
+    def test_each_exception_fails_the_import_as_itself(self):
+        for name, code, ordinary, result in self.run_rows():
+            *fatal, plain = result["attempts"]
+            for attempt, expected in zip(fatal, ["KeyboardInterrupt", "SystemExit", "MemoryError",
+                                                 "RecursionError"]):
+                with self.subTest(name, exc=expected):
+                    self.assertEqual(expected, attempt.get("type"), attempt)
+                    self.assertTrue(attempt["same"], attempt)
+                    self.assertEqual([[expected, attempt["chain"][0][1]]], attempt["chain"])
+                    self.assertEqual([], attempt["left"])
+            with self.subTest(name, exc="ValueError"):
+                chain = plain["chain"]
+                self.assertEqual(["ImportError", IMPORT_FAILED % code], chain[0])
+                if ordinary is not None:
+                    self.assertEqual(ordinary, chain[1:])
+                else:
+                    self.assertRegex(chain[1][1], r"^Type initialization internal error \(-1013\) <")
+                    self.assertEqual(["ValueError", "plain"], chain[-1])
+                self.assertEqual([], plain["left"])
+            with self.subTest(name, then="imported"):
+                self.assertEqual("26.8.0.0", result["version"])
+
+
+# ---- lazy imports at call time ---------------------------------------------------
+
+class Finder:
+    """Raises the exception when the import system looks for `name`."""
+
+    def __init__(self, name, exc):
+        self.name, self.exc = name, exc
+
+    def find_spec(self, name, path=None, target=None):
+        if name == self.name:
+            raise self.exc
+        return None
+
+
+def unimported(module_name, exc, call):
+    """Runs call() with `module_name` out of sys.modules and its import
+    raising exc."""
+    saved = importlib.import_module(module_name)
+    del sys.modules[module_name]
+    finder = Finder(module_name, exc)
+    sys.meta_path.insert(0, finder)
+    try:
+        return call()
+    finally:
+        sys.meta_path.remove(finder)
+        sys.modules[module_name] = saved
+
+
+class RaisingModule:
+    """Stands in for a module whose attribute `name` raises when read."""
+
+    def __init__(self, module, name, exc):
+        self.module, self.name, self.exc = module, name, exc
+
+    def __getattr__(self, attribute):
+        if attribute == self.name:
+            raise self.exc
+        return getattr(self.module, attribute)
+
+
+def import_raising(module_name, exc, call):
+    """Runs call() with every import of `module_name` raising exc (as for
+    os.path, which no finder is asked for)."""
+    real = builtins.__import__
+
+    def hook(name, *args, **kwargs):
+        if name == module_name:
+            raise exc
+        return real(name, *args, **kwargs)
+    builtins.__import__ = hook
+    try:
+        return call()
+    finally:
+        builtins.__import__ = real
+
+
+def attribute_raising(module_name, attribute, exc, call):
+    saved = sys.modules[module_name]
+    sys.modules[module_name] = RaisingModule(saved, attribute, exc)
+    try:
+        return call()
+    finally:
+        sys.modules[module_name] = saved
+
+
+def fill_style(value):
+    """An Object property of the 2D context: its converter looks for the
+    Decimal, UUID and date types by importing their modules."""
+    def call():
+        doc = html.HTMLDocument()
+        canvas = html.HTMLCanvasElement._cast_to(doc.create_element("canvas")).value
+        canvas.get_context("2d").fill_style = value
+    return call
+
+
+def unable_to_import(module_name):
+    return chained_onto(ImportError, "Unable to import the specified module %s. The module not "
+                        "found or errors occurred while initializing it." % module_name)
+
+
+class LazyImports(Table):
+    """Modules a conversion imports at call time, whose import or whose type
+    read raises."""
+
+    ROWS = [
+        ("uuid's import",
+         lambda exc: unimported("uuid", exc, fill_style(object())), unable_to_import("uuid")),
+        ("decimal's import",
+         lambda exc: unimported("decimal", exc, fill_style(object())),
+         unable_to_import("decimal")),
+        ("the UUID type's read",
+         lambda exc: attribute_raising("uuid", "UUID", exc, fill_style(object())),
+         chained_onto(ImportError, "Unable to import the specified type UUID from the module "
+                      "uuid. The type not found or errors occurred while initializing it.")),
+        ("datetime's import for its C API",
+         lambda exc: unimported("datetime", exc, fill_style(object())), None),
+        ("os.path's import for the PyInstaller hooks",
+         lambda exc: import_raising("os.path", exc, html.get_pyinstaller_hook_dirs),
+         unable_to_import("os.path")),
+    ]
+
+    def test_an_ordinary_exception_keeps_todays_error(self):
+        self.ROWS = [row for row in self.ROWS if row[2] is not None]
+        super().test_an_ordinary_exception_keeps_todays_error()
+
+    def test_datetime_s_ordinary_failure_is_its_own(self):
+        # The C API's import raised its own ImportError in place of the
+        # module's failure; now the module's failure is raised.
+        exc = ValueError("plain")
+        caught, _ = outcome(lambda e: unimported("datetime", e, fill_style(object())), exc)
+        self.assertIs(exc, caught)
+
+
+# ---- raw I/O callbacks -----------------------------------------------------------
+
+class RawStream(io.RawIOBase):
+    """A readable Markdown source; the member `raising` raises the exception,
+    once (the finaliser closes the stream again)."""
+
+    def __init__(self, raising, exc):
+        self.raising, self.exc = raising, exc
+        self.data = io.BytesIO(b"# Title\n")
+
+    def check(self, member):
+        if member == self.raising:
+            self.raising = None
+            raise self.exc
+
+    @property
+    def closed(self):
+        self.check("closed")
+        return False
+
+    def readable(self):
+        return True
+
+    def readinto(self, b):
+        return self.data.readinto(b)
+
+    def seekable(self):
+        self.check("seekable")
+        return True
+
+    def seek(self, *args):
+        self.check("seek")
+        return self.data.seek(*args)
+
+    def tell(self):
+        return self.data.tell()
+
+    def close(self):
+        self.check("close")
+
+
+def convert_markdown(raising):
+    def call(exc):
+        with tempfile.TemporaryDirectory() as folder:
+            Converter.convert_markdown(RawStream(raising, exc), "http://base/",
+                                       os.path.join(folder, "out.html"))
+    return call
+
+
+class RawIoCallbacks(Table):
+    """.NET asks a Python stream whether it is closed and for its length."""
+
+    ROWS = [
+        ("closed", convert_markdown("closed"),
+         dotnet_error("TypeError: An error occurred while checking if the stream is closed",
+                      )),
+        ("seekable", convert_markdown("seekable"),
+         dotnet_error("TypeError: While calculating the length of the stream, an error occurred.",
+                      )),
+        ("seek", convert_markdown("seek"),
+         dotnet_error("TypeError: While calculating the length of the stream, an error occurred.",
+                      )),
+    ]
+
+
+class RawIoClose(unittest.TestCase):
+    """.NET learns nothing of a failed close(): an interrupt in it is kept as
+    one .NET swallowed, not reported as unraisable."""
+
+    def setUp(self):
+        standin().reset()
+
+    def close(self, stream):
+        with unraisable_reports() as reports:
+            try:
+                probe.drive("stream", stream, "stream.close")
+                next_bytecode()
+                caught = None
+            except BaseException as e:
+                caught = e
+        return caught, reports
+
+    def test_an_interrupt_arrives_after_the_call(self):
+        stream = RawStream("close", KeyboardInterrupt("pressed"))
+        caught, reports = self.close(stream)
+        self.assertIsInstance(caught, KeyboardInterrupt)
+        self.assertEqual([], reports)
+
+    def test_the_others_are_not_reported_as_unraisable(self):
+        for make in FATAL[1:]:
+            exc = make()
+            with self.subTest(exc=type(exc).__name__):
+                stream = RawStream("close", exc)
+                self.assertEqual((None, []), self.close(stream))
+
+    def test_an_ordinary_failure_is_still_reported(self):
+        stream = RawStream("close", ValueError("plain"))
+        caught, reports = self.close(stream)
+        self.assertIsNone(caught)
+        self.assertEqual(1, len(reports), reports)
+        self.assertIn("ValueError", reports[0])
+
+
+def next_bytecode():
+    """Python code after a call: where an interrupt raised as after a signal
+    arrives at the latest."""
+    return None
+
+
+# ---- lent buffers -------------------------------------------------------------------
+
+def keep_export(b):
+    """An export of the lent buffer that outlives the call and that no
+    memoryview release can end."""
+    if hasattr(pickle, "PickleBuffer"):
+        return pickle.PickleBuffer(b)
+    return struct.iter_unpack("B", b)
+
+
+class KeepingStream(io.RawIOBase):
+    """readinto() keeps an export of the lent buffer, then raises."""
+
+    def __init__(self, exc):
+        self.exc = exc
+        self.kept = []
+
+    def readable(self):
+        return True
+
+    def readinto(self, b):
+        self.kept.append(keep_export(b))
+        raise self.exc
+
+
+class LookedUpStream(io.RawIOBase):
+    """readinto() keeps a memoryview of the lent buffer alive and returns;
+    the memoryviews' look-up raises the exception."""
+
+    def __init__(self, exc):
+        self.exc = exc
+        self.kept = []
+
+    def readable(self):
+        return True
+
+    def readinto(self, b):
+        self.kept.append(keep_export(b))
+        sys.modules["gc"] = RaisingModule(self.gc, "get_referrers", self.exc)
+        return 0
+
+
+def parse_with_gc_raising(exc):
+    stream = LookedUpStream(exc)
+    stream.gc = sys.modules["gc"]
+    try:
+        MarkdownParser().parse(stream)
+    finally:
+        sys.modules["gc"] = stream.gc
+
+
+class RaisingBuffer:
+    """A buffer exporter (3.12: __buffer__) whose export raises."""
+
+    def __init__(self, exc):
+        self.exc = exc
+
+    def __buffer__(self, flags):
+        raise self.exc
+
+
+def stream_write(exc):
+    stream = probe.wrap(standin().new_stream(b""), html._quibex._interop._StreamWrapper)
+    stream.write(RaisingBuffer(exc))
+
+
+class LentBuffers(Table):
+    """.NET memory lent to Python for the length of a callback."""
+
+    ROWS = [
+        ("an export kept past a failed readinto",
+         lambda exc: MarkdownParser().parse(KeepingStream(exc)),
+         dotnet_error("BufferError: a buffer over .NET memory is still held after the call",
+                      )),
+        ("the memoryviews' look-up", parse_with_gc_raising,
+         dotnet_error("BufferError: a buffer over .NET memory is still held after the call")),
+    ]
+    if sys.version_info >= (3, 12):
+        ROWS += [
+            ("a byte[] argument's export", lambda exc: net.ByteArrayContent(RaisingBuffer(exc)),
+             lambda case, caught, exc, reports: case.assertEqual(
+                 (BufferError, "can't get internal buffer"), (type(caught), str(caught)))),
+            ("a stream write's export", stream_write,
+             lambda case, caught, exc, reports: case.assertEqual(
+                 (TypeError, "write argument must be bytes-like object, not 'RaisingBuffer'"),
+                 (type(caught), str(caught)))),
+        ]
+
+
+# ---- the error bridge ----------------------------------------------------------------
+
+class Walked:
+    """An iterable a CSS value list walks, whose __iter__ raises ValueError:
+    an ordinary callback failure, which .NET receives as text."""
+
+    error = ValueError
+
+    def __iter__(self):
+        raise self.error("walked")
+
+
+class NameMeta(type):
+    """A class whose name read raises `raising` while it is set."""
+
+    raising = None
+
+    def __getattribute__(cls, name):
+        if name == "__qualname__" and NameMeta.raising is not None:
+            raise NameMeta.raising
+        return super().__getattribute__(name)
+
+
+class Odd(ValueError, metaclass=NameMeta):
+    pass
+
+
+class WalkedOdd(Walked):
+    error = Odd
+
+
+def traceback_import_raising(exc):
+    real = builtins.__import__
+
+    def hook(name, *args, **kwargs):
+        if name == "traceback":
+            raise exc
+        return real(name, *args, **kwargs)
+    builtins.__import__ = hook
+    return lambda: setattr(builtins, "__import__", real)
+
+
+def format_exception_raising(exc):
+    def profile(frame, event, arg):
+        if event == "call" and frame.f_code.co_name == "format_exception":
+            sys.setprofile(None)
+            raise exc
+    sys.setprofile(profile)
+    return lambda: sys.setprofile(None)
+
+
+def name_read_raising(exc):
+    # The traceback module fails plainly: the short text reads the type's name.
+    undo = traceback_import_raising(ImportError("no traceback"))
+    NameMeta.raising = exc
+
+    def disarm():
+        NameMeta.raising = None
+        undo()
+    return disarm
+
+
+def walked_while(arm, walked):
+    def call(exc):
+        disarm = arm(exc)
+        try:
+            css.CSSValueList(walked())
+        finally:
+            disarm()
+    return call
+
+
+class ErrorBridge(Table):
+    """An exception raised while an ordinary callback failure is turned into
+    text for .NET."""
+
+    ROWS = [
+        ("traceback's import", walked_while(traceback_import_raising, Walked),
+         dotnet_error("ValueError: walked", reported=["ValueError"])),
+        ("traceback.format_exception", walked_while(format_exception_raising, Walked),
+         dotnet_error("ValueError: walked", reported=["ValueError"])),
+        ("the type's name for the short text", walked_while(name_read_raising, WalkedOdd),
+         dotnet_error("Odd'>: walked", reported=["ImportError"])),
+    ]
+
+
+# ---- conversions ----------------------------------------------------------------------
+
+class RaisingIndex:
+
+    def __init__(self, exc):
+        self.exc = exc
+
+    def __index__(self):
+        raise self.exc
+
+
+class Conversions(Table):
+    """.NET reads an integer through the object's __index__."""
+
+    ROWS = [
+        ("__index__", lambda exc: probe.read_as(6, RaisingIndex(exc)),
+         dotnet_error("TypeError: can't build integer value from 'RaisingIndex'")),
+    ]
+
+
+del Table
+
+if __name__ == "__main__":
+    unittest.main()
