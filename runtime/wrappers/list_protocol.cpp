@@ -5,7 +5,6 @@
 
 #include "wrappers/enumerable_wrappers.h"
 #include "wrappers/element.h"
-#include "support/errors.h"
 #include "support/messages.h"
 #include "support/py_ref.h"
 #include "marshal/scalar_convert.h"
@@ -129,7 +128,7 @@ bool read_indexed(const ListShape& s, PyObject* self, PyObject* list, Py_ssize_t
 // They go into slots 0 .. n-1 of `list` and their `copies - 1` repetitions
 // (none is stored for copies < 1). An enumeration that ends early fails with
 // its own error, or with the "modified" one when it left none or when
-// `modified_wins` (but for an interrupt, which stays pending).
+// `modified_wins`.
 bool read_iterated(PyObject* iterator, PyObject* list, Py_ssize_t n, Py_ssize_t copies,
                    bool modified_wins) {
     Py_ssize_t taken = 0;
@@ -151,8 +150,10 @@ bool read_iterated(PyObject* iterator, PyObject* list, Py_ssize_t n, Py_ssize_t 
         ++taken;
     }
     if (taken < n) {
-        if (!PyErr_Occurred() || (modified_wins && korvex::clear_unless_fatal()))
+        if (modified_wins || !PyErr_Occurred()) {
+            PyErr_Clear();
             collection_modified();
+        }
         return false;
     }
     return !PyErr_Occurred();

@@ -636,6 +636,33 @@ class ErrorBridge(Table):
 
 # ---- conversions ----------------------------------------------------------------------
 
+class Colliding:
+    """A member planted in a class's own interface set: it hashes as
+    `interface` does, and comparing it raises the exception."""
+
+    def __init__(self, interface, exc):
+        self.interface, self.exc = interface, exc
+
+    def __hash__(self):
+        return hash(self.interface)
+
+    def __eq__(self, other):
+        raise self.exc
+
+
+def render_to_a_document(exc):
+    # The document is no IDevice: the converter asks its class's set whether
+    # it lists IDevice, and the set compares the planted member.
+    import korvex.html.rendering as rendering
+    interfaces = vars(html.HTMLDocument)["_additional_interfaces"]
+    planted = Colliding(rendering.IDevice, exc)
+    interfaces.add(planted)
+    try:
+        html.HTMLDocument().render_to(html.HTMLDocument())
+    finally:
+        interfaces.discard(planted)
+
+
 class RaisingIndex:
 
     def __init__(self, exc):
@@ -646,11 +673,16 @@ class RaisingIndex:
 
 
 class Conversions(Table):
-    """.NET reads an integer through the object's __index__."""
+    """.NET reads an integer through the object's __index__; an argument's
+    converter asks whether its class lists an interface."""
 
     ROWS = [
         ("__index__", lambda exc: probe.read_as(6, RaisingIndex(exc)),
          dotnet_error("TypeError: can't build integer value from 'RaisingIndex'")),
+        ("an interface set's look-up", render_to_a_document,
+         lambda case, caught, exc, reports: case.assertEqual(
+             (TypeError, "can't build IDevice value from 'korvex.html.HTMLDocument'"),
+             (type(caught), str(caught)))),
     ]
 
 
