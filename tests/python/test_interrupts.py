@@ -9,6 +9,7 @@ an ordinary exception gives; every row runs with each of the four."""
 
 import builtins
 import importlib
+import inspect
 import io
 import json
 import os
@@ -135,33 +136,44 @@ import korvex.html
 print("KORVEX-STARTUP " + json.dumps({"attempts": attempts, "version": str(korvex.html.VERSION)}))
 '''
 
-_FINDER = '''
+
+# The fault makers below serve in this interpreter and, by their source, in
+# the fresh ones.
+
 class Finder:
     """Raises the exception when the import system looks for `name`."""
+
     def __init__(self, name, exc):
         self.name, self.exc = name, exc
+
     def find_spec(self, name, path=None, target=None):
         if name == self.name:
             raise self.exc
         return None
-'''
 
-_SIBLING = '''
-import korvex
-class Sibling:
-    """Stands in for a sibling module: its attributes, but for `name`, whose
-    read raises the exception."""
+
+class RaisingModule:
+    """Stands in for a module whose attribute `name` raises when read."""
+
     def __init__(self, module, name, exc):
         self.module, self.name, self.exc = module, name, exc
+
     def __getattr__(self, attribute):
         if attribute == self.name:
             raise self.exc
         return getattr(self.module, attribute)
+
+
+_FINDER = inspect.getsource(Finder)
+_SIBLING = inspect.getsource(RaisingModule) + '''
+import korvex
 def replace_sibling(module_name, attribute, exc):
+    """Stands a module in for the sibling: its attributes, but for `attribute`,
+    whose read raises exc."""
     import importlib
     real = importlib.import_module(module_name)
     short = module_name.rpartition(".")[2]
-    sys.modules[module_name] = Sibling(real, attribute, exc)
+    sys.modules[module_name] = RaisingModule(real, attribute, exc)
     setattr(korvex, short, sys.modules[module_name])
     def disarm():
         sys.modules[module_name] = real
@@ -239,18 +251,6 @@ class StartUp(unittest.TestCase):
 
 # ---- lazy imports at call time ---------------------------------------------------
 
-class Finder:
-    """Raises the exception when the import system looks for `name`."""
-
-    def __init__(self, name, exc):
-        self.name, self.exc = name, exc
-
-    def find_spec(self, name, path=None, target=None):
-        if name == self.name:
-            raise self.exc
-        return None
-
-
 def unimported(module_name, exc, call):
     """Runs call() with `module_name` out of sys.modules and its import
     raising exc."""
@@ -263,18 +263,6 @@ def unimported(module_name, exc, call):
     finally:
         sys.meta_path.remove(finder)
         sys.modules[module_name] = saved
-
-
-class RaisingModule:
-    """Stands in for a module whose attribute `name` raises when read."""
-
-    def __init__(self, module, name, exc):
-        self.module, self.name, self.exc = module, name, exc
-
-    def __getattr__(self, attribute):
-        if attribute == self.name:
-            raise self.exc
-        return getattr(self.module, attribute)
 
 
 def import_raising(module_name, exc, call):
@@ -470,10 +458,11 @@ def keep_export(b):
 
 
 class KeepingStream(io.RawIOBase):
-    """readinto() keeps an export of the lent buffer, then raises."""
+    """readinto() keeps an export of the lent buffer, then returns what
+    then() does."""
 
-    def __init__(self, exc):
-        self.exc = exc
+    def __init__(self, then):
+        self.then = then
         self.kept = []
 
     def readable(self):
@@ -481,33 +470,27 @@ class KeepingStream(io.RawIOBase):
 
     def readinto(self, b):
         self.kept.append(keep_export(b))
-        raise self.exc
+        return self.then()
 
 
-class LookedUpStream(io.RawIOBase):
-    """readinto() keeps a memoryview of the lent buffer alive and returns;
-    the memoryviews' look-up raises the exception."""
-
-    def __init__(self, exc):
-        self.exc = exc
-        self.kept = []
-
-    def readable(self):
-        return True
-
-    def readinto(self, b):
-        self.kept.append(keep_export(b))
-        sys.modules["gc"] = RaisingModule(self.gc, "get_referrers", self.exc)
-        return 0
+def raising(exc):
+    def then():
+        raise exc
+    return then
 
 
 def parse_with_gc_raising(exc):
-    stream = LookedUpStream(exc)
-    stream.gc = sys.modules["gc"]
+    """readinto() keeps an export and returns; the memoryviews' look-up
+    then raises the exception."""
+    gc = sys.modules["gc"]
+
+    def then():
+        sys.modules["gc"] = RaisingModule(gc, "get_referrers", exc)
+        return 0
     try:
-        MarkdownParser().parse(stream)
+        MarkdownParser().parse(KeepingStream(then))
     finally:
-        sys.modules["gc"] = stream.gc
+        sys.modules["gc"] = gc
 
 
 class RaisingBuffer:
@@ -530,7 +513,7 @@ class LentBuffers(Table):
 
     ROWS = [
         ("an export kept past a failed readinto",
-         lambda exc: MarkdownParser().parse(KeepingStream(exc)),
+         lambda exc: MarkdownParser().parse(KeepingStream(raising(exc))),
          dotnet_error("BufferError: a buffer over .NET memory is still held after the call",
                       )),
         ("the memoryviews' look-up", parse_with_gc_raising,
