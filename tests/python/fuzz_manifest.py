@@ -1,7 +1,8 @@
 """The generator's manifest as the fuzz worker reads it: every described
 type with its interop class, its entry points and its members (overloads
 with their parameter kinds and keywords, properties, class constants,
-indexer, iteration), and the parsing of the kinds its members name."""
+indexer, iteration), the engine's result kind of each entry point that hands
+back a result, and the parsing of the kinds its members name."""
 
 import collections
 import json
@@ -76,6 +77,20 @@ class Manifest:
         (interop class, entry point)."""
         return {(e["interop_class"], entry) for e in (self.types.values() if types is None else types)
                 for entry in e.get("bind_order", ())}
+
+
+def result_kinds(e):
+    """{entry point: the engine's result kind} of a described type's members
+    that hand back a result: constructors (the new handle), method overloads,
+    property getters, class constants and the indexer's item read."""
+    out = {o["entry"]: o["result_kind"] for o in e.get("constructors") or []}
+    out.update((o["entry"], o["result_kind"]) for t in e.get("method_tables") or []
+               for o in t["overloads"])
+    out.update(("get_" + p["net"], p["result_kind"]) for p in e.get("property_tables") or [])
+    out.update(("getsa_" + c["net"], c["result_kind"]) for c in e.get("constant_tables") or [])
+    if e.get("indexer"):
+        out["btp_SqGetItem"] = e["indexer"]["result_kind"]
+    return out
 
 
 def load(path=None):

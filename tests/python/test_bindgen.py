@@ -172,7 +172,8 @@ class Refusals(unittest.TestCase):
         self.assertEqual(0, proc.returncode, proc.stderr)
         t = [e for e in json.loads(proc.stdout) if e["python"] == "korvex.html.broken.T"][0]
         self.assertEqual([["Int32"], ["Double", "Double"]], [c["params"] for c in t["constructors"]])
-        self.assertEqual({"width": "Int32", "item": "Double", "writable": True}, t["indexer"])
+        self.assertEqual({"width": "Int32", "item": "Double", "result_kind": "kDouble",
+                          "writable": True}, t["indexer"])
         self.assertEqual(["OWN"], t["constants"])  # the entry's own key wins
 
     def test_a_member_adds_to_its_familys_interface_set(self):

@@ -1,15 +1,27 @@
 """The parameter and result kinds of the template beyond the scalars, on the
 test-only Widget (tests/api/gentest.py): what .NET receives and what comes
-back, both directions through a generated setter and getter and a method."""
+back, both directions through a generated setter and getter and a method;
+and a failed .NET call of each result kind that the generated API returns."""
 
+import collections
 import datetime as dt
+import gc
 import io
+import os
+import re
 import struct
+import subprocess
+import sys
+import tempfile
 import unittest
 
 import _korvex_gentest as g
+import fuzz_manifest
+import fuzz_reach
+import fuzz_typed
+import fuzz_world
 import korvex.velpaint as velpaint
-from korvex_testing import Handle, HandleCase
+from korvex_testing import API_DIR, BINDGEN, ELEMENTS, Handle, HandleCase, error
 
 WIDGET = "BndNs_Kxs.BndNs_GenTest.BndCs_Widget_7E572001"
 UTC = dt.timezone.utc
@@ -250,6 +262,118 @@ class StreamKind(HandleCase):
         del stream
         self.assertEqual(["call_000_Open(null)", "call_000_Open(<python object>)"],
                          [c for c in self.calls(WIDGET) if c.startswith("call_000_Open(")])
+
+
+# A ResultSpec of the generated tables, by its initialiser (a nullable's
+# value spec, kResultOf<...>, is none).
+RESULT_SPEC = re.compile(r"\{korvex::gen::Result::(k\w+),")
+
+
+def table_result_kinds():
+    """The engine's result kinds that the generated tables of api/ name, read
+    from the module units the generator writes."""
+    with tempfile.TemporaryDirectory() as out:
+        dirs = [os.path.join(out, d) for d in ("module", "test", "standin", "generic")]
+        subprocess.run([sys.executable, BINDGEN, "--api", API_DIR, "--elements", ELEMENTS,
+                        "--module-out", dirs[0], "--test-out", dirs[1], "--standin-out", dirs[2],
+                        "--generic-out", dirs[3]], check=True)
+        found = set()
+        for name in os.listdir(dirs[0]):
+            with open(os.path.join(dirs[0], name), encoding="utf-8") as f:
+                found.update(RESULT_SPEC.findall(f.read()))
+        return found
+
+
+def by_result_kind(manifest):
+    """{result kind: [(described type, entry point)]}, in the manifest's
+    order: its types in turn, each type's entry points in binding order."""
+    out = collections.OrderedDict()
+    for e in manifest.types.values():
+        kinds = fuzz_manifest.result_kinds(e)
+        for entry in e.get("bind_order") or ():
+            if entry in kinds:
+                out.setdefault(kinds[entry], []).append((e, entry))
+    return out
+
+
+class Unguarded:
+    """The typed sweep's calls, made as they are: (result, exception)."""
+
+    @staticmethod
+    def call(what, fn):
+        try:
+            return fn(), None
+        except Exception as e:
+            return None, e
+
+
+class FailedCallOfEachResultKind(HandleCase):
+    """A .NET exception out of an entry point of each result kind that the
+    generated tables use: the call raises .NET's error, returns nothing, and
+    leaves no .NET handle and no Python object held by .NET behind. A kind's
+    entry point is its first in the manifest's order, called as the fuzz
+    suite's typed sweep calls it (its receivers, its typed values)."""
+
+    FAULT = ("System.InvalidOperationException", "result kinds: a failed call")
+
+    def test_a_failed_call_of_each_kind_raises_and_returns_nothing(self):
+        manifest = fuzz_manifest.load()
+        candidates = by_result_kind(manifest)
+        # No kind of the tables drops out of the rows, and none is made up.
+        self.assertEqual(sorted(table_result_kinds()), sorted(candidates),
+                         "the result kinds of the generated tables, and of the manifest's entry points")
+        cwd = os.getcwd()
+        with tempfile.TemporaryDirectory() as workdir:
+            os.chdir(workdir)   # what the sweep's calls save lands here
+            try:
+                self.check_kinds(manifest, candidates)
+            finally:
+                os.chdir(cwd)
+
+    def check_kinds(self, manifest, candidates):
+        world = fuzz_world.World(self.kx, manifest)
+        log = fuzz_reach.CallLog(self.kx, manifest)
+        log.take()   # the world's own calls reach no replay
+        sweep = fuzz_typed.Sweep(world, Unguarded(), log, 0)
+        swept = set()
+        try:
+            for kind, entries in candidates.items():
+                with self.subTest(kind=kind):
+                    replay = self.first_reached(sweep, swept, entries)
+                    self.assertIsNotNone(replay, "the typed sweep reaches no entry point of %s: %s"
+                                         % (kind, ", ".join(sorted({e["python"] for e, _ in entries}))))
+                    self.check_failure(log, replay)
+        finally:
+            world.close()
+
+    @staticmethod
+    def first_reached(sweep, swept, entries):
+        """The typed sweep's replay of the first entry point it reaches: the
+        kind's first, unless the sweep has no receiver or no values for it;
+        then the first later one that it reaches stands in."""
+        for e, entry in entries:
+            if e["python"] not in swept:
+                swept.add(e["python"])
+                sweep.sweep(e)
+            replay = sweep.replays.get((e["interop_class"], entry))
+            if replay is not None:
+                return replay
+        return None
+
+    def check_failure(self, log, replay):
+        cls, entry = replay.key
+        gc.collect()
+        live, held = self.kx.live_handles(), self.kx.py_refs_held()
+        self.kx.raise_on(cls, entry, *self.FAULT)
+        log.take()
+        outcome = error(replay.fn)
+        reached = replay.key in log.take()
+        self.kx.reset()
+        gc.collect()
+        self.assertTrue(reached, "%s (%s.%s) was not called" % (replay.what, cls, entry))
+        self.assertEqual((RuntimeError, ("Proxy error(%s): %s" % self.FAULT,)), outcome, replay.what)
+        self.assertEqual((live, held), (self.kx.live_handles(), self.kx.py_refs_held()),
+                         "live .NET handles and Python objects held by .NET after " + replay.what)
 
 
 if __name__ == "__main__":

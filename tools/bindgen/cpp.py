@@ -105,15 +105,13 @@ def generic_arg_form(kind):
     return ("&korvex::gen::kGenericArg", converter, "nullptr", "korvex::VariantArg", "ptr")
 
 
-def generic_result_form(kind):
+def generic_result_parts(kind):
     """A T[] comes back as a handle, the other kinds in a PyCollectionArg."""
     element, gkind = kind.generic
-    converter = "bndPygn_conv_clr_to_py_%s_%s" % (gkind, element.tag)
+    converter = "reinterpret_cast<const void*>(&bndPygn_conv_clr_to_py_%s_%s)" % (gkind, element.tag)
     if gkind == "array":
-        return ("ret", "void*",
-                "{korvex::gen::Result::kHandle, reinterpret_cast<const void*>(&%s)}" % converter)
-    return ("out", "korvex::PyCollectionArg",
-            "{korvex::gen::Result::kCollection, reinterpret_cast<const void*>(&%s)}" % converter)
+        return "ret", "void*", "kHandle", converter
+    return "out", "korvex::PyCollectionArg", "kCollection", converter
 
 
 def arg_form(kind):
@@ -144,24 +142,37 @@ def arg_form(kind):
     return "&korvex::gen::kValueArg", converter, data, "korvex::VariantArg", "ptr"
 
 
-def result_form(kind):
-    """(form, c type, ResultSpec initialiser) of a result."""
+# The engine's Result of a constructor: the new handle it stores.
+CTOR_RESULT = "kHandleCtor"
+
+
+def result_parts(kind):
+    """(form, c type, the engine's Result, the ResultSpec's data) of a result:
+    the one decision of how a result kind comes back."""
     if getattr(kind, "nullable", False):
         form, ctype, result, _ = kinds.NULLABLE[kind.name][4]
-        return (form, ctype, "{korvex::gen::Result::kNullable, &korvex::gen::kResultOf<"
-                "korvex::gen::Result::%s>}" % result)
+        return form, ctype, "kNullable", "&korvex::gen::kResultOf<korvex::gen::Result::%s>" % result
     if getattr(kind, "generic", None) is not None:
-        return generic_result_form(kind)
+        return generic_result_parts(kind)
     if kind.enum is not None:
-        return ("ret", "std::int32_t", "{korvex::gen::Result::kEnum, reinterpret_cast<const void*>(&%s)}"
-                % ("bndPy_conv_clr_to_py_" + kind.enum.ident))
+        return ("ret", "std::int32_t", "kEnum",
+                "reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_%s)" % kind.enum.ident)
     if kind.type is None:
         form, ctype, result, _ = kinds.result_of(kind.name)
-        return form, ctype, "{korvex::gen::Result::%s, nullptr}" % result
+        return form, ctype, result, "nullptr"
     t = kind.type
-    converter = "bndPy_conv_clr_to_py_" + t.ident
+    converter = "reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_%s)" % t.ident
     if wrapped_shape(t) == "interface":
-        return ("out", "korvex::PyObjectOutArg",
-                "{korvex::gen::Result::kInterface, reinterpret_cast<const void*>(&%s)}" % converter)
-    return ("ret", "void*",
-            "{korvex::gen::Result::kHandle, reinterpret_cast<const void*>(&%s)}" % converter)
+        return "out", "korvex::PyObjectOutArg", "kInterface", converter
+    return "ret", "void*", "kHandle", converter
+
+
+def result_kind(kind):
+    """The engine's Result (gen_engine.h) of a result kind."""
+    return result_parts(kind)[2]
+
+
+def result_form(kind):
+    """(form, c type, ResultSpec initialiser) of a result."""
+    form, ctype, result, data = result_parts(kind)
+    return form, ctype, "{korvex::gen::Result::%s, %s}" % (result, data)

@@ -183,7 +183,7 @@ def emit_overloads(ctx, t, group, prefix, is_ctor):
         forms = [cpp.arg_form(p.kind)[3:] for p in o.params]
         if is_ctor:
             result = ("ret", "void*")
-            spec = "{korvex::gen::Result::kHandleCtor, nullptr}"
+            spec = "{korvex::gen::Result::%s, nullptr}" % cpp.CTOR_RESULT
         else:
             form, ctype, spec = cpp.result_form(o.result)
             result = (form, ctype)

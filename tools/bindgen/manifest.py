@@ -1,6 +1,7 @@
 """The manifest: every table a reviewer checks against the documentation,
 as JSON data read from the resolved model (bindgen.py --manifest)."""
 
+import cpp
 import hooks
 from objects import Ref
 import resolve
@@ -15,9 +16,12 @@ def _name(x):
     return x.tp_name
 
 
-def _overload(o):
+def _overload(o, result_kind=None):
+    """An overload; `result_kind`: the engine's Result of a constructor, which
+    returns the new handle instead of its result."""
     return {"entry": o.entry, "keywords": [p.pyname for p in o.params],
-            "params": [p.kind.text for p in o.params], "result": o.result.text}
+            "params": [p.kind.text for p in o.params], "result": o.result.text,
+            "result_kind": result_kind or cpp.result_kind(o.result)}
 
 
 def _group(g):
@@ -46,15 +50,18 @@ def _type(t):
         "chain": [_name(c) for c in t.chain],
         "family": t.family.name if t.family else None,
         "base": t.base.tp_name if t.base else None,
-        "constructors": None if t.ctors is None else [_overload(o) for o in t.ctors.overloads],
+        "constructors": None if t.ctors is None else [_overload(o, cpp.CTOR_RESULT)
+                                                     for o in t.ctors.overloads],
         "method_tables": [_group(g) for g in t.methods],
         "property_tables": [{"name": p.pyname, "net": p.name, "kind": p.kind.text,
+                             "result_kind": cpp.result_kind(p.kind),
                              "writable": p.writable, "static": p.static} for p in t.props],
-        "constant_tables": [{"name": c.pyname, "net": c.name, "kind": c.kind.text}
-                            for c in t.consts],
+        "constant_tables": [{"name": c.pyname, "net": c.name, "kind": c.kind.text,
+                             "result_kind": cpp.result_kind(c.kind)} for c in t.consts],
         "reused": ["%s.%s" % (m.owner.tp_name, m.pyname) for m in reused],
         "indexer": None if t.indexer is None else {
-            "width": t.indexer.width, "item": t.indexer.kind.text, "writable": t.indexer.writable},
+            "width": t.indexer.width, "item": t.indexer.kind.text,
+            "result_kind": cpp.result_kind(t.indexer.kind), "writable": t.indexer.writable},
         "iteration": None if t.iter_element is None else getattr(t.iter_element, "net", t.iter_element),
         "cast_from": "real" if "btp_CastFrom" in t.builtin_slots else "stub",
         "hooks": hooks.manifest(t.hooks),
