@@ -14,6 +14,8 @@ import textwrap
 import unittest
 
 STANDIN_DIR = os.environ.get("KORVEX_STANDIN_DIR", "")
+# The tables the generator wrote for this build.
+GEN_DIR = os.environ.get("KORVEX_GEN_DIR", "")
 RUNTIME_ROOT = os.path.join(STANDIN_DIR, "runtime")
 RUNTIME_DIR = os.path.join(RUNTIME_ROOT, "netcore8.0")
 ASSEMBLY_ROOT = os.path.join(STANDIN_DIR, "assemblies")

@@ -10,8 +10,6 @@ import io
 import os
 import re
 import struct
-import subprocess
-import sys
 import tempfile
 import unittest
 
@@ -21,7 +19,7 @@ import fuzz_reach
 import fuzz_typed
 import fuzz_world
 import korvex.velpaint as velpaint
-from korvex_testing import API_DIR, BINDGEN, ELEMENTS, Handle, HandleCase, error
+from korvex_testing import GEN_DIR, Handle, HandleCase, error
 
 WIDGET = "BndNs_Kxs.BndNs_GenTest.BndCs_Widget_7E572001"
 UTC = dt.timezone.utc
@@ -270,18 +268,14 @@ RESULT_SPEC = re.compile(r"\{korvex::gen::Result::(k\w+),")
 
 
 def table_result_kinds():
-    """The engine's result kinds that the generated tables of api/ name, read
-    from the module units the generator writes."""
-    with tempfile.TemporaryDirectory() as out:
-        dirs = [os.path.join(out, d) for d in ("module", "test", "standin", "generic")]
-        subprocess.run([sys.executable, BINDGEN, "--api", API_DIR, "--elements", ELEMENTS,
-                        "--module-out", dirs[0], "--test-out", dirs[1], "--standin-out", dirs[2],
-                        "--generic-out", dirs[3]], check=True)
-        found = set()
-        for name in os.listdir(dirs[0]):
-            with open(os.path.join(dirs[0], name), encoding="utf-8") as f:
-                found.update(RESULT_SPEC.findall(f.read()))
-        return found
+    """The engine's result kinds that the generated tables of this build
+    name, read from the module units the generator wrote for it."""
+    folder = os.path.join(GEN_DIR, "module")
+    found = set()
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), encoding="utf-8") as f:
+            found.update(RESULT_SPEC.findall(f.read()))
+    return found
 
 
 def by_result_kind(manifest):
