@@ -520,6 +520,25 @@ def error_left_pending():
         return "%s: %s" % (type(e).__name__, e)
 
 
+# The exceptions that reach the caller as themselves wherever Python code
+# raises them, as factories (each row of a test raises a new one).
+FATAL = [lambda: KeyboardInterrupt("pressed"), lambda: SystemExit(3),
+         lambda: MemoryError("exhausted"), lambda: RecursionError("too deep")]
+
+
+def raising(exc):
+    """A callable that raises exc: the Python code .NET calls back."""
+    def callback(*args):
+        raise exc
+    return callback
+
+
+def next_bytecode():
+    """Python code after a call: where an interrupt raised as after a signal
+    arrives at the latest."""
+    return None
+
+
 # Before sys.unraisablehook (3.8) the interpreter writes each unraisable
 # report to sys.stderr, beginning with this line.
 UNRAISABLE_MARK = "Exception ignored in"

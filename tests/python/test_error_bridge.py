@@ -12,7 +12,7 @@ import unittest
 import _korvex_runtime_probe as probe
 import korvex.html.dom.css as css
 import korvex.html.toolkit.markdown.syntax.parser as markdown_parser
-from korvex_testing import run_python, standin
+from korvex_testing import FATAL, next_bytecode, raising, run_python, standin
 
 
 class DotNetExceptions(unittest.TestCase):
@@ -51,13 +51,6 @@ class DotNetExceptions(unittest.TestCase):
         self.assertEqual(0, proc.returncode, proc.stderr)
         self.assertIn("result '\\udc00\\ud800\\U0001f600'", proc.stdout)
         self.assertNotIn("Exception ignored", proc.stderr)
-
-
-def raising(exc):
-    """A callable that raises exc: the Python code .NET calls back."""
-    def callback(*args):
-        raise exc
-    return callback
 
 
 class RaisingStream(io.RawIOBase):
@@ -149,18 +142,9 @@ CALLS = [
      lambda exc: probe.echo("variant", datetime.datetime(2020, 1, 1, tzinfo=RaisingZone(exc)))),
 ]
 
-FATAL = [lambda: KeyboardInterrupt("pressed"), lambda: SystemExit(3),
-         lambda: MemoryError("exhausted"), lambda: RecursionError("too deep")]
-
 
 def functions_of(tb):
     return [frame.name for frame in traceback.extract_tb(tb)]
-
-
-def next_bytecode():
-    """Python code after a call: where an interrupt raised as after a signal
-    arrives at the latest."""
-    return None
 
 
 class Retried:

@@ -27,11 +27,8 @@ import korvex.html.dom.css as css
 import korvex.html.net as net
 from korvex.html.converters import Converter
 from korvex.html.toolkit.markdown.syntax.parser import MarkdownParser
-from korvex_testing import (clean_environment, error_left_pending, run_python, standin,
-                            unraisable_reports)
-
-FATAL = [lambda: KeyboardInterrupt("pressed"), lambda: SystemExit(3),
-         lambda: MemoryError("exhausted"), lambda: RecursionError("too deep")]
+from korvex_testing import (FATAL, clean_environment, error_left_pending, next_bytecode, raising,
+                            run_python, standin, unraisable_reports)
 
 IMPORT_FAILED = "One or more errors occurred while loading the module 'korvex.html' (%d)"
 DEPENDENCY = ("Unable to import module dependencies. Cannot import the %s module. The module not "
@@ -111,7 +108,7 @@ def dotnet_error(*fragments, reported=()):
 # then disarms it and imports for real: prints what each attempt raised and
 # whether the last import succeeded.
 _STARTUP = r'''
-import json, sys
+import importlib, json, sys
 %(arm)s
 def chain(e):
     out = []
@@ -164,22 +161,24 @@ class RaisingModule:
         return getattr(self.module, attribute)
 
 
+def attribute_raising(module_name, attribute):
+    """The fault: a RaisingModule stands in for the module, in sys.modules and
+    as its package's attribute."""
+    def arm(exc):
+        real = importlib.import_module(module_name)
+        package, _, short = module_name.rpartition(".")
+
+        def put(module):
+            sys.modules[module_name] = module
+            if package:
+                setattr(sys.modules[package], short, module)
+        put(RaisingModule(real, attribute, exc))
+        return lambda: put(real)
+    return arm
+
+
 _FINDER = inspect.getsource(Finder)
-_SIBLING = inspect.getsource(RaisingModule) + '''
-import korvex
-def replace_sibling(module_name, attribute, exc):
-    """Stands a module in for the sibling: its attributes, but for `attribute`,
-    whose read raises exc."""
-    import importlib
-    real = importlib.import_module(module_name)
-    short = module_name.rpartition(".")[2]
-    sys.modules[module_name] = RaisingModule(real, attribute, exc)
-    setattr(korvex, short, sys.modules[module_name])
-    def disarm():
-        sys.modules[module_name] = real
-        setattr(korvex, short, real)
-    return disarm
-'''
+_MODULES = inspect.getsource(RaisingModule) + inspect.getsource(attribute_raising)
 
 STARTUP_ROWS = [
     # name, the arming code, the ordinary chain below the start-up error
@@ -189,15 +188,13 @@ def arm(exc):
     sys.meta_path.insert(0, finder)
     return lambda: sys.meta_path.remove(finder)
 ''', -1009, [["ImportError", DEPENDENCY % "korvex.velpaint"], ["ValueError", "plain"]]),
-    ("a sibling's VERSION read", _SIBLING + '''
-def arm(exc):
-    return replace_sibling("korvex.velmeta", "VERSION", exc)
+    ("a sibling's VERSION read", _MODULES + '''
+arm = attribute_raising("korvex.velmeta", "VERSION")
 ''', -1009, [["ImportError", "Unable to import module dependencies. Cannot import the "
               "korvex.velmeta module. The korvex.velmeta module found does not have 'VERSION' "
               "attribute to check version compatibility."]]),
-    ("a sibling's capsule read", _SIBLING + '''
-def arm(exc):
-    return replace_sibling("korvex.velheap", "_C_APIF", exc)
+    ("a sibling's capsule read", _MODULES + '''
+arm = attribute_raising("korvex.velheap", "_C_APIF")
 ''', -1008, [["ImportError", "can't import capsule 'korvex.velheap._C_APIF'"],
              ["ValueError", "plain"]]),
     ("an enumeration's creation", '''
@@ -251,43 +248,46 @@ class StartUp(unittest.TestCase):
 
 # ---- lazy imports at call time ---------------------------------------------------
 
-def unimported(module_name, exc, call):
-    """Runs call() with `module_name` out of sys.modules and its import
-    raising exc."""
-    saved = importlib.import_module(module_name)
-    del sys.modules[module_name]
-    finder = Finder(module_name, exc)
-    sys.meta_path.insert(0, finder)
-    try:
-        return call()
-    finally:
-        sys.meta_path.remove(finder)
-        sys.modules[module_name] = saved
+def armed(arm, call):
+    """A row's call: arm(exc) makes the fault and returns its undoing, and
+    call() runs in between."""
+    def run(exc):
+        disarm = arm(exc)
+        try:
+            call()
+        finally:
+            disarm()
+    return run
 
 
-def import_raising(module_name, exc, call):
-    """Runs call() with every import of `module_name` raising exc (as for
-    os.path, which no finder is asked for)."""
-    real = builtins.__import__
+def unimported(module_name):
+    """The fault: `module_name` out of sys.modules and its import raising."""
+    def arm(exc):
+        saved = importlib.import_module(module_name)
+        del sys.modules[module_name]
+        finder = Finder(module_name, exc)
+        sys.meta_path.insert(0, finder)
 
-    def hook(name, *args, **kwargs):
-        if name == module_name:
-            raise exc
-        return real(name, *args, **kwargs)
-    builtins.__import__ = hook
-    try:
-        return call()
-    finally:
-        builtins.__import__ = real
+        def disarm():
+            sys.meta_path.remove(finder)
+            sys.modules[module_name] = saved
+        return disarm
+    return arm
 
 
-def attribute_raising(module_name, attribute, exc, call):
-    saved = sys.modules[module_name]
-    sys.modules[module_name] = RaisingModule(saved, attribute, exc)
-    try:
-        return call()
-    finally:
-        sys.modules[module_name] = saved
+def import_hook(module_name):
+    """The fault: every import of `module_name` raising, also where no finder
+    is asked (os.path, a module already imported)."""
+    def arm(exc):
+        real = builtins.__import__
+
+        def hook(name, *args, **kwargs):
+            if name == module_name:
+                raise exc
+            return real(name, *args, **kwargs)
+        builtins.__import__ = hook
+        return lambda: setattr(builtins, "__import__", real)
+    return arm
 
 
 def fill_style(value):
@@ -310,32 +310,21 @@ class LazyImports(Table):
     read raises."""
 
     ROWS = [
-        ("uuid's import",
-         lambda exc: unimported("uuid", exc, fill_style(object())), unable_to_import("uuid")),
-        ("decimal's import",
-         lambda exc: unimported("decimal", exc, fill_style(object())),
+        ("uuid's import", armed(unimported("uuid"), fill_style(object())),
+         unable_to_import("uuid")),
+        ("decimal's import", armed(unimported("decimal"), fill_style(object())),
          unable_to_import("decimal")),
-        ("the UUID type's read",
-         lambda exc: attribute_raising("uuid", "UUID", exc, fill_style(object())),
+        ("the UUID type's read", armed(attribute_raising("uuid", "UUID"), fill_style(object())),
          chained_onto(ImportError, "Unable to import the specified type UUID from the module "
                       "uuid. The type not found or errors occurred while initializing it.")),
-        ("datetime's import for its C API",
-         lambda exc: unimported("datetime", exc, fill_style(object())), None),
+        # The C API's import raised its own ImportError in place of the
+        # module's failure; now that failure is raised, an ordinary one too.
+        ("datetime's import for its C API", armed(unimported("datetime"), fill_style(object())),
+         lambda case, caught, exc, reports: case.assertIs(exc, caught)),
         ("os.path's import for the PyInstaller hooks",
-         lambda exc: import_raising("os.path", exc, html.get_pyinstaller_hook_dirs),
+         armed(import_hook("os.path"), html.get_pyinstaller_hook_dirs),
          unable_to_import("os.path")),
     ]
-
-    def test_an_ordinary_exception_keeps_todays_error(self):
-        self.ROWS = [row for row in self.ROWS if row[2] is not None]
-        super().test_an_ordinary_exception_keeps_todays_error()
-
-    def test_datetime_s_ordinary_failure_is_its_own(self):
-        # The C API's import raised its own ImportError in place of the
-        # module's failure; now the module's failure is raised.
-        exc = ValueError("plain")
-        caught, _ = outcome(lambda e: unimported("datetime", e, fill_style(object())), exc)
-        self.assertIs(exc, caught)
 
 
 # ---- raw I/O callbacks -----------------------------------------------------------
@@ -392,14 +381,11 @@ class RawIoCallbacks(Table):
 
     ROWS = [
         ("closed", convert_markdown("closed"),
-         dotnet_error("TypeError: An error occurred while checking if the stream is closed",
-                      )),
+         dotnet_error("TypeError: An error occurred while checking if the stream is closed")),
         ("seekable", convert_markdown("seekable"),
-         dotnet_error("TypeError: While calculating the length of the stream, an error occurred.",
-                      )),
+         dotnet_error("TypeError: While calculating the length of the stream, an error occurred.")),
         ("seek", convert_markdown("seek"),
-         dotnet_error("TypeError: While calculating the length of the stream, an error occurred.",
-                      )),
+         dotnet_error("TypeError: While calculating the length of the stream, an error occurred.")),
     ]
 
 
@@ -441,12 +427,6 @@ class RawIoClose(unittest.TestCase):
         self.assertIn("ValueError", reports[0])
 
 
-def next_bytecode():
-    """Python code after a call: where an interrupt raised as after a signal
-    arrives at the latest."""
-    return None
-
-
 # ---- lent buffers -------------------------------------------------------------------
 
 def keep_export(b):
@@ -473,24 +453,19 @@ class KeepingStream(io.RawIOBase):
         return self.then()
 
 
-def raising(exc):
-    def then():
-        raise exc
-    return then
-
-
 def parse_with_gc_raising(exc):
     """readinto() keeps an export and returns; the memoryviews' look-up
     then raises the exception."""
-    gc = sys.modules["gc"]
+    undo = []
 
     def then():
-        sys.modules["gc"] = RaisingModule(gc, "get_referrers", exc)
+        undo.append(attribute_raising("gc", "get_referrers")(exc))
         return 0
     try:
         MarkdownParser().parse(KeepingStream(then))
     finally:
-        sys.modules["gc"] = gc
+        for disarm in undo:
+            disarm()
 
 
 class RaisingBuffer:
@@ -514,8 +489,7 @@ class LentBuffers(Table):
     ROWS = [
         ("an export kept past a failed readinto",
          lambda exc: MarkdownParser().parse(KeepingStream(raising(exc))),
-         dotnet_error("BufferError: a buffer over .NET memory is still held after the call",
-                      )),
+         dotnet_error("BufferError: a buffer over .NET memory is still held after the call")),
         ("the memoryviews' look-up", parse_with_gc_raising,
          dotnet_error("BufferError: a buffer over .NET memory is still held after the call")),
     ]
@@ -562,17 +536,6 @@ class WalkedOdd(Walked):
     error = Odd
 
 
-def traceback_import_raising(exc):
-    real = builtins.__import__
-
-    def hook(name, *args, **kwargs):
-        if name == "traceback":
-            raise exc
-        return real(name, *args, **kwargs)
-    builtins.__import__ = hook
-    return lambda: setattr(builtins, "__import__", real)
-
-
 def format_exception_raising(exc):
     def profile(frame, event, arg):
         if event == "call" and frame.f_code.co_name == "format_exception":
@@ -584,7 +547,7 @@ def format_exception_raising(exc):
 
 def name_read_raising(exc):
     # The traceback module fails plainly: the short text reads the type's name.
-    undo = traceback_import_raising(ImportError("no traceback"))
+    undo = import_hook("traceback")(ImportError("no traceback"))
     NameMeta.raising = exc
 
     def disarm():
@@ -593,14 +556,8 @@ def name_read_raising(exc):
     return disarm
 
 
-def walked_while(arm, walked):
-    def call(exc):
-        disarm = arm(exc)
-        try:
-            css.CSSValueList(walked())
-        finally:
-            disarm()
-    return call
+def walking(walked):
+    return lambda: css.CSSValueList(walked())
 
 
 class ErrorBridge(Table):
@@ -608,11 +565,11 @@ class ErrorBridge(Table):
     text for .NET."""
 
     ROWS = [
-        ("traceback's import", walked_while(traceback_import_raising, Walked),
+        ("traceback's import", armed(import_hook("traceback"), walking(Walked)),
          dotnet_error("ValueError: walked", reported=["ValueError"])),
-        ("traceback.format_exception", walked_while(format_exception_raising, Walked),
+        ("traceback.format_exception", armed(format_exception_raising, walking(Walked)),
          dotnet_error("ValueError: walked", reported=["ValueError"])),
-        ("the type's name for the short text", walked_while(name_read_raising, WalkedOdd),
+        ("the type's name for the short text", armed(name_read_raising, walking(WalkedOdd)),
          dotnet_error("Odd'>: walked", reported=["ImportError"])),
     ]
 
