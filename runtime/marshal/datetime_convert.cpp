@@ -17,7 +17,7 @@ namespace {
 // <datetime.h>, which the steps of that call then read.
 bool import_datetime_api() {
     PyDateTimeAPI = static_cast<PyDateTime_CAPI*>(
-        PyShImport_ImportCapsule("datetime", PyDateTime_CAPSULE_NAME));
+        PyShImport_ImportCapsule(PyDateTime_CAPSULE_NAME));
     return PyDateTimeAPI != nullptr;
 }
 

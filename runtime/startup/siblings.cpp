@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "support/errors.h"
+#include "support/module_helpers.h"
 #include "support/py_ref.h"
 #include "object/sibling_converters.h"
 #include "startup/version_type.h"
@@ -64,7 +65,7 @@ int import_sibling(const char* module_name, const std::int32_t* reference,
     PyRef module(PyShImport_ImportRefModule("korvex.html", module_name, reference));
     if (!module) return -1;
     for (const CapsuleImport& capsule : capsules) {
-        void* const* table = static_cast<void* const*>(PyCapsule_Import(capsule.name, 0));
+        void* const* table = static_cast<void* const*>(PyShImport_ImportCapsule(capsule.name));
         if (table == nullptr) {
             PyShlErr_CapsuleImportError(capsule.name);
             return -1;

@@ -23,6 +23,8 @@ inline constexpr const char kUnableToImportModule[] =
     "Unable to import the specified module %s. The module not found or errors occurred while "
     "initializing it.";
 inline constexpr const char kCapsuleImport[] = "can't import capsule '%s'";
+// The interpreter's own text for an attribute that is no capsule of its name.
+inline constexpr const char kCapsuleNotValid[] = "PyCapsule_Import \"%s\" is not valid";
 inline constexpr const char kUnableToImportType[] =
     "Unable to import the specified type %U from the module %s. The type not found or errors "
     "occurred while initializing it.";

@@ -1,6 +1,8 @@
 #include "support/module_helpers.h"
 
 #include <cstdarg>
+#include <cstring>
+#include <string>
 
 #include "support/errors.h"
 #include "support/messages.h"
@@ -76,10 +78,24 @@ PyObject* PyShImport_ImportTypeExV(const char* module_name, int count, ...) {
     return current.release();
 }
 
-void* PyShImport_ImportCapsule(const char* module_name, const char* capsule_name) {
-    if (PyDict_GetItemString(PyImport_GetModuleDict(), module_name) == nullptr) {
-        PyRef module(PyImport_ImportModule(module_name));
-        if (!module) return nullptr;
+void* PyShImport_ImportCapsule(const char* capsule_name) {
+    const char* end = std::strchr(capsule_name, '.');
+    const std::string first =
+        end != nullptr ? std::string(capsule_name, end) : std::string(capsule_name);
+    PyRef object(PyImport_ImportModule(first.c_str()));
+    while (object && end != nullptr) {
+        const char* start = end + 1;
+        end = std::strchr(start, '.');
+        PyRef name(end != nullptr ? PyUnicode_FromStringAndSize(start, end - start)
+                                  : PyUnicode_FromString(start));
+        object = name ? PyRef(PyObject_GetAttr(object.get(), name.get())) : PyRef();
     }
-    return PyCapsule_Import(capsule_name, 0);
+    if (!object) return nullptr;
+    if (!PyCapsule_IsValid(object.get(), capsule_name)) {
+        PyErr_Format(PyExc_AttributeError, korvex::msg::kCapsuleNotValid, capsule_name);
+        return nullptr;
+    }
+    // A capsule lives as long as the attribute that holds it; the callers
+    // keep the pointer only, as PyCapsule_Import's callers do.
+    return PyCapsule_GetPointer(object.get(), capsule_name);
 }

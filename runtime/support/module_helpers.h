@@ -14,7 +14,10 @@ PyObject* PyShImport_ImportTypeEx(const char* module_name, PyObject* attribute_n
 // PyShImport_ImportTypeEx on the first name, then each further name as a
 // type nested in the type found so far; returns the last.
 PyObject* PyShImport_ImportTypeExV(const char* module_name, int count, ...);
-// PyCapsule_Import of "<module>.<attribute>...", except that a module not
-// imported yet is imported first, so that its failure is raised as itself
-// (PyCapsule_Import raises its own ImportError in place of it).
-void* PyShImport_ImportCapsule(const char* module_name, const char* capsule_name);
+// The pointer of the capsule "<module>.<attribute>...": imports the first
+// component, reads each further one as an attribute of the object before it
+// and takes the pointer of the capsule of that name; null with the
+// exception that the import or a read raised, as it was raised
+// (PyCapsule_Import raises its own ImportError in place of an import's
+// failure), or AttributeError for an object that is no such capsule.
+void* PyShImport_ImportCapsule(const char* capsule_name);
