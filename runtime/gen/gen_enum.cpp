@@ -214,7 +214,7 @@ PyObject* enum_type_of(const EnumSpec& spec) {
 PyObject* enum_cast_to(const EnumSpec& spec, PyObject* arg) {
     if (spec.invalidate()) return nullptr;
     VariantArg source{kHandleRefObject, nullptr};
-    if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source)) return empty_cast_result();
+    if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source)) return no_cast_result();
     OutValue out;
     const int status = spec.proxy().get<int (*)(const VariantArg*, void*)>(kCastTo)(&source, out.pointer());
     return finish(spec, status, out);
@@ -246,7 +246,7 @@ PyObject* enum_as_uni_enum(const EnumSpec& spec, PyObject* self) {
 PyObject* enum_cast_as(const EnumSpec& spec, PyObject* arg) {
     if (spec.invalidate()) return nullptr;
     void* handle = nullptr;
-    if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle)) return empty_cast_result();
+    if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle)) return no_cast_result();
     OutValue out;
     const int status = spec.proxy().get<int (*)(void*, void*)>(kCastAs)(handle, out.pointer());
     return finish(spec, status, out);
@@ -255,7 +255,10 @@ PyObject* enum_cast_as(const EnumSpec& spec, PyObject* arg) {
 PyObject* enum_is_assignable(const EnumSpec& spec, PyObject* arg) {
     if (spec.invalidate()) return nullptr;
     void* handle = nullptr;
-    if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle)) Py_RETURN_FALSE;
+    if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle)) {
+        if (PyErr_Occurred()) return nullptr;  // the marker look-up was interrupted
+        Py_RETURN_FALSE;
+    }
     const int status = spec.proxy().get<int (*)(void*)>(kIsAssignable)(handle);
     if (PyErr_Occurred()) return nullptr;
     return PyBool_FromLong(status != 0);

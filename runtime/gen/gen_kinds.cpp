@@ -87,6 +87,7 @@ bool writable_destination(PyObject* object) {
     int form = 0;  // a reference or a value wrapper: either takes what .NET writes
     if (object == Py_None || PyList_Check(object) || fn_is_instance_has_host_markattr(object, &form))
         return true;
+    if (PyErr_Occurred()) return false;  // the marker look-up was interrupted
     PyErr_Format(PyExc_TypeError, msg::kCantBuildValue, "Array", Py_TYPE(object)->tp_name);
     return false;
 }

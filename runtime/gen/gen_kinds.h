@@ -69,7 +69,7 @@ extern const ArgKind kByRefObject;   // ref Object: a ByRefObject
 // wrapper of a .NET object); a tuple, a str or another read-only sequence is
 // refused with the array converter's TypeError, since the result would go
 // nowhere.
-bool writable_destination(PyObject* object);  // false with TypeError set
+bool writable_destination(PyObject* object);  // false with an exception set
 template <int (*Array)(PyObject*, PyGenericArg*)>
 int filled_arg(PyObject* object, PyGenericArg* cell) {
     return writable_destination(object) ? Array(object, cell) : 0;

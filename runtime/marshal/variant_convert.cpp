@@ -76,6 +76,7 @@ int fn_conv_py_variant_to_clr_variant(PyObject* obj, VariantArg* out) {
         // An object not constructed yet has no handle.
         if (handle != nullptr) return set_kind(out, family + 1, handle);
     }
+    if (PyErr_Occurred()) return 0;  // the marker look-up was interrupted
     PyErr_SetString(PyExc_TypeError, msg::kUnknownVariantType);
     return 0;
 }

@@ -28,14 +28,14 @@ PyObject* cast_with(const CastSpec& spec, int entry, PyObject* arg, Source form)
     int status;
     if (form == Source::kHandle) {
         void* source = nullptr;
-        if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &source)) return empty_cast_result();
+        if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &source)) return no_cast_result();
         status = spec.proxy().get<CastHandleFn>(entry)(source, &out);
     } else {
         VariantArg source{kHandleRefObject, nullptr};
         const bool converted = form == Source::kVariantOrNone
                                    ? fn_conv_py_obj_to_clr_gen_handle(arg, &source)
                                    : fn_conv_py_obj_to_clr_gen_not_null_handle(arg, &source);
-        if (!converted) return empty_cast_result();
+        if (!converted) return no_cast_result();
         status = spec.proxy().get<CastVariantFn>(entry)(&source, &out);
     }
     return finish_cast(spec, status, out, spec.wrap);
@@ -49,6 +49,8 @@ bool interface_like(CastFamily family) {
 }  // namespace
 
 PyObject* empty_cast_result() { return PyShCastOpResult_New(0, nullptr); }
+
+PyObject* no_cast_result() { return PyErr_Occurred() ? nullptr : empty_cast_result(); }
 
 PyObject* finish_cast(const CastSpec& spec, int status, void* out, PyObject* (*wrap)(void*)) {
     // The out handle is read only after success.
@@ -100,11 +102,11 @@ bool is_assignable_step(const CastSpec& spec, PyObject* object, bool& assignable
     if (spec.family == CastFamily::kBuiltinInterface || spec.family == CastFamily::kInterface ||
         spec.family == CastFamily::kValue) {
         VariantArg source{kHandleRefObject, nullptr};
-        if (!fn_conv_py_obj_to_clr_gen_not_null_handle(object, &source)) return true;
+        if (!fn_conv_py_obj_to_clr_gen_not_null_handle(object, &source)) return !PyErr_Occurred();
         status = spec.proxy().get<AssignVariantFn>(spec.entries.is_assignable)(&source);
     } else {
         void* source = nullptr;
-        if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &source)) return true;
+        if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &source)) return !PyErr_Occurred();
         status = spec.proxy().get<AssignHandleFn>(spec.entries.is_assignable)(source);
     }
     if (PyErr_Occurred()) return false;

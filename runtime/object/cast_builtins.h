@@ -64,6 +64,9 @@ PyObject* cast_reinterpret(const CastSpec& spec, PyObject* arg);
 PyObject* cast_from_stub(const CastSpec& spec, PyObject* self, PyObject* arg);
 // The empty cast result (0, no object).
 PyObject* empty_cast_result();
+// The result of a cast whose argument wraps no .NET object: the empty one,
+// or null where the marker look-up left an interrupt pending.
+PyObject* no_cast_result();
 // The last step of every cast: the status and the out handle become a cast
 // result, through `wrap` (null: a wrapper of the type the CastSpec names).
 PyObject* finish_cast(const CastSpec& spec, int status, void* out, PyObject* (*wrap)(void*));

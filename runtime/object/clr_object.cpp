@@ -42,7 +42,10 @@ PyObject* richcompare(PyObject* self, PyObject* other, int op, bool value) {
     if (op != Py_EQ && op != Py_NE) Py_RETURN_NOTIMPLEMENTED;
     if (other == self) return PyBool_FromLong(op == Py_EQ);
     VariantArg arg{kHandleRefObject, nullptr};
-    if (!fn_conv_py_obj_to_clr_gen_handle(other, &arg)) Py_RETURN_NOTIMPLEMENTED;
+    if (!fn_conv_py_obj_to_clr_gen_handle(other, &arg)) {
+        if (PyErr_Occurred()) return nullptr;  // the marker look-up was interrupted
+        Py_RETURN_NOTIMPLEMENTED;
+    }
     const ObjectHost* host = ObjectHost::get_instance();
     const bool equal = value ? host->equals_of_stc(clr_handle(self), &arg)
                              : host->equals_of_obj(clr_handle(self), &arg);
@@ -211,6 +214,8 @@ PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(const PyCollectionArg& result,
     if (look_up_failed(found, handle, form_of(result.kind), interface_type)) return nullptr;
     if (found != nullptr && fn_contains_implicit_ifc_markattr(found, interface_type))
         return fn_py_clr_type_generic_new(handle, found);
+    // An interface set's look-up that was interrupted.
+    if (look_up_failed(nullptr, handle, form_of(result.kind), interface_type)) return nullptr;
     if (result.kind == kHandleValueObject) {
         // The interface wrapper holds a reference object: box the value and
         // release the value handle it replaces.

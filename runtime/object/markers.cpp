@@ -10,12 +10,42 @@ using korvex::PyRef;
 
 namespace {
 
-// The value of `name` in the type's own dictionary (borrowed), or null.
+// The value of `name` in the type's own dictionary (borrowed), or null. The
+// look-up runs Python code only where a key of a str subclass collides with
+// the name: what that raises counts as the name being absent, but for one
+// that must reach the caller at once, which is left pending.
 PyObject* own_attribute(PyTypeObject* type, PyObject* name) {
     PyObject* dict = type->tp_dict;
     if (dict == nullptr) return nullptr;
-    // Interned str keys cannot fail, and a pending exception is left alone.
-    return PyDict_GetItem(dict, name);
+    PyObject* value = PyDict_GetItemWithError(dict, name);
+    if (value == nullptr && PyErr_Occurred()) korvex::clear_unless_fatal();
+    return value;
+}
+
+// The deallocator of the classes that Python code makes (a class statement,
+// type()), read once from such a class; null while none can be made (its
+// MemoryError is left pending).
+destructor python_class_dealloc() {
+    static destructor dealloc = nullptr;
+    if (dealloc == nullptr) {
+        PyRef cls(PyObject_CallFunction(reinterpret_cast<PyObject*>(&PyType_Type), "s(){}",
+                                        "_korvex_layout_probe"));
+        if (cls)
+            dealloc = reinterpret_cast<PyTypeObject*>(cls.get())->tp_dealloc;
+        else
+            korvex::clear_unless_fatal();
+    }
+    return dealloc;
+}
+
+// The host marker of a type whose instances are laid out as wrappers, or
+// null. A class that Python code made holds no handle of its own: a marker
+// set in one is not honoured.
+PyObject* host_marker(PyTypeObject* type) {
+    PyObject* value = own_attribute(type, PyBndIdMarkattr_KorvexClrHost);
+    if (value == nullptr || !PyType_HasFeature(type, Py_TPFLAGS_HEAPTYPE)) return value;
+    const destructor python_dealloc = python_class_dealloc();
+    return python_dealloc != nullptr && type->tp_dealloc != python_dealloc ? value : nullptr;
 }
 
 bool set_own_attribute(PyTypeObject* type, PyObject* name, PyObject* value) {
@@ -89,12 +119,12 @@ bool fn_can_carry_markers(PyTypeObject* type) { return can_carry_markers(type); 
 
 bool fn_is_refobj_has_host_markattr(PyObject* object) {
     if (!can_carry_markers(Py_TYPE(object))) return false;
-    return own_attribute(Py_TYPE(object), PyBndIdMarkattr_KorvexClrHost) == Py_None;
+    return host_marker(Py_TYPE(object)) == Py_None;
 }
 
 bool fn_is_instance_has_host_markattr(PyObject* object, int* kind) {
     if (!can_carry_markers(Py_TYPE(object))) return false;
-    PyObject* value = own_attribute(Py_TYPE(object), PyBndIdMarkattr_KorvexClrHost);
+    PyObject* value = host_marker(Py_TYPE(object));
     if (value == Py_None) {
         *kind = 0;
         return true;

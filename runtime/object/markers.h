@@ -1,8 +1,12 @@
 // Marker attributes in each wrapper type's own dictionary: the wrapper
 // family, the castable marker and the interface sets.
 //
-// Setters return false with the dictionary's exception pending; readers
-// look only in the type's own dictionary and never raise.
+// Setters return false with the dictionary's exception pending. Readers
+// look only in the type's own dictionary and raise nothing of their own: an
+// answer of false or null comes with an exception pending only where the
+// look-up met one that must reach the caller at once (an interrupt, an exit,
+// MemoryError, RecursionError: a key's comparison, or a set's, raised it),
+// which the caller then passes on.
 #pragma once
 
 #include "support/py_compat.h"
@@ -42,9 +46,9 @@ bool fn_has_external_ancestor_markattr(PyObject* object, PyTypeObject* ancestor)
 
 namespace korvex {
 // The additional interfaces that a type's own dictionary lists (a set,
-// borrowed), or null; and whether such a set holds `interface_type`. Neither
-// raises, but for an interrupt met while a set compares its members, which
-// is left pending (the answer is then false).
+// borrowed), or null; and whether such a set holds `interface_type`. As the
+// readers above, either may leave an interrupt pending (the answer is then
+// null or false).
 PyObject* additional_ifcs_of(PyTypeObject* type);
 bool ifcs_contain(PyObject* set, PyTypeObject* interface_type);
 }  // namespace korvex

@@ -23,6 +23,7 @@ int AssignableAnswers::mark(PyObject* object) {
     interfaces_known_ = false;
     int kind = kHandleRefObject;
     kind_ = fn_is_instance_has_host_markattr(object, &kind) ? kind : -1;
+    if (kind_ < 0 && PyErr_Occurred()) marked_ = nullptr;  // an interrupted look-up: no answer
     return kind_;
 }
 
@@ -105,6 +106,7 @@ Wrapped convert_wrapped(const WrappedParam& param, PyObject* object, VariantArg*
     // Classes are asked with a reference handle, the other shapes with the
     // handle's kind.
     const int kind = host_kind_of(object, answers);
+    if (kind < 0 && PyErr_Occurred()) return Wrapped::kFailed;  // the marker look-up was interrupted
     if (kind < 0 || (param.shape == WrappedShape::kClass && kind != kHandleRefObject))
         return Wrapped::kNotAWrapper;
     const VariantArg candidate{kind, clr_handle(object)};

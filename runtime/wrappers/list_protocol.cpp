@@ -548,6 +548,7 @@ int contains_slot(const ListShape& s, PyObject* self, PyObject* value) {
 PyObject* extend(const ListShape& s, PyObject* self, PyObject* other) {
     VariantArg source;
     const bool backed = dotnet_backed(other, &source);
+    if (!backed && PyErr_Occurred()) return nullptr;
     if (backed && s.inplace_concat.present()) {
         const I32 result = s.inplace_concat.get<SourceFn>()(handle_of(self), &source);
         if (PyErr_Occurred()) return nullptr;
@@ -642,6 +643,8 @@ int assign_subscript(const ListShape& s, PyObject* self, PyObject* key, PyObject
                 int32_step(slice.step));
             if (PyErr_Occurred()) return -1;
             if (result == 1) return 0;
+        } else if (PyErr_Occurred()) {
+            return -1;
         }
         // Read whole before writing: the source may be this very collection.
         items = snapshot_of(value);

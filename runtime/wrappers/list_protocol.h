@@ -195,7 +195,8 @@ PyTypeObject list_wrapper_type(const char* name, newfunc tp_new, PyMethodDef* me
 
 // Whether the object is backed by .NET: a wrapper of either family, or an
 // object whose type carries the host marker; `arg` receives its kind and
-// handle.
+// handle. False with an exception set where the marker look-up was
+// interrupted.
 bool dotnet_backed(PyObject* object, VariantArg* arg);
 
 }  // namespace korvex::lists
