@@ -5,6 +5,7 @@
 
 #include "wrappers/enumerable_wrappers.h"
 #include "wrappers/element.h"
+#include "support/errors.h"
 #include "support/messages.h"
 #include "support/py_ref.h"
 #include "marshal/scalar_convert.h"
@@ -128,7 +129,7 @@ bool read_indexed(const ListShape& s, PyObject* self, PyObject* list, Py_ssize_t
 // They go into slots 0 .. n-1 of `list` and their `copies - 1` repetitions
 // (none is stored for copies < 1). An enumeration that ends early fails with
 // its own error, or with the "modified" one when it left none or when
-// `modified_wins`.
+// `modified_wins` (one that must reach the caller at once stands even then).
 bool read_iterated(PyObject* iterator, PyObject* list, Py_ssize_t n, Py_ssize_t copies,
                    bool modified_wins) {
     Py_ssize_t taken = 0;
@@ -150,10 +151,7 @@ bool read_iterated(PyObject* iterator, PyObject* list, Py_ssize_t n, Py_ssize_t 
         ++taken;
     }
     if (taken < n) {
-        if (modified_wins || !PyErr_Occurred()) {
-            PyErr_Clear();
-            collection_modified();
-        }
+        if (!modified_wins ? !PyErr_Occurred() : korvex::clear_unless_fatal()) collection_modified();
         return false;
     }
     return !PyErr_Occurred();
