@@ -1,7 +1,8 @@
 """Inputs that once killed the process or broke a promise of the boundary:
 native failures behind an entry point, growth beyond what .NET can hold,
 Python code that changes a collection between its length and the unchecked
-item calls, and .NET strings with unpaired surrogates."""
+item calls, .NET strings with unpaired surrogates, and classes made in
+Python that carry a wrapper's marker."""
 
 import itertools
 import signal
@@ -10,6 +11,8 @@ import unittest
 
 import _korvex_runtime_probe as probe
 import korvex.html
+import korvex.html.converters as converters
+import korvex.html.dom.canvas as canvas
 from korvex_testing import HandleCase
 
 I = korvex.html._quibex._interop
@@ -300,3 +303,58 @@ class UnpairedSurrogates(HandleCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class ForgedHostMarkers(HandleCase):
+    """A class made in Python whose own dictionary carries the host marker
+    holds no handle: its objects are refused as any other object is, where
+    the process once died passing on, as a handle, whatever its instances
+    hold where a wrapper keeps one."""
+
+    def forged(self):
+        slotted = type("Slotted", (), {"_korvex_clr_host": None, "__slots__": ("a",)})()
+        slotted.a = object()
+        return [type("Plain", (), {"_korvex_clr_host": None})(),
+                type("Valued", (), {"_korvex_clr_host": ...})(), slotted]
+
+    def test_refused_wherever_a_wrapper_is_taken(self):
+        doc = korvex.html.HTMLDocument()
+        context = korvex.html.HTMLCanvasElement._cast_to(doc.create_element("canvas")).value \
+            .get_context("2d")
+        items = self.kx.to_python(self.kx.new_list("List", ["a"]))
+
+        def fill(o):
+            context.fill_style = o
+
+        rows = [
+            # (what takes it, call, the refusal: exception type and text, or the answer)
+            ("a class argument", doc.append_child, (TypeError, "can't build Node value from '%s'")),
+            ("one of many overloads", lambda o: converters.Converter.convert_html(o, "out.pdf"),
+             (TypeError, "can't build HTMLDocument value from '%s'")),
+            ("an interface argument", doc.render_to,
+             (TypeError, "can't build IDevice value from '%s'")),
+            ("an object argument", fill, (TypeError, "unknown variant type")),
+            ("==", lambda o: doc == o, False),
+            ("a cast", lambda o: str(korvex.html.HTMLElement._cast_to(o)),
+             "<CastOpResult status=0 value=None>"),
+            ("an enumeration's cast", lambda o: str(korvex.html.Sandbox._cast_to(o)),
+             "<CastOpResult status=0 value=None>"),
+            ("_is_assignable", korvex.html.HTMLElement._is_assignable, False),
+            ("a list's extension", items.extend,
+             (ValueError, "argument must be iterable or sequence")),
+        ]
+        for forged in self.forged():
+            name = type(forged).__name__
+            for what, call, refusal in rows:
+                with self.subTest(what, forged=name):
+                    if isinstance(refusal, tuple):
+                        kind, text = refusal
+                        with self.assertRaises(kind) as caught:
+                            call(forged)
+                        text = text % name if "%s" in text else text
+                        got = caught.exception.args[0]
+                        self.assertEqual(text, got[0] if isinstance(got, list) else got)
+                    else:
+                        self.assertEqual(refusal, call(forged))
+        self.assertEqual(["a"], list(items))
+        del items

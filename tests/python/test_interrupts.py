@@ -8,6 +8,7 @@ Each table gives the place, a way to make Python code raise there, and what
 an ordinary exception gives; every row runs with each of the four."""
 
 import builtins
+import gc
 import importlib
 import inspect
 import io
@@ -21,16 +22,20 @@ import tempfile
 import textwrap
 import unittest
 
+import _korvex_gentest as g
 import _korvex_runtime_probe as probe
 import korvex.html as html
 import korvex.html.dom.css as css
 import korvex.html.net as net
+import korvex.html.rendering as rendering
 from korvex.html.converters import Converter
 from korvex.html.toolkit.markdown.syntax.parser import MarkdownParser
-from korvex_testing import (FATAL, clean_environment, error_left_pending, next_bytecode, raising,
+from korvex_testing import (FATAL, Handle, clean_environment, error_left_pending, next_bytecode, raising,
                             run_python, standin, unraisable_reports)
 
 IMPORT_FAILED = "One or more errors occurred while loading the module 'korvex.html' (%d)"
+G = html._quibex._generic
+GENTEST = "BndNs_Kxs.BndNs_GenTest.BndCs_"
 DEPENDENCY = ("Unable to import module dependencies. Cannot import the %s module. The module not "
               "found or errors occurred while initializing it.")
 
@@ -72,7 +77,6 @@ class Table(unittest.TestCase):
             with self.subTest(name):
                 exc = ValueError("plain")
                 caught, reports = outcome(call, exc)
-                self.assertIsNotNone(caught)
                 check(self, caught, exc, reports)
                 self.assertFalse(error_left_pending())
 
@@ -197,6 +201,18 @@ arm = attribute_raising("korvex.velmeta", "VERSION")
 arm = attribute_raising("korvex.velheap", "_C_APIF")
 ''', -1008, [["ImportError", "can't import capsule 'korvex.velheap._C_APIF'"],
              ["ValueError", "plain"]]),
+    ("a capsule's package import", '''
+import builtins
+def arm(exc):
+    real = builtins.__import__
+    def hook(name, *args, **kwargs):
+        if name == "korvex":
+            raise exc
+        return real(name, *args, **kwargs)
+    builtins.__import__ = hook
+    return lambda: setattr(builtins, "__import__", real)
+''', -1009, [["ImportError", "can't import capsule 'korvex.velpaint._C_APITV1_PointF'"],
+             ["ValueError", "plain"]]),
     ("an enumeration's creation", '''
 import enum
 def arm(exc):
@@ -320,6 +336,9 @@ class LazyImports(Table):
         # The C API's import raised its own ImportError in place of the
         # module's failure; now that failure is raised, an ordinary one too.
         ("datetime's import for its C API", armed(unimported("datetime"), fill_style(object())),
+         lambda case, caught, exc, reports: case.assertIs(exc, caught)),
+        ("datetime's import for its C API, imported before",
+         armed(import_hook("datetime"), fill_style(object())),
          lambda case, caught, exc, reports: case.assertIs(exc, caught)),
         ("os.path's import for the PyInstaller hooks",
          armed(import_hook("os.path"), html.get_pyinstaller_hook_dirs),
@@ -468,6 +487,30 @@ def parse_with_gc_raising(exc):
             disarm()
 
 
+def parse_with_a_second_interrupt(exc):
+    """readinto() keeps an export and raises the exception; the memoryviews'
+    look-up on the way out then raises a second one of the four."""
+    second = KeyboardInterrupt("second")
+    undo = []
+
+    def then():
+        undo.append(attribute_raising("gc", "get_referrers")(second))
+        raise exc
+    try:
+        MarkdownParser().parse(KeepingStream(then))
+    except KeyboardInterrupt as e:
+        if e is second:
+            raise SecondStood(e)
+        raise
+    finally:
+        for disarm in undo:
+            disarm()
+
+
+class SecondStood(Exception):
+    """The call ended with the second interrupt (as its `args[0]`)."""
+
+
 class RaisingBuffer:
     """A buffer exporter (3.12: __buffer__) whose export raises."""
 
@@ -492,6 +535,11 @@ class LentBuffers(Table):
          dotnet_error("BufferError: a buffer over .NET memory is still held after the call")),
         ("the memoryviews' look-up", parse_with_gc_raising,
          dotnet_error("BufferError: a buffer over .NET memory is still held after the call")),
+        # The call was ending with one of the four: it stands over the second.
+        # An ordinary failure gives way to the second.
+        ("a second interrupt in the memoryviews' look-up", parse_with_a_second_interrupt,
+         lambda case, caught, exc, reports: case.assertEqual(
+             (SecondStood, [], "second"), (type(caught), reports, str(caught.args[0])))),
     ]
     if sys.version_info >= (3, 12):
         ROWS += [
@@ -578,7 +626,8 @@ class ErrorBridge(Table):
 
 class Colliding:
     """A member planted in a class's own interface set: it hashes as
-    `interface` does, and comparing it raises the exception."""
+    `interface` does, and comparing it raises the exception (None: it
+    differs)."""
 
     def __init__(self, interface, exc):
         self.interface, self.exc = interface, exc
@@ -587,13 +636,14 @@ class Colliding:
         return hash(self.interface)
 
     def __eq__(self, other):
+        if self.exc is None:
+            return False
         raise self.exc
 
 
 def render_to_a_document(exc):
     # The document is no IDevice: the converter asks its class's set whether
     # it lists IDevice, and the set compares the planted member.
-    import korvex.html.rendering as rendering
     interfaces = vars(html.HTMLDocument)["_additional_interfaces"]
     planted = Colliding(rendering.IDevice, exc)
     interfaces.add(planted)
@@ -601,6 +651,102 @@ def render_to_a_document(exc):
         html.HTMLDocument().render_to(html.HTMLDocument())
     finally:
         interfaces.discard(planted)
+
+
+class OneItem:
+    """A sized sequence of one item."""
+
+    def __len__(self):
+        return 1
+
+    def __getitem__(self, i):
+        if i:
+            raise IndexError(i)
+        return "x"
+
+
+def marked(exc):
+    """A class whose own dictionary holds a key equal to the host marker's
+    name: a str whose comparison raises the exception."""
+    class Key(str):
+        __hash__ = str.__hash__
+
+        def __eq__(self, other):
+            raise exc
+    return type("Marked", (OneItem,), {Key("_korvex_clr_host"): None})
+
+
+def compare_with_marked(exc):
+    if html.HTMLDocument() == marked(exc)():
+        raise AssertionError("equal")
+
+
+def answering(expected, call):
+    """A row's call: call(marked object) must answer `expected`, given as
+    a text."""
+    def run(exc):
+        answer = call(marked(exc)())
+        if str(answer) != expected:
+            raise AssertionError(answer)
+    return run
+
+
+NO_CAST = "<CastOpResult status=0 value=None>"
+
+
+def a_list():
+    kx = standin()
+    return kx.to_python(kx.new_list("List", ["a"]))
+
+
+def transform_points(points):
+    import korvex.html.drawing as drawing
+    kx = standin()
+    matrix = probe.wrap(kx.new_generic_object("Korvex.Html.Drawing.IMatrix"), drawing.IMatrix)
+    return matrix.transform_points(points)
+
+
+def assign_slice(points):
+    items = a_list()
+    items[0:1] = points
+    return list(items)
+
+
+def returned(case, caught, exc, reports):
+    case.assertEqual((None, []), (caught, reports))
+
+
+def result_through_implicit_set(cls, interface, entry, declared, method):
+    """A result of the declared type `declared` whose object is of the
+    registered class `cls`: the converter asks whether `cls` lists
+    `interface` implicitly, and a planted member answers first. method()
+    gives the call, which must return a wrapper of `declared` where the set
+    fails plainly, and leave no handle behind either way."""
+    def run(exc):
+        kx = standin()
+        interfaces = vars(cls)["_implicit_interfaces"]
+        members = list(interfaces)
+        planted = Colliding(interface, None)
+        # Into a cleared table first: a look-up meets it first.
+        interfaces.clear()
+        interfaces.add(planted)
+        interfaces.update(members)
+        planted.exc = exc
+        call = method()
+        gc.collect()
+        live = kx.live_handles()
+        try:
+            kx.queue(entry[0], entry[1], Handle(kx.new_object("Kxs.GenTest.Widget")))
+            got = type(call())
+            if got is not declared:
+                raise AssertionError(got)
+        finally:
+            interfaces.clear()
+            interfaces.update(members)
+            gc.collect()
+            if kx.live_handles() != live:
+                raise AssertionError("a handle was left")
+    return run
 
 
 class RaisingIndex:
@@ -614,11 +760,53 @@ class RaisingIndex:
 
 class Conversions(Table):
     """.NET reads an integer through the object's __index__; an argument's
-    converter asks whether its class lists an interface."""
+    converter looks for the host marker in its class's own dictionary, or
+    asks whether its class lists an interface."""
 
     ROWS = [
         ("__index__", lambda exc: probe.read_as(6, RaisingIndex(exc)),
          dotnet_error("TypeError: can't build integer value from 'RaisingIndex'")),
+        # One overload of many: a refusal goes on to the next.
+        ("a class argument's host marker",
+         lambda exc: Converter.convert_html(marked(exc)(), "out.pdf"),
+         lambda case, caught, exc, reports: case.assertEqual(
+             (TypeError, "can't build HTMLDocument value from 'Marked'", []),
+             (type(caught), caught.args[0][0], reports))),
+        ("a lone overload's class argument",
+         lambda exc: html.HTMLDocument().append_child(marked(exc)()),
+         lambda case, caught, exc, reports: case.assertEqual(
+             (TypeError, "can't build Node value from 'Marked'", []),
+             (type(caught), str(caught), reports))),
+        ("an object argument's host marker", lambda exc: fill_style(marked(exc)())(),
+         lambda case, caught, exc, reports: case.assertEqual(
+             (TypeError, "unknown variant type", []), (type(caught), str(caught), reports))),
+        ("the host marker of =='s other operand", compare_with_marked, returned),
+        ("the host marker of a class's cast", answering(NO_CAST, html.HTMLElement._cast_to),
+         returned),
+        ("the host marker of an interface's cast",
+         answering(NO_CAST, lambda o: rendering.IDevice._cast_as(o)), returned),
+        ("the host marker of _is_assignable", answering("False", html.HTMLElement._is_assignable),
+         returned),
+        ("the host marker of an enumeration's cast", answering(NO_CAST, html.Sandbox._cast_to),
+         returned),
+        ("the host marker of an enumeration's _cast_as",
+         answering(NO_CAST, html.Sandbox._cast_as), returned),
+        ("the host marker of an enumeration's _is_assignable",
+         answering("False", html.Sandbox._is_assignable), returned),
+        ("the host marker of an array .NET writes into",
+         lambda exc: transform_points(marked(exc)()),
+         lambda case, caught, exc, reports: case.assertEqual(
+             (TypeError, "can't build Array value from 'Marked'"), (type(caught), str(caught)))),
+        ("the host marker of a list's extension", answering("None", lambda o: a_list().extend(o)),
+         returned),
+        ("the host marker of a slice's new items", answering("['x']", assign_slice), returned),
+        ("an interface result's implicit interfaces", result_through_implicit_set(
+            g.Widget, g.IGadget, (GENTEST + "Widget_7E572001", "call_000_Peer"), g.IGadget,
+            lambda: g.Widget().peer), returned),
+        ("a generic result's implicit interfaces", result_through_implicit_set(
+            g.Widget, G._IterableWrapper_CBE911FC, (GENTEST + "Bags_7E57200C",
+                                                   "call_000_StringEnumerable"),
+            G._IterableWrapper_CBE911FC, lambda: g.Bags.string_enumerable), returned),
         ("an interface set's look-up", render_to_a_document,
          lambda case, caught, exc, reports: case.assertEqual(
              (TypeError, "can't build IDevice value from 'korvex.html.HTMLDocument'"),
