@@ -721,7 +721,12 @@ class Example(unittest.TestCase):
 
     def test_forms_and_accessibility_runs(self):
         out = run_example("forms_and_accessibility.py")
-        self.assertIn("POST http://example.com/register", out)
+        # The request carries what the form was filled in with.
+        lines = out.splitlines()
+        sent = lines.index("Submitted, success: True; the request as sent:")
+        self.assertEqual(["  POST http://example.com/register", "  name=Ann", "  country=nl", "  born=1990-04-01",
+                          "  colour=#336699", "  timeout=50000000"], lines[sent + 1:sent + 7])
+        self.assertIn("born on 1990-04-01", lines)
         self.assertIn("2.4.2 Page Titled: failed", out)
 
 
