@@ -44,7 +44,6 @@ with FormEditor.create(document, "register") as editor:
     born.set_date_value(datetime.date(1990, 4, 1))
     colour = editor.add_input("colour", InputElementType.COLOR)
     colour.set_color_value(velpaint.Color.from_argb(0xFF336699))
-    colour.value = "#336699"
     print()
     print("The form has %d controls:" % editor.count)
     for control in editor:

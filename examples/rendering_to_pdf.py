@@ -2,6 +2,8 @@
 an in-memory stream, with page and document options."""
 
 import io
+import os
+import tempfile
 
 import korvex.html
 from korvex.html import HTMLDocument
@@ -32,9 +34,13 @@ options.encryption = PdfEncryptionInfo(
     PdfEncryptionAlgorithm.RC4_128)
 
 # To a file: the device writes it when it is flushed or left.
-with PdfDevice(options, "shopping.pdf") as device:
-    HtmlRenderer().render(device, document)
-print("written: shopping.pdf")
+with tempfile.TemporaryDirectory() as directory:
+    path = os.path.join(directory, "shopping.pdf")
+    with PdfDevice(options, path) as device:
+        HtmlRenderer().render(device, document)
+    with open(path) as written:
+        print("written: shopping.pdf")
+        print(written.read())
 
 # To a stream the program keeps: a BytesIO.
 stream = io.BytesIO()

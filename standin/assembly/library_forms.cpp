@@ -6,10 +6,18 @@
 // Its controls are the form's input, select, text-area, button and
 // data-list descendants in tree order. An element is one control object
 // while anything holds it (a wrapper, or the editor that handed it out),
-// so that an input's typed values, kept beside its attributes, read back
-// as they were set. Names,
-// ids, values and types are the elements' attributes; an option collection
-// lists the real option children of its select or data list.
+// so that an input's checkedness and files, kept beside its attributes,
+// read back as they were set. Names, ids, values and types are the
+// elements' attributes; an option collection lists the real option
+// children of its select or data list.
+//
+// An input's other typed values are its value, as the DOM has them: a
+// typed setter writes the value's text (a date "yyyy-mm-dd", a month
+// "yyyy-mm", a time "hh:mm[:ss[.fff]]", a local date and time both joined
+// by "T", a number its shortest text, a colour "#rrggbb" in lower case, a
+// URL its address), and a typed getter parses the value (a value that is
+// not such a text reads as the type's default, a number as NaN, a colour
+// as black, a URL as null).
 //
 // A submission records what it sent, method, action, the named fields
 // and the timeout ticks, as the text of its content ("POST /send",
@@ -17,10 +25,16 @@
 // response over that content; its document is an HTML document whose
 // address is the action.
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -98,6 +112,245 @@ std::int64_t input_type(const TreeNode& n) {
     return it == types.end() ? 2 : (it - types.begin()) + 1;
 }
 
+// ---- an input's typed values as the text of its value ----
+
+constexpr std::int64_t kTicksPerMillisecond = 10000;
+constexpr std::int64_t kTicksPerDay = 86400000 * kTicksPerMillisecond;
+constexpr std::int64_t kTicksOfKind = std::int64_t{3} << 62;  // a DateTime's kind bits
+
+struct Date {
+    int year, month, day;
+};
+
+// Days since 0001-01-01 of a proleptic Gregorian date, and back (counted
+// in 400-year eras from a March 1st, so that a leap day ends its year).
+std::int64_t days_of(const Date& date) {
+    const int y = date.year - (date.month <= 2);
+    const int era = y / 400, of_era = y - era * 400;  // y >= 0: DateTime's years start at 1
+    const int of_year = (153 * (date.month + (date.month > 2 ? -3 : 9)) + 2) / 5 + date.day - 1;
+    return std::int64_t{era} * 146097 + of_era * 365 + of_era / 4 - of_era / 100 + of_year - 306;
+}
+
+Date date_of(std::int64_t days) {
+    days += 306;
+    const auto era = static_cast<int>(days / 146097);
+    const auto of_era = static_cast<int>(days - std::int64_t{era} * 146097);
+    const int year_of_era = (of_era - of_era / 1460 + of_era / 36524 - of_era / 146096) / 365;
+    const int of_year = of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const int shifted_month = (5 * of_year + 2) / 153;
+    const int month = shifted_month < 10 ? shifted_month + 3 : shifted_month - 9;
+    return {era * 400 + year_of_era + (month <= 2), month, of_year - (153 * shifted_month + 2) / 5 + 1};
+}
+
+int days_in_month(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+std::string printed(const char* format, int a, int b = 0, int c = 0) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, a, b, c);
+    return text;
+}
+
+// A time of day (0 to a day's ticks) as the DOM's shortest time text: the
+// seconds when they are not zero, and the milliseconds, at most three
+// digits, when they are not.
+std::string time_text(std::int64_t ticks) {
+    const auto ms = static_cast<int>(ticks / kTicksPerMillisecond);
+    std::string text = printed("%02d:%02d", ms / 3600000, ms / 60000 % 60);
+    if (ms % 60000 == 0) return text;
+    text += printed(":%02d", ms / 1000 % 60);
+    if (ms % 1000 == 0) return text;
+    text += printed(".%03d", ms % 1000);
+    return text.substr(0, text.find_last_not_of('0') + 1);
+}
+
+// A DateTime's clock (its kind aside) as a date and a time of day.
+std::int64_t clock_ticks(const Value& v) { return kxs::gen::as_int(v) & ~kTicksOfKind; }
+std::string date_text(std::int64_t ticks) {
+    const Date d = date_of(ticks / kTicksPerDay);
+    return printed("%04d-%02d-%02d", d.year, d.month, d.day);
+}
+
+// A float32 as the shortest text that reads back as it, laid out as
+// ECMAScript writes numbers (the DOM's best representation of a number).
+std::string number_text(float number) {
+    if (number == 0) return "0";
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
+    std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    std::string text;
+    if (scientific.front() == '-') {
+        text = "-";
+        scientific.remove_prefix(1);
+    }
+    const auto e = scientific.find('e');
+    std::string digits;
+    for (char c : scientific.substr(0, e))
+        if (c != '.') digits += c;
+    const int k = static_cast<int>(digits.size());
+    const int n = std::stoi(std::string(scientific.substr(e + 1))) + 1;  // digits before the point
+    if (k <= n && n <= 21) return text + digits + std::string(static_cast<std::size_t>(n - k), '0');
+    if (0 < n && n <= 21) return text + digits.substr(0, n) + "." + digits.substr(n);
+    if (-6 < n && n <= 0) return text + "0." + std::string(static_cast<std::size_t>(-n), '0') + digits;
+    text += digits.substr(0, 1);
+    if (k > 1) text += "." + digits.substr(1);
+    return text + (n > 0 ? "e+" : "e-") + std::to_string(std::abs(n - 1));
+}
+
+// Reads the DOM's texts of dates, times and numbers from the front.
+class TextReader {
+public:
+    explicit TextReader(std::string text) : text_(std::move(text)) {}
+
+    bool done() const { return at_ == text_.size(); }
+    bool literal(char c) {
+        if (at_ >= text_.size() || text_[at_] != c) return false;
+        ++at_;
+        return true;
+    }
+    // Exactly `count` digits, at most `most` in value.
+    bool digits(std::size_t count, int most, int& out) {
+        if (text_.size() - at_ < count) return false;
+        out = 0;
+        for (std::size_t k = 0; k < count; ++k, ++at_) {
+            if (text_[at_] < '0' || text_[at_] > '9') return false;
+            out = out * 10 + (text_[at_] - '0');
+        }
+        return out <= most;
+    }
+    std::size_t digit_run() {
+        const std::size_t from = at_;
+        while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') ++at_;
+        return at_ - from;
+    }
+    // "yyyy-mm" of the years 1 to 9999, with "-dd" when `day`.
+    bool date(Date& out, bool day) {
+        out.day = 1;
+        if (!digits(4, 9999, out.year) || out.year < 1 || !literal('-') || !digits(2, 12, out.month) ||
+            out.month < 1)
+            return false;
+        return !day || (literal('-') && digits(2, days_in_month(out.year, out.month), out.day) && out.day >= 1);
+    }
+    // "hh:mm", then ":ss", then "." and one to three digits, in ticks.
+    bool time(std::int64_t& ticks) {
+        int hours = 0, minutes = 0, seconds = 0, ms = 0;
+        if (!digits(2, 23, hours) || !literal(':') || !digits(2, 59, minutes)) return false;
+        if (literal(':')) {
+            if (!digits(2, 59, seconds)) return false;
+            if (literal('.')) {
+                const std::size_t from = at_, count = digit_run();
+                if (count < 1 || count > 3) return false;
+                at_ = from;
+                digits(count, 999, ms);
+                for (std::size_t k = count; k < 3; ++k) ms *= 10;
+            }
+        }
+        ticks = ((hours * 60 + minutes) * 60000 + seconds * 1000 + ms) * kTicksPerMillisecond;
+        return true;
+    }
+    // The DOM's floating-point number: "-"?, digits and a fraction, then an
+    // exponent.
+    bool number(double& out) {
+        const std::size_t from = at_;
+        literal('-');
+        const std::size_t whole = digit_run();
+        if (literal('.') && digit_run() == 0) return false;
+        if (whole == 0 && at_ == from + (text_[from] == '-')) return false;
+        if (literal('e') || literal('E')) {
+            if (!literal('+')) literal('-');
+            if (digit_run() == 0) return false;
+        }
+        const auto read = std::from_chars(text_.data() + from, text_.data() + at_, out);
+        return read.ec == std::errc();
+    }
+
+private:
+    std::string text_;
+    std::size_t at_ = 0;
+};
+
+bool is_checkedness(std::string_view kind) { return kind == "CheckboxValue" || kind == "RadioValue"; }
+
+// The value text a typed setter of the given kind ("DateValue") writes.
+Value typed_text(std::string_view kind, const Value& v) {
+    if (kind == "EmailValue" || kind == "PasswordValue" || kind == "WeekValue") return v;
+    if (kind == "UrlValue")
+        return v.kind == Value::Kind::kObject ? v.object->as_generic()->read("Href").value() : Value::null();
+    std::string text;
+    if (kind == "DateValue") {
+        text = date_text(clock_ticks(v));
+    } else if (kind == "MonthValue") {
+        text = date_text(clock_ticks(v)).substr(0, 7);
+    } else if (kind == "DateTimeLocalValue") {
+        text = date_text(clock_ticks(v)) + "T" + time_text(clock_ticks(v) % kTicksPerDay);
+    } else if (kind == "TimeValue") {
+        // A time of day: a span beyond a day, or before it, wraps round.
+        text = time_text((kxs::gen::as_int(v) % kTicksPerDay + kTicksPerDay) % kTicksPerDay);
+    } else if (kind == "NumberValue") {
+        const auto number = static_cast<float>(kxs::gen::as_float(v));
+        if (!std::isfinite(number))
+            kxs::throw_dotnet("System.ArgumentException", u"The value is not a finite number. (Parameter 'value')");
+        text = number_text(number);
+    } else if (kind == "ColorValue") {
+        std::uint32_t argb = 0;
+        if (v.kind == Value::Kind::kRecord && v.record.size() >= sizeof argb)
+            std::memcpy(&argb, v.record.data(), sizeof argb);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%06x", argb & 0xFFFFFF);
+        text = hex;
+    }
+    return Value::string(kxs::utf8_to_u16(text));
+}
+
+// What a typed getter of the given kind reads from the value text; nothing
+// for the declared result's default.
+std::optional<Value> typed_value(std::string_view kind, const Value& value) {
+    if (kind == "EmailValue" || kind == "PasswordValue" || kind == "WeekValue") return value;
+    const std::u16string text = value.kind == Value::Kind::kString ? value.s : u"";
+    if (kind == "UrlValue") {
+        if (text.empty()) return Value::null();
+        try {
+            return Value::of(kxs::gen::make_object(kUrl, {Value::string(text)}));
+        } catch (const kxs::DotNetException&) {
+            return Value::null();  // not a URL
+        }
+    }
+    TextReader reader(kxs::u16_to_utf8(text));
+    Date date{};
+    std::int64_t time = 0;
+    if (kind == "DateValue" || kind == "MonthValue") {
+        if (!reader.date(date, kind == "DateValue") || !reader.done()) return {};
+        return Value::integer(days_of(date) * kTicksPerDay);
+    }
+    if (kind == "DateTimeLocalValue") {
+        if (!reader.date(date, true) || !(reader.literal('T') || reader.literal(' ')) || !reader.time(time) ||
+            !reader.done())
+            return {};
+        return Value::integer(days_of(date) * kTicksPerDay + time);
+    }
+    if (kind == "TimeValue") {
+        if (!reader.time(time) || !reader.done()) return {};
+        return Value::integer(time);
+    }
+    if (kind == "NumberValue") {
+        double number = 0;
+        if (text.empty() || !reader.number(number) || !reader.done()) return Value::real(std::nan(""));
+        return Value::real(static_cast<float>(number));
+    }
+    if (kind == "ColorValue") {
+        std::uint32_t rgb = 0;  // a value that is not "#rrggbb" is black
+        if (text.size() == 7 && text[0] == u'#' &&
+            std::all_of(text.begin() + 1, text.end(), [](char16_t c) { return c < 0x80 && std::isxdigit(c); }))
+            rgb = static_cast<std::uint32_t>(std::stoul(kxs::u16_to_utf8(text.substr(1)), nullptr, 16));
+        const std::uint64_t argb = 0xFF000000u | rgb;
+        return Value::of_record(&argb);
+    }
+    return {};
+}
+
 // The control classes by tag, with their FormElementType value.
 struct ControlKind {
     const char16_t* tag;
@@ -148,14 +401,14 @@ private:
     TreeNodePtr owner_;
 };
 
-// One control of a form: its element, and an input's typed values.
+// One control of a form: its element, and an input's checkedness and files.
 class Control : public GenericObject {
 public:
     Control(std::string type, TreeNodePtr node, const ControlKind& kind)
         : GenericObject(std::move(type)), node(std::move(node)), kind(kind) {}
     TreeNodePtr node;
     const ControlKind& kind;
-    std::map<std::string, Value, std::less<>> typed;
+    std::map<std::string, Value, std::less<>> checked;  // of a checkbox and of a radio button
     std::vector<std::u16string> files;
 
     bool tag(const char16_t* name) const { return node->dom_name() == name; }
@@ -274,8 +527,9 @@ public:
             select(arg(args, 0), entry == "call_000_SelectItems");
             return Value::null();
         }
-        // call_000_Set<Kind>Value / call_000_Get<Kind>Value: one typed slot
-        // per kind; the texts are the element's value too.
+        // call_000_Set<Kind>Value / call_000_Get<Kind>Value: the value's
+        // text, but for the checkedness of a checkbox or a radio button,
+        // which is kept apart from the value.
         constexpr std::string_view kSet = "call_000_Set", kGet = "call_000_Get";
         if (entry == "call_000_AddFile") {
             if (arg(args, 0).kind != Value::Kind::kString) kxs::throw_argument_null(u"uri");
@@ -284,15 +538,18 @@ public:
             return Value::null();
         }
         if (entry.substr(0, kSet.size()) == kSet) {
-            const std::string kind(entry.substr(kSet.size()));
-            typed[kind] = arg(args, 0);
-            if (kind == "EmailValue" || kind == "PasswordValue" || kind == "WeekValue")
-                set_attribute(*node, u"value", arg(args, 0));
+            const std::string_view kind = entry.substr(kSet.size());
+            if (is_checkedness(kind))
+                checked[std::string(kind)] = arg(args, 0);
+            else
+                set_attribute(*node, u"value", typed_text(kind, arg(args, 0)));
             return Value::null();
         }
         if (entry.substr(0, kGet.size()) == kGet) {
-            auto it = typed.find(entry.substr(kGet.size()));
-            if (it != typed.end()) return it->second;
+            const std::string_view kind = entry.substr(kGet.size());
+            if (!is_checkedness(kind)) return typed_value(kind, attribute(*node, u"value"));
+            auto it = checked.find(kind);
+            if (it != checked.end()) return it->second;
             return {};  // never set: the declared result's default
         }
         return {};

@@ -468,35 +468,95 @@ class Elements(FormCase):
                 self.assertEqual("y", node.first_child.text_content)
         del area, option, rows, control, node, first
 
-    def test_input_values_round_trip(self):
-        # (setter, value, getter, what comes back)
-        utc = datetime.timezone.utc
+    def test_typed_values_are_the_inputs_value(self):
+        # (kind, typed value set, the value it writes, the typed value read
+        # from that value): an aware date and time is set as its UTC clock
+        # and reads back naive, the value having no zone; a time of day
+        # wraps round; a number is its float32's shortest text.
         plus_two = datetime.timezone(datetime.timedelta(hours=2))
-        red = velpaint.Color.from_argb(0xFFFF0000)
-        url = html.Url("http://example.com/a")
+        utc = datetime.timezone.utc
+        hours = lambda h, m=0, s=0, ms=0: datetime.timedelta(hours=h, minutes=m, seconds=s, milliseconds=ms)
+        colour = velpaint.Color.from_argb
         rows = [
-            ("email", "ann@example.com", "ann@example.com"),
-            ("password", "s3cret", "s3cret"),
-            ("week", "2024-W05", "2024-W05"),
-            ("date", datetime.datetime(2024, 5, 1), datetime.datetime(2024, 5, 1)),
-            ("date", datetime.date(2024, 5, 1), datetime.datetime(2024, 5, 1)),
-            ("month", datetime.datetime(2024, 5, 1, tzinfo=utc), datetime.datetime(2024, 5, 1, tzinfo=utc)),
-            ("date_time_local", datetime.datetime(2024, 5, 1, 12, 0, tzinfo=plus_two),
-             datetime.datetime(2024, 5, 1, 10, 0, tzinfo=utc)),
-            ("time", datetime.timedelta(hours=9, minutes=30), datetime.timedelta(hours=9, minutes=30)),
-            ("number", 0.1, 0.10000000149011612),
-            ("number", 2.5, 2.5),
-            ("color", red, red),
-            ("checkbox", True, True),
-            ("radio", False, False),
+            ("email", "ann@example.com", "ann@example.com", "ann@example.com"),
+            ("password", "s3cret", "s3cret", "s3cret"),
+            ("week", "2024-W05", "2024-W05", "2024-W05"),
+            ("url", html.Url("http://example.com/a?q=1"), "http://example.com/a?q=1",
+             html.Url("http://example.com/a?q=1")),
+            ("date", datetime.date(1990, 4, 1), "1990-04-01", datetime.datetime(1990, 4, 1)),
+            ("date", datetime.datetime(2024, 2, 29, 18, 45), "2024-02-29", datetime.datetime(2024, 2, 29)),
+            ("date", datetime.datetime(2024, 5, 2, 0, 30, tzinfo=plus_two), "2024-05-01", datetime.datetime(2024, 5, 1)),
+            ("date", datetime.datetime(1, 1, 1), "0001-01-01", datetime.datetime(1, 1, 1)),
+            ("month", datetime.datetime(2024, 5, 17, tzinfo=utc), "2024-05", datetime.datetime(2024, 5, 1)),
+            ("date_time_local", datetime.datetime(2024, 5, 1, 12, 0, tzinfo=plus_two), "2024-05-01T10:00",
+             datetime.datetime(2024, 5, 1, 10, 0)),
+            ("date_time_local", datetime.datetime(9999, 12, 31, 9, 5, 7, 250000), "9999-12-31T09:05:07.25",
+             datetime.datetime(9999, 12, 31, 9, 5, 7, 250000)),
+            ("time", hours(9, 30), "09:30", hours(9, 30)),
+            ("time", hours(23, 59, 59), "23:59:59", hours(23, 59, 59)),
+            ("time", hours(0, 0, 1, 5), "00:00:01.005", hours(0, 0, 1, 5)),
+            ("time", hours(0, -30), "23:30", hours(23, 30)),
+            ("number", 2.5, "2.5", 2.5),
+            ("number", 0.1, "0.1", 0.10000000149011612),
+            ("number", -100000.0, "-100000", -100000.0),
+            ("number", 1e-7, "1e-7", 1.0000000116860974e-07),
+            ("color", colour(0xFF336699), "#336699", colour(0xFF336699)),
+            ("color", colour(0x80ABCDEF), "#abcdef", colour(0xFFABCDEF)),
         ]
+        seen = lambda v: v.href if isinstance(v, html.Url) else "NaN" if v != v else v
+        editor = self.editor()
+        inp, other = cast(forms.InputElement, editor[0]), cast(forms.InputElement, editor[1])
+        submitter = forms.FormSubmitter(editor)
+        for kind, typed, text, back in rows:
+            with self.subTest(kind=kind, value=text):
+                getattr(inp, "set_%s_value" % kind)(typed)
+                self.assertEqual(text, inp.value)
+                with submitter.submit() as result:
+                    self.assertEqual("user=" + text, result.content.read_as_string().splitlines()[1])
+                other.value = text
+                for control in (inp, other):
+                    got = getattr(control, "get_%s_value" % kind)()
+                    self.assertEqual(seen(back), seen(got))
+                    self.assertIs(type(back), type(got))
+        # A value that is not the kind's text reads as the typed value's
+        # default, a number's as NaN, a colour's as black, a URL's as None;
+        # the DOM's other spellings of a kind read as what they say.
+        rows = [
+            ("date", "2023-02-29", datetime.datetime(1, 1, 1)),
+            ("date", "2024-5-1", datetime.datetime(1, 1, 1)),
+            ("month", "2024-13", datetime.datetime(1, 1, 1)),
+            ("date_time_local", "2024-05-01 10:00", datetime.datetime(2024, 5, 1, 10, 0)),
+            ("date_time_local", "2024-05-01", datetime.datetime(1, 1, 1)),
+            ("time", "24:00", datetime.timedelta(0)),
+            ("time", "12:00:00.1234", datetime.timedelta(0)),
+            ("number", "1e3", 1000.0),
+            ("number", "5.", float("nan")),
+            ("number", "", float("nan")),
+            ("color", "#ABCDEF", colour(0xFFABCDEF)),
+            ("color", "red", colour(0xFF000000)),
+            ("url", "", None),
+            ("url", "no address", None),
+        ]
+        for kind, text, back in rows:
+            with self.subTest(kind=kind, value=text):
+                other.value = text
+                self.assertEqual(seen(back), seen(getattr(other, "get_%s_value" % kind)()))
+        # A number the value cannot hold is refused, and the value kept.
+        for number in (float("nan"), float("inf")):
+            with self.subTest(number=number):
+                self.assertIs(RuntimeError, error(inp.set_number_value, number)[0])
+                self.assertEqual("#abcdef", inp.value)
+        del editor, inp, other, submitter, result
+
+    def test_input_values_round_trip(self):
+        # The checkedness of a checkbox or a radio button is not its value.
         inp = self.control(forms.InputElement, 0)
-        for kind, value, back in rows:
+        for kind, value in (("checkbox", True), ("radio", False)):
             with self.subTest(kind=kind, value=value):
                 getattr(inp, "set_%s_value" % kind)(value)
-                got = getattr(inp, "get_%s_value" % kind)()
-                self.assertEqual(back, got)
-                self.assertIs(type(back), type(got))
+                self.assertIs(value, getattr(inp, "get_%s_value" % kind)())
+                self.assertEqual("ann", inp.value)
+        url = html.Url("http://example.com/a")
         inp.set_url_value(url)
         self.assertEqual("http://example.com/a", inp.get_url_value().href)
         inp.set_url_value(None)
@@ -522,11 +582,11 @@ class Elements(FormCase):
             inp.get_email_value(1)
         inp.type = forms.InputElementType.DATE
         self.assertIs(forms.InputElementType.DATE, inp.type)
-        # The editor keeps the values of the controls it handed out.
+        # The editor keeps the checkedness of the controls it handed out.
         editor = self.editor()
-        cast(forms.InputElement, editor[1]).set_date_value(datetime.datetime(2000, 1, 2))
+        cast(forms.InputElement, editor[1]).set_checkbox_value(True)
         gc.collect()
-        self.assertEqual(datetime.datetime(2000, 1, 2), cast(forms.InputElement, editor[1]).get_date_value())
+        self.assertIs(True, cast(forms.InputElement, editor[1]).get_checkbox_value())
         del inp, url, editor
 
     def test_an_input_lists_its_data_list(self):
@@ -661,7 +721,12 @@ class Example(unittest.TestCase):
 
     def test_forms_and_accessibility_runs(self):
         out = run_example("forms_and_accessibility.py")
-        self.assertIn("POST http://example.com/register", out)
+        # The request carries what the form was filled in with.
+        lines = out.splitlines()
+        sent = lines.index("Submitted, success: True; the request as sent:")
+        self.assertEqual(["  POST http://example.com/register", "  name=Ann", "  country=nl", "  born=1990-04-01",
+                          "  colour=#336699", "  timeout=50000000"], lines[sent + 1:sent + 7])
+        self.assertIn("born on 1990-04-01", lines)
         self.assertIn("2.4.2 Page Titled: failed", out)
 
 

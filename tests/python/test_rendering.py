@@ -890,11 +890,15 @@ class Refused(unittest.TestCase):
 class Example(unittest.TestCase):
 
     def test_rendering_example_runs(self):
+        # It leaves nothing where it runs; the file it wrote and the stream
+        # it kept hold the same one-page document.
         with tempfile.TemporaryDirectory() as directory:
             out = run_example("rendering_to_pdf.py", directory)
-            self.assertTrue(os.path.exists(os.path.join(directory, "shopping.pdf")))
-        self.assertIn("pages 1", out)
-        self.assertIn("FillText bread", out)
+            self.assertEqual([], os.listdir(directory))
+        document = "\n".join(["KXS-RENDER pdf", "pages 1", "BeginDocument", "BeginPage", "FillText Shopping",
+                              "FillText bread", "FillText milk", "EndPage", "EndDocument"]) + "\n"
+        expected = "written: shopping.pdf\n%s\nin memory: %d bytes\n%s\n" % (document, len(document), document)
+        self.assertEqual(expected, out.split("\n", 1)[1])
 
 
 if __name__ == "__main__":
