@@ -118,8 +118,8 @@ def cast():
 
 
 def fill_style(value):
-    # No frame of its own: 3.12's unwinding drops the exception when the
-    # frame object of a raising frame's caller cannot be made.
+    # No Python frame of its own: from 3.11, a raising frame whose caller's
+    # frame object cannot be made loses its exception (SystemError).
     return lambda: functools.partial(setattr, context(), "fill_style", value)
 
 
@@ -147,6 +147,7 @@ ROWS = [
     ("append_child", appending),
     ("child_nodes", child_nodes),
     ("Url", lambda: functools.partial(html.Url, "https://example.com/a?b=1&c=2")),
+    ("Url refused by .NET", lambda: functools.partial(html.Url, "no scheme here")),
     ("search_params", search_params),
     ("CSSValueList", value_list),
     ("Markdown parse", lambda: functools.partial(MarkdownParser().parse, "# a\n\ntext *b*\n")),
@@ -170,6 +171,9 @@ ALLOWED = [
     # be made: the converter's refusal then has no text.
     (("fill_style = object()",), ((3, 7), (3, 10)), [(TypeError, "")],
      "PyErr_SetString's text failed"),
+    # PyErr_Format the same: .NET's error whose text could not be formatted.
+    (("Url refused by .NET",), ((3, 7), (3, 10)), [(RuntimeError, "")],
+     "PyErr_Format's text failed"),
 ]
 
 
@@ -252,6 +256,7 @@ class Sweep(unittest.TestCase):
 
     folders = []
     figures = {}
+    seconds = 0.0
 
     @classmethod
     def tearDownClass(cls):
