@@ -157,6 +157,7 @@ ROWS = [
     ("_cast_to", cast),
     ("fill_style = str", fill_style("red")),
     ("fill_style = object()", fill_style(object())),
+    ("fill_style = 2 ** 64", fill_style(2 ** 64)),
     ("set_line_dash", line_dash_set),
     ("get_line_dash", line_dash_get),
     ("ByteArrayContent", lambda: functools.partial(net.ByteArrayContent, b"abc")),
