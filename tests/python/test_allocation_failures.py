@@ -164,17 +164,30 @@ ROWS = [
     ("ICollection<String> + list", string_collection),
 ]
 
+# The normal error of a row, where CPython itself loses the MemoryError.
+NORMAL = "its normal error"
+
 # Errors CPython itself raises for a failed allocation, which the module
 # rightly passes on: (rows or None for all, Python versions (low, high) or
-# None, the chain [(type, text), ...] from the raised one down, reason).
+# None, the chain [(type, text), ...] from the raised one down, or NORMAL,
+# reason).
 ALLOWED = [
-    # Up to 3.10 PyErr_SetString raises the bare type when its text cannot
-    # be made: the converter's refusal then has no text.
+    # Up to 3.10 PyErr_SetString and PyErr_Format raise the bare type when
+    # its text cannot be made: the converter's refusal then has no text, nor
+    # has .NET's error, nor the refusal .NET takes as text.
     (("fill_style = object()",), ((3, 7), (3, 10)), [(TypeError, "")],
-     "PyErr_SetString's text failed"),
-    # PyErr_Format the same: .NET's error whose text could not be formatted.
-    (("Url refused by .NET",), ((3, 7), (3, 10)), [(RuntimeError, "")],
-     "PyErr_Format's text failed"),
+     "the refusal's text failed"),
+    (("Url refused by .NET", "fill_style = 2 ** 64"), ((3, 7), (3, 10)), [(RuntimeError, "")],
+     ".NET's error's text failed"),
+    (("fill_style = 2 ** 64",), ((3, 7), (3, 10)),
+     [(RuntimeError, "Proxy error(System.Exception): TypeError\n")],
+     "the refusal's text failed before .NET took it"),
+    # The same bare OverflowError of PyLong_AsLong is an overflow to the
+    # converter, and a bare AttributeError in the traceback module's
+    # getattr(..., default) is a missing attribute; in 3.11 a module's
+    # attribute look-up clears the MemoryError (_PyModuleSpec_IsInitializing).
+    (("fill_style = 2 ** 64",), ((3, 7), (3, 11)), NORMAL,
+     "CPython lost the MemoryError"),
 ]
 
 
@@ -196,8 +209,8 @@ def shown(links):
 
 
 def allowed(row, links):
-    """The reason ALLOWED gives for the chain in the row, or None."""
-    found = [(kind, text) for _, kind, text in links]
+    """The reason ALLOWED gives for the chain (or NORMAL) in the row, or None."""
+    found = links if links is NORMAL else [(kind, text) for _, kind, text in links]
     for rows, versions, pattern, reason in ALLOWED:
         if rows is not None and row not in rows:
             continue
@@ -338,7 +351,7 @@ class Sweep(unittest.TestCase):
         elif type(got.caught) is MemoryError:
             pass
         elif got.outcome == normal.outcome:
-            if got.caught is not None:
+            if got.caught is not None and allowed(name, NORMAL) is None:
                 problems.append("k=%d: the failure fired and the call gave its normal error: %s"
                                 % (k, what))
         elif allowed(name, got.links) is None:
