@@ -4,10 +4,13 @@ the call must give its normal outcome or raise MemoryError itself. Nothing
 else is raised, no exception is left pending, nothing is written as
 unraisable, and no handle or Python object is left held by .NET.
 
-A failure the call answers with its normal error has lost the MemoryError;
-a success is allowed (a path may fall back to another way). Where CPython
-itself answers a failed allocation with an error of its own, ALLOWED names
-it, narrowly."""
+Whether the failure fell inside the call is told by allocating right after
+it, still armed: a failure still ahead falls there, and the call made fewer
+allocations than k. A failure the call answers with its normal error has
+lost the MemoryError; a success is allowed (a path may fall back to another
+way). Where CPython itself answers a failed allocation with an error of its
+own, or loses the MemoryError on its own, ALLOWED names it, per row and
+version."""
 
 import functools
 import gc
