@@ -12,6 +12,9 @@ using korvex::PyRef;
 void on_clr_exception(PyObject* first, PyObject* second) {
     PyRef first_text(first);
     PyRef second_text(second);
+    // A text that could not be made left its failure pending: a MemoryError
+    // (or an interrupt met there) is raised as itself, not as "<unknown>".
+    if (korvex::fatal_error_pending()) return;
     PyErr_Format(PyExc_RuntimeError, korvex::msg::kProxyError,
                  first != nullptr ? first : PyBndIdTraceBack_Unknown,
                  second != nullptr ? second : PyBndIdTraceBack_Unknown);

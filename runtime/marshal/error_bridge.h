@@ -10,7 +10,8 @@
 #include "support/py_compat.h"
 
 extern "C" {
-// Takes over both texts (new references; either may be null).
+// Takes over both texts (new references; either may be null). A fatal
+// exception left by a text's making stays pending in place of the error.
 void on_clr_exception(PyObject* first, PyObject* second);
 // 0 with a new str in *kept and its view in *text; -1 when nothing was
 // pending or no text could be made. Leaves no exception pending.

@@ -235,13 +235,15 @@ int fn_read_py_vers_long(PyObject* obj, std::int64_t* out) {
             *out = narrow;
             return 1;
         }
-        PyErr_Clear();
+        // The narrower read's overflow is cleared; a MemoryError in its place
+        // (or an interrupt) stays pending.
+        if (!korvex::clear_unless_fatal()) return 0;
         const long long wide = PyLong_AsLongLong(value);
         if (!(wide == -1 && PyErr_Occurred())) {
             *out = wide;
             return 2;
         }
-        PyErr_Clear();
+        if (!korvex::clear_unless_fatal()) return 0;
         const unsigned long long unsigned_wide = PyLong_AsUnsignedLongLong(value);
         if (!(unsigned_wide == static_cast<unsigned long long>(-1) && PyErr_Occurred())) {
             std::memcpy(out, &unsigned_wide, sizeof *out);

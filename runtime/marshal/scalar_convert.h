@@ -59,7 +59,8 @@ extern "C" {
 // Read entries 1 to 3.
 // The truth value; a failing test yields true with the exception pending.
 bool fn_read_py_bool(PyObject* obj);
-// 1 stored as an Int32 value, 2 as Int64, 3 as UInt64; 0 with TypeError.
+// 1 stored as an Int32 value, 2 as Int64, 3 as UInt64; 0 with TypeError, or
+// with the MemoryError or interrupt met on the way.
 int fn_read_py_vers_long(PyObject* obj, std::int64_t* out);
 int fn_read_py_double(PyObject* obj, double* out);
 
