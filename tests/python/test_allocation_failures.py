@@ -178,18 +178,18 @@ ALLOWED = [
     # Up to 3.10 PyErr_SetString and PyErr_Format raise the bare type when
     # its text cannot be made: the converter's refusal then has no text, nor
     # has .NET's error, nor the refusal .NET takes as text.
-    (("fill_style = object()",), ((3, 7), (3, 10)), [(TypeError, "")],
+    (("fill_style = object()",), ((3, 6), (3, 10)), [(TypeError, "")],
      "the refusal's text failed"),
-    (("Url refused by .NET", "fill_style = 2 ** 64"), ((3, 7), (3, 10)), [(RuntimeError, "")],
+    (("Url refused by .NET", "fill_style = 2 ** 64"), ((3, 6), (3, 10)), [(RuntimeError, "")],
      ".NET's error's text failed"),
-    (("fill_style = 2 ** 64",), ((3, 7), (3, 10)),
+    (("fill_style = 2 ** 64",), ((3, 6), (3, 10)),
      [(RuntimeError, "Proxy error(System.Exception): TypeError\n")],
      "the refusal's text failed before .NET took it"),
     # The same bare OverflowError of PyLong_AsLong is an overflow to the
     # converter, and a bare AttributeError in the traceback module's
     # getattr(..., default) is a missing attribute; in 3.11 a module's
     # attribute look-up clears the MemoryError (_PyModuleSpec_IsInitializing).
-    (("fill_style = 2 ** 64",), ((3, 7), (3, 11)), NORMAL,
+    (("fill_style = 2 ** 64",), ((3, 6), (3, 11)), NORMAL,
      "CPython lost the MemoryError"),
 ]
 
