@@ -23,7 +23,6 @@ int AssignableAnswers::mark(PyObject* object) {
     interfaces_known_ = false;
     int kind = kHandleRefObject;
     kind_ = fn_is_instance_has_host_markattr(object, &kind) ? kind : -1;
-    if (kind_ < 0 && PyErr_Occurred()) marked_ = nullptr;  // an interrupted look-up: no answer
     return kind_;
 }
 

@@ -151,7 +151,8 @@ bool read_iterated(PyObject* iterator, PyObject* list, Py_ssize_t n, Py_ssize_t 
         ++taken;
     }
     if (taken < n) {
-        if (!modified_wins ? !PyErr_Occurred() : korvex::clear_unless_fatal()) collection_modified();
+        if (!PyErr_Occurred() || (modified_wins && korvex::clear_unless_fatal()))
+            collection_modified();
         return false;
     }
     return !PyErr_Occurred();
