@@ -333,6 +333,13 @@ class TreeCase(HandleCase):
         self.kx.clear_calls()
 
 
+def context_2d():
+    """The 2D context of a canvas element of a new document."""
+    import korvex.html as html
+    canvas = html.HTMLCanvasElement._cast_to(html.HTMLDocument().create_element("canvas")).value
+    return canvas.get_context("2d")
+
+
 def standin():
     global _standin
     if _standin is None:

@@ -27,7 +27,7 @@ import korvex.html.net as net
 import korvex.html.saving as saving
 from korvex.html.converters import Converter
 from korvex.html.toolkit.markdown.syntax.parser import MarkdownParser
-from korvex_testing import error_left_pending, standin, unraisable_reports
+from korvex_testing import context_2d, error_left_pending, standin, unraisable_reports
 
 try:
     import _testcapi
@@ -54,10 +54,6 @@ def document():
 
 def element(kind, tag):
     return kind._cast_to(document().create_element(tag)).value
-
-
-def context():
-    return element(html.HTMLCanvasElement, "canvas").get_context("2d")
 
 
 def with_attribute():
@@ -123,15 +119,15 @@ def cast():
 def fill_style(value):
     # No Python frame of its own: from 3.11, a raising frame whose caller's
     # frame object cannot be made loses its exception (SystemError).
-    return lambda: functools.partial(setattr, context(), "fill_style", value)
+    return lambda: functools.partial(setattr, context_2d(), "fill_style", value)
 
 
 def line_dash_set():
-    return functools.partial(context().set_line_dash, [1.0, 2.0])
+    return functools.partial(context_2d().set_line_dash, [1.0, 2.0])
 
 
 def line_dash_get():
-    ctx = context()
+    ctx = context_2d()
     ctx.set_line_dash([1.0, 2.0])
     return lambda: list(ctx.get_line_dash())
 

@@ -12,8 +12,7 @@ import unittest
 import _korvex_runtime_probe as probe
 import korvex.html
 import korvex.html.converters as converters
-import korvex.html.dom.canvas as canvas
-from korvex_testing import HandleCase
+from korvex_testing import HandleCase, context_2d
 
 I = korvex.html._quibex._interop
 G = korvex.html._quibex._generic
@@ -319,8 +318,7 @@ class ForgedHostMarkers(HandleCase):
 
     def test_refused_wherever_a_wrapper_is_taken(self):
         doc = korvex.html.HTMLDocument()
-        context = korvex.html.HTMLCanvasElement._cast_to(doc.create_element("canvas")).value \
-            .get_context("2d")
+        context = context_2d()
         items = self.kx.to_python(self.kx.new_list("List", ["a"]))
 
         def fill(o):

@@ -30,8 +30,8 @@ import korvex.html.net as net
 import korvex.html.rendering as rendering
 from korvex.html.converters import Converter
 from korvex.html.toolkit.markdown.syntax.parser import MarkdownParser
-from korvex_testing import (FATAL, Handle, clean_environment, error_left_pending, next_bytecode, raising,
-                            run_python, standin, unraisable_reports)
+from korvex_testing import (FATAL, Handle, clean_environment, context_2d, error_left_pending,
+                            next_bytecode, raising, run_python, standin, unraisable_reports)
 
 IMPORT_FAILED = "One or more errors occurred while loading the module 'korvex.html' (%d)"
 G = html._quibex._generic
@@ -310,9 +310,7 @@ def fill_style(value):
     """An Object property of the 2D context: its converter looks for the
     Decimal, UUID and date types by importing their modules."""
     def call():
-        doc = html.HTMLDocument()
-        canvas = html.HTMLCanvasElement._cast_to(doc.create_element("canvas")).value
-        canvas.get_context("2d").fill_style = value
+        context_2d().fill_style = value
     return call
 
 
