@@ -29,6 +29,33 @@ struct CallFrame {
 CallFrame** innermost_slot();
 inline CallFrame* current_call() { return *innermost_slot(); }
 
+// The calls in progress on every thread together. Each ClrCall is one,
+// and so is each span in which the runtime holds handles it has read for a
+// call while Python code can still run before .NET is called (argument
+// conversion). While any is open, a handle that a call may still use must
+// not be given back to .NET: the runtime makes such a release wait, and the
+// end of the last call in progress runs what waited. Calls are made under the
+// interpreter lock, which is what guards the count.
+class CallInProgress {
+public:
+    CallInProgress() { ++open_; }
+    ~CallInProgress() {
+        if (--open_ == 0 && at_last_end_ != nullptr) run_at_last_end();
+    }
+    CallInProgress(const CallInProgress&) = delete;
+    CallInProgress& operator=(const CallInProgress&) = delete;
+
+    static bool any() { return open_ != 0; }
+    // Has `fn` run once, when the last call in progress ends.
+    static void at_last_end(void (*fn)()) { at_last_end_ = fn; }
+
+private:
+    static void run_at_last_end();
+
+    inline static long open_ = 0;
+    inline static void (*at_last_end_)() = nullptr;
+};
+
 class ClrCall {
 public:
     ClrCall() : innermost_(innermost_slot()), frame_{*innermost_, nullptr} { *innermost_ = &frame_; }
@@ -40,6 +67,8 @@ public:
     ClrCall& operator=(const ClrCall&) = delete;
 
 private:
+    // Ends after the frame was left and what it kept has ended.
+    CallInProgress in_progress_;
     CallFrame** innermost_;
     CallFrame frame_;
 };

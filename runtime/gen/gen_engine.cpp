@@ -6,6 +6,7 @@
 
 #include "object/descriptors.h"
 #include "support/errors.h"
+#include "clr_call.h"
 #include "exchange_host.h"
 #include "object/wrapped_arg.h"
 #include "support/messages.h"
@@ -396,14 +397,16 @@ PyObject* take_result(const ResultSpec& spec, ResultBuffer& r) {
     return convert_result(spec, r);
 }
 
+// Read when .NET is called, after the arguments converted: Python code that
+// ran meanwhile may have constructed `self` again.
 void* self_handle(const Member& member, PyObject* self) {
     return member.is_static || self == nullptr ? nullptr : clr_handle(self);
 }
 
 // Calls the overload with converted cells; the method's outcome.
-PyObject* invoke(const Member& member, const Overload& o, void* handle, Frame& frame) {
+PyObject* invoke(const Member& member, const Overload& o, PyObject* self, Frame& frame) {
     ResultBuffer result;
-    o.thunk(member.proxy().slot(o.entry), handle, frame.passed(), &result);
+    o.thunk(member.proxy().slot(o.entry), self_handle(member, self), frame.passed(), &result);
     PyObject* outcome = take_result(o.result, result);
     // Out parameters reach their lists only after the result was built.
     if (outcome != nullptr && frame.finish() < 0) Py_CLEAR(outcome);
@@ -411,11 +414,15 @@ PyObject* invoke(const Member& member, const Overload& o, void* handle, Frame& f
     return outcome;
 }
 
-// Stores a constructor's handle, releasing the one a second __init__ replaces.
+// Stores a constructor's handle. The one a second __init__ replaces is
+// released once no call is in progress: a call may still be using it. A
+// constructor that failed without a handle leaves the object as it was.
 void store_handle(PyObject* self, void* handle) {
+    if (handle == nullptr && PyErr_Occurred()) return;
     void* old = clr_handle(self);
     clr_handle(self) = handle;
-    if (old != nullptr) fn_release_handle_of(Py_TYPE(self), old);
+    if (old == nullptr || old == handle) return;
+    release_replaced_handle_of(Py_TYPE(self), old);
 }
 
 int construct(const Overload& o, const Member& member, PyObject* self, Frame& frame) {
@@ -550,10 +557,11 @@ auto resolve(const Member& member, const Arguments& args, Call call, Fail fail)
 PyObject* call_method(const Member& member, PyObject* self, const Arguments& args) {
     if (member.is_static && member.invalidate()) return nullptr;
     if (member.guard != nullptr && member.guard()) return nullptr;
-    void* handle = self_handle(member, self);
+    // The handles the arguments lend stay valid until the call is over.
+    const host::CallInProgress in_progress;
     return resolve(
         member, args,
-        [&](const Overload& o, Frame& frame) { return invoke(member, o, handle, frame); },
+        [&](const Overload& o, Frame& frame) { return invoke(member, o, self, frame); },
         []() -> PyObject* { return nullptr; });
 }
 
@@ -586,6 +594,7 @@ int unflag_static_groups(PyTypeObject* type) {
 int call_init(const Member& member, PyObject* self, PyObject* args, PyObject* kwargs) {
     const Arguments arguments{&PyTuple_GET_ITEM(args, 0), PyTuple_GET_SIZE(args), nullptr, kwargs,
                               args};
+    const host::CallInProgress in_progress;
     return resolve(
         member, arguments,
         [&](const Overload& o, Frame& frame) { return construct(o, member, self, frame); },

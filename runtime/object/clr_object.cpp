@@ -177,6 +177,11 @@ void fn_release_handle_of(PyTypeObject* type, void* handle) {
                            reinterpret_cast<PyObject*>(type));
 }
 
+void korvex::release_replaced_handle_of(PyTypeObject* type, void* handle) {
+    release_replaced_handle(handle, is_value_type(type) ? HandleForm::kValue : HandleForm::kReference,
+                            reinterpret_cast<PyObject*>(type));
+}
+
 PyObject* fn_py_clr_type_generic_new(void* handle, PyTypeObject* type) {
     PyObject* object = type->tp_new(type, nullptr, nullptr);
     if (object == nullptr) {

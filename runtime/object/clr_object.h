@@ -55,6 +55,11 @@ PyObject* fn_py_clr_type_generic_new(void* handle, PyTypeObject* type);
 PyObject* fn_conv_clr_clsobj_to_py_clsobj(void* handle, PyTypeObject* type);
 // Releases a handle as the family of `type` requires.
 void fn_release_handle_of(PyTypeObject* type, void* handle);
+namespace korvex {
+// The same for a handle that a wrapper of `type` gave up for a new one: once
+// no call is in progress (release_replaced_handle).
+void release_replaced_handle_of(PyTypeObject* type, void* handle);
+}  // namespace korvex
 
 // Result converters, called after a delegate filled the record and no
 // exception is pending.

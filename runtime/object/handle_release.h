@@ -15,4 +15,12 @@ enum class HandleForm : bool { kReference, kValue };
 // release through here.
 void release_handle(void* handle, HandleForm form, PyObject* context);
 
+// Releases a handle that an object gave up for a new one (a repeated
+// __init__), as release_handle does, once no call is in progress on any
+// thread (host::CallInProgress): until then a call may still use it. What
+// waits is released at the end of the last call in progress; a replaced
+// handle that cannot be kept for later (no memory) stays held rather than
+// released under a call.
+void release_replaced_handle(void* handle, HandleForm form, PyObject* context);
+
 }  // namespace korvex

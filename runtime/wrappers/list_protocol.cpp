@@ -3,6 +3,7 @@
 #include <climits>
 #include <vector>
 
+#include "clr_call.h"
 #include "wrappers/enumerable_wrappers.h"
 #include "wrappers/element.h"
 #include "support/errors.h"
@@ -649,6 +650,8 @@ int assign_subscript(const ListShape& s, PyObject* self, PyObject* key, PyObject
         items = snapshot_of(value);
     }
     if (!items) return -1;
+    // The handles the converted items lend stay valid until they are written.
+    const host::CallInProgress in_progress;
     std::vector<Value> values;
     if (!convert_all(s, items.get(), values)) return -1;
     const Py_ssize_t n = length(s, self);
@@ -744,6 +747,8 @@ PyObject* index(const ListShape& s, PyObject* self, PyObject* args) {
     Value v;
     v.reset(e);
     Py_ssize_t start = 0, stop = 0;
+    // The bounds convert after the value: the handle it lends stays valid.
+    const host::CallInProgress in_progress;
     if (!PyArg_ParseTuple(args, "O&|nn:index", e.to_clr, &v.cell, &start, &stop)) return nullptr;
     if (!check_index(start) || !check_index(stop)) return nullptr;
     const Py_ssize_t given = PyTuple_GET_SIZE(args);

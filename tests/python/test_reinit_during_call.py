@@ -1,0 +1,247 @@
+"""A wrapper constructed again (a second __init__) while a call that uses
+its handle is in progress: from a converter of the same call, from a
+callback that .NET makes during the call, and from another thread while
+the call runs Python code. The replaced handle stays valid until no call is
+in progress, then it is released once; the call goes on with what it was
+given. A constructor that fails without a new handle leaves the object as
+it was."""
+
+import io
+import threading
+import unittest
+
+import korvex.html as html
+from korvex.html import net
+from korvex.html.dom.mutations import MutationObserverInit
+from korvex.html.dom.xpath import XPathResultType
+from korvex_testing import HandleCase, interop_class
+
+MUTATION_INIT = interop_class("BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Mutations.",
+                              MutationObserverInit, "B4E80199")
+
+
+def doc_with_paragraphs(count):
+    doc = html.HTMLDocument()
+    for _ in range(count):
+        doc.body.append_child(doc.create_element("p"))
+    return doc
+
+
+def reading_class(action, result=str):
+    """A str subclass whose __class__, read by a converter, runs `action`."""
+
+    class Sneaky(str):
+        @property
+        def __class__(self):
+            action()
+            return result
+
+    return Sneaky
+
+
+class ConstructedAgainInTheMiddle(HandleCase):
+    """Each row re-initialises an object whose handle the call holds, from
+    Python code that runs inside the call; while the call runs, the replaced
+    handle is still live; after it, as many handles are live as before."""
+
+    def live_during(self, seen):
+        """Records the live handles each time the row's Python code runs."""
+        seen.append(self.kx.live_handles())
+
+    def test_rows(self):
+        for row in (self.self_of_the_call, self.an_argument, self.a_slice_item,
+                    self.the_object_of_a_callback, self.an_index_bound):
+            with self.subTest(row.__name__):
+                before = self.kx.live_handles()
+                seen = []
+                row(seen)
+                self.assertTrue(seen, "the row's Python code did not run inside the call")
+                # Every replaced handle waited for the end of the call...
+                self.assertTrue(all(live > before for live in seen), (before, seen))
+                # ... and was released then.
+                self.assertEqual(before, self.kx.live_handles())
+
+    def self_of_the_call(self, seen):
+        opts = MutationObserverInit()
+        opts.add("old", 1)
+
+        def again():
+            opts.__init__()
+            self.live_during(seen)
+
+        opts.add("k", reading_class(again)("v"))
+        # .NET was called on the object as constructed last.
+        self.assertEqual((True, False, 1),
+                         (opts.contains_key("k"), opts.contains_key("old"), opts.count))
+        del opts
+
+    def an_argument(self, seen):
+        a, b = html.HTMLDocument(), doc_with_paragraphs(3)
+
+        def again():
+            b.__init__()
+            self.live_during(seen)
+
+        result = a.evaluate("count(//p)", b, None, XPathResultType.ANY, reading_class(again)("x"))
+        # The context node is the document as it was converted.
+        self.assertEqual(3.0, result.number_value)
+        self.assertEqual(0, b.get_elements_by_tag_name("p").length)
+        del a, b, result
+
+    def a_slice_item(self, seen):
+        items = self.kx.to_python(self.kx.new_list("List", [1, 2]))
+        doc = doc_with_paragraphs(2)
+
+        def again():
+            doc.__init__()
+            self.live_during(seen)
+
+        items[0:2] = [doc, reading_class(again)("y")]
+        # The list holds the document as it was converted, and the text.
+        written = items[0]
+        self.assertEqual(2, written.get_elements_by_tag_name("p").length)
+        self.assertEqual(0, doc.get_elements_by_tag_name("p").length)
+        self.assertEqual("y", items[1])
+        del items, doc, written
+
+    def an_index_bound(self, seen):
+        doc = doc_with_paragraphs(1)
+        items = self.kx.to_python(self.kx.new_list("List", [doc]))
+
+        class Bound:
+            def __index__(bound):
+                doc.__init__()
+                self.live_during(seen)
+                return 0
+
+        # The value converted before its bounds: the list's first item is
+        # the document as it was converted.
+        self.assertEqual(0, items.index(doc, Bound()))
+        del items, doc
+
+    def the_object_of_a_callback(self, seen):
+        content = None
+
+        class Body(io.RawIOBase):
+            def __init__(body, data):
+                super().__init__()
+                body.data = data
+
+            def readable(body):
+                return True
+
+            def readinto(body, buffer):
+                if content is not None and not seen:
+                    content.__init__(io.BytesIO(b"other"))
+                    self.live_during(seen)
+                view = memoryview(buffer)
+                n = min(len(view), len(body.data))
+                view[:n], body.data = body.data[:n], body.data[n:]
+                view.release()
+                return n
+
+        content = net.StreamContent(Body(b"stream body"))
+        # The read goes on over the stream of the content it started on.
+        self.assertEqual("stream body", content.read_as_string())
+        self.assertEqual("other", content.read_as_string())
+        del content
+
+
+class ConstructedAgainFromAnotherThread(HandleCase):
+    """Another thread re-initialises the object while this thread's call is
+    inside a callback: the replaced handle waits for the call to end."""
+
+    def test_while_a_callback_waits(self):
+        content = None
+        inside, done = threading.Event(), threading.Event()
+        seen = []
+
+        class Body(io.RawIOBase):
+            def readable(body):
+                return True
+
+            def readinto(body, buffer):
+                if not inside.is_set():
+                    inside.set()
+                    self.assertTrue(done.wait(30))
+                    with memoryview(buffer) as view:
+                        view[:4] = b"body"
+                    return 4
+                return 0
+
+        def other_thread():
+            self.assertTrue(inside.wait(30))
+            content.__init__(io.BytesIO(b"other"))
+            seen.append(self.kx.live_handles())
+            done.set()
+
+        before = self.kx.live_handles()
+        content = net.StreamContent(Body())
+        thread = threading.Thread(target=other_thread)
+        thread.start()
+        self.assertEqual("body", content.read_as_string())
+        thread.join()
+        # While the call ran, both the old and the new content were live.
+        self.assertEqual([before + 2], seen)
+        self.assertEqual("other", content.read_as_string())
+        del content
+        self.assertEqual(before, self.kx.live_handles())
+
+    def test_a_call_of_another_thread_releases_nothing_early(self):
+        # The replaced handle waits for every call in progress, whichever
+        # thread made it; an object that no call uses is released at once.
+        opts = MutationObserverInit()
+        inside, done = threading.Event(), threading.Event()
+        counts = []
+
+        class Body(io.RawIOBase):
+            def readable(body):
+                return True
+
+            def readinto(body, buffer):
+                if not inside.is_set():
+                    inside.set()
+                    self.assertTrue(done.wait(30))
+                return 0
+
+        def other_thread():
+            self.assertTrue(inside.wait(30))
+            before = self.kx.live_handles()
+            opts.__init__()
+            counts.append(self.kx.live_handles() - before)
+            done.set()
+
+        content = net.StreamContent(Body())
+        thread = threading.Thread(target=other_thread)
+        thread.start()
+        live = self.kx.live_handles()
+        self.assertEqual("", content.read_as_string())
+        thread.join()
+        self.assertEqual([1], counts)   # the new handle beside the old one
+        self.assertEqual(live, self.kx.live_handles())
+        before = self.kx.live_handles()
+        opts.__init__()                 # no call in progress
+        self.assertEqual(before, self.kx.live_handles())
+        del content, opts
+
+
+class FailedConstructor(HandleCase):
+
+    def test_keeps_the_object_as_it_was(self):
+        opts = MutationObserverInit()
+        opts.add("kept", 1)
+        live = self.kx.live_handles()
+        self.kx.raise_on(MUTATION_INIT, "ctor_000_MutationObserverInit",
+                         "System.InvalidOperationException", "no options today")
+        with self.assertRaises(Exception) as caught:
+            opts.__init__()
+        self.assertIn("no options today", str(caught.exception))
+        self.kx.reset()
+        self.assertEqual(live, self.kx.live_handles())
+        self.assertTrue(opts.contains_key("kept"))
+        self.assertEqual(1, opts.count)
+        del opts
+
+
+if __name__ == "__main__":
+    unittest.main()
