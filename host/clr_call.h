@@ -52,8 +52,9 @@ public:
 private:
     static void run_at_last_end();
 
-    inline static long open_ = 0;
-    inline static void (*at_last_end_)() = nullptr;
+    // One count for the module: hidden, so that it is read without a look-up.
+    __attribute__((visibility("hidden"))) inline static long open_ = 0;
+    __attribute__((visibility("hidden"))) inline static void (*at_last_end_)() = nullptr;
 };
 
 class ClrCall {
