@@ -110,6 +110,12 @@ int fn_conv_py_decimal_tuple_to_clr_decimal(PyObject* tuple, std::uint32_t* out)
         PyRef digits_obj(PyObject_GetAttr(tuple, PyBndIdDecimal_Digits));
         if (!digits_obj || !read_digits(digits_obj.get(), digits)) return 0;
     }
+    // Leading zeros are not significant: a tuple built by hand may have them
+    // (a Decimal never does), and it means what decimal.Decimal makes of it,
+    // whose digits start at the first non-zero one (zero keeps a single 0).
+    auto first = std::find_if(digits.begin(), digits.end(), [](std::uint8_t d) { return d != 0; });
+    if (first == digits.end() && first != digits.begin()) --first;
+    digits.erase(digits.begin(), first);
 
     std::int64_t n = static_cast<std::int64_t>(digits.size());
     std::int64_t e = exponent;

@@ -35,6 +35,12 @@ int fn_conv_py_string_to_clr_string_value(PyObject* str, PyStringArg* out) {
 }
 
 int fn_read_py_string(PyObject* str, PyStringArg* out) {
+    // .NET calls this for any object it was told is a str: another type is
+    // refused, its memory is never read as characters.
+    if (!PyUnicode_Check(str)) {
+        PyErr_Format(PyExc_TypeError, korvex::msg::kCantBuildString, Py_TYPE(str)->tp_name);
+        return 0;
+    }
     return fn_conv_py_string_to_clr_string_value(str, out);
 }
 

@@ -62,7 +62,8 @@ private:
 
 // Fills `out` with a view of the str's own storage (no type check).
 int fn_conv_py_string_to_clr_string_value(PyObject* str, PyStringArg* out);
-// Read-table entry 0: the same, for a str that reached .NET as a variant.
+// Read-table entry 0: the same, for a str that reached .NET as a variant;
+// anything else (None too) fails with TypeError "can't build String from".
 extern "C" int fn_read_py_string(PyObject* str, PyStringArg* out);
 // String parameters: None gives length -1; a str (or subclass) its view.
 int fn_conv_py_string_to_clr_string(PyObject* obj, PyStringArg* out);

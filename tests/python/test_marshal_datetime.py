@@ -244,10 +244,14 @@ class Variants(Case):
                 self.assertIn(text, caught.exception.args[0])
         # A reader given another type refuses it instead of reading its memory.
         for kind, value, text in [
+                (3, bytearray(100), "can't build String from 'bytearray'"),
+                (3, b"abcdefgh", "can't build String from 'bytes'"),
+                (3, [1, 2, 3], "can't build String from 'list'"),
+                (3, None, "can't build String from 'NoneType'"),
                 (10, dt.date(2024, 1, 1), "can't build DateTime from 'datetime.date'"),
                 (12, 5, "can't build DateTime from 'int'"),
                 (13, dt.datetime(2024, 1, 1), "can't build TimeSpan from 'datetime.datetime'")]:
-            with self.subTest(kind=kind):
+            with self.subTest(kind=kind, value=value):
                 with self.assertRaises(RuntimeError) as caught:
                     probe.read_as(kind, value)
                 self.assertIn("TypeError: " + text, caught.exception.args[0])

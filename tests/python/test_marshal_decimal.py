@@ -152,15 +152,13 @@ def dotnet_value(value):
     """(mantissa, scale, negative) of the .NET Decimal a Python Decimal
     becomes, or None for an overflow, computed with Python's own
     round-half-even on the exact value (one rounding over all dropped
-    digits)."""
+    digits). Which digits are significant is the decimal module's word:
+    adjusted() is the exponent of the first of them."""
     context = decimal.Context(prec=100000, rounding=decimal.ROUND_HALF_EVEN,
                               Emax=decimal.MAX_EMAX, Emin=decimal.MIN_EMIN)
-    sign, digits, exponent = value.as_tuple()
-    n = len(digits)
-    if n > 1 and n + exponent > 29:
-        return None
+    sign, _, exponent = value.as_tuple()
     target = max(exponent, -28)                     # at most 28 decimal places
-    target = max(target, n + exponent - 29)         # at most 29 significant digits
+    target = max(target, value.adjusted() - 28)     # at most 29 significant digits
     for attempt in (target, target + 1):            # 29 digits too large give up one place
         if attempt > target and target >= 0:
             return None
@@ -176,6 +174,54 @@ def dotnet_value(value):
 
 
 class DecimalOracle(Case):
+
+    def assertConverts(self, path, value):
+        """`value` (a Decimal or a tuple form) through the Decimal converter
+        or an Object argument, against the oracle on decimal.Decimal(value)."""
+        expected = dotnet_value(D(value))
+        if path == "decimal":
+            if expected is None:
+                with self.assertRaises(OverflowError) as caught:
+                    probe.echo(path, value)
+                self.assertEqual((OVERFLOW,), caught.exception.args)
+                return
+            back = probe.echo(path, value)
+            self.assertEqual(received(*expected), self.kx.last_echo())
+        else:
+            kind = 9 if isinstance(value, T) else 8
+            if expected is None:
+                with self.assertRaises(RuntimeError) as caught:
+                    probe.echo(path, value)
+                self.assertIn("OverflowError: " + OVERFLOW, caught.exception.args[0])
+                return
+            back = probe.echo(path, value)
+            self.assertEqual("Variant kind=%d %s" % (kind, received(*expected)),
+                             self.kx.last_echo())
+        self.assertEqual(exact(*expected), back)
+
+    def test_leading_zeros_are_not_significant(self):
+        # A tuple built by hand means what decimal.Decimal makes of it; `same`
+        # marks the ones .NET holds exactly.
+        for value, same in [
+                (T(0, (0,) * 28 + (1, 2), -1), True),             # 1.2
+                (T(0, (0, 0, 1), 27), True),                      # 1E+27
+                (T(0, (0,) * 29 + (1,), 0), True),                # 1
+                (T(0, (0,) * 40, 5), True),                       # 0E+5
+                (T(1, (0,) * 40, -50), True),                     # -0E-50
+                (T(0, (), 3), True),                              # 0E+3
+                (T(1, (0,) * 31 + (1, 2, 3), -2), True),          # -1.23
+                (T(0, (0,) * 5 + tuple(map(int, str(MAX))), 0), True),
+                (T(0, (0,) * 5 + tuple(map(int, str(MAX + 1))), 0), False),
+                (T(0, (0, 0, 1), 29), False),                     # 1E+29
+                (T(1, (0, 0) + (1,) * 30, 0), False),             # -1.1...1E+29
+                (T(0, (0,) * 5 + (1,) * 30, -29), False),         # 30 ones, the 30th rounds
+                (T(0, (0,) * 3 + (2, 5), -29), False),            # 2.5E-28, half to even
+                (T(0, (0,) * 30 + (5,), -29), False)]:            # 5E-29
+            for path in ("decimal", "variant"):
+                with self.subTest(value=str(D(value)), path=path):
+                    self.assertConverts(path, value)
+                    if same:
+                        self.assertEqual(D(value), probe.echo(path, value))
 
     def test_agrees_with_half_even_rounding_of_the_exact_value(self):
         import random
@@ -193,15 +239,12 @@ class DecimalOracle(Case):
                 text = "7922816251426433759354395033" + rng.choice(["5", "6", "49", "50", "51"])
             exponent = rng.randint(-45, 3)
             value = D("%s%sE%d" % (rng.choice(["", "-"]), text, exponent))
-            expected = dotnet_value(value)
+            # The same value as a tuple with leading zeros, as one may build it.
+            sign, digits, _ = value.as_tuple()
+            padded = T(sign, (0,) * rng.randint(1, 40) + digits, exponent)
             with self.subTest(value=str(value)):
-                if expected is None:
-                    with self.assertRaises(OverflowError):
-                        probe.echo("decimal", value)
-                else:
-                    back = probe.echo("decimal", value)
-                    self.assertEqual(received(*expected), self.kx.last_echo())
-                    self.assertEqual(exact(*expected), back)
+                self.assertConverts("decimal", value)
+                self.assertConverts(rng.choice(["decimal", "variant"]), padded)
                 checked += 1
         self.assertEqual(3000, checked)
 

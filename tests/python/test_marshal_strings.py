@@ -56,6 +56,15 @@ class Strings(Case):
                 self.assertRefused("string", value, TypeError,
                                    "can't build String from '%s'" % name)
 
+    def test_read_entry_takes_str_and_its_subclasses(self):
+        # What .NET reads from a str variant: the same view as a parameter's.
+        for value, received in [("abc", "String size=1 length=3 'abc'"),
+                                ("\u20ac5", "String size=2 length=2 '\u20ac5'"),
+                                (Text("sub"), "String size=1 length=3 'sub'")]:
+            with self.subTest(value=value):
+                self.assertEqual(value, probe.read_as(3, value))
+                self.assertEqual("Read kind=3 " + received, self.kx.last_echo())
+
 
 class StrOrPath(Case):
 
