@@ -300,10 +300,6 @@ class UnpairedSurrogates(HandleCase):
                 self.assertEqual(value, probe.echo("variant", value))
 
 
-if __name__ == "__main__":
-    unittest.main()
-
-
 class ForgedHostMarkers(HandleCase):
     """A class made in Python whose own dictionary carries the host marker
     holds no handle: its objects are refused as any other object is, where
@@ -356,3 +352,7 @@ class ForgedHostMarkers(HandleCase):
                         self.assertEqual(refusal, call(forged))
         self.assertEqual(["a"], list(items))
         del items
+
+
+if __name__ == "__main__":
+    unittest.main()
