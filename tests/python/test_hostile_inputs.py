@@ -1,8 +1,8 @@
 """Inputs that once killed the process or broke a promise of the boundary:
 native failures behind an entry point, growth beyond what .NET can hold,
 Python code that changes a collection between its length and the unchecked
-item calls, .NET strings with unpaired surrogates, and classes made in
-Python that carry a wrapper's marker."""
+item calls, .NET strings with unpaired surrogates, and heap types, made in
+Python or in C, that carry a wrapper's marker."""
 
 import itertools
 import signal
@@ -300,17 +300,63 @@ class UnpairedSurrogates(HandleCase):
                 self.assertEqual(value, probe.echo("variant", value))
 
 
+def c_heap_objects(case):
+    """Objects of heap types that C code made (from a type spec), each type
+    given the host marker for the test alone: (what, the type's full name as
+    its messages show it, the object), or (what, None, why this interpreter
+    has none). The word where a wrapper keeps its handle holds a value of the
+    test's choosing, a pointer to the object's own attribute dictionary, or
+    the like."""
+
+    def marked(cls):
+        cls._korvex_clr_host = None
+        case.addCleanup(delattr, cls, "_korvex_clr_host")
+        return cls()
+
+    found = []
+    try:
+        import _testcapi
+        heap_gc = _testcapi.HeapGcCType
+    except (ImportError, AttributeError):
+        # _testcapi has made heap types of its own from 3.8 on; before that
+        # no C heap type of the standard library has a deallocator of its own.
+        found.append(("a C type with a deallocator of its own", None,
+                      "no such type before 3.8"))
+    else:
+        o = marked(heap_gc)
+        o.value = 0x41414141
+        found.append(("a C type with a deallocator of its own", "_testcapi.HeapGcCType", o))
+    # Made from a spec on every interpreter, with no deallocator of its own:
+    # it deallocates as a class that Python code made does.
+    import _testmultiphase
+    o = marked(_testmultiphase.Example)
+    o.a = object()
+    found.append(("a C type without a deallocator of its own", "_testimportexec.Example", o))
+    import _ast
+    if _ast.AST.__flags__ & (1 << 9):
+        o = marked(_ast.AST)
+        o.a = object()
+        found.append(("a type of the standard library", "ast.AST", o))
+    else:
+        found.append(("a type of the standard library", None,
+                      "ast.AST is a static type before 3.9: it takes no new attributes"))
+    return found
+
+
 class ForgedHostMarkers(HandleCase):
-    """A class made in Python whose own dictionary carries the host marker
-    holds no handle: its objects are refused as any other object is, where
-    the process once died passing on, as a handle, whatever its instances
-    hold where a wrapper keeps one."""
+    """A heap type whose own dictionary carries the host marker holds no
+    handle, whichever module made it (a class statement, type(), a C
+    extension's type spec): its objects are refused as any other object is,
+    where the process once died passing on, as a handle, whatever its
+    instances hold where a wrapper keeps one."""
 
     def forged(self):
         slotted = type("Slotted", (), {"_korvex_clr_host": None, "__slots__": ("a",)})()
         slotted.a = object()
-        return [type("Plain", (), {"_korvex_clr_host": None})(),
-                type("Valued", (), {"_korvex_clr_host": ...})(), slotted]
+        made_in_python = [type("Plain", (), {"_korvex_clr_host": None})(),
+                          type("Valued", (), {"_korvex_clr_host": ...})(), slotted]
+        return ([("a class made in Python", type(o).__name__, o) for o in made_in_python]
+                + c_heap_objects(self))
 
     def test_refused_wherever_a_wrapper_is_taken(self):
         doc = korvex.html.HTMLDocument()
@@ -337,8 +383,11 @@ class ForgedHostMarkers(HandleCase):
             ("a list's extension", items.extend,
              (ValueError, "argument must be iterable or sequence")),
         ]
-        for forged in self.forged():
-            name = type(forged).__name__
+        for made, name, forged in self.forged():
+            if name is None:
+                with self.subTest(made):
+                    self.skipTest(forged)
+                continue
             for what, call, refusal in rows:
                 with self.subTest(what, forged=name):
                     if isinstance(refusal, tuple):
