@@ -300,46 +300,46 @@ class UnpairedSurrogates(HandleCase):
                 self.assertEqual(value, probe.echo("variant", value))
 
 
-def c_heap_objects(case):
-    """Objects of heap types that C code made (from a type spec), each type
-    given the host marker for the test alone: (what, the type's full name as
-    its messages show it, the object), or (what, None, why this interpreter
-    has none). The word where a wrapper keeps its handle holds a value of the
-    test's choosing, a pointer to the object's own attribute dictionary, or
-    the like."""
+HEAP_TYPE = 1 << 9
 
-    def marked(cls):
+
+def c_heap_objects(case):
+    """Objects of heap types that C code made, each type given the host
+    marker for the test alone: (what, the type's full name as its messages
+    show it, the object), or (what, None, why this interpreter has none).
+    The word where a wrapper keeps its handle holds a value of the test's
+    choosing, or a pointer to the object's own attribute dictionary."""
+
+    def forged_attribute(o):
+        o.a = object()
+
+    rows = [
+        # (what, module, type, full name, the word where a handle would be)
+        # _testcapi makes heap types of its own from 3.8 on; before that no
+        # C heap type of the standard library has a deallocator of its own.
+        ("a C type with a deallocator of its own", "_testcapi", "HeapGcCType",
+         "_testcapi.HeapGcCType", lambda o: setattr(o, "value", 0x41414141)),
+        # From a type spec, without a deallocator of its own: it deallocates
+        # as a class that Python code made does.
+        ("a C type without a deallocator of its own", "_testmultiphase", "Example",
+         "_testimportexec.Example", forged_attribute),
+        # A static type before 3.9, which takes no new attributes.
+        ("a type of the standard library", "_ast", "AST", "ast.AST", forged_attribute),
+    ]
+    found = []
+    for what, module, name, full_name, fill in rows:
+        try:
+            cls = getattr(__import__(module), name)
+        except (ImportError, AttributeError):
+            cls = None
+        if cls is None or not cls.__flags__ & HEAP_TYPE:
+            found.append((what, None, "no heap type %s.%s here" % (module, name)))
+            continue
         cls._korvex_clr_host = None
         case.addCleanup(delattr, cls, "_korvex_clr_host")
-        return cls()
-
-    found = []
-    try:
-        import _testcapi
-        heap_gc = _testcapi.HeapGcCType
-    except (ImportError, AttributeError):
-        # _testcapi has made heap types of its own from 3.8 on; before that
-        # no C heap type of the standard library has a deallocator of its own.
-        found.append(("a C type with a deallocator of its own", None,
-                      "no such type before 3.8"))
-    else:
-        o = marked(heap_gc)
-        o.value = 0x41414141
-        found.append(("a C type with a deallocator of its own", "_testcapi.HeapGcCType", o))
-    # Made from a spec on every interpreter, with no deallocator of its own:
-    # it deallocates as a class that Python code made does.
-    import _testmultiphase
-    o = marked(_testmultiphase.Example)
-    o.a = object()
-    found.append(("a C type without a deallocator of its own", "_testimportexec.Example", o))
-    import _ast
-    if _ast.AST.__flags__ & (1 << 9):
-        o = marked(_ast.AST)
-        o.a = object()
-        found.append(("a type of the standard library", "ast.AST", o))
-    else:
-        found.append(("a type of the standard library", None,
-                      "ast.AST is a static type before 3.9: it takes no new attributes"))
+        o = cls()
+        fill(o)
+        found.append((what, full_name, o))
     return found
 
 
