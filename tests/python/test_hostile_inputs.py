@@ -315,10 +315,11 @@ def c_heap_objects(case):
 
     rows = [
         # (what, module, type, full name, the word where a handle would be)
-        # _testcapi makes heap types of its own from 3.8 on; before that no
-        # C heap type of the standard library has a deallocator of its own.
-        ("a C type with a deallocator of its own", "_testcapi", "HeapGcCType",
-         "_testcapi.HeapGcCType", lambda o: setattr(o, "value", 0x41414141)),
+        # _testcapi makes heap types of its own from 3.8 on (3.8's HeapGcCType
+        # breaks the collector by itself); before that no C heap type of the
+        # standard library has a deallocator of its own.
+        ("a C type with a deallocator of its own", "_testcapi", "HeapCTypeSetattr",
+         "_testcapi.HeapCTypeSetattr", lambda o: setattr(o, "pvalue", 0x41414141)),
         # From a type spec, without a deallocator of its own: it deallocates
         # as a class that Python code made does.
         ("a C type without a deallocator of its own", "_testmultiphase", "Example",
