@@ -44,7 +44,10 @@ PyObject* wrapClrStruct_get_type(PyObject* self, PyObject* unused);
 // Recognition by the family's deallocator (no exception when false).
 bool fn_is_this_module_clr_instance(PyObject* object, int* kind);
 bool fn_is_this_module_clr_object(PyObject* object);
-// Recognition by the host marker of the object's type (no exception when false).
+// Recognition by the host marker of the object's type, honoured on a static
+// type only (markers.h). False raises nothing of its own: an exception is
+// pending then only where the look-up met one that must reach the caller at
+// once.
 bool fn_conv_py_obj_to_clr_refobj_not_null_handle(PyObject* object, void** out);
 bool fn_conv_py_obj_to_clr_gen_not_null_handle(PyObject* object, VariantArg* out);
 bool fn_conv_py_obj_to_clr_gen_handle(PyObject* object, VariantArg* out);

@@ -22,30 +22,16 @@ PyObject* own_attribute(PyTypeObject* type, PyObject* name) {
     return value;
 }
 
-// The deallocator of the classes that Python code makes (a class statement,
-// type()), read once from such a class; null while none can be made (its
-// MemoryError is left pending).
-destructor python_class_dealloc() {
-    static destructor dealloc = nullptr;
-    if (dealloc == nullptr) {
-        PyRef cls(PyObject_CallFunction(reinterpret_cast<PyObject*>(&PyType_Type), "s(){}",
-                                        "_korvex_layout_probe"));
-        if (cls)
-            dealloc = reinterpret_cast<PyTypeObject*>(cls.get())->tp_dealloc;
-        else
-            korvex::clear_unless_fatal();
-    }
-    return dealloc;
-}
-
 // The host marker of a type whose instances are laid out as wrappers, or
-// null. A class that Python code made holds no handle of its own: a marker
-// set in one is not honoured.
+// null. The wrapper types of this module and of its family are static type
+// records; a heap type, whichever module made it (a class statement,
+// type(), a C extension's type from a spec), keeps no handle where a wrapper
+// keeps one: a marker set in one is not honoured. The look-up runs on every
+// type, so that an interrupt it meets in a heap type's dictionary is left
+// pending as in any other.
 PyObject* host_marker(PyTypeObject* type) {
     PyObject* value = own_attribute(type, PyBndIdMarkattr_KorvexClrHost);
-    if (value == nullptr || !PyType_HasFeature(type, Py_TPFLAGS_HEAPTYPE)) return value;
-    const destructor python_dealloc = python_class_dealloc();
-    return python_dealloc != nullptr && type->tp_dealloc != python_dealloc ? value : nullptr;
+    return PyType_HasFeature(type, Py_TPFLAGS_HEAPTYPE) ? nullptr : value;
 }
 
 bool set_own_attribute(PyTypeObject* type, PyObject* name, PyObject* value) {

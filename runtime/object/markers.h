@@ -36,6 +36,8 @@ inline bool can_carry_markers(PyTypeObject* type) {
            type != &PyFloat_Type && type != Py_TYPE(Py_None);
 }
 }  // namespace korvex
+// The host marker of the object's type: None (reference) or Ellipsis (value
+// type), honoured on static types only.
 bool fn_is_refobj_has_host_markattr(PyObject* object);
 bool fn_is_instance_has_host_markattr(PyObject* object, int* kind);
 bool fn_contains_additional_ifc_markattr(PyObject* object, PyTypeObject* interface_type);

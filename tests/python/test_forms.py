@@ -530,6 +530,16 @@ class Elements(FormCase):
             ("time", "24:00", datetime.timedelta(0)),
             ("time", "12:00:00.1234", datetime.timedelta(0)),
             ("number", "1e3", 1000.0),
+            # The DOM's number is a double, which the getter's float holds as
+            # .NET narrows it: to the nearest float, ties to even, and beyond
+            # the largest float (3.4028234663852886e38, 2**128 - 2**104) an
+            # infinity; a text beyond the double range is no number.
+            ("number", "1e300", float("inf")),
+            ("number", "-1e300", float("-inf")),
+            ("number", "3.4028235e38", 3.4028234663852886e38),
+            ("number", "-3.4028235e38", -3.4028234663852886e38),
+            ("number", "3.4028235677973366e38", float("inf")),   # 2**128 - 2**103, halfway
+            ("number", "1e400", float("nan")),
             ("number", "5.", float("nan")),
             ("number", "", float("nan")),
             ("color", "#ABCDEF", colour(0xFFABCDEF)),

@@ -1,8 +1,8 @@
 """Inputs that once killed the process or broke a promise of the boundary:
 native failures behind an entry point, growth beyond what .NET can hold,
 Python code that changes a collection between its length and the unchecked
-item calls, .NET strings with unpaired surrogates, and classes made in
-Python that carry a wrapper's marker."""
+item calls, .NET strings with unpaired surrogates, and heap types, made in
+Python or in C, that carry a wrapper's marker."""
 
 import itertools
 import signal
@@ -300,21 +300,64 @@ class UnpairedSurrogates(HandleCase):
                 self.assertEqual(value, probe.echo("variant", value))
 
 
-if __name__ == "__main__":
-    unittest.main()
+HEAP_TYPE = 1 << 9
+
+
+def c_heap_objects(case):
+    """Objects of heap types that C code made, each type given the host
+    marker for the test alone: (what, the type's full name as its messages
+    show it, the object), or (what, None, why this interpreter has none).
+    The word where a wrapper keeps its handle holds a value of the test's
+    choosing, or a pointer to the object's own attribute dictionary."""
+
+    def forged_attribute(o):
+        o.a = object()
+
+    rows = [
+        # (what, module, type, full name, the word where a handle would be)
+        # _testcapi makes heap types of its own from 3.8 on (3.8's HeapGcCType
+        # breaks the collector by itself); before that no C heap type of the
+        # standard library has a deallocator of its own.
+        ("a C type with a deallocator of its own", "_testcapi", "HeapCTypeSetattr",
+         "_testcapi.HeapCTypeSetattr", lambda o: setattr(o, "pvalue", 0x41414141)),
+        # From a type spec, without a deallocator of its own: it deallocates
+        # as a class that Python code made does.
+        ("a C type without a deallocator of its own", "_testmultiphase", "Example",
+         "_testimportexec.Example", forged_attribute),
+        # A static type before 3.9, which takes no new attributes.
+        ("a type of the standard library", "_ast", "AST", "ast.AST", forged_attribute),
+    ]
+    found = []
+    for what, module, name, full_name, fill in rows:
+        try:
+            cls = getattr(__import__(module), name)
+        except (ImportError, AttributeError):
+            cls = None
+        if cls is None or not cls.__flags__ & HEAP_TYPE:
+            found.append((what, None, "no heap type %s.%s here" % (module, name)))
+            continue
+        cls._korvex_clr_host = None
+        case.addCleanup(delattr, cls, "_korvex_clr_host")
+        o = cls()
+        fill(o)
+        found.append((what, full_name, o))
+    return found
 
 
 class ForgedHostMarkers(HandleCase):
-    """A class made in Python whose own dictionary carries the host marker
-    holds no handle: its objects are refused as any other object is, where
-    the process once died passing on, as a handle, whatever its instances
-    hold where a wrapper keeps one."""
+    """A heap type whose own dictionary carries the host marker holds no
+    handle, whichever module made it (a class statement, type(), a C
+    extension's type spec): its objects are refused as any other object is,
+    where the process once died passing on, as a handle, whatever its
+    instances hold where a wrapper keeps one."""
 
     def forged(self):
         slotted = type("Slotted", (), {"_korvex_clr_host": None, "__slots__": ("a",)})()
         slotted.a = object()
-        return [type("Plain", (), {"_korvex_clr_host": None})(),
-                type("Valued", (), {"_korvex_clr_host": ...})(), slotted]
+        made_in_python = [type("Plain", (), {"_korvex_clr_host": None})(),
+                          type("Valued", (), {"_korvex_clr_host": ...})(), slotted]
+        return ([("a class made in Python", type(o).__name__, o) for o in made_in_python]
+                + c_heap_objects(self))
 
     def test_refused_wherever_a_wrapper_is_taken(self):
         doc = korvex.html.HTMLDocument()
@@ -341,8 +384,11 @@ class ForgedHostMarkers(HandleCase):
             ("a list's extension", items.extend,
              (ValueError, "argument must be iterable or sequence")),
         ]
-        for forged in self.forged():
-            name = type(forged).__name__
+        for made, name, forged in self.forged():
+            if name is None:
+                with self.subTest(made):
+                    self.skipTest(forged)
+                continue
             for what, call, refusal in rows:
                 with self.subTest(what, forged=name):
                     if isinstance(refusal, tuple):
@@ -356,3 +402,7 @@ class ForgedHostMarkers(HandleCase):
                         self.assertEqual(refusal, call(forged))
         self.assertEqual(["a"], list(items))
         del items
+
+
+if __name__ == "__main__":
+    unittest.main()

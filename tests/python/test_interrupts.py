@@ -783,8 +783,13 @@ class Conversions(Table):
          returned),
         ("the host marker of an interface's cast",
          answering(NO_CAST, lambda o: rendering.IDevice._cast_as(o)), returned),
+        # A class casts with the handle alone; an interface asks with the variant.
+        ("the host marker of a class's _cast_as", answering(NO_CAST, html.HTMLElement._cast_as),
+         returned),
         ("the host marker of _is_assignable", answering("False", html.HTMLElement._is_assignable),
          returned),
+        ("the host marker of an interface's _is_assignable",
+         answering("False", rendering.IDevice._is_assignable), returned),
         ("the host marker of an enumeration's cast", answering(NO_CAST, html.Sandbox._cast_to),
          returned),
         ("the host marker of an enumeration's _cast_as",
