@@ -38,13 +38,6 @@ using kxs::PyObj;
 constexpr char kDrawing[] = "Korvex.Html.Drawing.";
 std::string drawing(const char* name) { return std::string(kDrawing) + name; }
 
-// A double as .NET narrows it to a float: out of range it is infinite.
-float narrow(double v) {
-    if (v > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
-    if (v < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(v);
-}
-
 template <typename Record>
 Record record_of(const Value& v) {
     Record r;
@@ -55,7 +48,7 @@ Record record_of(const Value& v) {
 // An array of Single (tag FCB07591) holding `values`.
 Value single_array(const std::vector<double>& values) {
     auto array = kxs::generic::new_collection("FCB07591", "array");
-    for (double v : values) array->items.push_back(kxs::generic::item_of(Value::real(narrow(v))));
+    for (double v : values) array->items.push_back(kxs::generic::item_of(Value::real(kxs::generic::single_of(v))));
     return Value::of(array);
 }
 
@@ -511,7 +504,7 @@ public:
     std::optional<Value> read(const Property& property) override {
         const std::string_view p = property.name;
         for (int i = 0; i < 6; ++i)
-            if (p == kElements[i]) return Value::real(narrow(a.m[i]));
+            if (p == kElements[i]) return Value::real(kxs::generic::single_of(a.m[i]));
         if (p == "IsIdentity") {
             static const Affine identity;
             for (int i = 0; i < 6; ++i)
@@ -588,7 +581,7 @@ std::optional<Value> Matrix::invoke(std::string_view entry, Args args) {
         auto p = record_of<korvex::ShlPointFObject>(arg(args, 0));
         double x, y;
         a.apply(p.x, p.y, x, y);
-        p.x = narrow(x), p.y = narrow(y);
+        p.x = kxs::generic::single_of(x), p.y = kxs::generic::single_of(y);
         return Value::of_record(&p);
     }
     if (name == "TransformPoints") {
@@ -602,9 +595,9 @@ std::optional<Value> Matrix::invoke(std::string_view entry, Args args) {
             std::sscanf(text.c_str(), "(%lf, %lf)", &px, &py);
             a.apply(px, py, x, y);
             kxs::generic::Item point = points->items[i];
-            point.text = kxs::utf8_to_u16("(" + kxs::generic::number_text(narrow(x)) + ", " +
-                                          kxs::generic::number_text(narrow(y)) + ")");
-            points->fill(i, point, [&] { return new_pointf()(narrow(x), narrow(y)); });
+            point.text = kxs::utf8_to_u16("(" + kxs::generic::number_text(kxs::generic::single_of(x)) + ", " +
+                                          kxs::generic::number_text(kxs::generic::single_of(y)) + ")");
+            points->fill(i, point, [&] { return new_pointf()(kxs::generic::single_of(x), kxs::generic::single_of(y)); });
         }
         return Value::null();
     }
@@ -616,9 +609,9 @@ std::optional<Value> Matrix::invoke(std::string_view entry, Args args) {
         a.apply(r.x, r.y + r.height, xs[2], ys[2]);
         a.apply(r.x + r.width, r.y + r.height, xs[3], ys[3]);
         const double x0 = *std::min_element(xs, xs + 4), y0 = *std::min_element(ys, ys + 4);
-        r.x = narrow(x0), r.y = narrow(y0);
-        r.width = narrow(*std::max_element(xs, xs + 4) - x0);
-        r.height = narrow(*std::max_element(ys, ys + 4) - y0);
+        r.x = kxs::generic::single_of(x0), r.y = kxs::generic::single_of(y0);
+        r.width = kxs::generic::single_of(*std::max_element(xs, xs + 4) - x0);
+        r.height = kxs::generic::single_of(*std::max_element(ys, ys + 4) - y0);
         return Value::of_record(&r);
     }
     return {};

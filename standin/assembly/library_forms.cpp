@@ -201,19 +201,6 @@ std::string number_text(float number) {
     return text + (n > 0 ? "e+" : "e-") + std::to_string(std::abs(n - 1));
 }
 
-// A double as .NET narrows it to a float: to the nearest float, ties to
-// even, and beyond the float range an infinity of its sign (from 2^128 -
-// 2^103, halfway between the largest float and 2^128), where a cast in C++
-// would be undefined.
-float single_of(double number) {
-    constexpr float kLargest = std::numeric_limits<float>::max();
-    constexpr double kHalfwayToInfinity = 0x1.ffffffp127;
-    const double magnitude = std::fabs(number);
-    if (!(magnitude > kLargest)) return static_cast<float>(number);  // NaN too
-    const float bound = magnitude >= kHalfwayToInfinity ? std::numeric_limits<float>::infinity() : kLargest;
-    return std::signbit(number) ? -bound : bound;
-}
-
 // Reads the DOM's texts of dates, times and numbers from the front.
 class TextReader {
 public:
@@ -354,7 +341,7 @@ std::optional<Value> typed_value(std::string_view kind, const Value& value) {
         // A text beyond the double range is no number; one beyond the float
         // range reads as an infinity.
         if (text.empty() || !reader.number(number) || !reader.done()) return Value::real(std::nan(""));
-        return Value::real(single_of(number));
+        return Value::real(kxs::generic::single_of(number));
     }
     if (kind == "ColorValue") {
         std::uint32_t rgb = 0;  // a value that is not "#rrggbb" is black

@@ -1,8 +1,10 @@
 #include "generic_collections.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include "collections.h"
@@ -15,6 +17,15 @@ std::string number_text(double v) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.17g", v);
     return buffer;
+}
+
+float single_of(double v) {
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    constexpr double kHalfwayToInfinity = 0x1.ffffffp127;
+    const double magnitude = std::fabs(v);
+    if (!(magnitude > kLargest)) return static_cast<float>(v);  // NaN too
+    const float bound = magnitude >= kHalfwayToInfinity ? std::numeric_limits<float>::infinity() : kLargest;
+    return std::signbit(v) ? -bound : bound;
 }
 
 void Collection::fill(std::size_t index, Item item, const std::function<PyObj()>& python) {

@@ -28,6 +28,10 @@ namespace kxs::generic {
 
 // A number as items write it ("%.17g": every double reads back the same).
 std::string number_text(double v);
+// A double as .NET narrows it to a Single: to the nearest float, ties to
+// even; from halfway between the largest float and 2^128 on, an infinity of
+// its sign (a cast in C++ would be undefined there).
+float single_of(double v);
 
 // An element as .NET holds it.
 struct Item {

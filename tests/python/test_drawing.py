@@ -6,6 +6,7 @@ stand-in's arithmetic behind them (colour models, unit conversion, 2x3
 matrices)."""
 
 import json
+import math
 import os
 import unittest
 
@@ -13,7 +14,7 @@ import _korvex_runtime_probe as probe
 import korvex.html as html
 import korvex.html.drawing as d
 import korvex.velpaint as velpaint
-from korvex_testing import CHAINED, HandleCase, MISSING, run_python, clean_environment, run_refused
+from korvex_testing import CHAINED, HandleCase, MISSING, f32, run_python, clean_environment, run_refused
 
 NS = "BndNs_Korvex.BndNs_Html.BndNs_Drawing."
 COLOR = NS + "BndCs_Color_08650A42"
@@ -483,6 +484,21 @@ class Matrices(Case):
         m.m11 = 0.1
         self.assertEqual(0.10000000149011612, m.m11)
         self.assertFalse(m.is_identity)
+
+    def test_elements_beyond_the_single_range(self):
+        # Sums beyond the largest Single narrow as .NET narrows them: to the
+        # nearest float below halfway to 2**128, to an infinity from there.
+        largest = f32(3.4028234663852886e38)
+        for first, second, expected in ((largest, f32(1e31), largest),
+                                        (largest, largest / 2, math.inf),
+                                        (-largest, -largest / 2, -math.inf)):
+            with self.subTest(second=second):
+                m = self.matrix()
+                m.reset()
+                m.translate(first, 0.0)
+                m.translate(second, 0.0)
+                self.assertEqual(expected, m.m31)
+                self.assertEqual(expected, m.get_elements()[4])
 
     def test_transform_points_writes_into_what_it_is_given(self):
         m = self.matrix()
