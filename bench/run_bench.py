@@ -42,6 +42,8 @@ from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
+# The test suites' helpers (korvex_testing), which the launcher leaves off the path.
+sys.path.append(os.path.join(ROOT, "tests", "python"))
 JOBS = int(os.environ.get("KORVEX_BENCH_JOBS", "4"))
 WIDGET = b"BndNs_Kxs.BndNs_GenTest.BndCs_Widget_7E572001"
 

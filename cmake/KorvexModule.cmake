@@ -81,7 +81,8 @@ function(korvex_add_python_build V)
   set(include "${KORVEX_PY_${V}_INCLUDE}")
   set(suffix "${KORVEX_PY_${V}_SUFFIX}")
 
-  # The runtime once per interpreter, shared by the module and the test probe.
+  # The runtime once per interpreter, shared by the module and the test probe
+  # (tests/probe).
   add_library(korvex_runtime_py${tag} OBJECT ${KORVEX_RUNTIME_SOURCES} ${KORVEX_GEN_MODULE_SOURCES}
               ${KORVEX_GENERIC_SOURCES} ${KORVEX_GEN_GENERIC_SOURCES})
   set_target_properties(korvex_runtime_py${tag} PROPERTIES CXX_VISIBILITY_PRESET default)
@@ -101,41 +102,9 @@ function(korvex_add_python_build V)
   # the module looks none of them up.
   target_link_options(html_py${tag} PRIVATE -Wl,-Bsymbolic)
 
-  # Test-only: exposes runtime helpers that have no Python surface. It links
-  # against the module itself, so both share one runtime.
-  add_library(runtime_probe_py${tag} MODULE "${CMAKE_SOURCE_DIR}/tests/probe/runtime_probe.cpp"
-              "${CMAKE_SOURCE_DIR}/tests/probe/collections_probe.cpp"
-              "${CMAKE_SOURCE_DIR}/tests/probe/generic_probe.cpp")
-  set_target_properties(runtime_probe_py${tag} PROPERTIES
-    PREFIX "" SUFFIX "${suffix}" OUTPUT_NAME _korvex_runtime_probe
-    LIBRARY_OUTPUT_DIRECTORY "${pkg}"
-    CXX_VISIBILITY_PRESET hidden)
-  target_include_directories(runtime_probe_py${tag} PRIVATE "${include}"
-                             "${CMAKE_SOURCE_DIR}/runtime" "${CMAKE_SOURCE_DIR}/host"
-                             ${KORVEX_GENERIC_INCLUDES})
-  add_dependencies(runtime_probe_py${tag} korvex_generated)
-  target_link_options(runtime_probe_py${tag} PRIVATE -Wl,--no-as-needed
-                      "$<TARGET_FILE:html_py${tag}>")
-  add_dependencies(runtime_probe_py${tag} html_py${tag})
-
-  # Test-only: the generated types of tests/api.
-  add_library(gentest_py${tag} MODULE "${CMAKE_SOURCE_DIR}/tests/probe/gentest_module.cpp"
-                                      ${KORVEX_GEN_TEST_SOURCES})
-  set_target_properties(gentest_py${tag} PROPERTIES
-    PREFIX "" SUFFIX "${suffix}" OUTPUT_NAME _korvex_gentest
-    LIBRARY_OUTPUT_DIRECTORY "${pkg}"
-    CXX_VISIBILITY_PRESET hidden)
-  target_include_directories(gentest_py${tag} PRIVATE "${include}" "${CMAKE_SOURCE_DIR}/runtime"
-                             "${CMAKE_SOURCE_DIR}/host" "${KORVEX_GEN_DIR}/module"
-                             ${KORVEX_GENERIC_INCLUDES})
-  target_link_options(gentest_py${tag} PRIVATE -Wl,--no-as-needed "$<TARGET_FILE:html_py${tag}>")
-  add_dependencies(gentest_py${tag} html_py${tag} korvex_generated)
-
   korvex_add_siblings(${V} "${include}" "${suffix}" "${pkg}")
 
-  add_custom_target(py${tag} ALL DEPENDS html_py${tag} runtime_probe_py${tag} gentest_py${tag}
-                                         velheap_py${tag}
-                                         velpaint_py${tag}
+  add_custom_target(py${tag} ALL DEPENDS html_py${tag} velheap_py${tag} velpaint_py${tag}
                                          velmeta_py${tag} velbase_py${tag} korvex_standin)
 
   set(KORVEX_LAUNCHER_PYTHON "${KORVEX_PY_${V}_EXE}")

@@ -282,6 +282,14 @@ private:
         const std::size_t colon = name.find(u':');
         return h->element_type(colon == std::u16string::npos ? name : name.substr(colon + 1));
     }
+    // The element's serialisation, spelt as its document's save spells it.
+    std::u16string outer_html() const {
+        NodePtr doc = document_node();
+        const kxs::dom::DocumentHooks* h = doc ? hooks_of_document(doc->type_name()) : nullptr;
+        std::u16string out;
+        kxs::dom::serialise(*this, out, h ? h->markup : kxs::dom::Markup::kHtml);
+        return out;
+    }
     std::optional<Value> read_node(std::string_view property);
     bool write_node(std::string_view property, const Value& value);
     void replace_children_with_text(const std::u16string& text);
@@ -615,6 +623,7 @@ std::optional<Value> Node::read_node(std::string_view p) {
         if (p == "OwnerElement") return of(owner_element.lock());
     }
     if (is_element()) {
+        if (p == "OuterHTML") return Value::string(outer_html());
         if (p == "Id") return Value::string(attribute_value(u"id"));
         if (p == "ClassName") return Value::string(attribute_value(u"class"));
         if (p == "ClassList") return kept<TokenList>(class_list, me);
@@ -953,15 +962,9 @@ void serialise(const TreeNode& n, std::u16string& out, Markup markup) {
 }
 
 void write_saved(const gen::Value& target, const std::u16string& text) {
-    auto absolute = [](const std::u16string& path) {
-        std::string file = kxs::lib::file_path(path);
-        if (path.empty() || path[0] != u'/')
-            kxs::throw_dotnet("System.NotSupportedException", u"The stand-in saves to absolute paths only.");
-        return file;
-    };
     std::string path;
     if (target.kind == Value::Kind::kString) {
-        path = absolute(target.s);
+        path = kxs::lib::saved_file_path(target.s);
     } else {
         auto* url = target.kind == Value::Kind::kObject ? target.object->as_generic() : nullptr;
         if (url == nullptr) kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null.");
@@ -969,7 +972,7 @@ void write_saved(const gen::Value& target, const std::u16string& text) {
         const std::u16string scheme = u"file://";
         if (!href || href->s.compare(0, scheme.size(), scheme) != 0)
             kxs::throw_dotnet("System.NotSupportedException", u"The stand-in saves to files only.");
-        path = absolute(href->s.substr(scheme.size()));
+        path = kxs::lib::saved_file_path(href->s);
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     const std::string bytes = kxs::u16_to_utf8(text);

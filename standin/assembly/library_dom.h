@@ -56,6 +56,10 @@ public:
 
 using TreeNodePtr = std::shared_ptr<TreeNode>;
 
+// How a save spells the tree: HTML (void elements have no end tag) or XML
+// (an element without children closes in its start tag).
+enum class Markup { kHtml, kXml };
+
 // What a document library (HTML, SVG) gives the DOM for the documents of
 // one .NET type and the elements of its namespace.
 struct DocumentHooks {
@@ -66,6 +70,9 @@ struct DocumentHooks {
     const char16_t* namespace_uri = nullptr;
     // Element names keep their case (XML); otherwise they are lower-cased.
     bool keeps_case = false;
+    // How its documents' saves and the outer_html of their elements spell
+    // the tree.
+    Markup markup = Markup::kHtml;
     // The .NET type of a new element, by local name.
     std::string (*element_type)(const std::u16string& local_name) = nullptr;
     // A read or write through an entry point (one that names its declaring type).
@@ -84,17 +91,14 @@ void add_document_hooks(const DocumentHooks& hooks);
 // the type's factory.
 std::shared_ptr<gen::GenericObject> new_document(const std::string& type, gen::Args args);
 
-// How a save spells the tree: HTML (void elements have no end tag) or XML
-// (an element without children closes in its start tag).
-enum class Markup { kHtml, kXml };
-
-// The serialisation a document's save writes: tags, attributes and text as
-// the tree holds them.
+// The serialisation a document's save writes, and an element's outer_html:
+// tags, attributes and text as the tree holds them.
 void serialise(const TreeNode& node, std::u16string& out, Markup markup);
 
-// Writes a save's text, as UTF-8, to an absolute path or the path of a file
-// URL. The stand-in writes nowhere else, so that no test run leaves files in
-// the folder it runs in, whatever strings it passes.
+// Writes a save's text, as UTF-8, to a path (a relative one counts from the
+// working directory) or to the file of a file URL, given as text or as a Url
+// (kxs::lib::saved_file_path). Other URLs are refused: the stand-in writes
+// local files only.
 void write_saved(const gen::Value& target, const std::u16string& text);
 
 // Records where a new document was loaded from, as its DocumentURI: the base

@@ -602,6 +602,7 @@ bool register_library() {
     hooks.document_type = kSvgDocument;
     hooks.namespace_uri = kSvgNamespace;
     hooks.keeps_case = true;
+    hooks.markup = kxs::dom::Markup::kXml;
     hooks.element_type = &element_type;
     hooks.read = &read;
     hooks.write = &write;

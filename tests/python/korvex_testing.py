@@ -23,8 +23,10 @@ VELHOST = os.path.join(RUNTIME_DIR, "libkorvex.embed.velhost.so")
 CORECLR = os.path.join(RUNTIME_DIR, "libcoreclr.so")
 FAULTS_DIR = os.path.join(STANDIN_DIR, "faults")
 
-# The source tree: the generator, the API description and the element table.
-SOURCE_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+# The folder of these helpers, and the source tree: the generator, the API
+# description and the element table.
+HELPERS_DIR = os.path.dirname(os.path.abspath(__file__))
+SOURCE_ROOT = os.path.join(HELPERS_DIR, "..", "..")
 BINDGEN = os.path.join(SOURCE_ROOT, "tools", "bindgen", "bindgen.py")
 API_DIR = os.path.join(SOURCE_ROOT, "api")
 ELEMENTS = os.path.join(SOURCE_ROOT, "generic", "elements.py")
@@ -428,6 +430,11 @@ def clean_environment(**changes):
             env[name] = str(value)
     env["KORVEX_PROBE_VELHOST"] = VELHOST
     env["KORVEX_PROBE_CORECLR"] = CORECLR
+    # The interpreter it is for imports these helpers too, wherever the suite
+    # was started from (the launcher puts only the build's package on the path).
+    path = [p for p in env.get("PYTHONPATH", "").split(os.pathsep) if p]
+    if HELPERS_DIR not in path:
+        env["PYTHONPATH"] = os.pathsep.join(path + [HELPERS_DIR])
     return env
 
 

@@ -13,6 +13,7 @@ import korvex.html
 import korvex.html.collections as collections
 import korvex.html.dom as dom
 import korvex.html.dom.events as events
+import korvex.html.dom.svg as svg
 import korvex.html.net as net
 import korvex.html.dom.traversal as traversal
 import korvex.html.dom.xpath as xpath
@@ -157,6 +158,58 @@ class MainRoad(Case):
         self.assertEqual(items[2], body.first_element_child)
         self.assertEqual(items[1], body.last_element_child)
         self.assertEqual(items[1], items[2].next_element_sibling)
+
+
+class Markup(Case):
+    """An element's outer_html is its serialisation, spelt as its document's
+    save spells it (HTML: void elements without an end tag; SVG: XML, an
+    empty element closed in its start tag). Neither markup property parses:
+    inner_html keeps the text written to it, and a write of outer_html
+    leaves the tree as it was."""
+
+    def test_outer_html_serialises_the_element(self):
+        doc = korvex.html.HTMLDocument()
+        para = doc.create_element("p")
+        para.set_attribute("title", 'a "quoted" & <odd> one')
+        para.append_child(doc.create_text_node("1 < 2 & 3 > 2"))
+        br = doc.create_element("br")
+        para.append_child(br)
+        em = doc.create_element("em")
+        em.append_child(doc.create_comment(" note "))
+        para.append_child(em)
+        doc.body.append_child(para)
+        picture = svg.SVGDocument()
+        group = picture.create_element("g")
+        rect = picture.create_element("rect")
+        rect.set_attribute("width", "4")
+        group.append_child(rect)
+        picture.document_element.append_child(group)
+        p_text = ('<p title="a &quot;quoted&quot; &amp; &lt;odd&gt; one">1 &lt; 2 &amp; 3 &gt; 2'
+                  '<br><em><!-- note --></em></p>')
+        rows = [("an element", para, p_text),
+                ("a void element", br, "<br>"),
+                ("an element outside the tree", doc.create_element("div"), "<div></div>"),
+                ("the document element", doc.document_element,
+                 "<html><head></head><body>" + p_text + "</body></html>"),
+                ("an SVG element", group, '<g><rect width="4"/></g>'),
+                ("an empty SVG element", picture.create_element("circle"), "<circle/>"),
+                ("the SVG document element", picture.document_element,
+                 '<svg xmlns="http://www.w3.org/2000/svg"><g><rect width="4"/></g></svg>')]
+        for name, element, expected in rows:
+            with self.subTest(name):
+                self.assertEqual(expected, element.outer_html)
+
+    def test_markup_writes_parse_nothing(self):
+        doc = korvex.html.HTMLDocument()
+        para = doc.create_element("p")
+        para.append_child(doc.create_text_node("kept"))
+        doc.body.append_child(para)
+        para.inner_html = "<i>stored</i>"
+        para.outer_html = "<b>dropped</b>"
+        self.assertEqual("<i>stored</i>", para.inner_html)
+        self.assertEqual("<p>kept</p>", para.outer_html)
+        self.assertEqual(["#text"], [n.node_name for n in para.child_nodes])
+        self.assertEqual(para, doc.body.first_element_child)
 
 
 class Overloads(Case):

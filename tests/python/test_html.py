@@ -326,14 +326,14 @@ class DocumentOverloads(Case):
             doc.save(None)
         self.assertEqual(["call_000_Save(null)"], self.entries())
 
-    def test_the_stand_in_saves_to_absolute_paths_only(self):
+    def test_a_target_holding_nul_or_empty_writes_no_file(self):
         doc = html.HTMLDocument()
         here = os.getcwd()
         os.chdir(self.dir.name)
-        relative = "Proxy error(System.NotSupportedException): The stand-in saves to absolute paths only."
+        empty = "Proxy error(System.ArgumentException): The path is empty. (Parameter 'path')"
         nul = "Proxy error(System.ArgumentException): Null character in path. (Parameter 'path')"
         try:
-            rows = [("out.html", relative), ("", relative), ("a\0b", nul), (self.path + "\0.tmp", nul),
+            rows = [("", empty), ("a\0b", nul), (self.path + "\0.tmp", nul),
                     (html.Url("file://" + self.path + "\0.tmp"), nul)]
             for target, message in rows:
                 with self.subTest(target=repr(target)):  # a subtest keeps its parameters

@@ -21,6 +21,7 @@ import korvex.html.io as kio
 import korvex.html.loading as loading
 import korvex.html.saving as saving
 import korvex.html.saving.resourcehandlers as handlers
+import korvex.html.dom.svg as svg
 from korvex_testing import (API_DIR, BINDGEN, CHAINED, ELEMENTS, MISSING, HandleCase,
                             check_init_failure, error, run_example, run_refused)
 
@@ -319,6 +320,90 @@ class SaveOptions(Case):
         with self.assertRaises(TypeError) as caught:
             doc.save("/nowhere", object())
         self.assertIn("can't build HTMLSaveOptions value from 'object'", caught.exception.args[0])
+
+
+class SaveTargets(Case):
+    """Where a document's save writes: a path, a relative one counting from
+    the working directory, or the file of a file:// URL, given as text or as
+    a Url; HTML documents in each of their formats and SVG documents alike.
+    A URL of anything but a file of this machine is refused, and a refused
+    save writes nothing."""
+
+    HTML = "<html><head></head><body><p>saved</p></body></html>"
+    MIME = 'MIME-Version: 1.0\r\nContent-Type: multipart/related; type="text/html"\r\n\r\n'
+    SVG = '<?xml version="1.0" encoding="UTF-8"?><svg xmlns="http://www.w3.org/2000/svg"><rect/></svg>'
+
+    def setUp(self):
+        super().setUp()
+        self.tmp = tempfile.TemporaryDirectory()
+        self.top = os.path.realpath(self.tmp.name)
+        os.mkdir(os.path.join(self.top, "sub"))
+        self.here = os.getcwd()
+        os.chdir(self.top)
+
+    def tearDown(self):
+        os.chdir(self.here)
+        self.tmp.cleanup()
+        super().tearDown()
+
+    def documents(self):
+        """(name, document, the save's arguments after the target, what it writes)."""
+        page = html.HTMLDocument()
+        para = page.create_element("p")
+        para.text_content = "saved"
+        page.body.append_child(para)
+        picture = svg.SVGDocument()
+        picture.document_element.append_child(picture.create_element("rect"))
+        return [("HTML", page, (), self.HTML),
+                ("HTML as Markdown", page, (saving.MarkdownSaveOptions(),), "saved"),
+                ("HTML as MHTML", page, (saving.HTMLSaveFormat.MHTML,), self.MIME + self.HTML),
+                ("SVG", picture, (), self.SVG)]
+
+    def written(self):
+        """{path below the folder: text} of every file in it."""
+        found = {}
+        for folder, _, files in os.walk(self.top):
+            for name in files:
+                path = os.path.join(folder, name)
+                with open(path, encoding="utf-8", newline="") as f:
+                    found[os.path.relpath(path, self.top)] = f.read()
+        return found
+
+    def test_paths_and_file_urls(self):
+        rows = [("a relative path", "out", "out"),
+                ("a relative path into a folder", "sub/out", "sub/out"),
+                ("a ./ path", "./sub/../out", "out"),
+                ("an absolute path", os.path.join(self.top, "sub", "out"), "sub/out"),
+                ("a file URL as text", "file://" + self.top + "/out", "out"),
+                ("a file URL of localhost, escaped, with query and fragment",
+                 "file://localhost" + self.top + "/sub/a%20b%C3%A9?x=1#y", "sub/a b\u00e9"),
+                ("a file URL in capitals", "FILE://" + self.top + "/out", "out"),
+                ("a Url", html.Url("file://" + self.top + "/sub/out"), "sub/out")]
+        for kind, doc, how, text in self.documents():
+            for name, target, path in rows:
+                with self.subTest(document=kind, target=name):
+                    doc.save(target, *how)
+                    self.assertEqual({path: text}, self.written())
+                    os.remove(os.path.join(self.top, path))
+
+    def test_other_targets_are_refused_and_write_nothing(self):
+        not_a_file = "Proxy error(System.NotSupportedException): The stand-in saves to files only."
+        elsewhere = ("Proxy error(System.NotSupportedException): The stand-in saves to files of this "
+                     "machine only.")
+        rows = [("an http URL as text", "http://example.com/out", not_a_file),
+                ("an http Url", html.Url("http://example.com/out"), not_a_file),
+                ("a file URL of another host", "file://elsewhere" + self.top + "/out", elsewhere),
+                ("an escaped NUL", "file://" + self.top + "/out%00.txt",
+                 "Proxy error(System.ArgumentException): Null character in path. (Parameter 'path')"),
+                ("an empty path", "", "Proxy error(System.ArgumentException): The path is empty. "
+                                      "(Parameter 'path')")]
+        for kind, doc, how, _ in self.documents():
+            for name, target, message in rows:
+                with self.subTest(document=kind, target=name):
+                    with self.assertRaises(RuntimeError) as caught:
+                        doc.save(target, *how)
+                    self.assertEqual((message,), caught.exception.args)
+                    self.assertEqual({}, self.written())
 
 
 class Resources(Case):

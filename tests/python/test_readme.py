@@ -1,0 +1,128 @@
+"""What the README tells a new user: its lines of use run as shown, and print
+what their comments show, under the build's launcher and from a bare
+interpreter given the three variables the README names; without the
+stand-in's folders the import fails as the README says; and the launcher
+puts the module's package, and nothing of the tests, on the path."""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+
+from korvex_testing import HELPERS_DIR, SOURCE_ROOT
+
+README = os.path.join(SOURCE_ROOT, "README.md")
+VERSION = "%d.%d" % sys.version_info[:2]
+# The build the suite runs against: the launcher names its package folder.
+BUILD = os.path.dirname(os.environ["KORVEX_BUILD_PKG"])
+LAUNCHER = os.path.join(BUILD, "bin", "python" + VERSION)
+# What hello.html holds after the README's lines.
+SAVED = "<html><head></head><body><h1>Hello</h1></body></html>"
+
+
+def readme():
+    with open(README, encoding="utf-8") as f:
+        return f.read()
+
+
+def flat(text):
+    return " ".join(text.split())
+
+
+def lines_of_use():
+    """The README's indented block that imports the module, as it stands."""
+    blocks = re.findall(r"(?:^(?:    .*)?\n)+", readme(), re.M)
+    found = [b for b in blocks if "from korvex.html import" in b]
+    if len(found) != 1:
+        raise AssertionError("the README shows %d blocks of use, not one" % len(found))
+    return textwrap.dedent(found[0]).strip("\n") + "\n"
+
+
+def shown_output(code):
+    """What the comments of the block's print lines show, in order."""
+    return [line.split("# ", 1)[1].strip() for line in code.splitlines()
+            if line.startswith("print(") and "# " in line]
+
+
+def variables():
+    """The variables the README names for one's own interpreter, with their
+    values for this build."""
+    text = flat(readme())
+    found = {}
+    if "`build-example/py<version>`" in text and "on `PYTHONPATH`" in text:
+        found["PYTHONPATH"] = os.path.join(BUILD, "py" + VERSION)
+    for name, folder in re.findall(r"`(NETCORE_WRAPPER_\w+_korvex)` to [^`]*`build-example/([^`]+)`", text):
+        found[name] = os.path.join(BUILD, folder)
+    return found
+
+
+def bare_environment(**chosen):
+    """An environment with nothing of the launcher's but the chosen
+    variables (and, in a sanitizer build, the sanitizer's runtime)."""
+    env = {k: v for k, v in os.environ.items()
+           if k in ("PATH", "HOME", "LANG", "LD_PRELOAD", "ASAN_OPTIONS", "UBSAN_OPTIONS")}
+    env.update(chosen)
+    return env
+
+
+class Readme(unittest.TestCase):
+
+    def run_in_folder(self, command, env):
+        with tempfile.TemporaryDirectory() as folder:
+            proc = subprocess.run(command, cwd=folder, env=env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, universal_newlines=True, timeout=120)
+            saved = None
+            if os.path.exists(os.path.join(folder, "hello.html")):
+                with open(os.path.join(folder, "hello.html"), encoding="utf-8") as f:
+                    saved = f.read()
+            return proc, sorted(os.listdir(folder)), saved
+
+    def test_the_readme_names_the_three_variables(self):
+        self.assertEqual(["NETCORE_WRAPPER_ASSEMBLY_DIR_korvex", "NETCORE_WRAPPER_NETCORE_DIR_korvex",
+                          "PYTHONPATH"], sorted(variables()))
+
+    def test_the_lines_of_use_run_as_shown(self):
+        code = lines_of_use()
+        self.assertEqual(["<h1>Hello</h1>"], shown_output(code))
+        rows = [("the launcher", [LAUNCHER, "-c", code], bare_environment()),
+                ("a bare interpreter", [sys.executable, "-c", code], bare_environment(**variables()))]
+        for name, command, env in rows:
+            with self.subTest(name):
+                proc, files, saved = self.run_in_folder(command, env)
+                self.assertEqual(0, proc.returncode, proc.stderr)
+                self.assertEqual(shown_output(code), proc.stdout.splitlines())
+                self.assertEqual(["hello.html"], files)
+                self.assertEqual(SAVED, saved)
+
+    def test_without_the_folders_the_import_fails_as_the_readme_says(self):
+        text = flat(readme())
+        failure = re.search(r"`(ImportError: [^`]+)`, caused by `(RuntimeError: [^`]+)`", text)
+        self.assertIsNotNone(failure, "the README quotes no import failure")
+        package = {"PYTHONPATH": variables()["PYTHONPATH"]}
+        proc, files, _ = self.run_in_folder([sys.executable, "-c", "import korvex.html"],
+                                            bare_environment(**package))
+        self.assertEqual(1, proc.returncode)
+        lines = proc.stderr.splitlines()
+        self.assertEqual(failure.group(1), lines[-1])
+        self.assertIn(failure.group(2), lines)
+        self.assertEqual([], files)
+
+    def test_the_launcher_puts_only_the_package_on_the_path(self):
+        code = ("import importlib.util, json, sys\n"
+                "import korvex.html\n"
+                "print(json.dumps([importlib.util.find_spec('korvex_testing') is None, sys.path]))\n")
+        proc, _, _ = self.run_in_folder([LAUNCHER, "-c", code], bare_environment())
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        no_helpers, path = json.loads(proc.stdout)
+        path = [os.path.realpath(p) for p in path if p]
+        self.assertTrue(no_helpers)
+        self.assertNotIn(os.path.realpath(HELPERS_DIR), path)
+        self.assertIn(os.path.realpath(variables()["PYTHONPATH"]), path)
+
+
+if __name__ == "__main__":
+    unittest.main()
