@@ -148,81 +148,85 @@ class ConstructedAgainInTheMiddle(HandleCase):
 
 
 class ConstructedAgainFromAnotherThread(HandleCase):
-    """Another thread re-initialises the object while this thread's call is
+    """Another thread re-initialises an object while this thread's call is
     inside a callback: the replaced handle waits for the call to end."""
 
-    def test_while_a_callback_waits(self):
-        content = None
+    def run_beside(self, content, body, other):
+        """Reads `content`, whose stream `body` waits in its first read until
+        `other` ran in another thread; what the read gave."""
         inside, done = threading.Event(), threading.Event()
-        seen = []
-
-        class Body(io.RawIOBase):
-            def readable(body):
-                return True
-
-            def readinto(body, buffer):
-                if not inside.is_set():
-                    inside.set()
-                    self.assertTrue(done.wait(30))
-                    with memoryview(buffer) as view:
-                        view[:4] = b"body"
-                    return 4
-                return 0
 
         def other_thread():
             self.assertTrue(inside.wait(30))
-            content.__init__(io.BytesIO(b"other"))
-            seen.append(self.kx.live_handles())
+            other()
             done.set()
 
-        before = self.kx.live_handles()
-        content = net.StreamContent(Body())
+        def first_read(buffer):
+            inside.set()
+            self.assertTrue(done.wait(30))
+            with memoryview(buffer) as view:
+                view[:len(body)] = body
+            return len(body)
+
+        content.__init__(Blocking(first_read))
         thread = threading.Thread(target=other_thread)
         thread.start()
-        self.assertEqual("body", content.read_as_string())
-        thread.join()
+        try:
+            return content.read_as_string()
+        finally:
+            thread.join()
+
+    def test_the_object_of_the_call(self):
+        before = self.kx.live_handles()
+        content = net.StreamContent(io.BytesIO())
+        seen = []
+
+        def again():
+            content.__init__(io.BytesIO(b"other"))
+            seen.append(self.kx.live_handles())
+
+        self.assertEqual("body", self.run_beside(content, b"body", again))
         # While the call ran, both the old and the new content were live.
         self.assertEqual([before + 2], seen)
         self.assertEqual("other", content.read_as_string())
         del content
         self.assertEqual(before, self.kx.live_handles())
 
-    def test_a_call_of_another_thread_releases_nothing_early(self):
+    def test_an_object_no_call_uses(self):
         # The replaced handle waits for every call in progress, whichever
-        # thread made it; an object that no call uses is released at once.
+        # thread made it and whatever it uses; with none, it goes at once.
         opts = MutationObserverInit()
-        inside, done = threading.Event(), threading.Event()
+        content = net.StreamContent(io.BytesIO())
         counts = []
 
-        class Body(io.RawIOBase):
-            def readable(body):
-                return True
-
-            def readinto(body, buffer):
-                if not inside.is_set():
-                    inside.set()
-                    self.assertTrue(done.wait(30))
-                return 0
-
-        def other_thread():
-            self.assertTrue(inside.wait(30))
+        def again():
             before = self.kx.live_handles()
             opts.__init__()
             counts.append(self.kx.live_handles() - before)
-            done.set()
 
-        content = net.StreamContent(Body())
-        thread = threading.Thread(target=other_thread)
-        thread.start()
         live = self.kx.live_handles()
-        self.assertEqual("", content.read_as_string())
-        thread.join()
+        self.assertEqual("", self.run_beside(content, b"", again))
         self.assertEqual([1], counts)   # the new handle beside the old one
         self.assertEqual(live, self.kx.live_handles())
         before = self.kx.live_handles()
         opts.__init__()                 # no call in progress
         self.assertEqual(before, self.kx.live_handles())
         del content, opts
+
+
+class Blocking(io.RawIOBase):
+    """A stream whose first read is `first_read(buffer)`, then empty."""
+
+    def __init__(self, first_read):
+        super().__init__()
+        self.first_read = first_read
+
+    def readable(self):
+        return True
+
+    def readinto(self, buffer):
+        read, self.first_read = self.first_read, None
+        return 0 if read is None else read(buffer)
 
 
 class FailedConstructor(HandleCase):
