@@ -43,6 +43,35 @@ def emptying(base, empty, claims=None):
     return type("Emptying", (base,), {"__class__": property(read_class)})
 
 
+class Seq(list):
+    """A list subclass: a sized sequence that the list protocol reads by
+    index into a list of its own."""
+
+
+def every_list_holding(item_of):
+    """empty() for emptying(): clears every list that refers to the item,
+    also the lists the module makes of the items it reads (no one else's,
+    but Python code reaches them through the collector)."""
+    def empty():
+        for holder in gc.get_referrers(item_of()):
+            if isinstance(holder, list):
+                holder.clear()
+    return empty
+
+
+def wrapper_of(items):
+    """An IList-of-objects wrapper over a new .NET list of the items."""
+    kx = standin()
+    return kx.to_python(kx.new_list("List", items))
+
+
+def fill(container, first, *rest):
+    """Puts a new item of the class `first(container)` makes, then `rest`,
+    in the container: the container holds the only reference to it."""
+    container.extend((first(container)("a"),) + rest)
+    return container
+
+
 # ---- the rows ----------------------------------------------------------------
 
 def timer_arguments(*more):
@@ -56,6 +85,33 @@ def timer_arguments(*more):
     if isinstance(result, tuple):
         return result, args
     return type(result), standin().last_echo(), args
+
+
+def slice_from(source):
+    """The list protocol's slice assignment (convert_all) from `source`,
+    whose first item's conversion empties it."""
+    target = wrapper_of([1, 2, 3])
+
+    def assign():
+        target[0:3] = source
+        return list(target)
+    return outcome(assign), list(source)
+
+
+def extend_from(source):
+    """The list protocol's extend (append_all for a list or tuple, item by
+    item for another sequence) from `source`, whose first item's conversion
+    empties it."""
+    target = wrapper_of([1])
+    return outcome(lambda: target.extend(source)), list(target), list(source)
+
+
+def clearing_str(container):
+    return emptying(str, container.clear, claims=str)
+
+
+def clearing_every_list(container):
+    return emptying(str, every_list_holding(lambda: container[0]), claims=str)
 
 
 # What .NET's read of set_timeout's arguments logs: one item, a Python object.
@@ -72,6 +128,18 @@ ROWS = [
     # The second item is past the end of the emptied list.
     ("generic list read, two items", lambda: timer_arguments("b"),
      (("error", RuntimeError, INDEX_REFUSAL), [])),
+    # Read whole first, then converted from what was read.
+    ("slice assignment, list subclass",
+     lambda: slice_from(fill(Seq(), clearing_every_list, "b", "c")),
+     (["a", "b", "c"], [])),
+    ("slice assignment, list",
+     lambda: slice_from(fill([], clearing_every_list, "b", "c")),
+     (["a", "b", "c"], [])),
+    ("extend, list", lambda: extend_from(fill([], clearing_every_list, "b")),
+     (None, [1, "a", "b"], [])),
+    # Read item by item: the first one is in, the second is gone.
+    ("extend, list subclass", lambda: extend_from(fill(Seq(), clearing_str, "b")),
+     (("error", IndexError, "list index out of range"), [1, "a"], [])),
 ]
 
 
