@@ -14,9 +14,11 @@ import decimal
 import gc
 import unittest
 
+import _korvex_runtime_probe as probe
 import korvex.html as html
 from korvex_testing import HandleCase, error_left_pending, standin
 
+D = decimal.Decimal
 T = decimal.DecimalTuple
 
 
@@ -114,10 +116,39 @@ def clearing_every_list(container):
     return emptying(str, every_list_holding(lambda: container[0]), claims=str)
 
 
+def echo_decimal_digits(first):
+    """The decimal converter's digit list (read_digits) with `first(digits)`
+    in front of a 2; and the type names of what the list holds after."""
+    digits = []
+    digits.extend([first(digits), 2])
+    result = outcome(lambda: probe.echo("decimal", T(0, digits, 0)))
+    return result, [type(digit).__name__ for digit in digits]
+
+
+def digit_subclass(digits):
+    """A 4 of an int subclass whose own hooks would empty the list."""
+    class Digit(int):
+        def __index__(self):
+            digits.clear()
+            return 4
+        __int__ = __index__
+    return Digit(4)
+
+
+def index_hook(digits):
+    """Not an int: an object whose __index__ would empty the list."""
+    class Hook:
+        def __index__(self):
+            digits.clear()
+            return 4
+    return Hook()
+
+
 # What .NET's read of set_timeout's arguments logs: one item, a Python object.
 TIMER_ECHO = "array F372CE9B kind=2 [<python object>]"
 # .NET's refusal when its read of the second item fails.
 INDEX_REFUSAL = "Proxy error(System.Exception): IndexError: list index out of range\n"
+DIGITS = "the digits of a DecimalTuple must be a tuple of integers from 0 to 9"
 
 
 # name, the row, what it gives
@@ -140,6 +171,11 @@ ROWS = [
     # Read item by item: the first one is in, the second is gone.
     ("extend, list subclass", lambda: extend_from(fill(Seq(), clearing_str, "b")),
      (("error", IndexError, "list index out of range"), [1, "a"], [])),
+    # A digit's read runs no Python code: the list stays whole.
+    ("decimal digits, int subclass", lambda: echo_decimal_digits(digit_subclass),
+     (D("42"), ["Digit", "int"])),
+    ("decimal digits, not an int", lambda: echo_decimal_digits(index_hook),
+     (("error", ValueError, DIGITS), ["Hook", "int"])),
 ]
 
 
