@@ -11,15 +11,19 @@ sanitizer build runs this file too), leave an exception pending or leave a
 handle behind."""
 
 import decimal
+import enum
 import gc
+import io
 import unittest
 
 import _korvex_runtime_probe as probe
 import korvex.html as html
+from korvex.html import drawing
 from korvex_testing import HandleCase, error_left_pending, standin
 
 D = decimal.Decimal
 T = decimal.DecimalTuple
+ENUM_TYPE = type(enum.IntEnum)
 
 
 def outcome(fn):
@@ -59,6 +63,12 @@ def every_list_holding(item_of):
             if isinstance(holder, list):
                 holder.clear()
     return empty
+
+
+def made(text):
+    """A new str equal to `text`, of which no one else holds a reference
+    (a literal is held by the code that names it)."""
+    return "".join(list(text))
 
 
 def wrapper_of(items):
@@ -144,6 +154,69 @@ def index_hook(digits):
     return Hook()
 
 
+class Source(io.RawIOBase):
+    """A readable Python stream over `data`."""
+
+    def __init__(self, data):
+        super().__init__()
+        self.data = io.BytesIO(data)
+
+    def readable(self):
+        return True
+
+    def readinto(self, b):
+        return self.data.readinto(b)
+
+
+def document_keywords(content):
+    """HTMLDocument(**d), where the check of `content(d)` empties d, which
+    held the only references to the values (the interpreter hands over the
+    caller's own dictionary before 3.9). The values go on as they were
+    given."""
+    d = {}
+    d["content"] = content(d)
+    d["base_uri"] = made("http://example.com/base/")
+    result = outcome(lambda: html.HTMLDocument(**d).document_uri)
+    return result[:2] if isinstance(result, tuple) else result, d
+
+
+def size_keywords():
+    """drawing.Size(**d), where the width, an int subclass, is asked whether
+    its class is an enumeration, which empties d (and says yes)."""
+    d = {}
+
+    class Meta(type):
+        @property
+        def __class__(cls):
+            d.clear()
+            return ENUM_TYPE
+
+    class Width(int, metaclass=Meta):
+        pass
+    d["width"] = Width(3)
+    d["height"] = int(made("1000"))
+    result = outcome(lambda: drawing.Size(**d))
+    if isinstance(result, tuple):
+        return result, d
+    return (str(result.width), str(result.height)), d
+
+
+def timer_keywords():
+    """set_timeout(**d), where .NET's read of the arguments list empties d,
+    which held the only references to the handler text and the list (the
+    interpreter hands over the caller's own dictionary of a method call
+    before 3.7)."""
+    d = {}
+    d["args"] = [emptying(object, d.clear, claims=T)()]
+    d["handler"] = made("tick()")
+    d["timeout"] = 0
+    view = html.HTMLDocument().default_view
+    result = outcome(lambda: view.set_timeout(**d))
+    if isinstance(result, tuple):
+        return result, d
+    return type(result), standin().last_echo(), d
+
+
 # What .NET's read of set_timeout's arguments logs: one item, a Python object.
 TIMER_ECHO = "array F372CE9B kind=2 [<python object>]"
 # .NET's refusal when its read of the second item fails.
@@ -176,6 +249,15 @@ ROWS = [
      (D("42"), ["Digit", "int"])),
     ("decimal digits, not an int", lambda: echo_decimal_digits(index_hook),
      (("error", ValueError, DIGITS), ["Hook", "int"])),
+    ("constructor keywords",
+     lambda: document_keywords(lambda d: emptying(Source, d.clear)(b"<p>hi</p>")),
+     ("http://example.com/base/", {})),
+    # No overload takes the content; none is called with no arguments.
+    ("constructor keywords, refused",
+     lambda: document_keywords(lambda d: emptying(object, d.clear)()),
+     (("error", TypeError), {})),
+    ("constructor keywords, integer", size_keywords, (("3Px", "1000Px"), {})),
+    ("method keywords", timer_keywords, (int, TIMER_ECHO, {})),
 ]
 
 
