@@ -14,12 +14,14 @@ import decimal
 import enum
 import gc
 import io
+import sys
+import textwrap
 import unittest
 
 import _korvex_runtime_probe as probe
 import korvex.html as html
 from korvex.html import drawing
-from korvex_testing import HandleCase, error_left_pending, standin
+from korvex_testing import HandleCase, error_left_pending, run_python, standin
 
 D = decimal.Decimal
 T = decimal.DecimalTuple
@@ -217,6 +219,28 @@ def timer_keywords():
     return type(result), standin().last_echo(), d
 
 
+# An import in a fresh interpreter whose module table holds, for `enum`, an
+# object that takes itself out of the table when enum's quick constructor
+# is read from it, and refuses that read: the table held the only reference.
+QUICK_ENUM = textwrap.dedent("""
+    import sys
+    import enum as real
+
+    class Module:
+        def __getattr__(self, name):
+            return getattr(real, name)
+
+        @property
+        def _simple_enum(self):
+            del sys.modules["enum"]
+            raise AttributeError("_simple_enum")
+
+    sys.modules["enum"] = Module()
+    from korvex.html.drawing import BrushType
+    print([(m.name, int(m)) for m in BrushType])
+""")
+
+
 # What .NET's read of set_timeout's arguments logs: one item, a Python object.
 TIMER_ECHO = "array F372CE9B kind=2 [<python object>]"
 # .NET's refusal when its read of the second item fails.
@@ -271,6 +295,14 @@ class EmptiedByItsFirstItem(HandleCase):
                 self.assertFalse(error_left_pending())
                 gc.collect()
                 self.assertEqual(live, self.kx.live_handles())
+
+    @unittest.skipIf(sys.version_info < (3, 11), "enum has no quick constructor before 3.11")
+    def test_module_table_emptied_by_an_attribute_read(self):
+        # The enumeration is made as in a plain import.
+        expected = [(m.name, int(m)) for m in drawing.BrushType]
+        proc = run_python(QUICK_ENUM)
+        self.assertEqual((0, repr(expected)), (proc.returncode, proc.stdout.strip()),
+                         proc.stderr)
 
 
 if __name__ == "__main__":
