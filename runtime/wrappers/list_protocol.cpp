@@ -183,26 +183,23 @@ PyRef frozen_items(PyObject* tuple_or_list) {
 }
 
 // A tuple of the items of `other`, read completely before anything is
-// written: by index for a sized sequence, else by iteration. They gather in
-// a list that holds only the items read so far (Python code that a read
-// runs can reach it through the collector's referrers and finds no empty
-// slot), and go on as a tuple, which no code can change while they convert.
+// written: by index for a sized sequence, else by iteration. A tuple, since
+// the conversions that follow may run Python code, which can reach what
+// the call made (through the collector's referrers) but change no tuple.
 PyRef snapshot_of(PyObject* other) {
-    PyRef list;
     if (sized_sequence(other)) {
         const Py_ssize_t size = PySequence_Size(other);
         if (size < 0) return PyRef();
-        list.reset(PyList_New(0));
-        if (!list) return PyRef();
+        PyRef tuple(PyTuple_New(size));
+        if (!tuple) return PyRef();
         for (Py_ssize_t j = 0; j < size; ++j) {
-            PyRef item(PySequence_GetItem(other, j));
-            if (!item || PyList_Append(list.get(), item.get()) < 0) return PyRef();
+            PyObject* item = PySequence_GetItem(other, j);
+            if (item == nullptr) return PyRef();
+            PyTuple_SET_ITEM(tuple.get(), j, item);
         }
-    } else {
-        list.reset(PySequence_List(other));
-        if (!list) return PyRef();
+        return tuple;
     }
-    return PyRef(PyList_AsTuple(list.get()));
+    return PyRef(PySequence_Tuple(other));
 }
 
 // The right operand of a concatenation: the frozen items of a tuple or a
@@ -334,8 +331,7 @@ bool extend_items(const ListShape& s, PyObject* self, PyObject* other, bool back
         return false;
     }
     if (backed) {
-        PyRef listed(PySequence_List(iterator.get()));
-        PyRef items = listed ? frozen_items(listed.get()) : PyRef();
+        PyRef items(PySequence_Tuple(iterator.get()));
         if (!items) return false;
         const Py_ssize_t count = length(s, self);
         return count >= 0 && append_all(s, self, items.get(), count);
