@@ -61,8 +61,13 @@ I32 list_get_item(PyObject* list, I32 index, PyObject** item, Out* out) {
     *item = nullptr;
     PyObject* found = PyList_GetItem(list, index);  // no counting from the end
     if (found == nullptr) return index_error_or(-1);
-    if (!Convert(found, out)) return -1;
+    // Held before it converts: the converter may run Python code that drops
+    // the item from the list.
     Py_INCREF(found);
+    if (!Convert(found, out)) {
+        Py_DECREF(found);
+        return -1;
+    }
     *item = found;
     return 0;
 }

@@ -591,9 +591,18 @@ int unflag_static_groups(PyTypeObject* type) {
     return 0;
 }
 
+bool own_keywords(PyObject* kwargs, PyRef& held) {
+    held.reset();
+    if (kwargs == nullptr || PyDict_Size(kwargs) == 0) return true;
+    held.reset(PyDict_Copy(kwargs));
+    return static_cast<bool>(held);
+}
+
 int call_init(const Member& member, PyObject* self, PyObject* args, PyObject* kwargs) {
-    const Arguments arguments{&PyTuple_GET_ITEM(args, 0), PyTuple_GET_SIZE(args), nullptr, kwargs,
-                              args};
+    PyRef keywords;
+    if (!own_keywords(kwargs, keywords)) return -1;
+    const Arguments arguments{&PyTuple_GET_ITEM(args, 0), PyTuple_GET_SIZE(args), nullptr,
+                              keywords.get(), args};
     const host::CallInProgress in_progress;
     return resolve(
         member, arguments,

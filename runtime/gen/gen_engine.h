@@ -17,6 +17,7 @@
 #include "object/wrapped_arg.h"
 #include "support/converter.h"
 #include "support/py_compat.h"
+#include "support/py_ref.h"
 
 namespace korvex::gen {
 
@@ -143,6 +144,13 @@ struct Arguments {
 PyObject* call_method(const Member& member, PyObject* self, const Arguments& args);
 int call_init(const Member& member, PyObject* self, PyObject* args, PyObject* kwargs);
 
+// The keyword dictionary that a call binds its arguments from, in `held`:
+// none for none or an empty one, else a copy. The interpreter may hand over
+// the caller's own dictionary (f(**d) before 3.9), which a converter's
+// Python code could empty while its values are bound. False with the
+// copy's error.
+bool own_keywords(PyObject* kwargs, PyRef& held);
+
 // The methods of generated types, with the calling convention of the build.
 #if KORVEX_HAVE_FASTCALL
 inline constexpr int kMethodFlags = METH_FASTCALL | METH_KEYWORDS;
@@ -158,8 +166,10 @@ inline const PyCFunction method = reinterpret_cast<PyCFunction>(
 inline constexpr int kMethodFlags = METH_VARARGS | METH_KEYWORDS;
 template <const Member& M>
 PyObject* method_tuple(PyObject* self, PyObject* args, PyObject* kwargs) {
+    PyRef keywords;
+    if (!own_keywords(kwargs, keywords)) return nullptr;
     return call_method(M, self, Arguments{&PyTuple_GET_ITEM(args, 0), PyTuple_GET_SIZE(args),
-                                          nullptr, kwargs, args});
+                                          nullptr, keywords.get(), args});
 }
 template <const Member& M>
 inline const PyCFunction method = reinterpret_cast<PyCFunction>(

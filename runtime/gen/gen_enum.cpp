@@ -117,10 +117,11 @@ PyObject* quick_enum(PyObject* base, const EnumSpec& spec) {
     if (!compat::kEnumHasSimpleEnum) return nullptr;
     for (std::size_t i = 0; i < spec.count; ++i)
         if (spec.members[i].name[0] == '_') return nullptr;
-    // Imported with the base; borrowed from the interpreter's module table.
-    PyObject* enum_module = PyDict_GetItemString(PyImport_GetModuleDict(), "enum");
-    if (enum_module == nullptr) return nullptr;
-    PyRef convert_with(PyObject_GetAttrString(enum_module, "_simple_enum"));
+    // Imported with the base; held, since the attribute read may run Python
+    // code that takes it out of the interpreter's module table.
+    const PyRef enum_module = PyRef::borrow(PyDict_GetItemString(PyImport_GetModuleDict(), "enum"));
+    if (!enum_module) return nullptr;
+    PyRef convert_with(PyObject_GetAttrString(enum_module.get(), "_simple_enum"));
     if (!convert_with) {
         if (PyErr_ExceptionMatches(PyExc_AttributeError)) PyErr_Clear();
         return nullptr;

@@ -40,18 +40,17 @@ bool read_bounded(PyObject* value, long long min, long long max, const char* mes
     return true;
 }
 
-// The digits of the tuple form, each checked to be an int from 0 to 9.
+// The digits of the tuple form, each checked to be an int from 0 to 9. A
+// list is read as it stands at each step, each digit held while it is read.
 bool read_digits(PyObject* digits, std::vector<std::uint8_t>& out) {
     if (!PyTuple_Check(digits) && !PyList_Check(digits))
         return fail(PyExc_ValueError, msg::kDecimalTupleDigits);
-    const Py_ssize_t n = PySequence_Fast_GET_SIZE(digits);
-    out.resize(static_cast<std::size_t>(n));
-    for (Py_ssize_t i = 0; i < n; ++i) {
+    out.clear();
+    for (Py_ssize_t i = 0; i < PySequence_Fast_GET_SIZE(digits); ++i) {
+        const PyRef item = PyRef::borrow(PySequence_Fast_GET_ITEM(digits, i));
         long long digit = 0;
-        if (!read_bounded(PySequence_Fast_GET_ITEM(digits, i), 0, 9, msg::kDecimalTupleDigits,
-                          digit))
-            return false;
-        out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(digit);
+        if (!read_bounded(item.get(), 0, 9, msg::kDecimalTupleDigits, digit)) return false;
+        out.push_back(static_cast<std::uint8_t>(digit));
     }
     return true;
 }

@@ -183,22 +183,24 @@ PyRef frozen_items(PyObject* tuple_or_list) {
     return PyRef(PyList_AsTuple(tuple_or_list));
 }
 
-// A list of the items of `other`, read completely before anything is
-// written: by index for a sized sequence, else by iteration.
+// A tuple of the items of `other`, read completely before anything is
+// written: by index for a sized sequence, else by iteration. A tuple, since
+// the conversions that follow may run Python code, which can reach what
+// the call made (through the collector's referrers) but change no tuple.
 PyRef snapshot_of(PyObject* other) {
     if (sized_sequence(other)) {
         const Py_ssize_t size = PySequence_Size(other);
         if (size < 0) return PyRef();
-        PyRef list(PyList_New(size));
-        if (!list) return PyRef();
+        PyRef tuple(PyTuple_New(size));
+        if (!tuple) return PyRef();
         for (Py_ssize_t j = 0; j < size; ++j) {
             PyObject* item = PySequence_GetItem(other, j);
             if (item == nullptr) return PyRef();
-            PyList_SET_ITEM(list.get(), j, item);
+            PyTuple_SET_ITEM(tuple.get(), j, item);
         }
-        return list;
+        return tuple;
     }
-    return PyRef(PySequence_List(other));
+    return PyRef(PySequence_Tuple(other));
 }
 
 // The right operand of a concatenation: the frozen items of a tuple or a
@@ -273,12 +275,14 @@ bool ensure_capacity(const ListShape& s, PyObject* self, Py_ssize_t n) {
     return !PyErr_Occurred();
 }
 
-// Appends the items of a tuple or list to a collection of `count` items.
+// Appends the items of a tuple (frozen_items, snapshot_of) to a collection
+// of `count` items. A conversion may run Python code: the tuple, which no
+// code can change, holds every item until the last one is appended.
 bool append_all(const ListShape& s, PyObject* self, PyObject* items, Py_ssize_t count) {
-    const Py_ssize_t n = PySequence_Fast_GET_SIZE(items);
+    const Py_ssize_t n = PyTuple_GET_SIZE(items);
     if (!room_for(count, n)) return false;
     for (Py_ssize_t j = 0; j < n; ++j) {
-        PyRef item = PyRef::borrow(PySequence_Fast_GET_ITEM(items, j));
+        PyRef item = PyRef::borrow(PyTuple_GET_ITEM(items, j));
         if (!append_value(s, self, item.get()) || !signals_ok(j + 1)) return false;
     }
     return true;
@@ -303,8 +307,8 @@ bool extend_items(const ListShape& s, PyObject* self, PyObject* other, bool back
             PyRef items = snapshot_of(other);
             if (!items) return false;
             const Py_ssize_t count = length(s, self);
-            return count >= 0 && room_for(count, PyList_GET_SIZE(items.get())) &&
-                   ensure_capacity(s, self, PyList_GET_SIZE(items.get())) &&
+            return count >= 0 && room_for(count, PyTuple_GET_SIZE(items.get())) &&
+                   ensure_capacity(s, self, PyTuple_GET_SIZE(items.get())) &&
                    append_all(s, self, items.get(), count);
         }
         const Py_ssize_t size = PySequence_Size(other);
@@ -328,7 +332,7 @@ bool extend_items(const ListShape& s, PyObject* self, PyObject* other, bool back
         return false;
     }
     if (backed) {
-        PyRef items(PySequence_List(iterator.get()));
+        PyRef items(PySequence_Tuple(iterator.get()));
         if (!items) return false;
         const Py_ssize_t count = length(s, self);
         return count >= 0 && append_all(s, self, items.get(), count);
@@ -392,13 +396,15 @@ int remove_slice(const ListShape& s, PyObject* self, Py_ssize_t start, Py_ssize_
     return PyErr_Occurred() ? -1 : 0;
 }
 
-// The items of a tuple or list converted for .NET, all before anything is
-// written: a conversion may run Python code. False with an exception.
+// The items of a tuple (frozen_items, snapshot_of) converted for .NET, all
+// before anything is written: a conversion may run Python code. The tuple,
+// which no code can change, holds each item while it converts and while
+// .NET reads what it converted to. False with an exception.
 bool convert_all(const ListShape& s, PyObject* items, std::vector<Value>& values) {
     const Element& e = element_of(s);
-    values.resize(static_cast<std::size_t>(PySequence_Fast_GET_SIZE(items)));
+    values.resize(static_cast<std::size_t>(PyTuple_GET_SIZE(items)));
     for (std::size_t j = 0; j < values.size(); ++j)
-        if (!values[j].convert(e, PySequence_Fast_GET_ITEM(items, static_cast<Py_ssize_t>(j))))
+        if (!values[j].convert(e, PyTuple_GET_ITEM(items, static_cast<Py_ssize_t>(j))))
             return false;
     return true;
 }
@@ -657,7 +663,7 @@ int assign_subscript(const ListShape& s, PyObject* self, PyObject* key, PyObject
     const Py_ssize_t n = length(s, self);
     if (n < 0) return -1;
     const Py_ssize_t count = slice.adjust(n, start);
-    if (!size_matches(PySequence_Fast_GET_SIZE(items.get()), count)) return -1;
+    if (!size_matches(PyTuple_GET_SIZE(items.get()), count)) return -1;
     return write_items(s, self, start, slice.step, values);
 }
 
