@@ -1,0 +1,175 @@
+"""Calls made by Python code that runs in the middle of another call: a
+tzinfo's utcoffset read by a date conversion. Whatever the nested call does (it
+may fail), the outer call ends with its own right result or its ordinary
+error, with nothing left pending and no handle left over."""
+
+import contextlib
+import datetime as dt
+import sys
+import unittest
+
+import _korvex_runtime_probe as probe
+import korvex.html as html
+from korvex.html.forms import FormEditor, InputElementType
+from korvex_testing import EchoCase, error_left_pending
+
+UTC = dt.timezone.utc
+PLUS1 = dt.timezone(dt.timedelta(hours=1))
+HOUR = 36000000000
+UTC_KIND = 1 << 62
+EPOCH = dt.datetime(1, 1, 1)
+NOT_VALID = ('PyCapsule_Import "datetime.datetime_CAPI" is not valid',)
+
+
+def ticks(value):
+    """Ticks of a naive datetime, by Python's own arithmetic."""
+    return (value - EPOCH) // dt.timedelta(microseconds=1) * 10
+
+
+@contextlib.contextmanager
+def datetime_capsule_gone():
+    """The datetime C API cannot be imported inside: its capsule is None."""
+    saved, dt.datetime_CAPI = dt.datetime_CAPI, None
+    try:
+        yield
+    finally:
+        dt.datetime_CAPI = saved
+
+
+def depth():
+    frame, count = sys._getframe(1), 0
+    while frame is not None:
+        frame, count = frame.f_back, count + 1
+    return count
+
+
+def at_recursion_limit(call):
+    """Runs call() with the recursion limit as close above the current depth
+    as lets it start, so that it fails at the deepest point of its way (the
+    conversion's import of the datetime C API); what the last run raised, or
+    None where nothing on the way counts against the limit."""
+    limit, here = sys.getrecursionlimit(), depth()
+
+    def run(headroom):
+        try:
+            sys.setrecursionlimit(here + headroom)
+        except RecursionError:
+            return "too low"
+        try:
+            call()
+        except RecursionError as e:
+            return e
+        finally:
+            sys.setrecursionlimit(limit)
+        return None
+
+    headroom = 1
+    while run(headroom) is not None:
+        headroom += 1
+    if headroom == 1 or run(headroom - 1) == "too low":
+        return None
+    # The run just below the one that got through, which fails last.
+    return run(headroom - 1)
+
+
+class NestingZone(dt.tzinfo):
+    """A fixed offset whose utcoffset first runs `nested`, a call of its own
+    made in the middle of the conversion that asked; what each nested call
+    raised is kept in `raised` (None: it returned)."""
+
+    def __init__(self, offset, nested):
+        self.offset, self.nested, self.raised = offset, nested, []
+
+    def utcoffset(self, when):
+        try:
+            self.nested()
+        except Exception as e:
+            self.raised.append((type(e), e.args))
+        else:
+            self.raised.append(None)
+        return self.offset
+
+    def dst(self, when):
+        return None
+
+
+def failed_import():
+    """A nested conversion whose import of the datetime C API fails."""
+    with datetime_capsule_gone():
+        probe.echo("datetime", dt.datetime(2001, 2, 3))
+
+
+class DateConversions(EchoCase):
+    """A date conversion reads the datetime C API that its own import gave,
+    whatever a conversion started by the value's utcoffset imported."""
+
+    def rows(self):
+        zone = lambda: NestingZone(dt.timedelta(hours=1), failed_import)
+        at_half_past = dt.datetime(2000, 1, 1, 0, 30)
+        return [
+            ("datetime", at_half_past, "DateTime kind=1 ticks=%d"
+             % ticks(dt.datetime(1999, 12, 31, 23, 30)), dt.datetime(1999, 12, 31, 23, 30, tzinfo=UTC)),
+            ("datetime", dt.time(0, 30), "DateTime kind=1 ticks=%d" % (23 * HOUR + HOUR // 2),
+             dt.datetime(1, 1, 1, 23, 30, tzinfo=UTC)),
+            ("datetimeoffset", at_half_past, "DateTimeOffset ticks=%d offset=%d"
+             % (ticks(at_half_past), HOUR), at_half_past.replace(tzinfo=PLUS1)),
+            ("datetimeoffset", dt.time(0, 30), "DateTimeOffset ticks=%d offset=%d"
+             % (HOUR // 2, HOUR), dt.datetime(1, 1, 1, 0, 30, tzinfo=PLUS1)),
+            ("variant", at_half_past, "Variant kind=10 DateTimeOffset ticks=%d offset=%d"
+             % (ticks(at_half_past), HOUR), at_half_past.replace(tzinfo=PLUS1)),
+            ("variant", dt.time(0, 30), "Variant kind=12 DateTimeOffset ticks=%d offset=%d"
+             % (HOUR // 2, HOUR), dt.datetime(1, 1, 1, 0, 30, tzinfo=PLUS1)),
+        ], zone
+
+    def test_a_nested_conversion_whose_import_fails(self):
+        rows, zone = self.rows()
+        for kind, clock, received, result in rows:
+            with self.subTest(kind=kind, value=clock):
+                tz = zone()
+                self.assertEcho(kind, clock.replace(tzinfo=tz), received, result)
+                # The nested import's own failure stood, and stayed its own.
+                self.assertEqual([(AttributeError, NOT_VALID)], tz.raised)
+                self.assertFalse(error_left_pending())
+
+    def test_a_nested_conversion_whose_import_fails_at_the_recursion_limit(self):
+        outcomes = []
+
+        def nested():
+            outcomes.append(at_recursion_limit(lambda: probe.echo("datetime", dt.datetime(2001, 2, 3))))
+
+        noon = dt.datetime(2020, 6, 1, 12, 0)
+        tz = NestingZone(dt.timedelta(hours=1), nested)
+        self.assertEcho("datetime", noon.replace(tzinfo=tz),
+                        "DateTime kind=1 ticks=%d" % ticks(dt.datetime(2020, 6, 1, 11, 0)),
+                        dt.datetime(2020, 6, 1, 11, 0, tzinfo=UTC))
+        self.assertFalse(error_left_pending())
+        if outcomes[0] is None:
+            self.skipTest("calls made by C code do not count against the recursion limit here")
+        # An interrupt of the four reaches the nested caller as itself.
+        self.assertIsInstance(outcomes[0], RecursionError)
+
+    def test_the_form_date_of_a_nested_conversion(self):
+        doc = html.HTMLDocument()
+        form = doc.create_element("form")
+        form.set_attribute("id", "f")
+        doc.body.append_child(form)
+        editor = FormEditor.create(doc, "f")
+        outer = editor.add_input("a", InputElementType.DATE)
+        inner = editor.add_input("b", InputElementType.DATE)
+
+        def nested():
+            with datetime_capsule_gone():
+                inner.set_date_value(dt.datetime(2001, 2, 3))
+
+        tz = NestingZone(dt.timedelta(hours=1), nested)
+        self.kx.clear_calls()
+        outer.set_date_value(dt.datetime(2000, 1, 1, 0, 30, tzinfo=tz))
+        self.assertEqual([(AttributeError, NOT_VALID)], tz.raised)
+        self.assertEqual(["call_000_SetDateValue(%d)" % (UTC_KIND | ticks(dt.datetime(1999, 12, 31, 23, 30)))],
+                         [c.split(".")[-1] for c in self.kx.calls("SetDateValue")])
+        self.assertFalse(error_left_pending())
+        del doc, form, editor, outer, inner
+
+
+if __name__ == "__main__":
+    unittest.main()
