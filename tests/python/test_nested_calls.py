@@ -1,17 +1,20 @@
 """Calls made by Python code that runs in the middle of another call: a
-tzinfo's utcoffset read by a date conversion. Whatever the nested call does (it
+tzinfo's utcoffset read by a date conversion, a `__class__` property read by
+an overload's isinstance while the failure messages are made. Whatever the nested call does (it
 may fail), the outer call ends with its own right result or its ordinary
 error, with nothing left pending and no handle left over."""
 
 import contextlib
 import datetime as dt
+import struct
 import sys
 import unittest
 
 import _korvex_runtime_probe as probe
 import korvex.html as html
+from korvex.html.dom.svg.datatypes import SVGStringList, SVGTransformList
 from korvex.html.forms import FormEditor, InputElementType
-from korvex_testing import EchoCase, error_left_pending
+from korvex_testing import EchoCase, HandleCase, error_left_pending
 
 UTC = dt.timezone.utc
 PLUS1 = dt.timezone(dt.timedelta(hours=1))
@@ -169,6 +172,110 @@ class DateConversions(EchoCase):
                          [c.split(".")[-1] for c in self.kx.calls("SetDateValue")])
         self.assertFalse(error_left_pending())
         del doc, form, editor, outer, inner
+
+
+class Stranger:
+    """An argument that no overload of HTMLDocument takes: every overload is
+    refused, so the failure messages are made. Each read of its `__class__`
+    (the converters' isinstance) runs `nested`, when set."""
+
+    nested = None
+
+    @property
+    def __class__(self):
+        if type(self).nested is not None:
+            type(self).nested()
+        return Stranger
+
+
+def document_at_a_reused_address(reached):
+    """Asks SVGStringList about a fresh document (refused), drops the
+    document, makes floats until one lands at its address, and asks
+    SVGTransformList about that float (refused too): the .NET questions of
+    the first nested call are the first call's own."""
+    doc = html.HTMLDocument()
+    try:
+        SVGStringList(doc)
+    except TypeError as e:
+        reached.append(("strings", type(e)))
+    address = id(doc)
+    del doc
+    floats = []
+    for _ in range(100000):
+        f = struct.unpack("d", b"\x41" * 8)[0]
+        if id(f) == address:
+            break
+        floats.append(f)
+    try:
+        SVGTransformList(f)
+    except TypeError as e:
+        reached.append(("transforms", type(e), "can't build IEnumerable value from 'float'" in e.args[0]))
+
+
+class OverloadAnswers(HandleCase):
+    """The answers of .NET that one call's overload resolution keeps are that
+    call's own: a call made while its failure messages are made neither
+    reads nor writes them, and nothing is answered for an object freed since
+    it was asked about."""
+
+    def tearDown(self):
+        Stranger.nested = None
+        super().tearDown()
+
+    def ordinary_failure(self):
+        Stranger.nested = None
+        with self.assertRaises(TypeError) as caught:
+            html.HTMLDocument(Stranger(), 5)
+        return caught.exception.args
+
+    def test_nested_calls_while_the_messages_are_made(self):
+        def asked_alone(call):
+            self.kx.clear_calls()
+            call()
+            return self.kx.calls("btp_IsAssignable")
+
+        def refused_twice():
+            doc = html.HTMLDocument()
+            for _ in range(2):
+                try:
+                    SVGStringList(doc)
+                except TypeError:
+                    pass
+
+        expected = self.ordinary_failure()
+        alone = asked_alone(refused_twice)
+        self.assertTrue(alone)
+        for name, nested, check in [
+                # The nested calls ask .NET as they do when made alone: they
+                # find no answer of the outer call's.
+                ("answers of the outer call", refused_twice,
+                 lambda asked: self.assertEqual(alone, asked)),
+                # A float at the address of a document that a nested call
+                # asked about is no wrapper: its bytes never reach .NET.
+                ("an address reused", lambda: document_at_a_reused_address(reached),
+                 lambda asked: self.assertEqual(
+                     [("strings", TypeError), ("transforms", TypeError, True)], reached[-2:]))]:
+            with self.subTest(name):
+                reached, runs = [], []
+
+                def each_read():
+                    self.kx.clear_calls()
+                    nested()
+                    runs.append(self.kx.calls("btp_IsAssignable"))
+
+                Stranger.nested = each_read
+                with self.assertRaises(TypeError) as caught:
+                    html.HTMLDocument(Stranger(), 5)
+                Stranger.nested = None
+                self.assertEqual(expected, caught.exception.args)
+                self.assertTrue(runs)
+                for asked in runs:
+                    check(asked)
+                self.assertFalse(error_left_pending())
+                # The nested calls made their one document; neither list
+                # was made, nor the outer document.
+                self.assertEqual(["ctor_000_HTMLDocument()"],
+                                 [c.split(".")[-1] for c in self.kx.calls("ctor_")])
 
 
 if __name__ == "__main__":
