@@ -1,6 +1,7 @@
 """Calls made by Python code that runs in the middle of another call: a
 tzinfo's utcoffset read by a date conversion, a `__class__` property read by
-an overload's isinstance while the failure messages are made. Whatever the nested call does (it
+an overload's isinstance while the failure messages are made, an import hook
+met while the module itself is imported. Whatever the nested call does (it
 may fail), the outer call ends with its own right result or its ordinary
 error, with nothing left pending and no handle left over."""
 
@@ -14,7 +15,7 @@ import _korvex_runtime_probe as probe
 import korvex.html as html
 from korvex.html.dom.svg.datatypes import SVGStringList, SVGTransformList
 from korvex.html.forms import FormEditor, InputElementType
-from korvex_testing import EchoCase, HandleCase, error_left_pending
+from korvex_testing import EchoCase, HandleCase, error_left_pending, probe_import
 
 UTC = dt.timezone.utc
 PLUS1 = dt.timezone(dt.timedelta(hours=1))
@@ -276,6 +277,67 @@ class OverloadAnswers(HandleCase):
                 # was made, nor the outer document.
                 self.assertEqual(["ctor_000_HTMLDocument()"],
                                  [c.split(".")[-1] for c in self.kx.calls("ctor_")])
+
+
+PRELUDE = """
+import enum
+state = {"outer": 0, "inner": 0, "depth": 0}
+result["nested"] = "not reached"
+
+def nested_import():
+    state["depth"] = 1
+    try:
+        import korvex.html
+        result["nested"] = None
+    except ImportError as e:
+        result["nested"] = [type(e).__name__, str(e)]
+    finally:
+        state["depth"] = 0
+
+def on_enumeration():
+    # The outer import has made a score of enumeration classes (and the
+    # modules that hold them) when it starts the nested one, which fails
+    # after some modules of its own.
+    if state["depth"]:
+        state["inner"] += 1
+        if state["inner"] == 15:
+            raise RuntimeError("refused inside the nested import")
+    else:
+        state["outer"] += 1
+        if state["outer"] == 20:
+            nested_import()
+
+if sys.version_info >= (3, 11):
+    made = enum._simple_enum
+    def simple_enum(*args, **kwargs):
+        on_enumeration()
+        return made(*args, **kwargs)
+    enum._simple_enum = simple_enum
+else:
+    made = enum.IntFlag
+    class Meta(type(made)):
+        def __call__(cls, *args, **kwargs):
+            on_enumeration()
+            return made(*args, **kwargs)
+    class Flag(made, metaclass=Meta):
+        pass
+    enum.IntFlag = Flag
+"""
+
+
+class ModuleImport(unittest.TestCase):
+    """An import of the module from Python code that runs in the middle of
+    its own initialisation is refused; the first import goes on undisturbed
+    and makes every module, as an import without the hook does."""
+
+    def test_an_import_hook_imports_the_module_again(self):
+        plain, _ = probe_import()
+        result, _ = probe_import(prelude=PRELUDE)
+        self.assertEqual([{"ok": True, "version": "26.8.0.0"}], result["attempts"])
+        self.assertEqual(["ImportError", "the module 'korvex.html' is being initialized: it cannot "
+                          "be imported from inside its own initialization"], result["nested"])
+        self.assertEqual(plain["modules"], result["modules"])
+        self.assertIn("korvex.html.forms", result["modules"])
 
 
 if __name__ == "__main__":
