@@ -520,8 +520,10 @@ auto resolve(const Member& member, const Arguments& args, Call call, Fail fail)
             return fail();
         }
     }
-    // Converters that run from here on (the interpreter's parse included)
-    // reuse .NET's answers of the quiet pass.
+    // The wrapped kinds' converters that run from here on (the
+    // interpreter's parse included) reuse .NET's answers of the quiet pass.
+    // Other converters that take wrappers (streams, the built-in
+    // interfaces) ask .NET themselves: no answers reach them.
     ParserArguments parser;
     bool parser_made = false;
     auto parse = [&](const Overload& o, Frame& frame) {

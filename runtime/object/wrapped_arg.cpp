@@ -7,7 +7,7 @@
 
 namespace korvex {
 
-AssignableAnswers::~AssignableAnswers() {
+void AssignableAnswers::release() {
     for (int i = 0; i < count_; ++i) Py_DECREF(entries_[i].object);
     forget_interfaces();
     Py_XDECREF(marked_);

@@ -46,10 +46,10 @@ enum class Wrapped {
 };
 
 // The answers of .NET's "btp_IsAssignable" within one call, so that each
-// argument is asked about each target type once, whichever overloads and
-// failure messages need the answer. Nothing outlives the call: the object
-// behind a handle is .NET's to change between calls. Beyond its capacity an
-// answer is asked again rather than kept.
+// argument of a wrapped type's parameter is asked about each target type
+// once, whichever overloads and failure messages need the answer. Nothing
+// outlives the call: the object behind a handle is .NET's to change between
+// calls. Beyond its capacity an answer is asked again rather than kept.
 //
 // It also keeps what the markers of the last argument's type said (whether
 // its instances wrap a .NET object, which interfaces it lists), so that
@@ -67,7 +67,9 @@ public:
     AssignableAnswers() = default;
     AssignableAnswers(const AssignableAnswers&) = delete;
     AssignableAnswers& operator=(const AssignableAnswers&) = delete;
-    ~AssignableAnswers();
+    ~AssignableAnswers() {
+        if (count_ != 0 || marked_ != nullptr) release();
+    }
 
     // 1 or 0 as .NET answered; -1: not asked yet in this call.
     int find(PyObject* object, HostProxy& (*proxy)(), int entry) const {
@@ -105,6 +107,7 @@ private:
     };
     int mark(PyObject* object);
     void forget_interfaces();
+    void release();
     // One bit per target proxy, so that a first question skips the search.
     static std::uint64_t bit_of(HostProxy& (*proxy)()) {
         return std::uint64_t{1} << ((reinterpret_cast<std::uintptr_t>(proxy) >> 4) & 63);
