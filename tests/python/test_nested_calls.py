@@ -7,6 +7,7 @@ error, with nothing left pending and no handle left over."""
 
 import contextlib
 import datetime as dt
+import functools
 import struct
 import sys
 import unittest
@@ -48,32 +49,37 @@ def depth():
 
 
 def at_recursion_limit(call):
-    """Runs call() with the recursion limit as close above the current depth
-    as lets it start, so that it fails at the deepest point of its way (the
-    conversion's import of the datetime C API); what the last run raised, or
-    None where nothing on the way counts against the limit."""
-    limit, here = sys.getrecursionlimit(), depth()
-
-    def run(headroom):
-        try:
-            sys.setrecursionlimit(here + headroom)
-        except RecursionError:
-            return "too low"
+    """Runs call() as close below the recursion limit as lets it start, so
+    that it fails at the deepest point of its way (a conversion's import of
+    the datetime C API); what that run raised, or None where nothing on its
+    way counts against the limit."""
+    def dive(levels):
+        if levels > 0:
+            return dive(levels - 1)
         try:
             call()
         except RecursionError as e:
             return e
-        finally:
-            sys.setrecursionlimit(limit)
         return None
 
-    headroom = 1
-    while run(headroom) is not None:
-        headroom += 1
-    if headroom == 1 or run(headroom - 1) == "too low":
+    def run(headroom):
+        try:
+            return dive(room - headroom)
+        except RecursionError:
+            return "no room"  # the dive itself met the limit
+
+    room = sys.getrecursionlimit() - depth()
+    failing = None
+    for headroom in range(1, room):
+        outcome = run(headroom)
+        if outcome is None:
+            break
+        if isinstance(outcome, RecursionError):
+            failing = headroom
+    if failing is None:
         return None
-    # The run just below the one that got through, which fails last.
-    return run(headroom - 1)
+    # The run just below the first that got through, which fails last.
+    return run(failing)
 
 
 class NestingZone(dt.tzinfo):
@@ -139,7 +145,9 @@ class DateConversions(EchoCase):
         outcomes = []
 
         def nested():
-            outcomes.append(at_recursion_limit(lambda: probe.echo("datetime", dt.datetime(2001, 2, 3))))
+            # Called from C: no frame of its own counts against the limit.
+            convert = functools.partial(probe.echo, "datetime", dt.datetime(2001, 2, 3))
+            outcomes.append(at_recursion_limit(convert))
 
         noon = dt.datetime(2020, 6, 1, 12, 0)
         tz = NestingZone(dt.timedelta(hours=1), nested)
