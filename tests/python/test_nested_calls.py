@@ -42,6 +42,7 @@ def datetime_capsule_gone():
 
 
 def depth():
+    """The number of Python frames of the caller's stack, its own included."""
     frame, count = sys._getframe(1), 0
     while frame is not None:
         frame, count = frame.f_back, count + 1
@@ -113,29 +114,30 @@ class DateConversions(EchoCase):
     """A date conversion reads the datetime C API that its own import gave,
     whatever a conversion started by the value's utcoffset imported."""
 
-    def rows(self):
-        zone = lambda: NestingZone(dt.timedelta(hours=1), failed_import)
-        at_half_past = dt.datetime(2000, 1, 1, 0, 30)
-        return [
-            ("datetime", at_half_past, "DateTime kind=1 ticks=%d"
-             % ticks(dt.datetime(1999, 12, 31, 23, 30)), dt.datetime(1999, 12, 31, 23, 30, tzinfo=UTC)),
-            ("datetime", dt.time(0, 30), "DateTime kind=1 ticks=%d" % (23 * HOUR + HOUR // 2),
-             dt.datetime(1, 1, 1, 23, 30, tzinfo=UTC)),
-            ("datetimeoffset", at_half_past, "DateTimeOffset ticks=%d offset=%d"
-             % (ticks(at_half_past), HOUR), at_half_past.replace(tzinfo=PLUS1)),
-            ("datetimeoffset", dt.time(0, 30), "DateTimeOffset ticks=%d offset=%d"
-             % (HOUR // 2, HOUR), dt.datetime(1, 1, 1, 0, 30, tzinfo=PLUS1)),
-            ("variant", at_half_past, "Variant kind=10 DateTimeOffset ticks=%d offset=%d"
-             % (ticks(at_half_past), HOUR), at_half_past.replace(tzinfo=PLUS1)),
-            ("variant", dt.time(0, 30), "Variant kind=12 DateTimeOffset ticks=%d offset=%d"
-             % (HOUR // 2, HOUR), dt.datetime(1, 1, 1, 0, 30, tzinfo=PLUS1)),
-        ], zone
-
     def test_a_nested_conversion_whose_import_fails(self):
-        rows, zone = self.rows()
-        for kind, clock, received, result in rows:
+        half_past = dt.datetime(2000, 1, 1, 0, 30)
+        # (echo, clock of the value, what .NET received, what came back): an
+        # offset of one hour, read after the nested conversion failed.
+        for kind, clock, received, result in [
+                ("datetime", half_past,
+                 "DateTime kind=1 ticks=%d" % ticks(dt.datetime(1999, 12, 31, 23, 30)),
+                 dt.datetime(1999, 12, 31, 23, 30, tzinfo=UTC)),
+                ("datetime", dt.time(0, 30), "DateTime kind=1 ticks=%d" % (23 * HOUR + HOUR // 2),
+                 dt.datetime(1, 1, 1, 23, 30, tzinfo=UTC)),
+                ("datetimeoffset", half_past,
+                 "DateTimeOffset ticks=%d offset=%d" % (ticks(half_past), HOUR),
+                 half_past.replace(tzinfo=PLUS1)),
+                ("datetimeoffset", dt.time(0, 30),
+                 "DateTimeOffset ticks=%d offset=%d" % (HOUR // 2, HOUR),
+                 dt.datetime(1, 1, 1, 0, 30, tzinfo=PLUS1)),
+                ("variant", half_past,
+                 "Variant kind=10 DateTimeOffset ticks=%d offset=%d" % (ticks(half_past), HOUR),
+                 half_past.replace(tzinfo=PLUS1)),
+                ("variant", dt.time(0, 30),
+                 "Variant kind=12 DateTimeOffset ticks=%d offset=%d" % (HOUR // 2, HOUR),
+                 dt.datetime(1, 1, 1, 0, 30, tzinfo=PLUS1))]:
             with self.subTest(kind=kind, value=clock):
-                tz = zone()
+                tz = NestingZone(dt.timedelta(hours=1), failed_import)
                 self.assertEcho(kind, clock.replace(tzinfo=tz), received, result)
                 # The nested import's own failure stood, and stayed its own.
                 self.assertEqual([(AttributeError, NOT_VALID)], tz.raised)
@@ -177,7 +179,8 @@ class DateConversions(EchoCase):
         self.kx.clear_calls()
         outer.set_date_value(dt.datetime(2000, 1, 1, 0, 30, tzinfo=tz))
         self.assertEqual([(AttributeError, NOT_VALID)], tz.raised)
-        self.assertEqual(["call_000_SetDateValue(%d)" % (UTC_KIND | ticks(dt.datetime(1999, 12, 31, 23, 30)))],
+        in_utc = UTC_KIND | ticks(dt.datetime(1999, 12, 31, 23, 30))
+        self.assertEqual(["call_000_SetDateValue(%d)" % in_utc],
                          [c.split(".")[-1] for c in self.kx.calls("SetDateValue")])
         self.assertFalse(error_left_pending())
         del doc, form, editor, outer, inner
@@ -197,11 +200,13 @@ class Stranger:
         return Stranger
 
 
-def document_at_a_reused_address(reached):
+def document_at_a_reused_address():
     """Asks SVGStringList about a fresh document (refused), drops the
-    document, makes floats until one lands at its address, and asks
-    SVGTransformList about that float (refused too): the .NET questions of
-    the first nested call are the first call's own."""
+    document, makes floats until one lands at its address (where the
+    allocator hands the address out again, as CPython's own does), and asks
+    SVGTransformList about that float (refused too); what each call raised,
+    and whether the float's refusal names the float."""
+    reached = []
     doc = html.HTMLDocument()
     try:
         SVGStringList(doc)
@@ -218,7 +223,9 @@ def document_at_a_reused_address(reached):
     try:
         SVGTransformList(f)
     except TypeError as e:
-        reached.append(("transforms", type(e), "can't build IEnumerable value from 'float'" in e.args[0]))
+        refused = "can't build IEnumerable value from 'float'" in e.args[0]
+        reached.append(("transforms", type(e), refused))
+    return reached
 
 
 class OverloadAnswers(HandleCase):
@@ -231,18 +238,7 @@ class OverloadAnswers(HandleCase):
         Stranger.nested = None
         super().tearDown()
 
-    def ordinary_failure(self):
-        Stranger.nested = None
-        with self.assertRaises(TypeError) as caught:
-            html.HTMLDocument(Stranger(), 5)
-        return caught.exception.args
-
     def test_nested_calls_while_the_messages_are_made(self):
-        def asked_alone(call):
-            self.kx.clear_calls()
-            call()
-            return self.kx.calls("btp_IsAssignable")
-
         def refused_twice():
             doc = html.HTMLDocument()
             for _ in range(2):
@@ -251,35 +247,39 @@ class OverloadAnswers(HandleCase):
                 except TypeError:
                     pass
 
-        expected = self.ordinary_failure()
-        alone = asked_alone(refused_twice)
+        with self.assertRaises(TypeError) as caught:
+            html.HTMLDocument(Stranger(), 5)
+        ordinary = caught.exception.args
+        self.kx.clear_calls()
+        refused_twice()
+        alone = self.kx.calls("btp_IsAssignable")
         self.assertTrue(alone)
         for name, nested, check in [
                 # The nested calls ask .NET as they do when made alone: they
                 # find no answer of the outer call's.
                 ("answers of the outer call", refused_twice,
-                 lambda asked: self.assertEqual(alone, asked)),
+                 lambda asked, outcome: self.assertEqual(alone, asked)),
                 # A float at the address of a document that a nested call
                 # asked about is no wrapper: its bytes never reach .NET.
-                ("an address reused", lambda: document_at_a_reused_address(reached),
-                 lambda asked: self.assertEqual(
-                     [("strings", TypeError), ("transforms", TypeError, True)], reached[-2:]))]:
+                ("an address reused", document_at_a_reused_address,
+                 lambda asked, outcome: self.assertEqual(
+                     [("strings", TypeError), ("transforms", TypeError, True)], outcome))]:
             with self.subTest(name):
-                reached, runs = [], []
+                runs = []
 
                 def each_read():
                     self.kx.clear_calls()
-                    nested()
-                    runs.append(self.kx.calls("btp_IsAssignable"))
+                    outcome = nested()
+                    runs.append((self.kx.calls("btp_IsAssignable"), outcome))
 
                 Stranger.nested = each_read
                 with self.assertRaises(TypeError) as caught:
                     html.HTMLDocument(Stranger(), 5)
                 Stranger.nested = None
-                self.assertEqual(expected, caught.exception.args)
+                self.assertEqual(ordinary, caught.exception.args)
                 self.assertTrue(runs)
-                for asked in runs:
-                    check(asked)
+                for asked, outcome in runs:
+                    check(asked, outcome)
                 self.assertFalse(error_left_pending())
                 # The nested calls made their one document; neither list
                 # was made, nor the outer document.
