@@ -276,11 +276,45 @@ Converted convert_for_message(const Overload& o, PyObject* const* slots, Frame& 
     return Converted::kYes;
 }
 
-#define KORVEX_CELL(i) o.params[i].convert, frame.cell(i)
-// The interpreter's own parse, for its messages.
-int parse_with_interpreter(const Overload& o, PyObject* args, PyObject* kwargs, Frame& frame) {
+// A wrapped kind's parameter in the interpreter's parse: the quiet rule with
+// the answers of the call, then the converter's own refusal.
+struct ParsedQuietly {
+    const Param* param;
+    void* cell;
+    AssignableAnswers* answers;
+};
+
+int parse_quietly(PyObject* object, void* target) {
+    const ParsedQuietly& q = *static_cast<const ParsedQuietly*>(target);
+    const int converted = q.param->kind->quiet(object, q.cell, q.param->data, *q.answers);
+    if (converted == 0) {
+        PyRef text(q.param->kind->refusal(object, q.param->data));
+        if (text) PyErr_SetObject(PyExc_TypeError, text.get());
+    }
+    return converted > 0 ? 1 : 0;
+}
+
+#define KORVEX_CELL(i) converters[i], targets[i]
+// The interpreter's own parse, for its messages. The wrapped kinds convert
+// with the call's answers, which reach them here alone.
+int parse_with_interpreter(const Overload& o, PyObject* args, PyObject* kwargs, Frame& frame,
+                           AssignableAnswers& answers) {
     char** kw = const_cast<char**>(o.keywords);
     const char* f = o.format;
+    Converter converters[kMaxParams];
+    void* targets[kMaxParams];
+    ParsedQuietly quietly[kMaxParams];
+    for (std::size_t i = 0; i < o.count; ++i) {
+        const Param& p = o.params[i];
+        if (p.kind->quiet != nullptr) {
+            quietly[i] = {&p, frame.cell(i), &answers};
+            converters[i] = &parse_quietly;
+            targets[i] = &quietly[i];
+        } else {
+            converters[i] = p.convert;
+            targets[i] = frame.cell(i);
+        }
+    }
     frame.mark_all_converted();
     switch (o.count) {
         case 0: return PyArg_ParseTupleAndKeywords(args, kwargs, f, kw);
@@ -493,9 +527,10 @@ auto resolve(const Member& member, const Arguments& args, Call call, Fail fail)
             return fail();
         }
     }
-    // Converters that run from here on (the interpreter's parse included)
-    // reuse .NET's answers of the quiet pass.
-    AssignableScope scope(answers);
+    // The wrapped kinds' converters that run from here on (the
+    // interpreter's parse included) reuse .NET's answers of the quiet pass.
+    // Other converters that take wrappers (streams, the built-in
+    // interfaces) ask .NET themselves: no answers reach them.
     ParserArguments parser;
     bool parser_made = false;
     auto parse = [&](const Overload& o, Frame& frame) {
@@ -503,7 +538,9 @@ auto resolve(const Member& member, const Arguments& args, Call call, Fail fail)
             if (!parser.make(args)) return -1;
             parser_made = true;
         }
-        return parse_with_interpreter(o, parser.tuple.get(), parser.dict.get(), frame) ? 1 : 0;
+        return parse_with_interpreter(o, parser.tuple.get(), parser.dict.get(), frame, answers)
+                   ? 1
+                   : 0;
     };
     if (lone) {
         const Overload& o = member.overloads[0];
@@ -687,7 +724,7 @@ int install_constants(PyTypeObject* type, PyGetSetDef* records, std::size_t coun
 namespace {
 
 // The rule of wrapped types: 1 converted; 0 refused, no exception; -1
-// failed with an exception set. Null `answers`: the call's current ones.
+// failed with an exception set. Null `answers`: none are kept.
 int wrapped_outcome(PyObject* object, VariantArg* out, const WrappedType& t, WrappedShape shape,
                     AssignableAnswers* answers) {
     const WrappedParam param{t.type, t.proxy, t.invalidate, t.is_assignable, shape,

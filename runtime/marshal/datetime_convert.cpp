@@ -1,6 +1,10 @@
 #include "marshal/datetime_convert.h"
 
+// The header's file-wide API pointer is left unused (see import_datetime_api).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-variable"
 #include <datetime.h>
+#pragma GCC diagnostic pop
 
 #include "support/identifiers.h"
 #include "support/messages.h"
@@ -13,12 +17,30 @@ namespace msg = korvex::msg;
 
 namespace {
 
-// Every entry point imports the C API afresh into the file-local pointer of
-// <datetime.h>, which the steps of that call then read.
-bool import_datetime_api() {
-    PyDateTimeAPI = static_cast<PyDateTime_CAPI*>(
-        PyShImport_ImportCapsule(PyDateTime_CAPSULE_NAME));
-    return PyDateTimeAPI != nullptr;
+using DateTimeApi = PyDateTime_CAPI;
+
+// The interpreter's datetime C API, imported afresh by every entry point
+// through its capsule. Each conversion reads only the API its own import
+// gave, passed down its steps: a conversion runs Python code (a tzinfo's
+// utcoffset), which may start a conversion of its own, and whatever that
+// one's import does (it may fail) leaves nothing behind for this one to
+// read. The file-wide pointer of <datetime.h>, and its macros that read it,
+// stay unused. Null with the import's exception set.
+const DateTimeApi* import_datetime_api() {
+    return static_cast<const DateTimeApi*>(PyShImport_ImportCapsule(PyDateTime_CAPSULE_NAME));
+}
+
+bool is_datetime(const DateTimeApi& api, PyObject* obj) {
+    return PyObject_TypeCheck(obj, api.DateTimeType) != 0;
+}
+bool is_date(const DateTimeApi& api, PyObject* obj) {
+    return PyObject_TypeCheck(obj, api.DateType) != 0;
+}
+bool is_time(const DateTimeApi& api, PyObject* obj) {
+    return PyObject_TypeCheck(obj, api.TimeType) != 0;
+}
+bool is_delta(const DateTimeApi& api, PyObject* obj) {
+    return PyObject_TypeCheck(obj, api.DeltaType) != 0;
 }
 
 int fail(PyObject* type, const char* message) {
@@ -64,7 +86,31 @@ void copy_py_datetimedelta(PyObject* obj, TimeSpanArgBuilder& builder) {
     builder.microseconds = PyDateTime_DELTA_GET_MICROSECONDS(obj);
 }
 
-PyUtcOffset get_utc_offset(PyObject* obj) {
+int fn_conv_py_date_to_clr_datetime(PyObject* obj, std::int64_t* ticks) {
+    DateTimeArgBuilder builder;
+    copy_py_date(obj, builder);
+    return builder.to_ticks(*ticks) ? 1 : fail(PyExc_OverflowError, msg::kDateTimeRange);
+}
+
+int fn_conv_py_datetimedelta_to_clr_timespan_value(PyObject* obj, std::int64_t* ticks) {
+    TimeSpanArgBuilder span;
+    copy_py_datetimedelta(obj, span);
+    // to_ticks tests the range before it multiplies.
+    return span.to_ticks(*ticks) ? 1 : fail(PyExc_OverflowError, msg::kTimeSpanRange);
+}
+
+namespace {
+
+// The UTC offset of an aware value.
+struct PyUtcOffset {
+    bool failed;      // an exception is pending
+    bool has_offset;  // the value is aware
+    std::int64_t offset;
+};
+
+// Runs the value's utcoffset: Python code, after which `api` is still the
+// one this conversion imported.
+PyUtcOffset get_utc_offset(const DateTimeApi& api, PyObject* obj) {
     PyUtcOffset result{false, false, 0};
     PyRef tzinfo(PyObject_GetAttr(obj, PyBndIdDateTime_Tzinfo));
     if (!tzinfo) {
@@ -78,7 +124,7 @@ PyUtcOffset get_utc_offset(PyObject* obj) {
         return result;
     }
     if (offset.get() == Py_None) return result;
-    if (PyDelta_Check(offset.get())) {
+    if (is_delta(api, offset.get())) {
         TimeSpanArgBuilder span;
         copy_py_datetimedelta(offset.get(), span);
         if (span.to_ticks(result.offset)) {
@@ -94,8 +140,9 @@ PyUtcOffset get_utc_offset(PyObject* obj) {
     return result;
 }
 
-int fn_conv_py_datetime_ex_to_clr_datetime(PyObject* obj, std::int64_t* ticks) {
-    const PyUtcOffset offset = get_utc_offset(obj);
+// The steps the converters dispatch to, with the API of their conversion.
+int datetime_to_clr_datetime(const DateTimeApi& api, PyObject* obj, std::int64_t* ticks) {
+    const PyUtcOffset offset = get_utc_offset(api, obj);
     if (offset.failed) return 0;
     DateTimeArgBuilder builder;
     copy_py_datetime(obj, builder);
@@ -109,14 +156,8 @@ int fn_conv_py_datetime_ex_to_clr_datetime(PyObject* obj, std::int64_t* ticks) {
     return converted ? 1 : fail(PyExc_OverflowError, msg::kDateTimeRange);
 }
 
-int fn_conv_py_date_to_clr_datetime(PyObject* obj, std::int64_t* ticks) {
-    DateTimeArgBuilder builder;
-    copy_py_date(obj, builder);
-    return builder.to_ticks(*ticks) ? 1 : fail(PyExc_OverflowError, msg::kDateTimeRange);
-}
-
-int fn_conv_py_time_to_clr_datetime(PyObject* obj, std::int64_t* ticks) {
-    const PyUtcOffset offset = get_utc_offset(obj);
+int time_to_clr_datetime(const DateTimeApi& api, PyObject* obj, std::int64_t* ticks) {
+    const PyUtcOffset offset = get_utc_offset(api, obj);
     if (offset.failed) return 0;
     DateTimeArgBuilder builder;
     copy_py_time(obj, builder);
@@ -128,8 +169,8 @@ int fn_conv_py_time_to_clr_datetime(PyObject* obj, std::int64_t* ticks) {
     return builder.to_ticks(*ticks) ? 1 : fail(PyExc_OverflowError, msg::kDateTimeRange);
 }
 
-int fn_conv_py_datetime_ex_to_clr_datetimeoffset(PyObject* obj, std::int64_t* value) {
-    const PyUtcOffset offset = get_utc_offset(obj);
+int datetime_to_clr_datetimeoffset(const DateTimeApi& api, PyObject* obj, std::int64_t* value) {
+    const PyUtcOffset offset = get_utc_offset(api, obj);
     if (offset.failed) return 0;
     if (!offset.has_offset) return fail(PyExc_ValueError, msg::kDateTimeNeedsTzinfo);
     DateTimeArgBuilder builder;
@@ -141,8 +182,8 @@ int fn_conv_py_datetime_ex_to_clr_datetimeoffset(PyObject* obj, std::int64_t* va
     return 1;
 }
 
-int fn_conv_py_time_to_clr_datetimeoffset(PyObject* obj, std::int64_t* value) {
-    const PyUtcOffset offset = get_utc_offset(obj);
+int time_to_clr_datetimeoffset(const DateTimeApi& api, PyObject* obj, std::int64_t* value) {
+    const PyUtcOffset offset = get_utc_offset(api, obj);
     if (offset.failed) return 0;
     if (!offset.has_offset) return fail(PyExc_ValueError, msg::kTimeNeedsTzinfo);
     DateTimeArgBuilder builder;
@@ -154,38 +195,55 @@ int fn_conv_py_time_to_clr_datetimeoffset(PyObject* obj, std::int64_t* value) {
     return 1;
 }
 
-int fn_conv_py_datetimedelta_to_clr_timespan_value(PyObject* obj, std::int64_t* ticks) {
-    TimeSpanArgBuilder span;
-    copy_py_datetimedelta(obj, span);
-    // to_ticks tests the range before it multiplies.
-    return span.to_ticks(*ticks) ? 1 : fail(PyExc_OverflowError, msg::kTimeSpanRange);
+PyObject* make_timedelta(const DateTimeApi& api, std::int64_t ticks) {
+    const TimeSpanArgBuilder span(ticks);
+    // Normalisation brings the three signed parts into the timedelta form.
+    return api.Delta_FromDelta(span.days, span.seconds, span.microseconds, 1, api.DeltaType);
 }
 
+// An aware datetime of the clock in `builder` with a fixed-offset timezone.
+PyObject* datetime_with_offset(const DateTimeApi& api, const DateTimeArgBuilder& builder,
+                               std::int64_t offset) {
+    PyRef delta(make_timedelta(api, offset));
+    if (!delta) return nullptr;
+    PyRef timezone_type(import_timezone());
+    if (!timezone_type) return nullptr;
+    PyRef zone(PyObject_CallFunctionObjArgs(timezone_type.get(), delta.get(), nullptr));
+    if (!zone) return nullptr;
+    return create_py_datetime_from_zone(builder, zone.get());
+}
+
+}  // namespace
+
 int fn_conv_py_datetime_to_clr_datetime(PyObject* obj, std::int64_t* ticks) {
-    if (!import_datetime_api()) return 0;
-    if (PyDateTime_Check(obj)) return fn_conv_py_datetime_ex_to_clr_datetime(obj, ticks);
-    if (PyDate_Check(obj)) return fn_conv_py_date_to_clr_datetime(obj, ticks);
-    if (PyTime_Check(obj)) return fn_conv_py_time_to_clr_datetime(obj, ticks);
+    const DateTimeApi* api = import_datetime_api();
+    if (api == nullptr) return 0;
+    if (is_datetime(*api, obj)) return datetime_to_clr_datetime(*api, obj, ticks);
+    if (is_date(*api, obj)) return fn_conv_py_date_to_clr_datetime(obj, ticks);
+    if (is_time(*api, obj)) return time_to_clr_datetime(*api, obj, ticks);
     return fail_type(msg::kCantBuildDateTime, obj);
 }
 
 int fn_conv_py_datetime_to_clr_datetimeoffset(PyObject* obj, std::int64_t* value) {
-    if (!import_datetime_api()) return 0;
-    if (PyDateTime_Check(obj)) return fn_conv_py_datetime_ex_to_clr_datetimeoffset(obj, value);
-    if (PyTime_Check(obj)) return fn_conv_py_time_to_clr_datetimeoffset(obj, value);
+    const DateTimeApi* api = import_datetime_api();
+    if (api == nullptr) return 0;
+    if (is_datetime(*api, obj)) return datetime_to_clr_datetimeoffset(*api, obj, value);
+    if (is_time(*api, obj)) return time_to_clr_datetimeoffset(*api, obj, value);
     return fail_type(msg::kCantBuildDateTime, obj);
 }
 
 int fn_conv_py_datetimedelta_to_clr_timespan(PyObject* obj, std::int64_t* ticks) {
-    if (!import_datetime_api()) return 0;
-    if (PyDelta_Check(obj)) return fn_conv_py_datetimedelta_to_clr_timespan_value(obj, ticks);
+    const DateTimeApi* api = import_datetime_api();
+    if (api == nullptr) return 0;
+    if (is_delta(*api, obj)) return fn_conv_py_datetimedelta_to_clr_timespan_value(obj, ticks);
     return fail_type(msg::kCantBuildTimeSpan, obj);
 }
 
 int fn_read_py_vers_datetime(PyObject* obj, std::int64_t* value) {
-    if (!import_datetime_api()) return 0;
-    if (!PyDateTime_Check(obj)) return fail_type(msg::kCantBuildDateTime, obj);
-    const PyUtcOffset offset = get_utc_offset(obj);
+    const DateTimeApi* api = import_datetime_api();
+    if (api == nullptr) return 0;
+    if (!is_datetime(*api, obj)) return fail_type(msg::kCantBuildDateTime, obj);
+    const PyUtcOffset offset = get_utc_offset(*api, obj);
     if (offset.failed) return 0;
     DateTimeArgBuilder builder;
     copy_py_datetime(obj, builder);
@@ -199,15 +257,17 @@ int fn_read_py_vers_datetime(PyObject* obj, std::int64_t* value) {
 }
 
 int fn_read_py_vers_date(PyObject* obj, std::int64_t* ticks) {
-    if (!import_datetime_api()) return 0;
-    if (!PyDate_Check(obj)) return fail_type(msg::kCantBuildDateTime, obj);
+    const DateTimeApi* api = import_datetime_api();
+    if (api == nullptr) return 0;
+    if (!is_date(*api, obj)) return fail_type(msg::kCantBuildDateTime, obj);
     return fn_conv_py_date_to_clr_datetime(obj, ticks);
 }
 
 int fn_read_py_vers_time(PyObject* obj, std::int64_t* value) {
-    if (!import_datetime_api()) return 0;
-    if (!PyTime_Check(obj)) return fail_type(msg::kCantBuildDateTime, obj);
-    const PyUtcOffset offset = get_utc_offset(obj);
+    const DateTimeApi* api = import_datetime_api();
+    if (api == nullptr) return 0;
+    if (!is_time(*api, obj)) return fail_type(msg::kCantBuildDateTime, obj);
+    const PyUtcOffset offset = get_utc_offset(*api, obj);
     if (offset.failed) return 0;
     DateTimeArgBuilder builder;
     copy_py_time(obj, builder);
@@ -219,16 +279,16 @@ int fn_read_py_vers_time(PyObject* obj, std::int64_t* value) {
 }
 
 int fn_read_py_datetimedelta(PyObject* obj, std::int64_t* ticks) {
-    if (!import_datetime_api()) return 0;
-    if (!PyDelta_Check(obj)) return fail_type(msg::kCantBuildTimeSpan, obj);
+    const DateTimeApi* api = import_datetime_api();
+    if (api == nullptr) return 0;
+    if (!is_delta(*api, obj)) return fail_type(msg::kCantBuildTimeSpan, obj);
     return fn_conv_py_datetimedelta_to_clr_timespan_value(obj, ticks);
 }
 
 PyObject* fn_conv_clr_timespan_to_py_datetimedelta(std::int64_t ticks) {
-    if (!import_datetime_api()) return nullptr;
-    const TimeSpanArgBuilder span(ticks);
-    // Normalisation brings the three signed parts into the timedelta form.
-    return PyDelta_FromDSU(span.days, span.seconds, span.microseconds);
+    const DateTimeApi* api = import_datetime_api();
+    if (api == nullptr) return nullptr;
+    return make_timedelta(*api, ticks);
 }
 
 PyObject* create_py_datetime_from_zone(const DateTimeArgBuilder& builder, PyObject* tzinfo) {
@@ -240,26 +300,15 @@ PyObject* create_py_datetime_from_zone(const DateTimeArgBuilder& builder, PyObje
     return PyObject_Call(type.get(), args.get(), nullptr);
 }
 
-PyObject* create_py_datetime_from_tz_ticks(const DateTimeArgBuilder& builder,
-                                           std::int64_t offset) {
-    if (!import_datetime_api()) return nullptr;
-    PyRef delta(fn_conv_clr_timespan_to_py_datetimedelta(offset));
-    if (!delta) return nullptr;
-    PyRef timezone_type(import_timezone());
-    if (!timezone_type) return nullptr;
-    PyRef zone(PyObject_CallFunctionObjArgs(timezone_type.get(), delta.get(), nullptr));
-    if (!zone) return nullptr;
-    return create_py_datetime_from_zone(builder, zone.get());
-}
-
 PyObject* fn_conv_clr_datetime_to_py_datetime(const std::int64_t* value) {
-    if (!import_datetime_api()) return nullptr;
+    const DateTimeApi* api = import_datetime_api();
+    if (api == nullptr) return nullptr;
     const DateTimeArgBuilder builder(value[0]);
     switch (builder.kind) {
         case 0:
-            return PyDateTime_FromDateAndTime(builder.year, builder.month, builder.day,
-                                              builder.hour, builder.minute, builder.second,
-                                              builder.microsecond);
+            return api->DateTime_FromDateAndTime(builder.year, builder.month, builder.day,
+                                                 builder.hour, builder.minute, builder.second,
+                                                 builder.microsecond, Py_None, api->DateTimeType);
         case 1: {
             PyRef timezone_type(import_timezone());
             if (!timezone_type) return nullptr;
@@ -268,14 +317,15 @@ PyObject* fn_conv_clr_datetime_to_py_datetime(const std::int64_t* value) {
             return create_py_datetime_from_zone(builder, utc.get());
         }
         default:
-            return create_py_datetime_from_tz_ticks(builder, value[1]);
+            return datetime_with_offset(*api, builder, value[1]);
     }
 }
 
 PyObject* fn_conv_clr_datetimeoffset_to_py_datetime(const std::int64_t* value) {
-    if (!import_datetime_api()) return nullptr;
+    const DateTimeApi* api = import_datetime_api();
+    if (api == nullptr) return nullptr;
     const DateTimeArgBuilder builder(value[0]);  // the kind bits do not count
-    return create_py_datetime_from_tz_ticks(builder, value[1]);
+    return datetime_with_offset(*api, builder, value[1]);
 }
 
 PyObject* fn_write_py_date_time(const std::int64_t* value) {
@@ -303,10 +353,11 @@ PyObject* fn_write_py_timezone(const char16_t* name, std::int32_t length, std::i
 }
 
 int fn_classify_py_datetime(PyObject* obj) {
-    if (!import_datetime_api()) return -1;
-    if (PyDelta_Check(obj)) return 13;
-    if (PyDateTime_Check(obj)) return 10;
-    if (PyDate_Check(obj)) return 11;
-    if (PyTime_Check(obj)) return 12;
+    const DateTimeApi* api = import_datetime_api();
+    if (api == nullptr) return -1;
+    if (is_delta(*api, obj)) return 13;
+    if (is_datetime(*api, obj)) return 10;
+    if (is_date(*api, obj)) return 11;
+    if (is_time(*api, obj)) return 12;
     return 0;
 }

@@ -9,7 +9,7 @@
 //   TimeSpan                int64: signed ticks
 //
 // Every entry point imports the interpreter's datetime C API through its
-// capsule first; the steps below them rely on that import.
+// capsule first, and its steps read only what that import gave.
 #pragma once
 
 #include <cstdint>
@@ -21,13 +21,6 @@
 using korvex::host::DateTimeArgBuilder;
 using korvex::host::TimeSpanArgBuilder;
 
-// The UTC offset of an aware value.
-struct PyUtcOffset {
-    bool failed;      // an exception is pending
-    bool has_offset;  // the value is aware
-    std::int64_t offset;
-};
-
 // "O&" converters: 1, or 0 with an exception set and nothing stored.
 // datetime, date or time (and subclasses), tested in that order; an aware
 // value is converted to UTC (kind 1), a naive one keeps its clock (kind 0).
@@ -37,14 +30,9 @@ int fn_conv_py_datetime_to_clr_datetimeoffset(PyObject* obj, std::int64_t* value
 // A timedelta or subclass.
 int fn_conv_py_datetimedelta_to_clr_timespan(PyObject* obj, std::int64_t* ticks);
 
-// The steps the converters dispatch to (the C API imported).
-int fn_conv_py_datetime_ex_to_clr_datetime(PyObject* obj, std::int64_t* ticks);
+// The steps that need no C API (the object's type already tested).
 int fn_conv_py_date_to_clr_datetime(PyObject* obj, std::int64_t* ticks);
-int fn_conv_py_time_to_clr_datetime(PyObject* obj, std::int64_t* ticks);
-int fn_conv_py_datetime_ex_to_clr_datetimeoffset(PyObject* obj, std::int64_t* value);
-int fn_conv_py_time_to_clr_datetimeoffset(PyObject* obj, std::int64_t* value);
 int fn_conv_py_datetimedelta_to_clr_timespan_value(PyObject* obj, std::int64_t* ticks);
-PyUtcOffset get_utc_offset(PyObject* obj);
 void copy_py_date(PyObject* obj, DateTimeArgBuilder& builder);
 void copy_py_time(PyObject* obj, DateTimeArgBuilder& builder);
 void copy_py_datetime(PyObject* obj, DateTimeArgBuilder& builder);
@@ -69,8 +57,6 @@ PyObject* fn_conv_clr_datetime_to_py_datetime(const std::int64_t* value);
 PyObject* fn_conv_clr_datetimeoffset_to_py_datetime(const std::int64_t* value);
 PyObject* fn_conv_clr_timespan_to_py_datetimedelta(std::int64_t ticks);
 PyObject* create_py_datetime_from_zone(const DateTimeArgBuilder& builder, PyObject* tzinfo);
-PyObject* create_py_datetime_from_tz_ticks(const DateTimeArgBuilder& builder,
-                                           std::int64_t offset);
 
 extern "C" {
 // Write entries 8 to 11.

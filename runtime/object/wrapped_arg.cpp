@@ -6,21 +6,32 @@
 #include "support/py_ref.h"
 
 namespace korvex {
-namespace {
-thread_local AssignableAnswers* t_current_answers = nullptr;
-}  // namespace
 
-AssignableAnswers* AssignableAnswers::current() { return t_current_answers; }
-
-AssignableScope::AssignableScope(AssignableAnswers& answers) : saved_(t_current_answers) {
-    t_current_answers = &answers;
+void AssignableAnswers::release() {
+    for (int i = 0; i < count_; ++i) Py_DECREF(entries_[i].object);
+    forget_interfaces();
+    Py_XDECREF(marked_);
 }
-AssignableScope::~AssignableScope() { t_current_answers = saved_; }
+
+void AssignableAnswers::forget_interfaces() {
+    const int listed = listed_;
+    PyObject* interfaces = interfaces_;
+    interfaces_ = nullptr;
+    interfaces_known_ = false;
+    listed_ = -1;
+    for (int i = 0; i < listed; ++i) Py_DECREF(members_[i]);
+    Py_XDECREF(interfaces);
+}
 
 int AssignableAnswers::mark(PyObject* object) {
-    marked_ = object;
-    Py_CLEAR(interfaces_);
-    interfaces_known_ = false;
+    // Held from here on: the look-up may run Python code (a key's
+    // comparison), and the type stays the one answered for.
+    PyTypeObject* type = Py_TYPE(object);
+    Py_INCREF(type);
+    PyTypeObject* previous = marked_;
+    marked_ = type;
+    forget_interfaces();
+    Py_XDECREF(previous);
     int kind = kHandleRefObject;
     kind_ = fn_is_instance_has_host_markattr(object, &kind) ? kind : -1;
     return kind_;
@@ -30,8 +41,9 @@ bool AssignableAnswers::lists_interface(PyObject* object, PyTypeObject* interfac
     host_kind(object);
     if (!interfaces_known_) {
         // Owned: the converters that run between two overloads may run
-        // Python code.
-        interfaces_ = additional_ifcs_of(Py_TYPE(object));
+        // Python code. The set is the marked type's, which the look-up
+        // above answered for.
+        interfaces_ = additional_ifcs_of(marked_);
         Py_XINCREF(interfaces_);
         interfaces_known_ = true;
         listed_ = -1;
@@ -49,15 +61,20 @@ bool AssignableAnswers::lists_interface(PyObject* object, PyTypeObject* interfac
                 if (!clear_unless_fatal()) return false;  // else the set answers instead
             } else {
                 int count = 0;
-                // Borrowed: only compared with, and the owned set keeps them.
+                // Owned: Python code between two questions may change the
+                // set, and a member it drops must not be freed while listed.
                 while (PyObject* member = PyIter_Next(iterator.get())) {
-                    if (count < kListed) members_[count++] = member;
-                    Py_DECREF(member);
+                    if (count < kListed)
+                        members_[count++] = member;
+                    else
+                        Py_DECREF(member);
                 }
-                if (!PyErr_Occurred())
+                if (!PyErr_Occurred()) {
                     listed_ = count;
-                else if (!clear_unless_fatal())  // else the set answers instead
-                    return false;
+                } else {
+                    for (int i = 0; i < count; ++i) Py_DECREF(members_[i]);
+                    if (!clear_unless_fatal()) return false;  // else the set answers instead
+                }
             }
         }
     }
@@ -83,7 +100,6 @@ Wrapped convert_wrapped(const WrappedParam& param, PyObject* object, VariantArg*
         *out = {kHandleRefObject, nullptr};
         return Wrapped::kConverted;
     }
-    if (answers == nullptr) answers = AssignableAnswers::current();
     if (param.type != nullptr) {
         const bool own = param.shape == WrappedShape::kClass
                              ? PyObject_TypeCheck(object, param.type) != 0

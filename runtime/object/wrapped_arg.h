@@ -46,21 +46,30 @@ enum class Wrapped {
 };
 
 // The answers of .NET's "btp_IsAssignable" within one call, so that each
-// argument is asked about each target type once, whichever overloads and
-// failure messages need the answer. Nothing outlives the call: the object
-// behind a handle is .NET's to change between calls. Beyond its capacity an
-// answer is asked again rather than kept.
+// argument of a wrapped type's parameter is asked about each target type
+// once, whichever overloads and failure messages need the answer. Nothing
+// outlives the call: the object behind a handle is .NET's to change between
+// calls. Beyond its capacity an answer is asked again rather than kept.
 //
 // It also keeps what the markers of the last argument's type said (whether
-// it wraps a .NET object, which interfaces it lists), so that overloads
-// trying one argument against one target type after another look at the
-// type's dictionary once per call.
+// its instances wrap a .NET object, which interfaces it lists), so that
+// overloads trying one argument against one target type after another look
+// at the type's dictionary once per call.
+//
+// The answers belong to the one call that made them and are passed to its
+// converters by that call alone: a call made by Python code that runs in the
+// middle of it (a converter's isinstance reading `__class__`) has answers of
+// its own and never sees these. Every object and type recorded is held
+// until the call ends, so that no other object can take its address and be
+// answered in its place.
 class AssignableAnswers {
 public:
     AssignableAnswers() = default;
     AssignableAnswers(const AssignableAnswers&) = delete;
     AssignableAnswers& operator=(const AssignableAnswers&) = delete;
-    ~AssignableAnswers() { Py_XDECREF(interfaces_); }
+    ~AssignableAnswers() {
+        if (count_ != 0 || marked_ != nullptr) release();
+    }
 
     // 1 or 0 as .NET answered; -1: not asked yet in this call.
     int find(PyObject* object, HostProxy& (*proxy)(), int entry) const {
@@ -73,31 +82,32 @@ public:
     }
     void keep(PyObject* object, HostProxy& (*proxy)(), int entry, int answer) {
         if (count_ == kCapacity) return;
+        Py_INCREF(object);
         entries_[count_++] = {object, proxy, entry, answer};
         asked_ |= bit_of(proxy);
     }
 
-    // The kind of handle the object's host marker gives (kHandleRefObject,
-    // kHandleValueObject), or -1 when it wraps no .NET object.
-    int host_kind(PyObject* object) { return object == marked_ ? kind_ : mark(object); }
+    // The kind of handle the host marker of the object's type gives
+    // (kHandleRefObject, kHandleValueObject), or -1 when it wraps no .NET
+    // object.
+    int host_kind(PyObject* object) {
+        return Py_TYPE(object) == marked_ ? kind_ : mark(object);
+    }
     // Whether the object's type lists `interface_type` among its additional
     // interfaces.
     bool lists_interface(PyObject* object, PyTypeObject* interface_type);
 
-    // The answers of the call being resolved on this thread, while a
-    // converter runs through a plain converter signature (null: none).
-    static AssignableAnswers* current();
-
 private:
-    friend class AssignableScope;
     static constexpr int kCapacity = 48;
     struct Entry {
-        PyObject* object;
+        PyObject* object;  // owned
         HostProxy& (*proxy)();
         int entry;
         int answer;
     };
     int mark(PyObject* object);
+    void forget_interfaces();
+    void release();
     // One bit per target proxy, so that a first question skips the search.
     static std::uint64_t bit_of(HostProxy& (*proxy)()) {
         return std::uint64_t{1} << ((reinterpret_cast<std::uintptr_t>(proxy) >> 4) & 63);
@@ -105,11 +115,12 @@ private:
     Entry entries_[kCapacity];
     int count_ = 0;
     std::uint64_t asked_ = 0;
-    // The markers of `marked_`'s type: its host kind, and (once asked, owned)
-    // its set of additional interfaces, or null, and that set's members
-    // once listed (-1, -2: not yet; -3: the set is asked).
+    // The markers of the type `marked_` (owned): its host kind, and (once
+    // asked, owned) its set of additional interfaces, or null, and that
+    // set's members once listed (owned; -1, -2: not yet; -3: the set is
+    // asked).
     static constexpr int kListed = 16;
-    PyObject* marked_ = nullptr;
+    PyTypeObject* marked_ = nullptr;
     int kind_ = -1;
     bool interfaces_known_ = false;
     PyObject* interfaces_ = nullptr;
@@ -117,20 +128,8 @@ private:
     PyObject* members_[kListed];
 };
 
-// Makes `answers` the current ones of this thread for the scope's life.
-class AssignableScope {
-public:
-    explicit AssignableScope(AssignableAnswers& answers);
-    ~AssignableScope();
-    AssignableScope(const AssignableScope&) = delete;
-    AssignableScope& operator=(const AssignableScope&) = delete;
-
-private:
-    AssignableAnswers* saved_;
-};
-
-// `answers`: where .NET's answers of this call are kept; null: the current
-// ones of the thread, if any.
+// `answers`: where .NET's answers of this call are kept; null: none (.NET is
+// asked and nothing is kept).
 Wrapped convert_wrapped(const WrappedParam& param, PyObject* object, VariantArg* out,
                         AssignableAnswers* answers = nullptr);
 

@@ -6,6 +6,7 @@
 #include "gen/gen_module.h"
 #include "generated.h"
 #include "support/identifiers.h"
+#include "support/messages.h"
 #include "support/module_helpers.h"
 #include "support/py_ref.h"
 #include "startup/root_module.h"
@@ -17,6 +18,22 @@ using korvex::PyRef;
 namespace {
 
 constexpr const char kModuleName[] = "korvex.html";
+
+// Whether an initialisation is running. Python code runs in its middle (the
+// siblings' imports and whatever import hooks they meet, enum's own code for
+// each enumeration class), and an import of the module from there would run
+// the entry point again over the state the first run is still writing: the
+// list of modules made so far, the enumeration classes, the CLR host. Such
+// a nested import is refused, and the first run goes on undisturbed.
+bool g_initializing = false;
+
+class InitializationInProgress {
+public:
+    InitializationInProgress() { g_initializing = true; }
+    ~InitializationInProgress() { g_initializing = false; }
+    InitializationInProgress(const InitializationInProgress&) = delete;
+    InitializationInProgress& operator=(const InitializationInProgress&) = delete;
+};
 
 PyObject* fail(int code) {
     PyShlErr_ModulePyInitError(kModuleName, code);
@@ -37,6 +54,11 @@ bool add_version(PyObject* module, int code, const char* name, int major, int mi
 }  // namespace
 
 PyMODINIT_FUNC PyInit_html() {
+    if (g_initializing) {
+        PyErr_Format(PyExc_ImportError, korvex::msg::kModuleInitNested, kModuleName);
+        return nullptr;
+    }
+    const InitializationInProgress in_progress;
     if (fn_intern_identifiers() < 0) return nullptr;
     if (bndPyl_ciap_C56BC385_html() < 0) return fail(korvex::kInitVelpaintVelmeta);
     if (bndPyl_ciap_velheap() < 0) return fail(korvex::kInitVelheap);

@@ -14,6 +14,9 @@ inline constexpr const char kModuleInit1[] = "Module initialization internal err
 inline constexpr const char kModuleInit2[] = "Module initialization internal error (%i) <%s,%s>";
 inline constexpr const char kTypeInit1[] = "Type initialization internal error (%i) <%s>";
 inline constexpr const char kTypeInit2[] = "Type initialization internal error (%i) <%s,%s>";
+inline constexpr const char kModuleInitNested[] =
+    "the module '%s' is being initialized: it cannot be imported from inside its own "
+    "initialization";
 inline constexpr const char kSiblingConverterNotLoaded[] =
     "the sibling module's converter is not loaded";
 inline constexpr const char kDependencyImport[] =
