@@ -1020,7 +1020,7 @@ std::shared_ptr<void> stream_arg(Args args, std::size_t index) {
         kxs::throw_dotnet("System.NotSupportedException", u"Only Python streams are read and written here.");
     // The writer keeps the stream beyond the call: a reference of its own.
     kxs::py_incref(v.py);
-    return std::shared_ptr<void>(v.py, [](void* p) { kxs::py_decref(p); });
+    return std::shared_ptr<void>(v.py, [](void* p) { kxs::py_release(p); });
 }
 
 // (stream), (path), (path, append).

@@ -3,6 +3,7 @@
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "kxs_control.h"
 #include "kxs_runtime.h"
@@ -177,6 +178,45 @@ void py_incref(PyObj object) {
 void py_decref(PyObj object) {
     const Callbacks& cb = callbacks();
     if (cb.obj_api) reinterpret_cast<void (*)(PyObj)>(cb.obj_api[2])(object);
+}
+
+int g_calls_in_progress = 0;
+
+namespace {
+
+// The references released while a call was in progress, in the order of
+// their release.
+std::vector<PyObj>& waiting_releases() {
+    static auto* waiting = new std::vector<PyObj>;
+    return *waiting;
+}
+
+}  // namespace
+
+void py_release(PyObj object) {
+    if (object == nullptr) return;
+    if (g_calls_in_progress > 0) {
+        try {
+            waiting_releases().push_back(object);
+            return;
+        } catch (const std::bad_alloc&) {
+            // No room to wait: released at once, as before the wait existed.
+        }
+    }
+    py_decref(object);
+}
+
+void end_of_calls() {
+    std::vector<PyObj>& waiting = waiting_releases();
+    if (waiting.empty()) return;
+    // The Python code these releases run may call into .NET, and what it
+    // releases in turn waits for the next round of this loop.
+    const CallScope draining;
+    while (!waiting.empty()) {
+        std::vector<PyObj> round;
+        round.swap(waiting);
+        for (PyObj object : round) py_decref(object);
+    }
 }
 
 PyObj make_py_str(const std::u16string& text) {

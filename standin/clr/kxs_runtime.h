@@ -74,6 +74,31 @@ PyObj py_none();
 void py_incref(PyObj object);
 void py_decref(PyObj object);
 
+// Python references that .NET objects hold are released as a runtime's
+// finalizer releases them: never in the middle of a .NET operation. The
+// Python code a release runs (a __del__, a weak reference's callback) may
+// call into .NET again, and would find the collection or object the
+// reference came from half changed (an item being replaced or erased, a
+// vector being cleared). A release made while a call into .NET is in
+// progress waits until the outermost call ends; one made outside every
+// call is made at once.
+void py_release(PyObj object);
+
+// Marks a call into .NET in progress for as long as it lives: every entry
+// point's body runs inside one. The end of the outermost releases the
+// Python references that waited for it.
+extern int g_calls_in_progress;
+void end_of_calls();
+class CallScope {
+public:
+    CallScope() noexcept { ++g_calls_in_progress; }
+    ~CallScope() {
+        if (--g_calls_in_progress == 0) end_of_calls();
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+};
+
 // Strings.
 std::u16string utf8_to_u16(const std::string& text);
 std::string u16_to_utf8(const std::u16string& text);
@@ -123,6 +148,7 @@ R default_result() {
 template <typename F>
 auto guarded(const char* class_name, const char* method_name, F&& body) -> decltype(body()) {
     using R = decltype(body());
+    const CallScope scope;
     try {
         enter(class_name, method_name);
         return body();
@@ -156,6 +182,7 @@ bool is_assignable_to(const std::string& name, const std::string& target);
 template <typename F>
 auto protect(F&& body) -> decltype(body()) {
     using R = decltype(body());
+    const CallScope scope;
     try {
         return body();
     } catch (const DotNetException& e) {
