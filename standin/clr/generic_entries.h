@@ -119,8 +119,6 @@ R encode(const Member& m, const Value& v) {
 // inlined into the members' forwarders).
 template <typename R, typename... A>
 __attribute__((noinline)) R run_member(const Member& m, A... a) {
-    // The frame's values are released inside the call too.
-    const CallScope scope;
     Frame frame(m);
     return protect([&]() -> R {
         (frame.take(a), ...);

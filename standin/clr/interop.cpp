@@ -181,6 +181,7 @@ void py_decref(PyObj object) {
 }
 
 int g_calls_in_progress = 0;
+bool g_releases_waiting = false;
 
 namespace {
 
@@ -198,6 +199,7 @@ void py_release(PyObj object) {
     if (g_calls_in_progress > 0) {
         try {
             waiting_releases().push_back(object);
+            g_releases_waiting = true;
             return;
         } catch (const std::bad_alloc&) {
             // No room to wait: released at once, as before the wait existed.
@@ -208,15 +210,16 @@ void py_release(PyObj object) {
 
 void end_of_calls() {
     std::vector<PyObj>& waiting = waiting_releases();
-    if (waiting.empty()) return;
     // The Python code these releases run may call into .NET, and what it
     // releases in turn waits for the next round of this loop.
-    const CallScope draining;
+    ++g_calls_in_progress;
     while (!waiting.empty()) {
         std::vector<PyObj> round;
         round.swap(waiting);
         for (PyObj object : round) py_decref(object);
     }
+    g_releases_waiting = false;
+    --g_calls_in_progress;
 }
 
 PyObj make_py_str(const std::u16string& text) {

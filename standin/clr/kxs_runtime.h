@@ -88,12 +88,13 @@ void py_release(PyObj object);
 // point's body runs inside one. The end of the outermost releases the
 // Python references that waited for it.
 extern int g_calls_in_progress;
+extern bool g_releases_waiting;
 void end_of_calls();
 class CallScope {
 public:
     CallScope() noexcept { ++g_calls_in_progress; }
     ~CallScope() {
-        if (--g_calls_in_progress == 0) end_of_calls();
+        if (--g_calls_in_progress == 0 && g_releases_waiting) end_of_calls();
     }
     CallScope(const CallScope&) = delete;
     CallScope& operator=(const CallScope&) = delete;
