@@ -57,15 +57,12 @@ std::map<std::size_t, Value>& outs() {
     return *map;
 }
 
-// The object a call runs on, held for the whole call, as a runtime keeps
-// alive what a running method uses: Python code that runs inside the call
-// (a stream callback, a release) may release the handle it came by.
-std::shared_ptr<GenericObject> object_of(void* self) {
-    std::shared_ptr<Object> object = shared(self);
-    GenericObject* generic = object->as_generic();
+GenericObject& object_of(void* self) {
+    Object& object = deref(self);
+    GenericObject* generic = object.as_generic();
     if (generic == nullptr)
         throw_dotnet("System.InvalidCastException", u"not an object of a generated type");
-    return std::shared_ptr<GenericObject>(std::move(object), generic);
+    return *generic;
 }
 
 Value default_of(const ResultType& result, GenericObject* owner, const std::string& name) {
@@ -220,17 +217,24 @@ void* construct(const Entry& e, Args args) {
     return new_handle(make_object(e.type_name, args), type_info(e.type_name).value_type);
 }
 
-Value get(const Entry& e, void* self, const char* property, const ResultType& result) {
+const Value& get(const Entry& e, void* self, const char* property, const ResultType& result) {
     log(e, {});
-    const std::shared_ptr<GenericObject> held = object_of(self);
-    GenericObject& object = *held;
-    Value queued;
-    if (take_queued(e, queued)) return queued;
+    GenericObject& object = object_of(self);
+    // A value made for this read lives until the next one; the stand-in runs
+    // on the interpreter's one thread.
+    static Value made;
+    if (take_queued(e, made)) return made;
     const Property p{property, e.type_name, &result};
     const Behaviour* type = find_behaviour(e.type_name);
     if (const Read hook = type != nullptr ? type->read(property) : nullptr)
-        if (auto value = hook(object, p)) return *std::move(value);
-    if (auto value = object.read(p)) return *std::move(value);
+        if (auto value = hook(object, p)) {
+            made = *std::move(value);
+            return made;
+        }
+    if (auto value = object.read(p)) {
+        made = *std::move(value);
+        return made;
+    }
     auto it = object.properties.find(property);
     if (it != object.properties.end()) return it->second;
     // The default is kept, so that every later read gives the same value.
@@ -239,8 +243,7 @@ Value get(const Entry& e, void* self, const char* property, const ResultType& re
 
 void set(const Entry& e, void* self, const char* property, Value value) {
     log(e, {value});
-    const std::shared_ptr<GenericObject> held = object_of(self);
-    GenericObject& object = *held;
+    GenericObject& object = object_of(self);
     const Property p{property, e.type_name, nullptr};
     const Behaviour* type = find_behaviour(e.type_name);
     if (const Write hook = type != nullptr ? type->write(property) : nullptr)
@@ -259,14 +262,16 @@ void hand_out(void** out, std::size_t index) {
 Value call(const Entry& e, void* self, Args args, const ResultType& result) {
     log(e, args);
     outs().clear();
-    const std::shared_ptr<GenericObject> object = object_of(self);
+    GenericObject* object = &object_of(self);
+    const HandleHold hold(self);
     Value scripted;
     if (take_queued(e, scripted)) return scripted;
     const Behaviour* type = find_behaviour(e.type_name);
     if (const Method hook = type != nullptr ? type->method(e.method) : nullptr)
-        if (auto value = hook(object, args)) return *std::move(value);
+        if (auto value = hook(std::dynamic_pointer_cast<GenericObject>(shared(self)), args))
+            return *std::move(value);
     if (auto value = object->invoke(e.method, args)) return *std::move(value);
-    return default_of(result, object.get(), e.method);
+    return default_of(result, object, e.method);
 }
 
 Value call_static(const Entry& e, Args args, const ResultType& result) {
@@ -299,8 +304,7 @@ int get_item(const Entry& e, void* self, const Value& index, Value& out) {
     log(e, {index});
     if (const auto scripted = take_scripted(e.class_name, e.method))
         return static_cast<int>(scripted->status);
-    const std::shared_ptr<GenericObject> held = object_of(self);
-    GenericObject& object = *held;
+    GenericObject& object = object_of(self);
     if (auto status = object.item(as_uint(index), out)) return *status;
     auto it = object.items.find(as_uint(index));
     if (it == object.items.end()) return 2;
@@ -312,8 +316,7 @@ int set_item(const Entry& e, void* self, const Value& index, Value value) {
     log(e, {index, value});
     if (const auto scripted = take_scripted(e.class_name, e.method))
         return static_cast<int>(scripted->status);
-    const std::shared_ptr<GenericObject> held = object_of(self);
-    GenericObject& object = *held;
+    GenericObject& object = object_of(self);
     if (auto status = object.store_item(as_uint(index), value)) return *status;
     object.items[as_uint(index)] = std::move(value);
     return 0;

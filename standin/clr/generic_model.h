@@ -204,7 +204,7 @@ bool take_queued(const char* class_name, const char* method, Value& out);
 
 // The entry points' bodies; each logs "Class.Method(args)" and may raise.
 void* construct(const Entry& e, Args args);
-Value get(const Entry& e, void* self, const char* property, const ResultType& result);
+const Value& get(const Entry& e, void* self, const char* property, const ResultType& result);
 void set(const Entry& e, void* self, const char* property, Value value);
 Value call(const Entry& e, void* self, Args args, const ResultType& result);
 Value call_static(const Entry& e, Args args, const ResultType& result);

@@ -260,8 +260,17 @@ Object& deref(void* handle) {
 void free_handle(void* handle) {
     if (handle == nullptr) return;
     --state().live_handles;
-    delete static_cast<Handle*>(handle);
+    auto* h = static_cast<Handle*>(handle);
+    // Held by a call in progress: freed when the call ends. A second
+    // release frees it at once, which the sanitizer then reports.
+    if (h->calls > 0 && !h->released) {
+        h->released = true;
+        return;
+    }
+    delete h;
 }
+
+void free_held_handle(Handle* handle) { delete handle; }
 
 void keep_unreleased(void* handle) {
     if (handle != nullptr) state().unreleased.push_back(handle);
