@@ -263,7 +263,6 @@ Value call(const Entry& e, void* self, Args args, const ResultType& result) {
     log(e, args);
     outs().clear();
     GenericObject* object = &object_of(self);
-    const HandleHold hold(self);
     Value scripted;
     if (take_queued(e, scripted)) return scripted;
     const Behaviour* type = find_behaviour(e.type_name);

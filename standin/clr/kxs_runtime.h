@@ -229,29 +229,16 @@ public:
 struct Handle {
     std::shared_ptr<Object> object;
     bool is_struct;
-    // The calls in progress on the object through this handle: released
-    // while one runs, the handle is freed when the last of them ends.
+    // The calls in progress on the object through this handle, as a runtime
+    // keeps alive what a running method uses: Python code that runs inside
+    // a call (a stream's callback, a generator it reads) may release the
+    // handle it came by, which is then freed when the last of them ends
+    // (free_held_handle).
     std::uint32_t calls = 0;
     bool released = false;
 };
 void* new_handle(std::shared_ptr<Object> object, bool is_struct = false);
 void free_held_handle(Handle* handle);
-// Holds the handle of the object a call runs on, and with it the object,
-// until the call ends, as a runtime keeps alive what a running method
-// uses: Python code that runs inside the call (a stream's callback) may
-// release the handle it came by.
-class HandleHold {
-public:
-    explicit HandleHold(void* handle) noexcept : handle_(static_cast<Handle*>(handle)) { ++handle_->calls; }
-    ~HandleHold() {
-        if (--handle_->calls == 0 && handle_->released) free_held_handle(handle_);
-    }
-    HandleHold(const HandleHold&) = delete;
-    HandleHold& operator=(const HandleHold&) = delete;
-
-private:
-    Handle* handle_;
-};
 Object& deref(void* handle);  // raises System.NullReferenceException for null
 std::shared_ptr<Object> shared(void* handle);
 void free_handle(void* handle);
