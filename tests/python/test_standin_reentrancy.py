@@ -1,7 +1,8 @@
 """Python code that .NET runs in the middle of its own work, changing what
 that work walks: a stream callback that disposes the writer writing to it,
-adds parts to the multipart content reading it or re-initialises the content
-it belongs to, and the release of a Python object that .NET held, whose
+adds parts to the multipart content reading it or re-initialises that
+content, a generator read for an argument that re-initialises the object the
+call runs on, and the release of a Python object that .NET held, whose
 __del__ changes the very collection or object that was being changed. The
 stand-in must stay sound, as a real runtime is: a running method keeps what
 it uses alive, an enumeration that sees its list change says so, and a
@@ -13,6 +14,7 @@ import unittest
 import _korvex_runtime_probe as probe
 import korvex.html
 import korvex.html.net as net
+import korvex.html.rendering as rendering
 import korvex.html.toolkit.markdown.syntax as syntax
 import korvex.html.toolkit.markdown.syntax.parser as parser
 from korvex.html.dom.mutations import MutationObserverInit
@@ -120,6 +122,20 @@ def multipart_reinitialised_by_a_part(kx):
     return outcome(multipart.read_as_string), outcome(multipart.read_as_string)
 
 
+def instance_reinitialised_while_an_argument_is_read(kx):
+    """The generator passed for an IEnumerable<String> re-initialises the
+    object the method is called on, while .NET reads it: the call goes on
+    over the object it began with, and the new one has selected nothing."""
+    options = rendering.MhtmlRenderingOptions()
+
+    def urls():
+        options.__init__()
+        yield "http://a.example/"
+
+    return (outcome(lambda: options.select_attachments(urls())),
+            options.should_render_attachment("http://a.example/"))
+
+
 def list_item_replaced(kx):
     """A .NET list's item is replaced; the item's release appends to the list."""
     items = kx.to_python(kx.new_list("List", []))
@@ -171,6 +187,8 @@ ROWS = [
      (MODIFIED, 2 + ADDED)),
     ("a multipart content re-initialised by the stream of a part", multipart_reinitialised_by_a_part,
      ("--kxs-boundary\r\n\r\nold\r\n--kxs-boundary--\r\n", "--kxs-boundary--\r\n")),
+    ("an instance re-initialised by the generator its argument is read from",
+     instance_reinitialised_while_an_argument_is_read, (None, False)),
     ("a list item whose release appends to the list", list_item_replaced, [1] + [0] * ADDED),
     ("a cleared list whose items' releases append to it", list_cleared, [0] * (2 * ADDED)),
     ("a cleared generic collection whose items' releases add to it", generic_collection_cleared,
