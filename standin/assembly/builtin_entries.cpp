@@ -142,6 +142,7 @@ private:
 // the object's text (status 1); no conversion to any other type (status 0).
 // A scripted status stands, also when a scripted exception comes with it.
 int builtin_cast_from(const Names& n, void* self, void* type, void** out) {
+    const CallScope scope;
     const std::optional<ScriptedStatus> scripted = take_scripted(n.class_name, "btp_CastFrom");
     const int status = scripted ? static_cast<int>(scripted->status) : 0;
     try {

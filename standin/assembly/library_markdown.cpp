@@ -986,13 +986,19 @@ public:
             kxs::throw_dotnet("System.ObjectDisposedException", u"Cannot write to a closed TextWriter.");
         const std::string bytes = kxs::u16_to_utf8(text);
         if (stream) {
-            kxs::col::PyStreamView view(stream.get());
+            // The stream's write is Python code, which may dispose this
+            // writer: the loop holds the stream, and a writer disposed on the
+            // way writes no more.
+            const std::shared_ptr<void> held = stream;
+            const kxs::col::PyStreamView view(held.get());
             std::size_t done = 0;
             while (done < bytes.size()) {
                 const std::int32_t n = view.write(reinterpret_cast<const std::uint8_t*>(bytes.data()) + done,
                                                   static_cast<std::int32_t>(bytes.size() - done));
                 if (n <= 0) kxs::throw_dotnet("System.IO.IOException", u"The stream took no bytes.");
                 done += static_cast<std::size_t>(n);
+                if (disposed && done < bytes.size())
+                    kxs::throw_dotnet("System.ObjectDisposedException", u"Cannot write to a closed TextWriter.");
             }
             return;
         }
@@ -1000,10 +1006,13 @@ public:
         if (!out || !(out << bytes))
             kxs::throw_dotnet("System.IO.IOException", kxs::utf8_to_u16("cannot write " + path));
     }
+    // Disposed before the flush, which is Python code that may dispose the
+    // writer again, as .NET's writer is disposed even when its flush fails.
     void dispose() override {
-        if (!disposed && stream) kxs::col::PyStreamView(stream.get()).flush();
+        if (disposed) return;
         disposed = true;
-        stream.reset();
+        const std::shared_ptr<void> held = std::move(stream);
+        if (held) kxs::col::PyStreamView(held.get()).flush();
     }
 };
 
@@ -1020,7 +1029,7 @@ std::shared_ptr<void> stream_arg(Args args, std::size_t index) {
         kxs::throw_dotnet("System.NotSupportedException", u"Only Python streams are read and written here.");
     // The writer keeps the stream beyond the call: a reference of its own.
     kxs::py_incref(v.py);
-    return std::shared_ptr<void>(v.py, [](void* p) { kxs::py_decref(p); });
+    return std::shared_ptr<void>(v.py, [](void* p) { kxs::py_release(p); });
 }
 
 // (stream), (path), (path, append).

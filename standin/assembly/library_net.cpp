@@ -240,10 +240,20 @@ public:
         if (depth == kMaxReadDepth)
             kxs::throw_dotnet("System.InsufficientExecutionStackException",
                               u"Insufficient stack to continue executing the program safely.");
+        // The parts are enumerated as .NET enumerates its List<T>: a stream
+        // part runs Python code while it reads, each part is held while it
+        // does, and parts added on the way end the read with
+        // InvalidOperationException.
         std::string out;
-        for (const auto& part : parts)
-            out += "--" + utf8(boundary) + "\r\n" + part->headers->lines() + "\r\n" +
-                   part->body(depth + 1) + "\r\n";
+        const std::uint64_t version = parts_version_;
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            const std::shared_ptr<ContentObject> part = parts[k];
+            out += "--" + utf8(boundary) + "\r\n" + part->headers->lines() + "\r\n";
+            out += part->body(depth + 1) + "\r\n";
+            if (parts_version_ != version)
+                kxs::throw_dotnet("System.InvalidOperationException",
+                                  u"Collection was modified; enumeration operation may not execute.");
+        }
         return out + "--" + utf8(boundary) + "--\r\n";
     }
 
@@ -289,6 +299,7 @@ public:
                 part->headers->add(u"Content-Disposition", disposition);
             }
             parts.push_back(std::move(part));
+            ++parts_version_;
             return Value::null();
         }
         return {};
@@ -304,6 +315,7 @@ public:
 
 private:
     bool disposed_ = false;
+    std::uint64_t parts_version_ = 0;  // changes with every part added
 
     std::string read_stream() {
         std::string out;

@@ -154,7 +154,7 @@ Item::~Item() { release(); }
 
 void Item::release() {
     if (py_ != nullptr) {
-        py_decref(py_);
+        py_release(py_);
         --g_python_refs;
         py_ = nullptr;
     }

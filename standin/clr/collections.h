@@ -8,7 +8,8 @@
 // read and changed only through the module's callback tables, by position,
 // as the interop assembly does (PyListView, PySequenceView, PyIterableView,
 // PyStreamView). A Python object that .NET keeps after a call returns is
-// held through its own reference, taken with the object callbacks.
+// held through its own reference, taken with the object callbacks and
+// released with py_release.
 #pragma once
 
 #include <cstdint>

@@ -106,7 +106,7 @@ Item Item::of_python(PyObj borrowed) {
     Item item;
     item.kind = Kind::kPython;
     py_incref(borrowed);
-    item.python = std::shared_ptr<void>(borrowed, [](void* p) { py_decref(p); });
+    item.python = std::shared_ptr<void>(borrowed, [](void* p) { py_release(p); });
     return item;
 }
 

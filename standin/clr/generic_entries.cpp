@@ -6,7 +6,9 @@ namespace kxs::gen {
 
 Frame::Frame(const Member& m) : m_(m) {}
 
-Frame::~Frame() = default;
+Frame::~Frame() {
+    if (held_ != nullptr && --held_->calls == 0 && held_->released) free_held_handle(held_);
+}
 
 const Value& Frame::finish() {
     result_ = run();
@@ -34,6 +36,13 @@ bool Frame::take_flag(std::int64_t v) {
 void Frame::take(void* handle) {
     if (index_++ == 0 && m_.has_self) {
         self_ = handle;
+        // The instance is held from here to the end of the call: reading
+        // the arguments that follow and running the member may run Python
+        // code, which may release the handle it came by.
+        if (handle != nullptr) {
+            held_ = static_cast<Handle*>(handle);
+            ++held_->calls;
+        }
     } else {
         push(from_handle(handle));
     }

@@ -84,6 +84,7 @@ private:
 
     const Member& m_;
     void* self_ = nullptr;
+    Handle* held_ = nullptr;  // the instance's handle, held for the call (Handle::calls)
     std::vector<Value> values_;
     std::vector<std::size_t> byref_params_;  // the parameters passed by reference, in order
     std::vector<void**> byref_outs_;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "kxs_control.h"
 #include "kxs_runtime.h"
@@ -179,6 +180,48 @@ void py_decref(PyObj object) {
     if (cb.obj_api) reinterpret_cast<void (*)(PyObj)>(cb.obj_api[2])(object);
 }
 
+int g_calls_in_progress = 0;
+bool g_releases_waiting = false;
+
+namespace {
+
+// The references released while a call was in progress, in the order of
+// their release.
+std::vector<PyObj>& waiting_releases() {
+    static auto* waiting = new std::vector<PyObj>;
+    return *waiting;
+}
+
+}  // namespace
+
+void py_release(PyObj object) {
+    if (object == nullptr) return;
+    if (g_calls_in_progress > 0) {
+        try {
+            waiting_releases().push_back(object);
+            g_releases_waiting = true;
+            return;
+        } catch (const std::bad_alloc&) {
+            // No room to wait: released at once, as before the wait existed.
+        }
+    }
+    py_decref(object);
+}
+
+void end_of_calls() {
+    std::vector<PyObj>& waiting = waiting_releases();
+    // The Python code these releases run may call into .NET, and what it
+    // releases in turn waits for the next round of this loop.
+    ++g_calls_in_progress;
+    while (!waiting.empty()) {
+        std::vector<PyObj> round;
+        round.swap(waiting);
+        for (PyObj object : round) py_decref(object);
+    }
+    g_releases_waiting = false;
+    --g_calls_in_progress;
+}
+
 PyObj make_py_str(const std::u16string& text) {
     PyObj s = callbacks().str_builder(text.data(), static_cast<std::int32_t>(text.size()));
     if (s == nullptr) rethrow_python_error();
@@ -217,8 +260,17 @@ Object& deref(void* handle) {
 void free_handle(void* handle) {
     if (handle == nullptr) return;
     --state().live_handles;
-    delete static_cast<Handle*>(handle);
+    auto* h = static_cast<Handle*>(handle);
+    // Held by a call in progress: freed when the call ends. A second
+    // release frees it at once, which the sanitizer then reports.
+    if (h->calls > 0 && !h->released) {
+        h->released = true;
+        return;
+    }
+    delete h;
 }
+
+void free_held_handle(Handle* handle) { delete handle; }
 
 void keep_unreleased(void* handle) {
     if (handle != nullptr) state().unreleased.push_back(handle);

@@ -74,6 +74,32 @@ PyObj py_none();
 void py_incref(PyObj object);
 void py_decref(PyObj object);
 
+// Python references that .NET objects hold are released as a runtime's
+// finalizer releases them: never in the middle of a .NET operation. The
+// Python code a release runs (a __del__, a weak reference's callback) may
+// call into .NET again, and would find the collection or object the
+// reference came from half changed (an item being replaced or erased, a
+// vector being cleared). A release made while a call into .NET is in
+// progress waits until the outermost call ends; one made outside every
+// call is made at once.
+void py_release(PyObj object);
+
+// Marks a call into .NET in progress for as long as it lives: every entry
+// point's body runs inside one. The end of the outermost releases the
+// Python references that waited for it.
+extern int g_calls_in_progress;
+extern bool g_releases_waiting;
+void end_of_calls();
+class CallScope {
+public:
+    CallScope() noexcept { ++g_calls_in_progress; }
+    ~CallScope() {
+        if (--g_calls_in_progress == 0 && g_releases_waiting) end_of_calls();
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+};
+
 // Strings.
 std::u16string utf8_to_u16(const std::string& text);
 std::string u16_to_utf8(const std::u16string& text);
@@ -123,6 +149,7 @@ R default_result() {
 template <typename F>
 auto guarded(const char* class_name, const char* method_name, F&& body) -> decltype(body()) {
     using R = decltype(body());
+    const CallScope scope;
     try {
         enter(class_name, method_name);
         return body();
@@ -156,6 +183,7 @@ bool is_assignable_to(const std::string& name, const std::string& target);
 template <typename F>
 auto protect(F&& body) -> decltype(body()) {
     using R = decltype(body());
+    const CallScope scope;
     try {
         return body();
     } catch (const DotNetException& e) {
@@ -201,8 +229,16 @@ public:
 struct Handle {
     std::shared_ptr<Object> object;
     bool is_struct;
+    // The calls in progress on the object through this handle, as a runtime
+    // keeps alive what a running method uses: Python code that runs inside
+    // a call (a stream's callback, a generator it reads) may release the
+    // handle it came by, which is then freed when the last of them ends
+    // (free_held_handle).
+    std::uint32_t calls = 0;
+    bool released = false;
 };
 void* new_handle(std::shared_ptr<Object> object, bool is_struct = false);
+void free_held_handle(Handle* handle);
 Object& deref(void* handle);  // raises System.NullReferenceException for null
 std::shared_ptr<Object> shared(void* handle);
 void free_handle(void* handle);
