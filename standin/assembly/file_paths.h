@@ -21,6 +21,31 @@ inline std::string file_path(const std::u16string& path) {
     return u16_to_utf8(path);
 }
 
+// The file that the path of a file URL names ("/tmp/a%20b.html"): its
+// percent escapes decoded, which may not spell NUL either.
+inline std::string file_path_of_url_path(const std::u16string& path) {
+    const std::string escaped = file_path(path);
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string decoded;
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        const bool escape = escaped[i] == '%' && i + 2 < escaped.size() && hex(escaped[i + 1]) >= 0 &&
+                            hex(escaped[i + 2]) >= 0;
+        if (escape) {
+            decoded += static_cast<char>(hex(escaped[i + 1]) * 16 + hex(escaped[i + 2]));
+            i += 2;
+        } else {
+            decoded += escaped[i];
+        }
+    }
+    if (decoded.find('\0') != std::string::npos) null_character_in_path();
+    return decoded;
+}
+
 // The file that a save's target names, given as text: a path (a relative
 // one counts from the working directory), or a file URL ("file:///tmp/a.html",
 // "file://localhost/tmp/a.html"), whose path is taken up to its query or
@@ -47,26 +72,7 @@ inline std::string saved_file_path(const std::u16string& target) {
     const std::size_t end = target.find_first_of(u"?#", slash);
     std::u16string path = target.substr(slash, end == std::u16string::npos ? end : end - slash);
     if (path.empty()) path = u"/";
-    const std::string escaped = file_path(path);
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    std::string decoded;
-    for (std::size_t i = 0; i < escaped.size(); ++i) {
-        const bool escape = escaped[i] == '%' && i + 2 < escaped.size() && hex(escaped[i + 1]) >= 0 &&
-                            hex(escaped[i + 2]) >= 0;
-        if (escape) {
-            decoded += static_cast<char>(hex(escaped[i + 1]) * 16 + hex(escaped[i + 2]));
-            i += 2;
-        } else {
-            decoded += escaped[i];
-        }
-    }
-    if (decoded.find('\0') != std::string::npos) null_character_in_path();
-    return decoded;
+    return file_path_of_url_path(path);
 }
 
 }  // namespace kxs::lib

@@ -548,7 +548,8 @@ private:
     }
     static ObjectRef answer_file(const Value& request, const ObjectRef& url) {
         const std::string path =
-            url ? kxs::lib::file_path(text_of(url->read("Pathname").value_or(Value::null()))) : "";
+            url ? kxs::lib::file_path_of_url_path(text_of(url->read("Pathname").value_or(Value::null())))
+                : "";
         struct stat info{};
         if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
             static_cast<std::size_t>(info.st_size) > kLargestFile)

@@ -471,6 +471,12 @@ class Network(NetCase):
             self.assertIs(False, missing.is_success)
             folder = network().send(net.RequestMessage("file://" + directory))
             self.assertIs(False, folder.is_success)
+            # The URL's path names the file with its escapes decoded.
+            spaced = os.path.join(directory, "a page.html")
+            os.rename(path, spaced)
+            escaped = network().send(net.RequestMessage("file://" + spaced.replace(" ", "%20")))
+            self.assertEqual(bytearray(b"<p>from a file</p>"), escaped.content.read_as_byte_array())
+            os.rename(spaced, path)
             # A path holding NUL names no other file: .NET refuses it.
             with self.assertRaises(RuntimeError) as caught:
                 network().send(net.RequestMessage("file://" + path + "\0.gone"))
