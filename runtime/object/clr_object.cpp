@@ -21,6 +21,11 @@ namespace {
 
 bool is_value_type(PyTypeObject* type) { return type->tp_dealloc == wrapClrStruct_tp_dealloc; }
 
+// How the handles of a wrapper of `type` are released.
+korvex::HandleForm handle_form_of(PyTypeObject* type) {
+    return is_value_type(type) ? korvex::HandleForm::kValue : korvex::HandleForm::kReference;
+}
+
 void dealloc(PyObject* self, bool value) {
     void* handle = clr_handle(self);
     clr_handle(self) = nullptr;
@@ -172,14 +177,11 @@ bool fn_conv_py_obj_to_clr_gen_handle(PyObject* object, VariantArg* out) {
 }
 
 void fn_release_handle_of(PyTypeObject* type, void* handle) {
-    korvex::release_handle(handle,
-                           is_value_type(type) ? korvex::HandleForm::kValue : korvex::HandleForm::kReference,
-                           reinterpret_cast<PyObject*>(type));
+    korvex::release_handle(handle, handle_form_of(type), reinterpret_cast<PyObject*>(type));
 }
 
 void korvex::release_replaced_handle_of(PyTypeObject* type, void* handle) {
-    release_replaced_handle(handle, is_value_type(type) ? HandleForm::kValue : HandleForm::kReference,
-                            reinterpret_cast<PyObject*>(type));
+    release_replaced_handle(handle, handle_form_of(type), reinterpret_cast<PyObject*>(type));
 }
 
 PyObject* fn_py_clr_type_generic_new(void* handle, PyTypeObject* type) {
