@@ -44,9 +44,12 @@ class ConstructedAgainInTheMiddle(HandleCase):
     Python code that runs inside the call; while the call runs, the replaced
     handle is still live; after it, as many handles are live as before."""
 
-    def live_during(self, seen):
-        """Records the live handles each time the row's Python code runs."""
-        seen.append(self.kx.live_handles())
+    def construct_again(self, seen, obj, *args):
+        """Re-initialises `obj`, recording how many more handles are live
+        after it: one, while the replaced handle waits beside the new one."""
+        before = self.kx.live_handles()
+        obj.__init__(*args)
+        seen.append(self.kx.live_handles() - before)
 
     def test_rows(self):
         for row in (self.self_of_the_call, self.an_argument, self.a_slice_item,
@@ -57,7 +60,7 @@ class ConstructedAgainInTheMiddle(HandleCase):
                 row(seen)
                 self.assertTrue(seen, "the row's Python code did not run inside the call")
                 # Every replaced handle waited for the end of the call...
-                self.assertTrue(all(live > before for live in seen), (before, seen))
+                self.assertEqual([1] * len(seen), seen)
                 # ... and was released then.
                 self.assertEqual(before, self.kx.live_handles())
 
@@ -66,8 +69,7 @@ class ConstructedAgainInTheMiddle(HandleCase):
         opts.add("old", 1)
 
         def again():
-            opts.__init__()
-            self.live_during(seen)
+            self.construct_again(seen, opts)
 
         opts.add("k", reading_class(again)("v"))
         # .NET was called on the object as constructed last.
@@ -79,8 +81,7 @@ class ConstructedAgainInTheMiddle(HandleCase):
         a, b = html.HTMLDocument(), doc_with_paragraphs(3)
 
         def again():
-            b.__init__()
-            self.live_during(seen)
+            self.construct_again(seen, b)
 
         result = a.evaluate("count(//p)", b, None, XPathResultType.ANY, reading_class(again)("x"))
         # The context node is the document as it was converted.
@@ -93,8 +94,7 @@ class ConstructedAgainInTheMiddle(HandleCase):
         doc = doc_with_paragraphs(2)
 
         def again():
-            doc.__init__()
-            self.live_during(seen)
+            self.construct_again(seen, doc)
 
         items[0:2] = [doc, reading_class(again)("y")]
         # The list holds the document as it was converted, and the text.
@@ -110,8 +110,7 @@ class ConstructedAgainInTheMiddle(HandleCase):
 
         class Bound:
             def __index__(bound):
-                doc.__init__()
-                self.live_during(seen)
+                self.construct_again(seen, doc)
                 return 0
 
         # The value converted before its bounds: the list's first item is
@@ -120,27 +119,11 @@ class ConstructedAgainInTheMiddle(HandleCase):
         del items, doc
 
     def the_object_of_a_callback(self, seen):
-        content = None
+        def first_read(buffer):
+            self.construct_again(seen, content, io.BytesIO(b"other"))
+            return fill(buffer, b"stream body")
 
-        class Body(io.RawIOBase):
-            def __init__(body, data):
-                super().__init__()
-                body.data = data
-
-            def readable(body):
-                return True
-
-            def readinto(body, buffer):
-                if content is not None and not seen:
-                    content.__init__(io.BytesIO(b"other"))
-                    self.live_during(seen)
-                view = memoryview(buffer)
-                n = min(len(view), len(body.data))
-                view[:n], body.data = body.data[:n], body.data[n:]
-                view.release()
-                return n
-
-        content = net.StreamContent(Body(b"stream body"))
+        content = net.StreamContent(FirstRead(first_read))
         # The read goes on over the stream of the content it started on.
         self.assertEqual("stream body", content.read_as_string())
         self.assertEqual("other", content.read_as_string())
@@ -164,11 +147,9 @@ class ConstructedAgainFromAnotherThread(HandleCase):
         def first_read(buffer):
             inside.set()
             self.assertTrue(done.wait(30))
-            with memoryview(buffer) as view:
-                view[:len(body)] = body
-            return len(body)
+            return fill(buffer, body)
 
-        content.__init__(Blocking(first_read))
+        content.__init__(FirstRead(first_read))
         thread = threading.Thread(target=other_thread)
         thread.start()
         try:
@@ -214,7 +195,14 @@ class ConstructedAgainFromAnotherThread(HandleCase):
         del content, opts
 
 
-class Blocking(io.RawIOBase):
+def fill(buffer, data):
+    """Writes `data` at the start of a read's buffer; its length."""
+    with memoryview(buffer) as view:
+        view[:len(data)] = data
+    return len(data)
+
+
+class FirstRead(io.RawIOBase):
     """A stream whose first read is `first_read(buffer)`, then empty."""
 
     def __init__(self, first_read):
