@@ -10,9 +10,17 @@ thread_local CallFrame* innermost = nullptr;
 CallFrame** innermost_slot() { return &innermost; }
 
 void CallInProgress::run_at_last_end() {
-    void (*fn)() = at_last_end_;
-    at_last_end_ = nullptr;
-    fn();
+    // What runs counts as a call in progress: the calls it makes end above
+    // zero, and what they leave to run at the last end is the next round of
+    // this loop, not a run nested inside this one. A call of another thread
+    // that is still open when a round ends runs what is left at its own end.
+    do {
+        void (*fn)() = at_last_end_;
+        at_last_end_ = nullptr;
+        ++open_;
+        fn();
+        --open_;
+    } while (open_ == 0 && at_last_end_ != nullptr);
 }
 
 }  // namespace korvex::host

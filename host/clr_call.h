@@ -46,7 +46,9 @@ public:
     CallInProgress& operator=(const CallInProgress&) = delete;
 
     static bool any() { return open_ != 0; }
-    // Has `fn` run once, when the last call in progress ends.
+    // Has `fn` run once, when the last call in progress ends. While it runs
+    // it counts as a call in progress itself; what it has run again (a
+    // release that defers another) runs after it, in the same loop.
     static void at_last_end(void (*fn)()) { at_last_end_ = fn; }
 
 private:

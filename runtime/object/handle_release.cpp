@@ -23,14 +23,13 @@ std::vector<Waiting>& waiting() {
     return *handles;
 }
 
+// One round: what waits so far. A release may run Python code that replaces
+// handles again; they wait for the next round, which CallInProgress runs
+// after this one, once no other call is in progress.
 void release_waiting() {
-    // A release may run Python code that replaces handles again: each round
-    // takes what waits so far, and what is added meanwhile is the next one's.
-    while (!waiting().empty()) {
-        std::vector<Waiting> round;
-        round.swap(waiting());
-        for (const Waiting& w : round) release_handle(w.handle, w.form, w.context);
-    }
+    std::vector<Waiting> round;
+    round.swap(waiting());
+    for (const Waiting& w : round) release_handle(w.handle, w.form, w.context);
 }
 
 }  // namespace

@@ -195,6 +195,80 @@ class ConstructedAgainFromAnotherThread(HandleCase):
         del content, opts
 
 
+class ALongChainOfReleases(HandleCase):
+    """The release of a waiting handle lets go of a stream whose __del__
+    re-initialises the next content, and so on down a long chain: each
+    release is one round of a loop at the end of the calls, not a release
+    nested in the one before, so the chain runs in a thread with a small
+    stack. An error the call ended with is the one its caller sees."""
+
+    LENGTH = 10000          # links: far beyond what 256 KiB holds nested
+    STACK = 256 * 1024
+
+    def run_chain(self, start):
+        """Builds the chain and runs `start(contents)` in a thread with a
+        small stack; what `start` returned or raised, and how many streams
+        were let go of."""
+        contents, outcome, let_go = [], [], []
+        length = self.LENGTH
+
+        class Link(io.RawIOBase):
+            def __init__(self, i):
+                super().__init__()
+                self.i = i
+
+            def readable(self):
+                return True
+
+            def __del__(self):
+                let_go.append(self.i)
+                if self.i + 1 < length:
+                    contents[self.i + 1].__init__(io.BytesIO())
+
+        def chain():
+            contents.extend(net.StreamContent(Link(i)) for i in range(length))
+            try:
+                outcome.append(start(contents))
+            except BaseException as error:  # noqa: B902 -- reported to the test
+                outcome.append(error)
+            finally:
+                del contents[:]
+
+        saved = threading.stack_size(self.STACK)
+        try:
+            thread = threading.Thread(target=chain)
+            thread.start()
+            thread.join()
+        finally:
+            threading.stack_size(saved)
+        return outcome, let_go
+
+    def test_a_second_init_starts_the_chain(self):
+        def start(contents):
+            contents[0].__init__(io.BytesIO(b"fresh"))
+            return contents[0].read_as_string()
+
+        outcome, let_go = self.run_chain(start)
+        self.assertEqual(["fresh"], outcome)
+        self.assertEqual(list(range(self.LENGTH)), let_go)
+
+    def test_a_call_that_fails_starts_the_chain(self):
+        def start(contents):
+            def read_and_fail(buffer):
+                contents[0].__init__(io.BytesIO())
+                raise ValueError("this stream reads nothing")
+
+            return net.StreamContent(FirstRead(read_and_fail)).read_as_string()
+
+        outcome, let_go = self.run_chain(start)
+        # The stream's error, as .NET raised it back: the releases after it
+        # neither replaced nor cleared it.
+        self.assertEqual(1, len(outcome))
+        self.assertIsInstance(outcome[0], RuntimeError)
+        self.assertIn("ValueError: this stream reads nothing", str(outcome[0]))
+        self.assertEqual(list(range(self.LENGTH)), let_go)
+
+
 def fill(buffer, data):
     """Writes `data` at the start of a read's buffer; its length."""
     with memoryview(buffer) as view:
