@@ -6,6 +6,7 @@
 
 #include "object/descriptors.h"
 #include "support/errors.h"
+#include "support/gathered_items.h"
 #include "clr_call.h"
 #include "exchange_host.h"
 #include "object/wrapped_arg.h"
@@ -548,8 +549,11 @@ auto resolve(const Member& member, const Arguments& args, Call call, Fail fail)
         if (parse(o, frame) > 0) return call(o, frame);
         return fail();
     }
-    PyRef messages(PyList_New(static_cast<Py_ssize_t>(member.count)));
-    if (!messages) return fail();
+    // The messages are made as the overloads are tried again, which runs
+    // Python code (converters, the interpreter's parse): their list is made
+    // after the last of them.
+    GatheredItems messages;
+    if (!messages.reserve(static_cast<Py_ssize_t>(member.count))) return fail();
     for (std::size_t i = 0; i < member.count; ++i) {
         const Overload& o = member.overloads[i];
         const Refusal& r = refusals[i];
@@ -582,10 +586,10 @@ auto resolve(const Member& member, const Arguments& args, Call call, Fail fail)
                 break;
             }
         }
-        if (text == nullptr) return fail();
-        PyList_SET_ITEM(messages.get(), static_cast<Py_ssize_t>(i), text);
+        if (!messages.take(text)) return fail();
     }
-    PyErr_SetObject(PyExc_TypeError, messages.get());
+    PyRef list(messages.list());
+    if (list) PyErr_SetObject(PyExc_TypeError, list.get());
     return fail();
 }
 

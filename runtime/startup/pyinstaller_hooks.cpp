@@ -1,6 +1,7 @@
 #include "startup/pyinstaller_hooks.h"
 
 #include "support/errors.h"
+#include "support/gathered_items.h"
 #include "support/identifiers.h"
 #include "support/py_ref.h"
 
@@ -28,16 +29,14 @@ PyObject* fn_get_pyinstaller_hook_dirs(PyModuleDef* definition, const char* cons
     PyRef folder_name(PyUnicode_FromString(folder));
     if (!folder_name) return nullptr;
 
-    PyRef list(PyList_New(count + 1));
-    if (!list) return nullptr;
-    PyObject* first = PyObject_CallFunction(join.get(), "(OO)", base.get(), folder_name.get());
-    if (first == nullptr) return nullptr;
-    PyList_SET_ITEM(list.get(), 0, first);
-    for (int i = 0; i < count; ++i) {
-        PyObject* entry =
-            PyObject_CallFunction(join.get(), "(OsO)", base.get(), names[i], folder_name.get());
-        if (entry == nullptr) return nullptr;
-        PyList_SET_ITEM(list.get(), i + 1, entry);
-    }
-    return list.release();
+    // os.path.join is Python code: the list is made after the last path.
+    korvex::GatheredItems paths;
+    if (!paths.reserve(count + 1) ||
+        !paths.take(PyObject_CallFunction(join.get(), "(OO)", base.get(), folder_name.get())))
+        return nullptr;
+    for (int i = 0; i < count; ++i)
+        if (!paths.take(PyObject_CallFunction(join.get(), "(OsO)", base.get(), names[i],
+                                              folder_name.get())))
+            return nullptr;
+    return paths.list();
 }

@@ -7,6 +7,7 @@
 #include "wrappers/enumerable_wrappers.h"
 #include "wrappers/element.h"
 #include "support/errors.h"
+#include "support/gathered_items.h"
 #include "support/messages.h"
 #include "support/py_ref.h"
 #include "marshal/scalar_convert.h"
@@ -108,31 +109,25 @@ PyObject* fetch(const ListShape& s, void* fn, PyObject* self, Py_ssize_t k) {
     return generic::to_python(e, out.cell, s.get_item_nocheck.name);
 }
 
-// Items start, start + step, ... (n of them) into slots 0 .. n-1 of `list`,
-// each also into the `copies - 1` repetitions after them.
-bool read_indexed(const ListShape& s, PyObject* self, PyObject* list, Py_ssize_t n,
-                  Py_ssize_t start, Py_ssize_t step, Py_ssize_t copies) {
+// Items start, start + step, ... (n of them) after what `items` holds. A
+// conversion, or a callback that .NET makes, may run Python code: the list
+// they go into is made after the last of them.
+bool read_indexed(const ListShape& s, PyObject* self, GatheredItems& items, Py_ssize_t n,
+                  Py_ssize_t start, Py_ssize_t step) {
     void* const fn = s.get_item_nocheck.slot();
-    for (Py_ssize_t i = 0; i < n; ++i) {
-        PyObject* item = fetch(s, fn, self, start + i * step);
-        if (item == nullptr) return false;
-        for (Py_ssize_t r = 1; r < copies; ++r) {
-            Py_INCREF(item);
-            PyList_SET_ITEM(list, i + r * n, item);
-        }
-        PyList_SET_ITEM(list, i, item);
-    }
+    for (Py_ssize_t i = 0; i < n; ++i)
+        if (!items.take(fetch(s, fn, self, start + i * step))) return false;
     return true;
 }
 
 // A collection has no indexer: it is read through its own iterator (its
-// tp_iter), which must yield exactly the n items its length announced.
-// They go into slots 0 .. n-1 of `list` and their `copies - 1` repetitions
-// (none is stored for copies < 1). An enumeration that ends early fails with
-// its own error, or with the "modified" one when it left none or when
-// `modified_wins` (one that must reach the caller at once stands even then).
-bool read_iterated(PyObject* iterator, PyObject* list, Py_ssize_t n, Py_ssize_t copies,
-                   bool modified_wins) {
+// tp_iter, which a Python subclass may define), which must yield exactly the
+// n items its length announced. They go after what `items` holds (null: they
+// are read and checked, and none is kept). An enumeration that ends early
+// fails with its own error, or with the "modified" one when it left none or
+// when `modified_wins` (one that must reach the caller at once stands even
+// then).
+bool read_iterated(PyObject* iterator, GatheredItems* items, Py_ssize_t n, bool modified_wins) {
     Py_ssize_t taken = 0;
     while (PyObject* item = PyIter_Next(iterator)) {
         if (taken >= n) {
@@ -140,15 +135,10 @@ bool read_iterated(PyObject* iterator, PyObject* list, Py_ssize_t n, Py_ssize_t 
             collection_modified();
             return false;
         }
-        if (copies < 1) {
+        if (items == nullptr)
             Py_DECREF(item);
-        } else {
-            for (Py_ssize_t r = 1; r < copies; ++r) {
-                Py_INCREF(item);
-                PyList_SET_ITEM(list, taken + r * n, item);
-            }
-            PyList_SET_ITEM(list, taken, item);
-        }
+        else if (!items->take(item))
+            return false;
         ++taken;
     }
     if (taken < n) {
@@ -166,13 +156,12 @@ PyObject* own_iterator(PyObject* self) {
     return iterator;
 }
 
-// The n own items into `list`, each also into `copies - 1` repetitions;
-// false with an exception (the slots filled so far belong to the list).
-bool read_own(const ListShape& s, PyObject* self, PyObject* list, Py_ssize_t n,
-              Py_ssize_t copies, bool concatenating) {
-    if (s.access == ItemAccess::kByIndex) return read_indexed(s, self, list, n, 0, 1, copies);
+// The n own items after what `items` holds; false with an exception.
+bool read_own(const ListShape& s, PyObject* self, GatheredItems& items, Py_ssize_t n,
+              bool concatenating) {
+    if (s.access == ItemAccess::kByIndex) return read_indexed(s, self, items, n, 0, 1);
     PyRef iterator(own_iterator(self));
-    return iterator && read_iterated(iterator.get(), list, n, copies,
+    return iterator && read_iterated(iterator.get(), &items, n,
                                      concatenating && s.access == ItemAccess::kEnumerating);
 }
 
@@ -184,21 +173,19 @@ PyRef frozen_items(PyObject* tuple_or_list) {
 }
 
 // A tuple of the items of `other`, read completely before anything is
-// written: by index for a sized sequence, else by iteration. A tuple, since
-// the conversions that follow may run Python code, which can reach what
-// the call made (through the collector's referrers) but change no tuple.
+// written: by index for a sized sequence (the tuple is made after the last
+// __getitem__), else by iteration. A tuple, since the conversions that
+// follow may run Python code, which can reach what the call made (through
+// the collector's referrers) but change no tuple.
 PyRef snapshot_of(PyObject* other) {
     if (sized_sequence(other)) {
         const Py_ssize_t size = PySequence_Size(other);
         if (size < 0) return PyRef();
-        PyRef tuple(PyTuple_New(size));
-        if (!tuple) return PyRef();
-        for (Py_ssize_t j = 0; j < size; ++j) {
-            PyObject* item = PySequence_GetItem(other, j);
-            if (item == nullptr) return PyRef();
-            PyTuple_SET_ITEM(tuple.get(), j, item);
-        }
-        return tuple;
+        GatheredItems items;
+        if (!items.reserve(size)) return PyRef();
+        for (Py_ssize_t j = 0; j < size; ++j)
+            if (!items.take(PySequence_GetItem(other, j))) return PyRef();
+        return PyRef(items.tuple());
     }
     return PyRef(PySequence_Tuple(other));
 }
@@ -231,21 +218,16 @@ bool classify(PyObject* other, Operand& operand) {
     return true;
 }
 
-bool append_operand(PyObject* result, Py_ssize_t n, PyObject* other, const Operand& operand) {
+// The operand's items after the own ones in `items`.
+bool append_operand(GatheredItems& items, PyObject* other, const Operand& operand) {
     if (operand.items) {
-        for (Py_ssize_t j = 0; j < operand.size; ++j) {
-            PyObject* item = PyTuple_GET_ITEM(operand.items.get(), j);
-            Py_INCREF(item);
-            PyList_SET_ITEM(result, n + j, item);
-        }
+        for (Py_ssize_t j = 0; j < operand.size; ++j)
+            if (!items.add(PyTuple_GET_ITEM(operand.items.get(), j))) return false;
         return true;
     }
     if (operand.sized) {
-        for (Py_ssize_t j = 0; j < operand.size; ++j) {
-            PyObject* item = PySequence_GetItem(other, j);
-            if (item == nullptr) return false;
-            PyList_SET_ITEM(result, n + j, item);
-        }
+        for (Py_ssize_t j = 0; j < operand.size; ++j)
+            if (!items.take(PySequence_GetItem(other, j))) return false;
         return true;
     }
     PyRef iterator(PyObject_GetIter(other));
@@ -254,8 +236,12 @@ bool append_operand(PyObject* result, Py_ssize_t n, PyObject* other, const Opera
         return false;
     }
     for (Py_ssize_t done = 1; PyObject* next = PyIter_Next(iterator.get()); ++done) {
-        PyRef item(next);
-        if (PyList_Append(result, item.get()) < 0 || !signals_ok(done)) return false;
+        if (items.size() == kMaxListSize) {
+            Py_DECREF(next);
+            PyErr_NoMemory();
+            return false;
+        }
+        if (!items.take(next) || !signals_ok(done)) return false;
     }
     return !PyErr_Occurred();
 }
@@ -470,11 +456,11 @@ PyObject* concat(const ListShape& s, PyObject* self, PyObject* other) {
     const Py_ssize_t n = length(s, self);
     if (n < 0) return nullptr;
     if (operand.size > kMaxListSize - n) return PyErr_NoMemory();
-    PyRef result(PyList_New(n + operand.size));
-    if (!result || !read_own(s, self, result.get(), n, 1, true) ||
-        !append_operand(result.get(), n, other, operand))
+    GatheredItems items;
+    if (!items.reserve(n + operand.size) || !read_own(s, self, items, n, true) ||
+        !append_operand(items, other, operand))
         return nullptr;
-    return result.release();
+    return items.list();
 }
 
 PyObject* repeat(const ListShape& s, PyObject* self, Py_ssize_t count) {
@@ -482,18 +468,17 @@ PyObject* repeat(const ListShape& s, PyObject* self, Py_ssize_t count) {
     const Py_ssize_t n = length(s, self);
     if (n < 0) return nullptr;
     if (n > 0 && copies > kMaxListSize / n) return PyErr_NoMemory();
+    GatheredItems items;
     if (s.access == ItemAccess::kEnumerating) {
         PyRef iterator(own_iterator(self));
-        if (!iterator) return nullptr;
-        PyRef result(PyList_New(n * copies));
-        if (!result || !read_iterated(iterator.get(), result.get(), n, copies, false))
+        if (!iterator || !items.reserve(copies > 0 ? n : 0) ||
+            !read_iterated(iterator.get(), copies > 0 ? &items : nullptr, n, false))
             return nullptr;
-        return result.release();
+        return items.list(copies);
     }
-    PyRef result(PyList_New(n * copies));
-    if (!result) return nullptr;
-    if (n * copies > 0 && !read_own(s, self, result.get(), n, copies, false)) return nullptr;
-    return result.release();
+    if (n * copies > 0 && (!items.reserve(n) || !read_own(s, self, items, n, false)))
+        return nullptr;
+    return items.list(copies);
 }
 
 PyObject* copy(const ListShape& s, PyObject* self) { return repeat(s, self, 1); }
@@ -601,9 +586,10 @@ PyObject* subscript(const ListShape& s, PyObject* self, PyObject* key) {
     Py_ssize_t start;
     const Py_ssize_t count = slice.adjust(n, start);
     if (count < 1) return PyList_New(0);
-    PyRef result(PyList_New(count));
-    if (!result || !read_indexed(s, self, result.get(), count, start, slice.step, 1)) return nullptr;
-    return result.release();
+    GatheredItems items;
+    if (!items.reserve(count) || !read_indexed(s, self, items, count, start, slice.step))
+        return nullptr;
+    return items.list();
 }
 
 int assign_subscript(const ListShape& s, PyObject* self, PyObject* key, PyObject* value) {

@@ -121,6 +121,7 @@ ORACLE = [
 EMPTY_ORACLE = [
     ("len", len, ALL),
     ("repeat", lambda x: x * 3, ALL),
+    ("repeat as often as any list could be long", lambda x: x * sys.maxsize, ALL),
     ("slice", lambda x: x[::-1], INDEXED),
     ("item", lambda x: x[0], INDEXED),
     ("pop", lambda x: x.pop(), MUTABLE),
