@@ -8,7 +8,9 @@ error, with nothing left pending and no handle left over."""
 import contextlib
 import datetime as dt
 import functools
+import os
 import struct
+import subprocess
 import sys
 import unittest
 
@@ -205,7 +207,7 @@ def document_at_a_reused_address():
     document, makes floats until one lands at its address (where the
     allocator hands the address out again, as CPython's own does), and asks
     SVGTransformList about that float (refused too); what each call raised,
-    and whether the float's refusal names the float."""
+    whether the float landed there and whether its refusal names the float."""
     reached = []
     doc = html.HTMLDocument()
     try:
@@ -220,11 +222,12 @@ def document_at_a_reused_address():
         if id(f) == address:
             break
         floats.append(f)
+    landed = id(f) == address
     try:
         SVGTransformList(f)
     except TypeError as e:
         refused = "can't build IEnumerable value from 'float'" in e.args[0]
-        reached.append(("transforms", type(e), refused))
+        reached.append(("transforms", type(e), landed, refused))
     return reached
 
 
@@ -238,7 +241,35 @@ class OverloadAnswers(HandleCase):
         Stranger.nested = None
         super().tearDown()
 
-    def test_nested_calls_while_the_messages_are_made(self):
+    def nested_in_the_messages(self, nested):
+        """Runs `nested` inside each read of a Stranger's __class__ while
+        html.HTMLDocument(Stranger(), 5) makes its failure messages; the
+        outer call fails as it does alone. What .NET was asked in each run,
+        and what `nested` returned."""
+        with self.assertRaises(TypeError) as caught:
+            html.HTMLDocument(Stranger(), 5)
+        ordinary = caught.exception.args
+        runs = []
+
+        def each_read():
+            self.kx.clear_calls()
+            outcome = nested()
+            runs.append((self.kx.calls("btp_IsAssignable"), outcome))
+
+        Stranger.nested = each_read
+        with self.assertRaises(TypeError) as caught:
+            html.HTMLDocument(Stranger(), 5)
+        Stranger.nested = None
+        self.assertEqual(ordinary, caught.exception.args)
+        self.assertTrue(runs)
+        self.assertFalse(error_left_pending())
+        # The nested calls made their one document; neither list was made,
+        # nor the outer document.
+        self.assertEqual(["ctor_000_HTMLDocument()"],
+                         [c.split(".")[-1] for c in self.kx.calls("ctor_")])
+        return runs
+
+    def test_the_answers_of_the_outer_call(self):
         def refused_twice():
             doc = html.HTMLDocument()
             for _ in range(2):
@@ -247,44 +278,35 @@ class OverloadAnswers(HandleCase):
                 except TypeError:
                     pass
 
-        with self.assertRaises(TypeError) as caught:
-            html.HTMLDocument(Stranger(), 5)
-        ordinary = caught.exception.args
         self.kx.clear_calls()
         refused_twice()
         alone = self.kx.calls("btp_IsAssignable")
         self.assertTrue(alone)
-        for name, nested, check in [
-                # The nested calls ask .NET as they do when made alone: they
-                # find no answer of the outer call's.
-                ("answers of the outer call", refused_twice,
-                 lambda asked, outcome: self.assertEqual(alone, asked)),
-                # A float at the address of a document that a nested call
-                # asked about is no wrapper: its bytes never reach .NET.
-                ("an address reused", document_at_a_reused_address,
-                 lambda asked, outcome: self.assertEqual(
-                     [("strings", TypeError), ("transforms", TypeError, True)], outcome))]:
-            with self.subTest(name):
-                runs = []
+        # The nested calls ask .NET as they do when made alone: they find no
+        # answer of the outer call's.
+        for asked, _ in self.nested_in_the_messages(refused_twice):
+            self.assertEqual(alone, asked)
 
-                def each_read():
-                    self.kx.clear_calls()
-                    outcome = nested()
-                    runs.append((self.kx.calls("btp_IsAssignable"), outcome))
-
-                Stranger.nested = each_read
-                with self.assertRaises(TypeError) as caught:
-                    html.HTMLDocument(Stranger(), 5)
-                Stranger.nested = None
-                self.assertEqual(ordinary, caught.exception.args)
-                self.assertTrue(runs)
-                for asked, outcome in runs:
-                    check(asked, outcome)
-                self.assertFalse(error_left_pending())
-                # The nested calls made their one document; neither list
-                # was made, nor the outer document.
-                self.assertEqual(["ctor_000_HTMLDocument()"],
-                                 [c.split(".")[-1] for c in self.kx.calls("ctor_")])
+    def test_an_address_reused(self):
+        # The row needs an allocator that hands a freed object's address to
+        # the next object of its size, as CPython's own does. The sanitizer
+        # build runs the suites on the C library's allocator, so that the
+        # sanitizer sees each freed object, and holds freed memory back from
+        # reuse: there the row runs in an interpreter of its own on
+        # CPython's allocator.
+        if os.environ.get("PYTHONMALLOC", "pymalloc") not in ("pymalloc", "pymalloc_debug"):
+            env = dict(os.environ, PYTHONMALLOC="pymalloc")
+            row = "%s.%s.%s" % (__name__, type(self).__name__, self._testMethodName)
+            proc = subprocess.run([sys.executable, "-m", "unittest", row], env=env,
+                                  cwd=os.path.dirname(os.path.abspath(__file__)),
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            self.assertEqual(0, proc.returncode, proc.stdout.decode(errors="replace"))
+            return
+        # A float at the address of a document that a nested call asked
+        # about is no wrapper: its bytes never reach .NET.
+        for _, outcome in self.nested_in_the_messages(document_at_a_reused_address):
+            self.assertEqual([("strings", TypeError), ("transforms", TypeError, True, True)],
+                             outcome)
 
 
 PRELUDE = """
