@@ -224,6 +224,11 @@ struct Argument {
 // The "O&" converter: 1 with `out` filled, 0 with TypeError (or the
 // validity check's error) set.
 int convert_argument(const Argument& a, PyObject* object, PyGenericArg* out);
+// The same rule for overload resolution (GenericRule, `argument` an
+// Argument), and the text of its refusal.
+int quiet_argument(PyObject* object, PyGenericArg* out, const void* argument,
+                   AssignableAnswers& answers);
+PyObject* argument_refusal(PyObject* object, const void* argument);
 
 // ---------------------------------------------------------------------------
 // Type objects and the module.

@@ -528,10 +528,10 @@ auto resolve(const Member& member, const Arguments& args, Call call, Fail fail)
             return fail();
         }
     }
-    // The wrapped kinds' converters that run from here on (the
-    // interpreter's parse included) reuse .NET's answers of the quiet pass.
-    // Other converters that take wrappers (streams, the built-in
-    // interfaces) ask .NET themselves: no answers reach them.
+    // The converters that run from here on (the interpreter's parse
+    // included) reuse .NET's answers of the quiet pass: every kind whose
+    // converter asks .NET about a wrapper (the wrapped types, streams, the
+    // generic kinds) has a quiet rule that takes them.
     ParserArguments parser;
     bool parser_made = false;
     auto parse = [&](const Overload& o, Frame& frame) {

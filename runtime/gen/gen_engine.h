@@ -52,10 +52,13 @@ struct ArgKind {
     // Python owner (a by-reference parameter's list); 0, or -1 with an
     // exception set. Null: nothing to hand over.
     int (*finish)(void* cell) = nullptr;
-    // For kinds whose converter is the rule of wrapped types (data: the
-    // WrappedType): that rule without raising for a refusal, with .NET's
-    // answers of the call. 1: converted; 0: refused, no exception; -1: failed
-    // with an exception set. Null: overload resolution runs the converter.
+    // For kinds whose converter asks .NET whether a wrapper is assignable
+    // (the wrapped types, data: the WrappedType; streams; the generic kinds,
+    // data: the GenericRule): the converter's rule without raising for a
+    // refusal, with .NET's answers of the call, so that each question is
+    // asked once per call. 1: converted; 0: refused, no exception; -1:
+    // failed with an exception set. Null: overload resolution runs the
+    // converter.
     int (*quiet)(PyObject* object, void* cell, const void* data, AssignableAnswers& answers) = nullptr;
     // The text with which the converter refuses `object` (kinds with `quiet`).
     PyObject* (*refusal)(PyObject* object, const void* data) = nullptr;

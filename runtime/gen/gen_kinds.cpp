@@ -12,6 +12,7 @@
 #include "object/markers.h"
 #include "object/sibling_converters.h"
 #include "support/messages.h"
+#include "wrappers/stream_wrapper.h"
 
 namespace korvex::gen {
 namespace {
@@ -75,6 +76,28 @@ bool interface_precheck(PyObject* o, const void*) {
 }
 
 bool value_precheck(PyObject* o, const void*) { return can_carry_markers(Py_TYPE(o)); }
+
+// The generic kinds and streams ask .NET about wrappers in converters of
+// their own, which take the answers of the call here.
+int quiet_generic_arg(PyObject* o, void* cell, const void* data, AssignableAnswers& answers) {
+    const GenericRule& rule = *static_cast<const GenericRule*>(data);
+    return rule.quiet(o, static_cast<PyGenericArg*>(cell), rule.argument, answers);
+}
+
+int quiet_filled_arg(PyObject* o, void* cell, const void* data, AssignableAnswers& answers) {
+    return writable_destination(o) ? quiet_generic_arg(o, cell, data, answers) : -1;
+}
+
+PyObject* generic_refusal(PyObject* o, const void* data) {
+    const GenericRule& rule = *static_cast<const GenericRule*>(data);
+    return rule.refusal(o, rule.argument);
+}
+
+int quiet_stream_arg(PyObject* o, void* cell, const void*, AssignableAnswers& answers) {
+    return quiet_stream(o, static_cast<VariantArg*>(cell), answers);
+}
+
+PyObject* stream_refusal_text(PyObject* o, const void*) { return stream_refusal(o); }
 
 bool enum_precheck(PyObject* o, const void* data) {
     PyObject* cls = *static_cast<const EnumSpec*>(data)->class_ref;
@@ -152,7 +175,12 @@ const ArgKind kInterfaceArg = {cell_size<VariantArg>(), 0, nullptr, nullptr, int
 const ArgKind kValueArg = {cell_size<VariantArg>(), 0, nullptr, nullptr, value_precheck, nullptr,
                            quiet_value_arg, wrapped_refusal};
 const ArgKind kEnumArg = {cell_size<std::int32_t>(), 0, nullptr, nullptr, enum_precheck};
-const ArgKind kGenericArg = {cell_size<PyGenericArg>(), 0, reset_generic, release_generic, nullptr};
+const ArgKind kGenericArg = {cell_size<PyGenericArg>(), 0, reset_generic, release_generic, nullptr,
+                             nullptr, quiet_generic_arg, generic_refusal};
+const ArgKind kFilledGenericArg = {cell_size<PyGenericArg>(), 0, reset_generic, release_generic,
+                                   nullptr, nullptr, quiet_filled_arg, generic_refusal};
+const ArgKind kStreamArg = {cell_size<VariantArg>(), 0, reset_variant, nullptr, nullptr, nullptr,
+                            quiet_stream_arg, stream_refusal_text};
 const ArgKind kByRefObject = {cell_size<ByRefObject>(), 0, reset_byref, release_byref, is_list,
                               finish_byref};
 

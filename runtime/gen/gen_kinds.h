@@ -60,7 +60,11 @@ extern const ArgKind kClassArg;      // wrapped classes: a handle
 extern const ArgKind kInterfaceArg;  // wrapped interfaces: a VariantArg
 extern const ArgKind kValueArg;      // wrapped value types: a VariantArg
 extern const ArgKind kEnumArg;       // enumerations: an int32 (precheck data: the EnumSpec)
-extern const ArgKind kGenericArg;    // generic collections: a PyGenericArg (gen/generic_arg.h)
+// Generic collections: a PyGenericArg (data: the GenericRule, gen/generic_arg.h).
+extern const ArgKind kGenericArg;
+extern const ArgKind kFilledGenericArg;  // the same for a `filled T[]` (filled_arg)
+// .NET streams and Python file objects (wrappers/stream_wrapper.h): a VariantArg.
+extern const ArgKind kStreamArg;
 
 extern const ArgKind kByRefObject;   // ref Object: a ByRefObject
 
@@ -70,6 +74,7 @@ extern const ArgKind kByRefObject;   // ref Object: a ByRefObject
 // refused with the array converter's TypeError, since the result would go
 // nowhere.
 bool writable_destination(PyObject* object);  // false with an exception set
+// The converter of kFilledGenericArg; its quiet rule makes the same test first.
 template <int (*Array)(PyObject*, PyGenericArg*)>
 int filled_arg(PyObject* object, PyGenericArg* cell) {
     return writable_destination(object) ? Array(object, cell) : 0;

@@ -8,6 +8,8 @@
 
 namespace korvex {
 
+class AssignableAnswers;
+
 // What a generic argument converter (bndPygn_conv_py_to_clr_<kind>_<H>)
 // fills: the VariantArg that .NET receives, first, and a temporary object
 // the converter made for the call (a one-element tuple standing for a lone
@@ -17,6 +19,18 @@ namespace korvex {
 struct PyGenericArg {
     VariantArg arg;
     PyObject* keep;
+};
+
+// The data of a generic parameter in generated code (ArgKind::quiet and
+// ArgKind::refusal read it): its converter's rule with the answers of the
+// call, which refuses without raising (1 converted, 0 refused, -1 failed
+// with an exception set), and the text of that refusal. `argument` is the
+// converter's own description.
+struct GenericRule {
+    int (*quiet)(PyObject* object, PyGenericArg* cell, const void* argument,
+                 AssignableAnswers& answers);
+    PyObject* (*refusal)(PyObject* object, const void* argument);
+    const void* argument;
 };
 
 // Scope-bound holder of one PyGenericArg.

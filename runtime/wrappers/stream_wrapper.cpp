@@ -462,11 +462,6 @@ PyTypeObject make_stream_type() {
     return type;
 }
 
-int refuse(PyObject* object) {
-    PyErr_Format(PyExc_TypeError, msg::kCantBuildStream, Py_TYPE(object)->tp_name);
-    return 0;
-}
-
 // 1 or 0 as isinstance(object, module.name); -1 with an exception.
 int instance_of(PyObject* object, const char* module, PyObject* name) {
     PyRef type(PyShImport_ImportType(module, name));
@@ -474,15 +469,13 @@ int instance_of(PyObject* object, const char* module, PyObject* name) {
     return PyObject_IsInstance(object, type.get());
 }
 
-}  // namespace
-
-PyTypeObject bndPye_tyds_StreamWrapper = make_stream_type();
-
-int bndPye_conv_py_to_clr_stream(PyObject* object, VariantArg* out) {
-    switch (convert_wrapped(wrapped_param(kCasts), object, out)) {
+// The rule of Stream parameters: 1 converted, 0 refused (no exception), -1
+// failed with an exception set. Null `answers`: none are kept.
+int stream_outcome(PyObject* object, VariantArg* out, AssignableAnswers* answers) {
+    switch (convert_wrapped(wrapped_param(kCasts), object, out, answers)) {
         case Wrapped::kConverted: return 1;
-        case Wrapped::kFailed: return 0;
-        case Wrapped::kRefused: return refuse(object);
+        case Wrapped::kFailed: return -1;
+        case Wrapped::kRefused: return 0;
         case Wrapped::kNotAWrapper: break;
     }
     struct FileType {
@@ -494,11 +487,30 @@ int bndPye_conv_py_to_clr_stream(PyObject* object, VariantArg* out) {
                                    {"korvex.velbase", PyBndIdTypeName_BytesAsStream}};
     for (const FileType& file_type : file_types) {
         const int is = instance_of(object, file_type.module, file_type.name);
-        if (is < 0) return 0;
+        if (is < 0) return -1;
         if (is == 1) {
             *out = {kHandlePyObject, object};
             return 1;
         }
     }
-    return refuse(object);
+    return 0;
+}
+
+}  // namespace
+
+PyTypeObject bndPye_tyds_StreamWrapper = make_stream_type();
+
+int bndPye_conv_py_to_clr_stream(PyObject* object, VariantArg* out) {
+    const int converted = stream_outcome(object, out, nullptr);
+    if (converted == 0)
+        PyErr_Format(PyExc_TypeError, msg::kCantBuildStream, Py_TYPE(object)->tp_name);
+    return converted > 0 ? 1 : 0;
+}
+
+int korvex::quiet_stream(PyObject* object, VariantArg* out, AssignableAnswers& answers) {
+    return stream_outcome(object, out, &answers);
+}
+
+PyObject* korvex::stream_refusal(PyObject* object) {
+    return PyUnicode_FromFormat(msg::kCantBuildStream, Py_TYPE(object)->tp_name);
 }

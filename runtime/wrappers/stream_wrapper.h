@@ -38,3 +38,12 @@ PyObject* bndPye_bltp_stream_iternext(PyObject* self);
 // None), or kind 2 with a Python file object (io.RawIOBase,
 // io.BufferedIOBase, korvex.velbase.BytesAsStream) passed as itself.
 int bndPye_conv_py_to_clr_stream(PyObject* object, VariantArg* out);
+
+namespace korvex {
+class AssignableAnswers;
+// The same rule for overload resolution, with the answers of the call: 1
+// converted, 0 refused without an exception, -1 failed with one set; and
+// the text of that refusal.
+int quiet_stream(PyObject* object, VariantArg* out, AssignableAnswers& answers);
+PyObject* stream_refusal(PyObject* object);
+}  // namespace korvex

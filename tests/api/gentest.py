@@ -214,6 +214,12 @@
              "static SegmentIterable(items: IEnumerable<SVGPathSeg>) -> Void",
              "static Pick(items: Single[]) -> Int32",
              "static Pick(text: String) -> Int32",
+             # Overloads that each refuse a wrapper of another type, two by
+             # two on one kind: .NET is asked once per kind.
+             "static Either(items: IList<String>, count: Int32) -> Int32",
+             "static Either(items: IList<String>, count: Int64) -> Int32",
+             "static Either(source: Stream, count: Int32) -> Int32",
+             "static Either(source: Stream, count: Int64) -> Int32",
              "static StringArray() -> String[]",
              "static SingleArray() -> Single[]",
              "static StringIList() -> IList<String>",

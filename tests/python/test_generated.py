@@ -335,6 +335,20 @@ class OverloadQuestions(HandleCase):
         self.assertEqual(14, len(set(self.asked())))
         del foreign
 
+    def test_streams_and_generic_kinds_are_asked_once_per_call_too(self):
+        doc = korvex.html.HTMLDocument()
+        refused = (["can't build IList value from 'korvex.html.HTMLDocument'"] * 2 +
+                   ["can't build Stream from 'korvex.html.HTMLDocument'"] * 2)
+        for _ in range(2):  # nothing is kept from one call to the next
+            self.kx.clear_calls()
+            with self.assertRaises(TypeError) as caught:
+                g.Bags.either(doc, 5)
+            self.assertEqual((refused,), caught.exception.args)
+            # Each of the two kinds asked once, for two overloads each.
+            self.assertEqual(["Korvex.Quibex.Generic.SiApiCntList_CBE911FC.btp_IsAssignable",
+                              "Korvex.Quibex.Interop.SiApiStream.btp_IsAssignable"], self.asked())
+        del doc
+
     def test_the_failure_list_of_refused_wrappers(self):
         other = g.WidgetList()
         refused = "can't build %s value from '_korvex_gentest.WidgetList'"

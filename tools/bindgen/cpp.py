@@ -100,9 +100,11 @@ def generic_arg_form(kind):
     takes only what .NET can write into before the array's converter."""
     element, gkind = kind.generic
     converter = "bndPygn_conv_py_to_clr_%s_%s" % (gkind, element.tag)
+    rule = "&bndPygn_rule_%s_%s" % (gkind, element.tag)
     if getattr(kind, "filled", False):
-        converter = "korvex::gen::filled_arg<&%s>" % converter
-    return ("&korvex::gen::kGenericArg", converter, "nullptr", "korvex::VariantArg", "ptr")
+        return ("&korvex::gen::kFilledGenericArg", "korvex::gen::filled_arg<&%s>" % converter, rule,
+                "korvex::VariantArg", "ptr")
+    return ("&korvex::gen::kGenericArg", converter, rule, "korvex::VariantArg", "ptr")
 
 
 def generic_result_parts(kind):

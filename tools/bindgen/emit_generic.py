@@ -185,6 +185,7 @@ def header(table):
             if e.has(kind, "C"):
                 out.append("int %s(PyObject* object, korvex::PyGenericArg* out);\n"
                            % gx.converter_symbol(kind, t))
+                out.append("extern const korvex::GenericRule %s;\n" % gx.rule_symbol(kind, t))
             if kind == "iterable":
                 out.append("PyObject* %s(PyObject* self);\n" % gx.iter_symbol(t))
             for name, result, params, _ in _exports(kind, e):
@@ -262,7 +263,9 @@ def _argument(kind, e, variant):
 def _converter(kind, e, namespace):
     return ("int %s(PyObject* object, korvex::PyGenericArg* out) {\n"
             "    return gn::convert_argument(%s::kArgument, object, out);\n}\n"
-            % (gx.converter_symbol(kind, e.tag), namespace))
+            "const korvex::GenericRule %s = {&gn::quiet_argument, &gn::argument_refusal, "
+            "&%s::kArgument};\n"
+            % (gx.converter_symbol(kind, e.tag), namespace, gx.rule_symbol(kind, e.tag), namespace))
 
 
 def unit_elements(table):

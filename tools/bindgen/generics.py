@@ -128,6 +128,10 @@ def converter_symbol(kind, tag):
     return "bndPygn_conv_py_to_clr_%s_%s" % (kind, tag)
 
 
+def rule_symbol(kind, tag):
+    return "bndPygn_rule_%s_%s" % (kind, tag)
+
+
 def result_symbol(kind, tag):
     return "bndPygn_conv_clr_to_py_%s_%s" % (kind, tag)
 

@@ -93,7 +93,7 @@ BUILTIN = {
     # A .NET stream or a Python file object; a stream result comes back in a
     # collection out-record, as the most specific registered type or
     # _StreamWrapper (or the Python object .NET held).
-    "Stream": ("kObject", "bndPye_conv_py_to_clr_stream", "korvex::VariantArg", "ptr",
+    "Stream": ("kStreamArg", "bndPye_conv_py_to_clr_stream", "korvex::VariantArg", "ptr",
                ("out", "korvex::PyCollectionArg", "kStream", standin("kInt"))),
 }
 
