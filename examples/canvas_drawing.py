@@ -3,7 +3,9 @@ styles, build paths, fill, stroke and write text, then print what the
 context now holds and the calls that reached .NET.
 
 On the stand-in platform there is no rasteriser: its call log is the
-drawing, and this example prints it."""
+drawing, and this example prints it, where it knows the stand-in's folder
+(KORVEX_STANDIN_DIR, as the build's launcher sets it); else it says that it
+leaves the calls out."""
 
 import ctypes
 import os
@@ -74,7 +76,10 @@ print("styles:   ", context.fill_style, "/", type(context.stroke_style).__name__
 print("data URL: ", canvas.to_data_url()[:40] + "...")
 
 calls = recorded_calls()
-if calls is not None:
+if calls is None:
+    print("calls that reached .NET: not listed, as KORVEX_STANDIN_DIR (the stand-in's folder, "
+          "which the build's launcher sets) is unset")
+else:
     print("calls that reached .NET (%d):" % len(calls))
     for call in calls:
         print("   ", call)

@@ -969,10 +969,8 @@ void write_saved(const gen::Value& target, const std::u16string& text) {
         auto* url = target.kind == Value::Kind::kObject ? target.object->as_generic() : nullptr;
         if (url == nullptr) kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null.");
         auto href = url->read("Href");
-        const std::u16string scheme = u"file://";
-        if (!href || href->s.compare(0, scheme.size(), scheme) != 0)
-            kxs::throw_dotnet("System.NotSupportedException", u"The stand-in saves to files only.");
-        path = kxs::lib::saved_file_path(href->s);
+        const std::u16string address = href ? href->s : u"";
+        path = kxs::lib::saved_file_path_of_url(address, kxs::lib::url_scheme_length(address));
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     const std::string bytes = kxs::u16_to_utf8(text);

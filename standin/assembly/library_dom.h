@@ -97,7 +97,8 @@ void serialise(const TreeNode& node, std::u16string& out, Markup markup);
 
 // Writes a save's text, as UTF-8, to a path (a relative one counts from the
 // working directory) or to the file of a file URL, given as text or as a Url
-// (kxs::lib::saved_file_path). Other URLs are refused: the stand-in writes
+// (kxs::lib::saved_file_path, saved_file_path_of_url). Text that starts with
+// a scheme is a URL; URLs of other schemes are refused: the stand-in writes
 // local files only.
 void write_saved(const gen::Value& target, const std::u16string& text);
 

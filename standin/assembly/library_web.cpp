@@ -272,7 +272,9 @@ public:
             rest = slash == std::u16string::npos ? u"" : rest.substr(slash);
             if (special_scheme(scheme) && parsed.hostname_.empty() && scheme != u"file")
                 invalid_url(text);
-        } else if (special_scheme(scheme)) {
+        } else if (special_scheme(scheme) && (scheme != u"file" || rest.compare(0, 1, u"/") != 0)) {
+            // A file URL may leave out its empty host ("file:/tmp/a.html");
+            // the other special schemes name a host.
             invalid_url(text);
         }
         parsed.path_ = special_scheme(scheme) ? remove_dot_segments(rest.empty() ? u"/" : rest) : rest;

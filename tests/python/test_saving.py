@@ -324,10 +324,10 @@ class SaveOptions(Case):
 
 class SaveTargets(Case):
     """Where a document's save writes: a path, a relative one counting from
-    the working directory, or the file of a file:// URL, given as text or as
-    a Url; HTML documents in each of their formats and SVG documents alike.
-    A URL of anything but a file of this machine is refused, and a refused
-    save writes nothing."""
+    the working directory, or the file of a file URL, given as text or as a
+    Url; HTML documents in each of their formats and SVG documents alike.
+    Text that starts with a scheme is a URL; a URL of anything but a file of
+    this machine is refused, and a refused save writes nothing."""
 
     HTML = "<html><head></head><body><p>saved</p></body></html>"
     MIME = 'MIME-Version: 1.0\r\nContent-Type: multipart/related; type="text/html"\r\n\r\n'
@@ -378,7 +378,15 @@ class SaveTargets(Case):
                 ("a file URL of localhost, escaped, with query and fragment",
                  "file://localhost" + self.top + "/sub/a%20b%C3%A9?x=1#y", "sub/a b\u00e9"),
                 ("a file URL in capitals", "FILE://" + self.top + "/out", "out"),
-                ("a Url", html.Url("file://" + self.top + "/sub/out"), "sub/out")]
+                ("a file URL with one slash", "file:" + self.top + "/sub/out", "sub/out"),
+                ("a file URL with one slash, escaped, with a fragment",
+                 "file:" + self.top + "/a%20b#y", "a b"),
+                ("a name with a colon through ./", "./name:with-colon.html", "name:with-colon.html"),
+                ("an absolute path to a name with a colon", os.path.join(self.top, "sub", "mailto:a"),
+                 "sub/mailto:a"),
+                ("a name with a colon after a digit, which starts no scheme", "2x:out", "2x:out"),
+                ("a Url", html.Url("file://" + self.top + "/sub/out"), "sub/out"),
+                ("a Url of a file URL with one slash", html.Url("file:" + self.top + "/out"), "out")]
         for kind, doc, how, text in self.documents():
             for name, target, path in rows:
                 with self.subTest(document=kind, target=name):
@@ -390,8 +398,18 @@ class SaveTargets(Case):
         not_a_file = "Proxy error(System.NotSupportedException): The stand-in saves to files only."
         elsewhere = ("Proxy error(System.NotSupportedException): The stand-in saves to files of this "
                      "machine only.")
+        not_absolute = ("Proxy error(System.UriFormatException): Invalid URL: '%s' (a file URL names an "
+                        "absolute path)")
         rows = [("an http URL as text", "http://example.com/out", not_a_file),
                 ("an http Url", html.Url("http://example.com/out"), not_a_file),
+                ("a mailto URL as text", "mailto:a@b.c", not_a_file),
+                ("a mailto Url", html.Url("mailto:a@b.c"), not_a_file),
+                ("a URL of an unknown scheme as text", "foo:bar.html", not_a_file),
+                ("a Url of an unknown scheme", html.Url("foo:bar.html"), not_a_file),
+                ("a URL whose scheme holds digits, +, - and . as text", "x1+y-z.w:out", not_a_file),
+                ("a data URL as text", "data:text/html,hi", not_a_file),
+                ("a file URL of a relative path", "file:out", not_absolute % "file:out"),
+                ("a file URL of no path", "file:?x=1", not_absolute % "file:?x=1"),
                 ("a file URL of another host", "file://elsewhere" + self.top + "/out", elsewhere),
                 ("an escaped NUL", "file://" + self.top + "/out%00.txt",
                  "Proxy error(System.ArgumentException): Null character in path. (Parameter 'path')"),
@@ -400,10 +418,16 @@ class SaveTargets(Case):
         for kind, doc, how, _ in self.documents():
             for name, target, message in rows:
                 with self.subTest(document=kind, target=name):
-                    with self.assertRaises(RuntimeError) as caught:
-                        doc.save(target, *how)
-                    self.assertEqual((message,), caught.exception.args)
-                    self.assertEqual({}, self.written())
+                    try:
+                        with self.assertRaises(RuntimeError) as caught:
+                            doc.save(target, *how)
+                        self.assertEqual((message,), caught.exception.args)
+                    finally:
+                        # What a row wrote, taken away so that it fails that row alone.
+                        written = self.written()
+                        for path in written:
+                            os.remove(os.path.join(self.top, path))
+                    self.assertEqual({}, written)
 
 
 class Resources(Case):

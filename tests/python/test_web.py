@@ -259,6 +259,18 @@ class Urls(HandleCase):
         self.assertEqual(u.href, u.to_json())
         self.assertEqual("http://example.com/", html.Url("http://example.com:80").href)
 
+    def test_file_urls_name_absolute_paths(self):
+        # A file URL may leave out its empty host: "file:/p" is "file:///p".
+        for text, href in [("file:/a/b", "file:///a/b"), ("FILE:/a/../b?q=1#f", "file:///b?q=1#f")]:
+            with self.subTest(text):
+                self.assertEqual(href, html.Url(text).href)
+        for text in ("file:a/b", "file:"):
+            with self.subTest(text):
+                with self.assertRaises(RuntimeError) as caught:
+                    html.Url(text)
+                self.assertEqual(("Proxy error(System.UriFormatException): Invalid URL: '%s'" % text,),
+                                 caught.exception.args)
+
     def test_constructor_resolution(self):
         base = "https://example.com/docs/guide/index.html?page=2#top"
         for reference, expected in [
