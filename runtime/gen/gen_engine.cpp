@@ -588,7 +588,7 @@ auto resolve(const Member& member, const Arguments& args, Call call, Fail fail)
         }
         if (!messages.take(text)) return fail();
     }
-    PyRef list(messages.list());
+    PyRef list(messages.into_list());
     if (list) PyErr_SetObject(PyExc_TypeError, list.get());
     return fail();
 }

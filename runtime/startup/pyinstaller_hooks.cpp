@@ -38,5 +38,5 @@ PyObject* fn_get_pyinstaller_hook_dirs(PyModuleDef* definition, const char* cons
         if (!paths.take(PyObject_CallFunction(join.get(), "(OsO)", base.get(), names[i],
                                               folder_name.get())))
             return nullptr;
-    return paths.list();
+    return paths.into_list();
 }

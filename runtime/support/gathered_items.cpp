@@ -1,59 +1,60 @@
 #include "support/gathered_items.h"
 
-#include <new>
-
 namespace korvex {
 
 GatheredItems::~GatheredItems() {
-    for (PyObject* item : items_) Py_DECREF(item);
+    for (Py_ssize_t i = 0; i < size_; ++i) Py_DECREF(items_[i]);
+    if (items_ != inline_) PyMem_Free(items_);
 }
 
-bool GatheredItems::reserve(Py_ssize_t count) {
-    try {
-        items_.reserve(static_cast<std::size_t>(count));
-    } catch (const std::exception&) {  // bad_alloc, length_error
+bool GatheredItems::grow(Py_ssize_t at_least) {
+    constexpr Py_ssize_t kMost = PY_SSIZE_T_MAX / static_cast<Py_ssize_t>(sizeof(PyObject*));
+    Py_ssize_t capacity = capacity_ <= kMost / 2 ? capacity_ * 2 : kMost;
+    if (capacity < at_least) capacity = at_least;
+    if (capacity > kMost) {
         PyErr_NoMemory();
         return false;
     }
-    return true;
-}
-
-bool GatheredItems::take(PyObject* item) {
-    if (item == nullptr) return false;
-    try {
-        items_.push_back(item);
-    } catch (const std::bad_alloc&) {
-        Py_DECREF(item);
+    auto** items = static_cast<PyObject**>(
+        PyMem_Malloc(static_cast<std::size_t>(capacity) * sizeof(PyObject*)));
+    if (items == nullptr) {
         PyErr_NoMemory();
         return false;
     }
+    for (Py_ssize_t i = 0; i < size_; ++i) items[i] = items_[i];
+    if (items_ != inline_) PyMem_Free(items_);
+    items_ = items;
+    capacity_ = capacity;
     return true;
 }
 
-PyObject* GatheredItems::list(Py_ssize_t copies) const {
-    const Py_ssize_t n = size();
+PyObject* GatheredItems::into_list(Py_ssize_t copies) {
+    const Py_ssize_t n = size_;
     PyObject* made = PyList_New(n * copies);
     if (made == nullptr) return nullptr;
-    // Item by item: no items, no loop, however many copies.
+    // Item by item (no items, no loop, however many copies): the first copy
+    // takes the reference kept here, each other one a new one.
     for (Py_ssize_t i = 0; i < n; ++i) {
-        PyObject* item = items_[static_cast<std::size_t>(i)];
-        for (Py_ssize_t r = 0; r < copies; ++r) {
+        PyObject* item = items_[i];
+        if (copies < 1) {
+            Py_DECREF(item);
+            continue;
+        }
+        PyList_SET_ITEM(made, i, item);
+        for (Py_ssize_t r = 1; r < copies; ++r) {
             Py_INCREF(item);
             PyList_SET_ITEM(made, r * n + i, item);
         }
     }
+    size_ = 0;
     return made;
 }
 
-PyObject* GatheredItems::tuple() const {
-    const Py_ssize_t n = size();
-    PyObject* made = PyTuple_New(n);
+PyObject* GatheredItems::into_tuple() {
+    PyObject* made = PyTuple_New(size_);
     if (made == nullptr) return nullptr;
-    for (Py_ssize_t i = 0; i < n; ++i) {
-        PyObject* item = items_[static_cast<std::size_t>(i)];
-        Py_INCREF(item);
-        PyTuple_SET_ITEM(made, i, item);
-    }
+    for (Py_ssize_t i = 0; i < size_; ++i) PyTuple_SET_ITEM(made, i, items_[i]);
+    size_ = 0;
     return made;
 }
 

@@ -9,8 +9,6 @@
 // them, with no Python code between its creation and its last item.
 #pragma once
 
-#include <vector>
-
 #include "support/py_compat.h"
 
 namespace korvex {
@@ -23,25 +21,40 @@ public:
     ~GatheredItems();
 
     // Room for `count` items in all; false with MemoryError.
-    bool reserve(Py_ssize_t count);
+    bool reserve(Py_ssize_t count) { return count <= capacity_ || grow(count); }
     // Takes over `item`, a new reference (null: a failure that set an
     // exception, passed on); false with an exception.
-    bool take(PyObject* item);
+    bool take(PyObject* item) {
+        if (item == nullptr) return false;
+        if (size_ == capacity_ && !grow(size_ + 1)) {
+            Py_DECREF(item);
+            return false;
+        }
+        items_[size_++] = item;
+        return true;
+    }
     // Keeps a reference of its own to `item`; false with MemoryError.
     bool add(PyObject* item) {
         Py_INCREF(item);
         return take(item);
     }
-    Py_ssize_t size() const { return static_cast<Py_ssize_t>(items_.size()); }
+    Py_ssize_t size() const { return size_; }
 
     // A new list of the items, `copies` times over (the caller checked that
-    // the list can be that long); null with an exception.
-    PyObject* list(Py_ssize_t copies = 1) const;
-    // A new tuple of the items; null with an exception.
-    PyObject* tuple() const;
+    // the list can be that long), or a new tuple of them; null with an
+    // exception. The items are handed over to it: none is left here.
+    PyObject* into_list(Py_ssize_t copies = 1);
+    PyObject* into_tuple();
 
 private:
-    std::vector<PyObject*> items_;
+    // The few items most calls gather need no allocation of their own.
+    static constexpr Py_ssize_t kInline = 16;
+    bool grow(Py_ssize_t at_least);
+
+    PyObject* inline_[kInline];
+    PyObject** items_ = inline_;
+    Py_ssize_t size_ = 0;
+    Py_ssize_t capacity_ = kInline;
 };
 
 }  // namespace korvex

@@ -109,9 +109,8 @@ PyObject* fetch(const ListShape& s, void* fn, PyObject* self, Py_ssize_t k) {
     return generic::to_python(e, out.cell, s.get_item_nocheck.name);
 }
 
-// Items start, start + step, ... (n of them) after what `items` holds. A
-// conversion, or a callback that .NET makes, may run Python code: the list
-// they go into is made after the last of them.
+// Items start, start + step, ... (n of them) after what `items` holds, as
+// every read for a new list is gathered: the list is made after the last.
 bool read_indexed(const ListShape& s, PyObject* self, GatheredItems& items, Py_ssize_t n,
                   Py_ssize_t start, Py_ssize_t step) {
     void* const fn = s.get_item_nocheck.slot();
@@ -121,12 +120,11 @@ bool read_indexed(const ListShape& s, PyObject* self, GatheredItems& items, Py_s
 }
 
 // A collection has no indexer: it is read through its own iterator (its
-// tp_iter, which a Python subclass may define), which must yield exactly the
-// n items its length announced. They go after what `items` holds (null: they
-// are read and checked, and none is kept). An enumeration that ends early
-// fails with its own error, or with the "modified" one when it left none or
-// when `modified_wins` (one that must reach the caller at once stands even
-// then).
+// tp_iter), which must yield exactly the n items its length announced. They
+// go after what `items` holds (null: they are read and checked, and none is
+// kept). An enumeration that ends early fails with its own error, or with
+// the "modified" one when it left none or when `modified_wins` (one that
+// must reach the caller at once stands even then).
 bool read_iterated(PyObject* iterator, GatheredItems* items, Py_ssize_t n, bool modified_wins) {
     Py_ssize_t taken = 0;
     while (PyObject* item = PyIter_Next(iterator)) {
@@ -185,7 +183,7 @@ PyRef snapshot_of(PyObject* other) {
         if (!items.reserve(size)) return PyRef();
         for (Py_ssize_t j = 0; j < size; ++j)
             if (!items.take(PySequence_GetItem(other, j))) return PyRef();
-        return PyRef(items.tuple());
+        return PyRef(items.into_tuple());
     }
     return PyRef(PySequence_Tuple(other));
 }
@@ -460,7 +458,7 @@ PyObject* concat(const ListShape& s, PyObject* self, PyObject* other) {
     if (!items.reserve(n + operand.size) || !read_own(s, self, items, n, true) ||
         !append_operand(items, other, operand))
         return nullptr;
-    return items.list();
+    return items.into_list();
 }
 
 PyObject* repeat(const ListShape& s, PyObject* self, Py_ssize_t count) {
@@ -474,11 +472,11 @@ PyObject* repeat(const ListShape& s, PyObject* self, Py_ssize_t count) {
         if (!iterator || !items.reserve(copies > 0 ? n : 0) ||
             !read_iterated(iterator.get(), copies > 0 ? &items : nullptr, n, false))
             return nullptr;
-        return items.list(copies);
+        return items.into_list(copies);
     }
     if (n * copies > 0 && (!items.reserve(n) || !read_own(s, self, items, n, false)))
         return nullptr;
-    return items.list(copies);
+    return items.into_list(copies);
 }
 
 PyObject* copy(const ListShape& s, PyObject* self) { return repeat(s, self, 1); }
@@ -589,7 +587,7 @@ PyObject* subscript(const ListShape& s, PyObject* self, PyObject* key) {
     GatheredItems items;
     if (!items.reserve(count) || !read_indexed(s, self, items, count, start, slice.step))
         return nullptr;
-    return items.list();
+    return items.into_list();
 }
 
 int assign_subscript(const ListShape& s, PyObject* self, PyObject* key, PyObject* value) {

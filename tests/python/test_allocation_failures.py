@@ -132,9 +132,9 @@ def line_dash_get():
     return lambda: list(ctx.get_line_dash())
 
 
-def string_collection():
+def string_collection(more=1):
     icol = probe.wrap(standin().gn_new("CBE911FC", "list", ["c", "a", "b"]), G._IColWrapper_CBE911FC)
-    return lambda: icol + ["x"]
+    return lambda: icol + ["x"] * more
 
 
 # name, setup: made once unfaulted, it returns the call to sweep (or a Fresh)
@@ -161,6 +161,8 @@ ROWS = [
     ("get_line_dash", line_dash_get),
     ("ByteArrayContent", lambda: functools.partial(net.ByteArrayContent, b"abc")),
     ("ICollection<String> + list", string_collection),
+    # More items than the concatenation gathers without an allocation of its own.
+    ("ICollection<String> + a longer list", lambda: string_collection(40)),
 ]
 
 # The normal error of a row, where CPython itself loses the MemoryError.
