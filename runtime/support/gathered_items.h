@@ -23,7 +23,8 @@ public:
     // Room for `count` items in all; false with MemoryError.
     bool reserve(Py_ssize_t count) { return count <= capacity_ || grow(count); }
     // Takes over `item`, a new reference (null: a failure that set an
-    // exception, passed on); false with an exception.
+    // exception, passed on); false with an exception (MemoryError beyond
+    // as many items as a list can hold).
     bool take(PyObject* item) {
         if (item == nullptr) return false;
         if (size_ == capacity_ && !grow(size_ + 1)) {

@@ -233,14 +233,9 @@ bool append_operand(GatheredItems& items, PyObject* other, const Operand& operan
         if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, msg::kMustBeIterable);
         return false;
     }
-    for (Py_ssize_t done = 1; PyObject* next = PyIter_Next(iterator.get()); ++done) {
-        if (items.size() == kMaxListSize) {
-            Py_DECREF(next);
-            PyErr_NoMemory();
-            return false;
-        }
+    // No more items than a list can hold: beyond that, MemoryError from `items`.
+    for (Py_ssize_t done = 1; PyObject* next = PyIter_Next(iterator.get()); ++done)
         if (!items.take(next) || !signals_ok(done)) return false;
-    }
     return !PyErr_Occurred();
 }
 
