@@ -3,13 +3,15 @@
 // A test double of the .NET values behind the root module's web types:
 // URLs that split an absolute URL into its parts, rebuild it and resolve a
 // relative reference against a base; their search parameters as an ordered
-// list of name-value pairs; configurations that keep their sandbox flags;
-// fonts settings that keep their lookup folders; MIME types from their text
+// list of name-value pairs (a query keeps its text until they change);
+// configurations that keep their sandbox flags; fonts settings that keep
+// their lookup folders; MIME types from their text
 // or from a small table of file extensions; byte buffers with real storage
 // and typed arrays as views over them (element width and byte offset).
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,17 +97,24 @@ std::u16string form_decode(const std::u16string& text) {
 
 constexpr char kSearchParamsType[] = "Korvex.Html.UrlSearchParams";
 
-// The pairs of a query, in their order.
+// The pairs of a query, in their order. The query keeps the text it was
+// given (a URL's "?q" stays "?q") until a pair changes; from then on it is
+// the pairs' serialisation.
 class SearchParams : public kxs::gen::GenericObject {
 public:
     SearchParams() : GenericObject(kSearchParamsType) {}
 
     std::vector<std::pair<std::u16string, std::u16string>> pairs;
 
-    void parse(const std::u16string& query) {
+    // The query as given, without its '?'; none once the pairs changed, or
+    // where no query was given.
+    std::optional<std::u16string> given;
+
+    // A query (an empty one included) as it follows the '?' of a URL.
+    void parse(const std::u16string& text) {
+        given = text;
         pairs.clear();
         std::size_t i = 0;
-        const std::u16string text = strip_prefix(query, u'?');
         while (i <= text.size() && !text.empty()) {
             std::size_t end = text.find(u'&', i);
             if (end == std::u16string::npos) end = text.size();
@@ -119,6 +128,30 @@ public:
         }
     }
 
+    // Makes the query the pairs' own: none where there are none.
+    void changed() { given.reset(); }
+
+    void clear() {
+        given.reset();
+        pairs.clear();
+    }
+
+    void assign(const SearchParams& other) {
+        given = other.given;
+        pairs = other.pairs;
+    }
+
+    // The query of a URL without its '?', and whether it has one: the text
+    // it was given, else the pairs' serialisation (none for no pairs).
+    bool query(std::u16string& out) const {
+        if (given) {
+            out = *given;
+            return true;
+        }
+        out = serialize();
+        return !out.empty();
+    }
+
     std::u16string serialize() const {
         std::u16string out;
         for (const auto& [name, value] : pairs) {
@@ -130,11 +163,13 @@ public:
 
     std::optional<Value> invoke(std::string_view entry, Args args) override {
         if (entry == "call_000_Append") {
+            changed();
             pairs.emplace_back(string_arg(args, 0), string_arg(args, 1));
             return Value::null();
         }
         if (entry == "call_000_Delete") {
             const std::u16string& name = string_arg(args, 0);
+            changed();
             pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
                                        [&](const auto& p) { return p.first == name; }),
                         pairs.end());
@@ -160,22 +195,25 @@ public:
         if (entry == "call_000_Set") {
             // The first pair of the name takes the value, the others go.
             const std::u16string& name = string_arg(args, 0);
+            const std::u16string& value = string_arg(args, 1);
+            changed();
             bool found = false;
             for (auto it = pairs.begin(); it != pairs.end();) {
                 if (it->first != name) {
                     ++it;
                 } else if (!found) {
-                    it->second = string_arg(args, 1);
+                    it->second = value;
                     found = true;
                     ++it;
                 } else {
                     it = pairs.erase(it);
                 }
             }
-            if (!found) pairs.emplace_back(name, string_arg(args, 1));
+            if (!found) pairs.emplace_back(name, value);
             return Value::null();
         }
         if (entry == "call_000_Sort") {
+            changed();
             std::stable_sort(pairs.begin(), pairs.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
             return Value::null();
@@ -305,7 +343,7 @@ public:
         r.split_fragment_and_query(rest);
         if (rest.empty()) {
             r.path_ = b.path_;
-            if (!has_query) r.params_->pairs = b.params_->pairs;
+            if (!has_query) r.params_->assign(*b.params_);
         } else if (rest.front() == u'/') {
             r.path_ = remove_dot_segments(rest);
         } else {
@@ -317,8 +355,10 @@ public:
     }
 
     std::u16string host() const { return hostname_ + (port_.empty() ? u"" : u":" + port_); }
+    // The query with its '?', empty for none or an empty one.
     std::u16string search() const {
-        const std::u16string query = params_->serialize();
+        std::u16string query;
+        params_->query(query);
         return query.empty() ? u"" : u"?" + query;
     }
     std::u16string href() const {
@@ -329,7 +369,10 @@ public:
                 out += username_ + (password_.empty() ? u"" : u":" + password_) + u"@";
             out += host();
         }
-        return out + path_ + search() + (fragment_.empty() ? u"" : u"#" + fragment_);
+        std::u16string query;
+        if (params_->query(query)) out += path_ + u"?" + query;
+        else out += path_;
+        return out + (fragment_.empty() ? u"" : u"#" + fragment_);
     }
     std::optional<std::u16string> to_string() const override { return href(); }
 
@@ -378,7 +421,9 @@ public:
         } else if (property == "Pathname") {
             path_ = remove_dot_segments(v.empty() || v.front() != u'/' ? u"/" + v : v);
         } else if (property == "Search") {
-            params_->parse(v);
+            // An empty text takes the query away; else it is the text, less a '?'.
+            if (v.empty()) params_->clear();
+            else params_->parse(strip_prefix(v, u'?'));
         } else if (property == "Hash") {
             fragment_ = strip_prefix(v, u'#');
         } else {
@@ -403,7 +448,7 @@ private:
         port_ = other.port_;
         path_ = other.path_;
         fragment_ = other.fragment_;
-        params_->pairs = other.params_->pairs;
+        params_->assign(*other.params_);
     }
     void split_fragment_and_query(std::u16string& rest) {
         const std::size_t hash = rest.find(u'#');

@@ -1,12 +1,16 @@
 """What the README tells a new user: its lines of use run as shown, and print
 what their comments show, under the build's launcher and from a bare
 interpreter given the three variables the README names; without the
-stand-in's folders the import fails as the README says; and the launcher
-puts the module's package, and nothing of the tests, on the path."""
+stand-in's folders the import fails as the README says; the canvas example
+lists its calls from a bare interpreter given the stand-in's folder as the
+README says; the launcher puts the module's package, and nothing of the
+tests, on the path; and the README's command for one interpreter's suites
+selects those suites."""
 
 import json
 import os
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -60,6 +64,16 @@ def variables():
     return found
 
 
+def standin_variable():
+    """The variable the README names for the canvas example's call list,
+    with its value for this build."""
+    found = re.search(r"`(KORVEX_STANDIN_DIR)` names the stand-in's folder `build-example/([^`]+)`",
+                      flat(readme()))
+    if found is None:
+        raise AssertionError("the README names no folder for the canvas example's call list")
+    return {found.group(1): os.path.join(BUILD, found.group(2))}
+
+
 def bare_environment(**chosen):
     """An environment with nothing of the launcher's but the chosen
     variables (and, in a sanitizer build, the sanitizer's runtime)."""
@@ -110,6 +124,34 @@ class Readme(unittest.TestCase):
         self.assertEqual(failure.group(1), lines[-1])
         self.assertIn(failure.group(2), lines)
         self.assertEqual([], files)
+
+    def test_the_canvas_example_lists_its_calls_given_the_standin_folder(self):
+        example = os.path.join(SOURCE_ROOT, "examples", "canvas_drawing.py")
+        rows = [("the three variables", variables(), r"calls that reached \.NET: not listed"),
+                ("and the stand-in's folder", dict(variables(), **standin_variable()),
+                 r"calls that reached \.NET \([1-9][0-9]*\):\n    \w")]
+        for name, chosen, shown in rows:
+            with self.subTest(name):
+                proc, files, _ = self.run_in_folder([sys.executable, example],
+                                                    bare_environment(**chosen))
+                self.assertEqual(0, proc.returncode, proc.stderr)
+                self.assertRegex(proc.stdout, shown)
+                self.assertEqual([], files)
+
+    def test_the_command_for_one_interpreter_selects_its_suites(self):
+        found = re.findall(r"`(ctest [^`]*-R py3\.12)` in `build/`", flat(readme()))
+        self.assertEqual(1, len(found), "the README names no command for one interpreter")
+        command = found[0].replace("py3.12", "py" + VERSION) + " -N"  # lists, runs nothing
+        self.assertIn("-j", shlex.split(found[0]))  # in parallel
+        everything, selected = (
+            subprocess.run(["sh", "-c", line], cwd=BUILD, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           universal_newlines=True, timeout=60)
+            for line in ("ctest -N", command))
+        self.assertEqual(0, selected.returncode, selected.stderr)
+        names = re.findall(r"Test +#\d+: (\S+)", selected.stdout)
+        self.assertTrue(names)
+        self.assertEqual([n for n in re.findall(r"Test +#\d+: (\S+)", everything.stdout)
+                          if n.startswith("py%s." % VERSION)], names)
 
     def test_the_launcher_puts_only_the_package_on_the_path(self):
         code = ("import importlib.util, json, sys\n"

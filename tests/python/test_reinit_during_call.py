@@ -1,7 +1,8 @@
 """A wrapper constructed again (a second __init__) while a call that uses
 its handle is in progress: from a converter of the same call, from a
-callback that .NET makes during the call, and from another thread while
-the call runs Python code. The replaced handle stays valid until no call is
+callback that .NET makes during the call, from another thread while the
+call runs Python code, and while the handles that waited are released, as
+another thread's call runs. The replaced handle stays valid until no call is
 in progress, then it is released once; the call goes on with what it was
 given. A constructor that fails without a new handle leaves the object as
 it was."""
@@ -193,6 +194,79 @@ class ConstructedAgainFromAnotherThread(HandleCase):
         opts.__init__()                 # no call in progress
         self.assertEqual(before, self.kx.live_handles())
         del content, opts
+
+
+class ARoundLeavesTheRestToAnotherThreadsCall(HandleCase):
+    """A release that runs at the end of the calls lets go of a stream whose
+    __del__ starts a call in another thread and waits until that call is
+    inside its read callback; then it re-initialises the object that call is
+    made on. The replaced handle waits for that call: the release's round
+    ends without it, and the other call's own end lets it go. Events order
+    every step; a wait that times out fails the row."""
+
+    WAIT = 30
+
+    def test_the_other_call_keeps_the_replaced_handle(self):
+        start, inside, finish = threading.Event(), threading.Event(), threading.Event()
+        failures, seen, read = [], [], []
+        target = net.StreamContent(io.BytesIO())
+
+        def waited(event, what):
+            if not event.wait(self.WAIT):
+                failures.append("timed out waiting for " + what)
+                finish.set()  # lets the other thread's call end
+                return False
+            return True
+
+        def other_read(buffer):
+            inside.set()
+            waited(finish, "the end of the release's round")
+            return fill(buffer, b"old body")
+
+        target.__init__(FirstRead(other_read))
+
+        def other_thread():
+            if waited(start, "the stream's __del__"):
+                read.append(target.read_as_string())
+
+        kx = self.kx
+
+        class Released(io.RawIOBase):
+            def readable(self):
+                return True
+
+            def __del__(self):
+                start.set()
+                if waited(inside, "the other thread's read callback"):
+                    before = kx.live_handles()
+                    target.__init__(io.BytesIO(b"new body"))
+                    seen.append(kx.live_handles() - before)
+
+        released = net.StreamContent(Released())
+
+        def replace_released(buffer):
+            released.__init__(io.BytesIO())  # its old handle waits for this call
+            return 0
+
+        thread = threading.Thread(target=other_thread)
+        thread.start()
+        try:
+            # The call ends, and the round that releases the replaced
+            # content runs the stream's __del__.
+            self.assertEqual("", net.StreamContent(FirstRead(replace_released)).read_as_string())
+            self.assertEqual([], failures)
+            self.assertEqual([1], seen)  # the new handle beside the old one
+            during = self.kx.live_handles()
+        finally:
+            finish.set()
+            thread.join(self.WAIT)
+        self.assertFalse(thread.is_alive())
+        self.assertEqual([], failures)
+        self.assertEqual(["old body"], read)  # over the stream it started on
+        # The other call held the replaced handle until it ended.
+        self.assertEqual(1, during - self.kx.live_handles())
+        self.assertEqual("new body", target.read_as_string())
+        del target, released
 
 
 class ALongChainOfReleases(HandleCase):

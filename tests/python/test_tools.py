@@ -19,6 +19,57 @@ FAKE_CMAKE = """\
 echo "$*" >> "$FAKE_CMAKE_LOG"
 echo "cmake's own output"
 """
+# For tools/check: a configure makes the tree and its cache; a build of the
+# tree named by FAKE_FAIL_BUILD fails.
+CHECK_CMAKE = """\
+#!/bin/sh
+echo "$*" >> "$FAKE_CMAKE_LOG"
+if [ "$1" = -S ]; then
+  mkdir -p "$4"
+  echo "KORVEX_PY_NEWEST_EXE:INTERNAL=/fake/python3.13" > "$4/CMakeCache.txt"
+  echo "cmake's own output, configuring $4"
+else
+  i=0
+  while [ $i -lt 200 ]; do i=$((i + 1)); echo "[$i/200] cmake's own output, building"; done
+  if [ "$(basename "$2")" = "${FAKE_FAIL_BUILD:-}" ]; then
+    echo "error: the compiler stopped in $2"
+    exit 1
+  fi
+fi
+"""
+# Runs 300 passing tests, and one that fails in the tree named by
+# FAKE_FAIL_TESTS, printing as CTest does with --output-on-failure.
+FAKE_CTEST = """\
+#!/bin/sh
+tree=$(basename "$PWD")
+echo "ctest $* in $tree" >> "$FAKE_CMAKE_LOG"
+echo "Test project $PWD"
+i=0
+while [ $i -lt 300 ]; do
+  i=$((i + 1))
+  echo "    Start $i: py3.13.suite$i"
+  echo "$i/301 Test #$i: py3.13.suite$i ..........   Passed    0.01 sec"
+done
+echo "    Start 301: py3.13.last"
+if [ "$tree" = "${FAKE_FAIL_TESTS:-}" ]; then
+  echo "301/301 Test #301: py3.13.last ..........***Failed    0.02 sec"
+  echo "AssertionError: what broke in $tree"
+  echo
+  echo "99% tests passed, 1 tests failed out of 301"
+  echo
+  echo "Total Test time (real) =   3.00 sec"
+  echo
+  echo "The following tests FAILED:"
+  printf '\t301 - py3.13.last (Failed)\n'
+  echo "Errors while running CTest"
+  exit 8
+fi
+echo "301/301 Test #301: py3.13.last ..........   Passed    0.02 sec"
+echo
+echo "100% tests passed, 0 tests failed out of 301"
+echo
+echo "Total Test time (real) =   3.00 sec"
+"""
 # The example build's launcher: says which script it was given.
 FAKE_LAUNCHER = """\
 #!/bin/sh
@@ -51,9 +102,9 @@ class Tools(unittest.TestCase):
             f.write(text)
         os.chmod(path, 0o755)
 
-    def run_tool(self, *args, cwd=None, jobs=None, tool="example"):
+    def run_tool(self, *args, cwd=None, jobs=None, tool="example", extra_env=None):
         env = dict(os.environ, PATH=self.bin + os.pathsep + os.environ["PATH"],
-                   FAKE_CMAKE_LOG=self.log)
+                   FAKE_CMAKE_LOG=self.log, **(extra_env or {}))
         env.pop("KORVEX_JOBS", None)
         if jobs is not None:
             env["KORVEX_JOBS"] = jobs
@@ -146,6 +197,91 @@ class Tools(unittest.TestCase):
                                          "jobs, not '%s'\n" % (tool, jobs)),
                                      (proc.returncode, proc.stderr))
                     self.built_nothing()
+
+    def run_check(self, fail_build="", fail_tests=""):
+        """Runs tools/check over the fake cmake and ctest of a check; the
+        run, its stdout's lines and the calls made."""
+        self.executable(os.path.join(self.bin, "cmake"), CHECK_CMAKE)
+        self.executable(os.path.join(self.bin, "ctest"), FAKE_CTEST)
+        proc = self.run_tool(tool="check", jobs="3",
+                             extra_env={"FAKE_FAIL_BUILD": fail_build, "FAKE_FAIL_TESTS": fail_tests})
+        return proc, proc.stdout.splitlines(), self.cmake_calls()
+
+    def log_of(self, tree, name):
+        with open(os.path.join(self.top, tree, name)) as f:
+            return f.read()
+
+    def test_check_says_each_phase_in_one_line_and_ends_with_the_counts(self):
+        proc, lines, calls = self.run_check()
+        self.assertEqual((0, ""), (proc.returncode, proc.stderr))
+        phases, closing = lines[:-2], lines[-2:]
+        self.assertEqual(4, len(phases), lines[:8])
+        for line, (what, log) in zip(phases, [("building build/", "build/check-build.log"),
+                                              ("testing build/", "build/check-test.log"),
+                                              ("sanitizer build build-asan/", "build-asan/check-build.log"),
+                                              ("testing the sanitizer build", "build-asan/check-test.log")]):
+            self.assertIn(what, line)
+            self.assertIn(log, line)
+        self.assertEqual(["build/: 100% tests passed, 0 tests failed out of 301",
+                          "build-asan/: 100% tests passed, 0 tests failed out of 301"], closing)
+        # The tools' own output is in the logs, whole, and nowhere else.
+        for tree in ("build", "build-asan"):
+            with self.subTest(tree):
+                built = self.log_of(tree, "check-build.log")
+                self.assertIn("cmake's own output, configuring %s/%s" % (self.top, tree), built)
+                self.assertIn("[200/200] cmake's own output, building", built)
+                tested = self.log_of(tree, "check-test.log")
+                self.assertEqual(301, tested.count(" Passed "))
+                self.assertIn("Total Test time", tested)
+        self.assertNotIn("own output", proc.stdout)
+        self.assertNotIn("Passed", proc.stdout)
+        # The sanitizer build is for the newest interpreter of the full one,
+        # and both test runs take the job count.
+        configured = [c for c in calls if c.startswith("-S ")]
+        self.assertEqual(2, len(configured), calls)
+        self.assertIn("-B %s/build-asan" % self.top, configured[1])
+        self.assertIn("-DKORVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKORVEX_PYTHONS=/fake/python3.13",
+                      configured[1])
+        self.assertEqual(["ctest --output-on-failure -j 3 in build",
+                          "ctest --output-on-failure -j 3 in build-asan"],
+                         [c for c in calls if c.startswith("ctest")])
+
+    def test_check_shows_what_failed_and_stops(self):
+        passed = "build/: 100% tests passed, 0 tests failed out of 301"
+        rows = [("the full build", dict(fail_build="build"),
+                 ["build/: not tested, its build failed"], "error: the compiler stopped in"),
+                ("the full build's tests", dict(fail_tests="build"),
+                 ["build/: 99% tests passed, 1 tests failed out of 301"], "AssertionError: what broke in build"),
+                ("the sanitizer build", dict(fail_build="build-asan"),
+                 [passed, "build-asan/: not tested, its build failed"], "error: the compiler stopped in"),
+                ("the sanitizer build's tests", dict(fail_tests="build-asan"),
+                 [passed, "build-asan/: 99% tests passed, 1 tests failed out of 301"],
+                 "AssertionError: what broke in build-asan")]
+        for name, fault, closing, shown in rows:
+            with self.subTest(name):
+                for tree in ("build", "build-asan"):
+                    shutil.rmtree(os.path.join(self.top, tree), ignore_errors=True)
+                if os.path.exists(self.log):
+                    os.remove(self.log)
+                proc, lines, calls = self.run_check(**fault)
+                self.assertNotEqual(0, proc.returncode)
+                self.assertEqual(closing, lines[-len(closing):])
+                self.assertIn(shown, proc.stderr)
+                self.assertNotIn("own output", proc.stdout)
+                if "fail_tests" in fault:
+                    # The failing test with its output, and CTest's list;
+                    # none of the tests that passed.
+                    self.assertIn("301/301 Test #301: py3.13.last ..........***Failed", proc.stderr)
+                    self.assertIn("301 - py3.13.last (Failed)", proc.stderr)
+                    self.assertNotIn("Passed", proc.stderr)
+                else:
+                    self.assertIn("[200/200] cmake's own output, building", proc.stderr)  # the log's end
+                # Nothing runs after the phase that failed.
+                stopped_in = fault.get("fail_build") or fault["fail_tests"]
+                if stopped_in == "build":
+                    self.assertFalse([c for c in calls if "build-asan" in c], calls)
+                if "fail_build" in fault:
+                    self.assertNotIn("ctest --output-on-failure -j 3 in " + stopped_in, calls)
 
     def test_a_job_count_passes_to_the_build(self):
         for jobs, expected in (("4", "4"), ("012", "12")):

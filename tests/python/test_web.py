@@ -360,6 +360,47 @@ class Urls(HandleCase):
         self.kx.queue(URL, "get_SearchParams", None)
         self.assertIsNone(u.search_params)
 
+    def test_a_query_stays_as_given_until_its_parameters_change(self):
+        # A query nobody changed names the same resource: it is kept as it
+        # was written, not rebuilt from the pairs read out of it.
+        for made, href, search in [
+                (lambda: html.Url("http://a/?q"), "http://a/?q", "?q"),
+                (lambda: html.Url("http://a/p?x#f"), "http://a/p?x#f", "?x"),
+                (lambda: html.Url("http://a/?b=2&&a&c=%7e+d"), "http://a/?b=2&&a&c=%7e+d",
+                 "?b=2&&a&c=%7e+d"),
+                (lambda: html.Url("http://a/?"), "http://a/?", ""),
+                (lambda: html.Url("http://a/p"), "http://a/p", ""),
+                (lambda: html.Url("#f", "http://a/p?x"), "http://a/p?x#f", "?x"),
+                (lambda: html.Url("q?y", "http://a/p?x"), "http://a/q?y", "?y")]:
+            u = made()
+            with self.subTest(href):
+                self.assertEqual((href, search), (u.href, u.search))
+                self.assertEqual(href, str(u))
+        u = html.Url("http://a/p")
+        for written, href, search in [("?q", "http://a/p?q", "?q"), ("q&r", "http://a/p?q&r", "?q&r"),
+                                      ("?", "http://a/p?", ""), ("", "http://a/p", "")]:
+            with self.subTest(search=written):
+                u.search = written
+                self.assertEqual((href, search), (u.href, u.search))
+        u.href = "http://b/?q#f"
+        self.assertEqual("http://b/?q#f", u.href)
+        self.assertEqual("", u.search_params.get("q"))  # read, it changes nothing
+        self.assertEqual("http://b/?q#f", u.href)
+        # A change of the parameters, even one that leaves the pairs as they
+        # were, makes the query their serialisation.
+        for change, href in [(lambda p: p.append("r", "1"), "http://a/?q=&r=1#f"),
+                             (lambda p: p.set("q", ""), "http://a/?q=#f"),
+                             (lambda p: p.delete("none"), "http://a/?q=#f"),
+                             (lambda p: p.sort(), "http://a/?q=#f"),
+                             (lambda p: p.delete("q"), "http://a/#f")]:
+            u = html.Url("http://a/?q#f")
+            with self.subTest(href):
+                change(u.search_params)
+                self.assertEqual(href, u.href)
+        u = html.Url("http://a/?b&a")
+        u.search_params.sort()
+        self.assertEqual(("http://a/?a=&b=", "?a=&b="), (u.href, u.search))
+
     def test_url_parameters(self):
         document = html.HTMLDocument()
         target = html.Url("https://example.com/page")
