@@ -723,6 +723,21 @@ gen::Value read_argument(const char* tag, const char* kind, const korvex::Varian
     return gen::Value::of(made);
 }
 
+namespace {
+
+// Whether an object's class derives from a List<T> or a Collection<T> (it
+// is not the generic class itself).
+bool derives_from_collection_class(const Object& object) {
+    static const std::string kList = "System.Collections.Generic.List`1[";
+    static const std::string kCol = "System.Collections.ObjectModel.Collection`1[";
+    for (std::string base = type_info(object.type_name()).base; !base.empty();
+         base = type_info(base).base)
+        if (base.rfind(kList, 0) == 0 || base.rfind(kCol, 0) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
 void to_collection_out(const gen::Value& v, korvex::PyCollectionArg* out) {
     // A Python object .NET holds goes back as itself; the module takes its
     // own reference.
@@ -734,7 +749,11 @@ void to_collection_out(const gen::Value& v, korvex::PyCollectionArg* out) {
         *out = {korvex::kHandleRefObject, nullptr, 0};
         return;
     }
-    *out = {korvex::kHandleRefObject, new_handle(v.object, false), v.object->type_id()};
+    // An object of a derived class crosses with kind 1: its Python type is
+    // to be looked up from its type id (then its name).
+    const std::int32_t kind = derives_from_collection_class(*v.object) ? korvex::kHandleValueObject
+                                                                       : korvex::kHandleRefObject;
+    *out = {kind, new_handle(v.object, false), v.object->type_id()};
 }
 
 }  // namespace kxs::generic

@@ -226,8 +226,23 @@
              "static StringICollection() -> ICollection<String>",
              "static StringListResult() -> List<String>",
              "static FilterCollection() -> Collection<MessageFilter>",
+             # Objects of classes derived from the declared List<T> or
+             # Collection<T>: WordList and FilterSet, and classes of .NET
+             # that no module describes
+             # (standin/assembly/support_derived_collections.cpp).
+             "static WordListResult() -> List<String>",
+             "static HiddenListResult() -> List<String>",
+             "static FilterSetResult() -> Collection<MessageFilter>",
+             "static HiddenCollectionResult() -> Collection<MessageFilter>",
              "static StringEnumerable() -> IEnumerable<String>",
          ]},
+
+        # Classes derived from a generic collection class: the generic type
+        # is their Python base.
+        {"name": "WordList", "kind": "class", "tags": "7E571030 7E572030",
+         "base": "List<String>", "converters": "none"},
+        {"name": "FilterSet", "kind": "class", "tags": "7E571031 7E572031",
+         "base": "Collection<MessageFilter>", "converters": "none"},
 
         # A parameter of the stream-provider interface, as the converters and
         # rendering devices take it.

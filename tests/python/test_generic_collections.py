@@ -612,6 +612,52 @@ class Results(Case):
         self.assertNotEqual(first, other)
 
 
+class DerivedResults(Case):
+    """A List<T> or Collection<T> result whose object is of a class derived
+    from it comes back with kind 1: as the registered type of that class,
+    else as the declared generic type."""
+
+    GET_TYPE_NAME = "Korvex.Quibex.Interop.ExchangeHost.GetTypeName"
+
+    def test_each_comes_back_as_the_type_of_its_class(self):
+        cases = [
+            # (member, Python type, the generic type it derives from)
+            (g.Bags.word_list_result, g.WordList, G._ListWrapper_CBE911FC),
+            (g.Bags.hidden_list_result, G._ListWrapper_CBE911FC, G._ListWrapper_CBE911FC),
+            (g.Bags.filter_set_result, g.FilterSet, G._ColWrapper_9945CB20),
+            (g.Bags.hidden_collection_result, G._ColWrapper_9945CB20, G._ColWrapper_9945CB20),
+        ]
+        for member, cls, generic in cases:
+            with self.subTest(member=member.__name__):
+                self.assertIs(cls, type(member()))
+                self.assertIn(generic, cls.__mro__)
+                # Found by name the first time, remembered by type id, a
+                # class no module registers too: .NET is not asked again.
+                self.kx.clear_calls()
+                self.assertIs(cls, type(member()))
+                self.assertEqual([], self.kx.calls(self.GET_TYPE_NAME))
+
+    def test_they_work_as_their_collections(self):
+        for member in (g.Bags.word_list_result, g.Bags.hidden_list_result):
+            with self.subTest(member=member.__name__):
+                words = member()
+                self.assertEqual(["alpha", "beta"], list(words))
+                words.append("gamma")
+                del words[0]
+                self.assertEqual(["beta", "gamma"], list(words))
+                self.assertEqual((2, "gamma", True), (len(words), words[-1], "beta" in words))
+        for member in (g.Bags.filter_set_result, g.Bags.hidden_collection_result):
+            with self.subTest(member=member.__name__):
+                filters = member()
+                self.assertEqual([net.MessageFilter] * 2, [type(f) for f in filters])
+                first = filters[0]
+                filters.append(first)
+                del filters[0]
+                self.assertEqual(2, len(filters))
+                self.assertEqual(first, filters[1])
+                self.assertNotEqual(first, filters[0])
+
+
 class SlotProviders(Case):
     """A collection type of another module whose tables are the exported
     ICollection and IList slot functions (MessageHandler, 01D28D09)."""

@@ -142,6 +142,33 @@ class Table(unittest.TestCase):
                     self.assertTrue(isinstance(found, str), "the description was taken")
                     self.assertIn(message, found)
 
+    def test_a_class_may_derive_from_a_generic_collection_class(self):
+        def described(entry):
+            return lambda name, src: src.replace('"types": [', '"types": [' + entry + ",\n", 1) \
+                if name == "html.py" else src
+        words = '{"name": "Words", "kind": "%s", "tags": "0BADF00D 0BADF00E", "base": "%s"}'
+        for base, python in [("List<String>", "_ListWrapper_CBE911FC"),
+                             ("Collection<MessageFilter>", "_ColWrapper_9945CB20")]:
+            with self.subTest(base=base):
+                entry = self.bindgen(api=described(words % ("class", base)))["korvex.html.Words"]
+                self.assertEqual("korvex.html._quibex._generic." + python, entry["base"])
+                self.assertEqual([base], entry["chain"])
+        for kind, base, message in [
+            ("class", "IList<String>", "a class derives from List<T> or Collection<T> only, not from "
+             "IList<String>"),
+            ("class", "String[]", "the base String[] does not exist"),
+            ("class", "List<Missing>", "the base List<Missing> names no element type of the generic "
+             "table; add its row to generic/elements.py"),
+            ("class", "List<Node>", "the base List<Node> has no Python type in the generic table; "
+             "give its row the F variant in generic/elements.py"),
+            ("interface", "List<String>", "only classes derive from wrapped classes"),
+        ]:
+            with self.subTest(kind=kind, base=base):
+                error = self.bindgen(api=described(words % (kind, base)))
+                self.assertTrue(isinstance(error, str), "the base was taken")
+                self.assertIn("type Words", error)
+                self.assertIn(message, error)
+
     def test_a_miss_in_the_table_says_where_to_add_it(self):
         entry = ('{"name": "Probe", "kind": "static", "tags": "0BADF00D 0BADF00E",\n'
                  '         "methods": [\n             %s]},\n')

@@ -406,7 +406,10 @@ def cast_builtin(t, point, default):
 
 
 def emit_type_spec(t):
-    base = "&bndPy_tyds_%s" % t.base.ident if t.base else "nullptr"
+    if isinstance(t.base, generics.GenericBase):
+        base = "&" + t.base.type_symbol
+    else:
+        base = "&bndPy_tyds_%s" % t.base.ident if t.base else "nullptr"
     has_getset = bool(t.props) or any(not hasattr(m, "overloads") for m in t.reused) or \
         t.protocol is not None
     mapping = ", &kMapping" if t.protocol is not None and t.protocol.mapping else ""

@@ -13,6 +13,7 @@ import os
 import re
 
 from model import DescriptionError, Where
+from objects import Ref
 
 KINDS = ("iterable", "iter", "array", "icol", "ilist", "list", "col")
 KIND_CLASS = {"iterable": "Iterable", "iter": "Iter", "array": "Array", "icol": "ICol",
@@ -41,6 +42,11 @@ RUNTIME_TYPES = {
     "_ArrayWrapper": "bndPye_tyds_ArrayWrapper",
     "_StreamWrapper": "bndPye_tyds_StreamWrapper",
 }
+
+# The generic classes a described class may derive from, by kind: their .NET
+# names over an element's .NET name.
+BASE_CLASSES = {"list": "System.Collections.Generic.List`1[%s]",
+                "col": "System.Collections.ObjectModel.Collection`1[%s]"}
 
 SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DEFAULT_PATH = os.path.join(SOURCE_ROOT, "generic", "elements.py")
@@ -142,6 +148,21 @@ def check_symbol(kind, tag):
 
 def iter_symbol(tag):
     return "bndPygn_bltp_%s_iterable_iter" % tag
+
+
+class GenericBase:
+    """The base of a described class that is an instantiation of List<T> or
+    Collection<T> ("base": "List<String>"): the generic type is the Python
+    base, its exported check the first link of the chain."""
+
+    kind = "class"
+
+    def __init__(self, text, kind, element):
+        self.name = text
+        self.tp_name = GENERIC_PREFIX + py_name(kind, element.tag)
+        self.net_full_name = BASE_CLASSES[kind] % element.net
+        self.type_symbol = type_symbol(kind, element.tag)
+        self.link = Ref(text, check_symbol(kind, element.tag))  # the chain's link
 
 
 class Table:

@@ -5,6 +5,7 @@ kinds that members use, the base, the validity chain, the interface set, the
 reused members of interfaces, the foreign lists, the binding order; and the
 engine's limits are checked. Nothing here writes C++."""
 
+import generics
 import hooks
 import kinds
 import protocols
@@ -126,9 +127,33 @@ def resolve_kind(api, kind, where, as_result):
         (kind.enum or kind.type).used_as_argument = True
 
 
+def _generic_base(api, t, where):
+    """A base written as a generic kind, List<T> or Collection<T>: its
+    GenericBase; None for a base that names no generic kind."""
+    found = api.generics.kind_of(api, parse_kind(t.base_name, where)) if api.generics else None
+    if found is None:
+        return None
+    element, generic = found
+    if generic not in generics.BASE_CLASSES:
+        raise where.error("a class derives from List<T> or Collection<T> only, not from %s"
+                          % t.base_name)
+    if element is None:
+        raise where.error("the base %s names no element type of the generic table; add its row "
+                          "to %s" % (t.base_name, ELEMENT_TABLE))
+    if not element.full(generic):
+        raise where.error("the base %s has no Python type in the generic table; give its row the "
+                          "F variant in %s" % (t.base_name, ELEMENT_TABLE))
+    if t.kind != "class":
+        raise t.where.error("only classes derive from wrapped classes")
+    return generics.GenericBase(t.base_name, generic, element)
+
+
 def _base(api, t):
     if t.base_name:
         where = t.where.at("base", t.where.line)
+        t.base = _generic_base(api, t, where) if "<" in t.base_name else None
+        if t.base is not None:
+            return
         t.base = api.index.find(t.base_name, where)
         if t.base is None:
             raise t.where.error("the base %s does not exist" % t.base_name)
@@ -140,6 +165,9 @@ def _chain(api, t):
     where = t.where
     chain = t.chain_names if t.chain_names is not None else ([t.base_name] if t.base else [])
     for name in chain:
+        if isinstance(t.base, generics.GenericBase) and name == t.base_name:
+            t.chain.append(t.base.link)
+            continue
         if name in RUNTIME_REFERENCES:
             t.chain.append(name)
             continue
@@ -458,7 +486,8 @@ def check_consistency(api, t):
         raise where.at("disposable", t.line_of("disposable")).error(
             "the %s names @disposable, and the type is not disposable"
             % ("chain" if in_chain else "interface set"))
-    if t.base is not None and t.base in t.chain and t.chain[0] is not t.base:
+    base = getattr(t.base, "link", t.base)  # a generic base is consulted through its link
+    if base is not None and base in t.chain and t.chain[0] is not base:
         raise where.at("chain", t.line_of("chain", 0)).error("the chain consults the base %s first" % t.base.name)
     if t.converters is not None and api.generics is not None:
         rows = [e for e in api.generics.elements if e.type is t]
