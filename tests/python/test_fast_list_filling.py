@@ -143,12 +143,12 @@ def run(script, grow):
     return hook.found, outcome, [r for r in released if r() is not None]
 
 
-def drop_unfilled():
-    """A list of two slots, made, given one item and dropped by .NET."""
+def drop_unfilled(drop):
+    """A list of two slots, made, given one item and dropped."""
     out = ctypes.c_void_p()
     slots = create_fast_list(2, ctypes.byref(out))
     set_fast_item(slots, 1, write_py_guid(bytes([7]) * 16))
-    xdec_ref(out.value)
+    drop(out.value)
 
 
 DROP_UNFILLED_MAKES = drop_unfilled.__code__.co_firstlineno + 3
@@ -202,24 +202,28 @@ class FastListFilling(unittest.TestCase):
                     self.assertEqual([], alive)
 
     def test_lists_dropped_unfilled_leave_nothing_behind(self):
-        # Each is dropped by .NET while an older list is still being filled,
-        # and its list and item array go to other lists: what the module
-        # kept for it while it was filled (allocated as it was made) goes
-        # with it.
-        outer = Filling(1, False)
-        kept = [None] * 256
-        tracemalloc.start()
-        try:
-            for i in range(len(kept)):
-                drop_unfilled()
-                kept[i] = [None, None]
-            made_here = tracemalloc.Filter(True, __file__, DROP_UNFILLED_MAKES)
-            left = tracemalloc.take_snapshot().filter_traces([made_here]).traces
-        finally:
-            tracemalloc.stop()
-        outer.store(0, 1)
-        self.assertEqual([guid(1)], outer.take())
-        self.assertEqual(0, sum(trace.size for trace in left))
+        # Each is dropped while an older list is still being filled: what
+        # the module kept for it while it was filled (allocated as it was
+        # made) goes with it. Dropped by .NET, it goes at once, although its
+        # list and item array go to other lists; dropped another way, it
+        # goes when its memory is the next fast list's.
+        for drop, other_lists in ((xdec_ref, True), (Py_DecRef, False)):
+            with self.subTest(drop.__name__):
+                outer = Filling(1, False)
+                kept = [None] * 256
+                tracemalloc.start()
+                try:
+                    for i in range(len(kept)):
+                        drop_unfilled(drop)
+                        if other_lists:
+                            kept[i] = [None, None]
+                    made_here = tracemalloc.Filter(True, __file__, DROP_UNFILLED_MAKES)
+                    left = tracemalloc.take_snapshot().filter_traces([made_here]).traces
+                finally:
+                    tracemalloc.stop()
+                outer.store(0, 1)
+                self.assertEqual([guid(1)], outer.take())
+                self.assertEqual(0, sum(trace.size for trace in left))
 
     def test_a_filled_list_is_found_as_any_other(self):
         # The hook reads or grows a list whose slots are all filled.
