@@ -42,6 +42,7 @@ set(KORVEX_RUNTIME_SOURCES
   wrappers/colbase_wrappers.cpp
   wrappers/element.cpp
   wrappers/collection_callbacks.cpp
+  wrappers/fast_list.cpp
   wrappers/disposable.cpp
   wrappers/enumerable_wrappers.cpp
   wrappers/list_protocol.cpp

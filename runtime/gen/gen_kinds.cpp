@@ -39,10 +39,15 @@ void release_generic(void* cell) {
 }
 
 void reset_byref(void* cell) {
-    *static_cast<ByRefObject*>(cell) = {{nullptr, nullptr, nullptr}, {0, nullptr}, nullptr};
+    *static_cast<ByRefObject*>(cell) = {{{nullptr, nullptr, nullptr}, nullptr}, {0, nullptr}, nullptr};
 }
-// The object .NET handed out, when it was not handed over.
-void release_byref(void* cell) { Py_CLEAR(static_cast<ByRefObject*>(cell)->out); }
+// The item the call was lent, and the object .NET handed out, when it was
+// not handed over.
+void release_byref(void* cell) {
+    auto* c = static_cast<ByRefObject*>(cell);
+    release_byref_item(&c->ref);
+    Py_CLEAR(c->out);
+}
 int finish_byref(void* cell) {
     auto* c = static_cast<ByRefObject*>(cell);
     PyObject* out = c->out;
@@ -52,7 +57,7 @@ int finish_byref(void* cell) {
         Py_INCREF(Py_None);
         out = Py_None;
     }
-    return fn_push_parbyref_outvalue(c->ref.list, out);
+    return fn_push_parbyref_outvalue(c->ref.ref.list, out);
 }
 bool is_list(PyObject* o, const void*) { return PyList_CheckExact(o); }
 
@@ -134,9 +139,9 @@ int type_arg(PyObject* object, void* cell) {
 }
 
 int byref_object_arg(PyObject* object, ByRefObject* cell) {
-    cell->ref.converter = reinterpret_cast<Converter>(&fn_conv_py_variant_to_clr_variant);
-    cell->ref.context = &cell->input;
-    return fn_conv_py_parbyref_to_clr_parbyref(object, &cell->ref);
+    cell->ref.ref.converter = reinterpret_cast<Converter>(&fn_conv_py_variant_to_clr_variant);
+    cell->ref.ref.context = &cell->input;
+    return held_byref_arg(object, &cell->ref);
 }
 
 const ArgKind kString = {cell_size<PyStringArg>(), 0, reset_string, nullptr, none_or_str};

@@ -8,13 +8,14 @@
 
 namespace korvex::gen {
 
-// A by-reference System.Object parameter (`ref Object`): the caller's list,
-// the value it carries in (variant form) and the object .NET hands out. The
-// entry point receives the input and, after every parameter, the address of
-// `out`; after a successful call the out object (None for a null one)
-// replaces item 0 of the list, or is appended to an empty list.
+// A by-reference System.Object parameter (`ref Object`): the caller's list
+// with the item it carries in (held until the call is over), that value in
+// variant form and the object .NET hands out. The entry point receives the
+// input and, after every parameter, the address of `out`; after a successful
+// call the out object (None for a null one) replaces item 0 of the list, or
+// is appended to an empty list.
 struct ByRefObject {
-    PyParamByRef ref;
+    HeldByRefItem ref;
     VariantArg input;
     PyObject* out;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "object/clr_object.h"
 #include "marshal/datetime_convert.h"
@@ -87,17 +88,37 @@ PyObject* fn_conv_clr_vlarr_to_py_vlarr(const VariantArg& arg, PyTypeObject* ref
     return fn_py_clr_type_generic_new(arg.value, arg.kind != 0 ? struct_type : reference_type);
 }
 
-int fn_conv_py_parbyref_to_clr_parbyref(PyObject* obj, PyParamByRef* ref) {
+namespace {
+
+// The by-reference converter; `held` receives the reference to the item
+// that was converted (null when none was), which the converter held.
+int convert_byref(PyObject* obj, PyParamByRef* ref, PyRef& held) {
     if (!PyList_CheckExact(obj)) {
         PyErr_Format(PyExc_TypeError, msg::kByRefList, Py_TYPE(obj)->tp_name);
         return 0;
     }
     ref->list = obj;
     if (PyList_GET_SIZE(obj) == 0) return 1;
-    // Held while the inner converter runs, which may run Python code.
-    const PyRef item = PyRef::borrow(PyList_GET_ITEM(obj, 0));
+    // Held from here on: the inner converter may run Python code.
+    PyRef item = PyRef::borrow(PyList_GET_ITEM(obj, 0));
     if (item.get() == Py_None) return 1;
-    return ref->converter(item.get(), ref->context) == 1 ? 1 : 0;
+    if (ref->converter(item.get(), ref->context) != 1) return 0;
+    held = std::move(item);
+    return 1;
+}
+
+}  // namespace
+
+int fn_conv_py_parbyref_to_clr_parbyref(PyObject* obj, PyParamByRef* ref) {
+    PyRef held;
+    return convert_byref(obj, ref, held);
+}
+
+int korvex::held_byref_arg(PyObject* obj, HeldByRefItem* cell) {
+    PyRef held;
+    const int converted = convert_byref(obj, &cell->ref, held);
+    cell->item = held.release();
+    return converted;
 }
 
 int fn_push_parbyref_outvalue(PyObject* list, PyObject* value) {

@@ -52,8 +52,29 @@ PyObject* fn_conv_clr_vlarr_to_py_vlarr(const VariantArg& arg, PyTypeObject* ref
                                         PyTypeObject* struct_type);
 
 // A by-reference parameter: exactly a list; [] or [None] passes no value (the
-// inner record keeps what its owner set), [x, ...] converts x.
+// inner record keeps what its owner set), [x, ...] converts x. Item 0 is
+// held while the inner converter runs; what the inner record lends .NET
+// points into it, so a caller that runs Python code before .NET reads the
+// record holds the item itself (HeldByRefItem).
 int fn_conv_py_parbyref_to_clr_parbyref(PyObject* obj, PyParamByRef* ref);
+
+namespace korvex {
+
+// A by-reference argument that keeps item 0 of its list alive until the call
+// is over: the inner record (a variant, a string) points into the item, and
+// Python code run by the converter itself (the type tests read __class__),
+// or later in the call, can take the item out of the list.
+struct HeldByRefItem {
+    PyParamByRef ref;
+    PyObject* item;  // the item that went to the inner converter; null: none
+};
+// fn_conv_py_parbyref_to_clr_parbyref, holding the converted item in the
+// cell (a refused one is released at once). `item` is null on entry.
+int held_byref_arg(PyObject* obj, HeldByRefItem* cell);
+// After the call: releases the item (null-tolerant; the cell is left empty).
+inline void release_byref_item(HeldByRefItem* cell) { Py_CLEAR(cell->item); }
+
+}  // namespace korvex
 // Stores the new value (a new reference, always consumed) as item 0; 0, or
 // -1 with an exception set.
 int fn_push_parbyref_outvalue(PyObject* list, PyObject* value);

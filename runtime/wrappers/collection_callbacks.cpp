@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "wrappers/array_wrappers.h"
+#include "wrappers/fast_list.h"
 #include "support/table_entry.h"
 #include "object/clr_object.h"
 #include "support/identifiers.h"
@@ -57,20 +58,6 @@ PyRef search_item(PyObject* sequence, Py_ssize_t i) {
     PyRef item(PySequence_GetItem(sequence, i));
     if (!item && !PyErr_Occurred()) PyErr_SetString(PyExc_IndexError, msg::kItemIsNull);
     return item;
-}
-
-PyObject** fast_list(Py_ssize_t count, PyObject** list) {
-    *list = nullptr;
-    if (count < 0) {
-        PyErr_Format(PyExc_ValueError, msg::kNegativeListSize, count);
-        return nullptr;
-    }
-    PyObject* made = PyList_New(count);
-    if (made == nullptr) return nullptr;
-    *list = made;
-    // An empty list has no item array; .NET must still see a success.
-    static PyObject* no_slots[1] = {nullptr};
-    return count == 0 ? no_slots : PySequence_Fast_ITEMS(made);
 }
 
 }  // namespace
@@ -137,11 +124,11 @@ std::int32_t fn_clbk_ucol_object_length(PyObject* object) {
 }
 
 PyObject** fn_clbk_ucol_create_fast_list(std::int32_t count, PyObject** list) {
-    return fast_list(count, list);
+    return korvex::make_fast_list(count, list);
 }
 
 PyObject** fn_clbk_ucol_create_fast_longlist(Py_ssize_t count, PyObject** list) {
-    return fast_list(count, list);
+    return korvex::make_fast_list(count, list);
 }
 
 std::int32_t fn_clbk_ucol_get_unicode_bytes(PyObject* str, PyObject** holder,
@@ -234,7 +221,7 @@ std::int32_t fn_clbk_olist_index_of(PyObject* list, PyObject* item) {
 }
 
 void fn_clbk_olist_set_fast_item(PyObject** items, std::int32_t index, PyObject* item) {
-    items[index] = item;
+    korvex::store_fast_item(items, index, item);
 }
 
 PyObject* fn_clbk_olist_write_clr_ilist(void* handle) {

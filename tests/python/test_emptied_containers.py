@@ -20,6 +20,7 @@ import unittest
 
 import _korvex_runtime_probe as probe
 import korvex.html as html
+import korvex.html.dom.mutations as mutations
 from korvex.html import drawing
 from korvex_testing import HandleCase, error_left_pending, run_python, standin
 
@@ -219,6 +220,25 @@ def timer_keywords():
     return type(result), standin().last_echo(), d
 
 
+def by_reference(first):
+    """try_get_value's by-reference list holding only `first(box)`, which
+    the variant converter's type tests take out of the list: .NET reads the
+    item after its conversion, and the out value is appended to the emptied
+    list."""
+    options = mutations.MutationObserverInit()
+    options.add("known", "v")
+    box = []
+    box.append(first(box))
+    return outcome(lambda: options.try_get_value("known", box)), box
+
+
+def decimal_claim(box):
+    """An object that passes for a Decimal, .NET reading its digits."""
+    cls = emptying(object, box.clear, claims=D)
+    cls.as_tuple = lambda self: D("1.5").as_tuple()
+    return cls()
+
+
 # An import in a fresh interpreter whose module table holds, for `enum`, an
 # object that takes itself out of the table when enum's quick constructor
 # is read from it, and refuses that read: the table held the only reference.
@@ -282,6 +302,10 @@ ROWS = [
      (("error", TypeError), {})),
     ("constructor keywords, integer", size_keywords, (("3Px", "1000Px"), {})),
     ("method keywords", timer_keywords, (int, TIMER_ECHO, {})),
+    # What the by-reference list lent .NET is held until the call is over.
+    ("by-reference list, Decimal", lambda: by_reference(decimal_claim), (True, ["v"])),
+    ("by-reference list, str subclass", lambda: by_reference(lambda box: clearing_str(box)("a")),
+     (True, ["v"])),
 ]
 
 

@@ -1,0 +1,247 @@
+"""The fast lists .NET makes and fills slot by slot, driven through the
+exported entries in .NET's order: the list is made, then each element is
+built (a GUID through the write table, which runs uuid.UUID.__init__) and
+stored into its slot. Python code run while a list still has an empty slot
+(here a profile hook on the UUID's constructor, which either reads or grows
+every such list it finds among the collector's objects) must not reach it;
+once its last slot is filled, it is an ordinary list that the collector
+tracks. The sanitizer build runs this file too."""
+
+import ctypes
+import gc
+import sys
+import tracemalloc
+import unittest
+import uuid
+import weakref
+
+import korvex.html
+
+LIB = ctypes.PyDLL(korvex.html.__file__)
+Slots = ctypes.POINTER(ctypes.c_void_p)
+
+
+def entry(name, restype, *argtypes):
+    """An exported entry with the signature of its table."""
+    function = getattr(LIB, name)
+    function.restype = restype
+    function.argtypes = list(argtypes)
+    return function
+
+
+# ucol 8 and 9, write 12, olist 7, the object table's decrement.
+create_fast_list = entry("fn_clbk_ucol_create_fast_list", Slots, ctypes.c_int32,
+                         ctypes.POINTER(ctypes.c_void_p))
+create_fast_longlist = entry("fn_clbk_ucol_create_fast_longlist", Slots, ctypes.c_ssize_t,
+                             ctypes.POINTER(ctypes.c_void_p))
+write_py_guid = entry("fn_write_py_guid", ctypes.c_void_p, ctypes.c_char_p)
+set_fast_item = entry("fn_clbk_olist_set_fast_item", None, Slots, ctypes.c_int32, ctypes.c_void_p)
+xdec_ref = entry("fn_xdec_ref", None, ctypes.c_void_p)
+# A release that is not the module's decrement callback.
+Py_DecRef = ctypes.pythonapi.Py_DecRef
+Py_DecRef.restype = None
+Py_DecRef.argtypes = [ctypes.c_void_p]
+
+UUID_INIT = uuid.UUID.__init__.__code__
+
+
+def borrowed(address):
+    """The object at `address`, as a new reference of Python's."""
+    return ctypes.cast(address, ctypes.py_object).value
+
+
+def guid(k):
+    return uuid.UUID(bytes_le=bytes([k]) * 16)
+
+
+class Filling:
+    """One fast list as .NET holds it: the reference it owns (an address),
+    the item slots, and what the test stored where."""
+
+    def __init__(self, count, long_form):
+        out = ctypes.c_void_p()
+        made = create_fast_longlist if long_form else create_fast_list
+        self.slots = made(count, ctypes.byref(out))
+        assert self.slots and out.value
+        self.address = out.value
+        self.expected = [None] * count
+        self.items = []   # weak references to what the slots took over
+
+    def empty(self):
+        return None in self.expected
+
+    def store(self, slot, k):
+        expected = guid(k)
+        # .NET builds the element first, then stores it.
+        item = write_py_guid(bytes([k]) * 16)
+        self.items.append(weakref.ref(borrowed(item)))
+        set_fast_item(self.slots, slot, item)
+        self.expected[slot] = expected
+
+    def take(self):
+        """.NET hands its reference over to Python."""
+        made = borrowed(self.address)
+        xdec_ref(self.address)
+        return made
+
+
+class Hook:
+    """The profile hook: on each call of the UUID's constructor, finds among
+    the collector's objects the lists at the addresses `wanted()` gives, and
+    reads each (`grow` False) or appends to it."""
+
+    def __init__(self, grow, wanted):
+        self.grow = grow
+        self.wanted = wanted
+        self.found = []
+
+    def __call__(self, frame, event, arg):
+        if event != "call" or frame.f_code is not UUID_INIT:
+            return
+        wanted = self.wanted()
+        for o in gc.get_objects():
+            if id(o) in wanted:
+                if self.grow:
+                    o.append("grown")
+                    self.found.append("grown")
+                else:
+                    self.found.append(repr(list(o)))
+
+
+def run(script, grow):
+    """Runs the steps of `script`; what Python code found while lists were
+    being filled, and each list handed over: (its items as expected, whether
+    the collector tracks it). Items of dropped lists must be released."""
+    open_lists = {}   # address -> Filling, until handed over or dropped
+    hook = Hook(grow, lambda: {a for a, f in open_lists.items() if f.empty()})
+    fillings, handed, released = {}, {}, []
+    k = 0
+    sys.setprofile(hook)
+    try:
+        for step, name, *arg in script:
+            if step in ("new", "new long"):
+                fillings[name] = Filling(arg[0], step == "new long")
+                open_lists[fillings[name].address] = fillings[name]
+            elif step == "set":
+                k += 1
+                fillings[name].store(arg[0], k)
+            elif step == "take":
+                handed[name] = fillings[name].take()
+                del open_lists[fillings[name].address]
+            else:   # a drop before the list is filled: .NET's decrement, or another
+                filling = open_lists.pop(fillings.pop(name).address)
+                (xdec_ref if step == "drop" else Py_DecRef)(filling.address)
+                released.extend(filling.items)
+    finally:
+        sys.setprofile(None)
+    for name in list(fillings):
+        if name not in handed:
+            handed[name] = fillings[name].take()
+    outcome = {name: (made == fillings[name].expected, gc.is_tracked(made))
+               for name, made in handed.items()}
+    gc.collect()
+    return hook.found, outcome, [r for r in released if r() is not None]
+
+
+def drop_unfilled(drop):
+    """A list of two slots, made, given one item and dropped."""
+    out = ctypes.c_void_p()
+    slots = create_fast_list(2, ctypes.byref(out))
+    set_fast_item(slots, 1, write_py_guid(bytes([7]) * 16))
+    drop(out.value)
+
+
+DROP_UNFILLED_MAKES = drop_unfilled.__code__.co_firstlineno + 3
+
+
+def filled(name, *slots):
+    return [("set", name, slot) for slot in slots]
+
+
+# name, steps, each list handed over (all as expected and tracked)
+ROWS = [
+    ("in order", [("new", "a", 3)] + filled("a", 0, 1, 2), "a"),
+    ("out of order", [("new", "a", 3)] + filled("a", 2, 0, 1), "a"),
+    ("long form", [("new long", "a", 3)] + filled("a", 1, 2, 0), "a"),
+    ("one slot", [("new", "a", 1)] + filled("a", 0), "a"),
+    ("no slots", [("new", "a", 0)], "a"),
+    ("interleaved",
+     [("new", "a", 2), ("new", "b", 3)] + filled("a", 1) + filled("b", 0, 2) + filled("a", 0)
+     + filled("b", 1), "ab"),
+    ("nested, handed over inside",
+     [("new", "a", 2)] + filled("a", 0) + [("new", "b", 2)] + filled("b", 1, 0)
+     + [("take", "b")] + filled("a", 1), "ab"),
+    # The slot takes the second item over; the list is filled only by slot 1.
+    ("a slot stored twice", [("new", "a", 2)] + filled("a", 0, 0, 1), "a"),
+    ("filled, stored again", [("new", "a", 2)] + filled("a", 0, 1, 1), "a"),
+    # Dropped with empty slots; the next list fills as any other.
+    ("dropped by .NET",
+     [("new", "a", 3)] + filled("a", 0) + [("drop", "a"), ("new", "b", 3)] + filled("b", 0, 1, 2),
+     "b"),
+    ("dropped by .NET, nested",
+     [("new", "a", 2)] + filled("a", 1) + [("new", "b", 2)] + filled("b", 0) + [("drop", "b")]
+     + filled("a", 0), "a"),
+    ("dropped another way",
+     [("new", "a", 3)] + filled("a", 2) + [("drop other", "a"), ("new", "b", 3)]
+     + filled("b", 2, 1, 0), "b"),
+    ("dropped another way, twice over",
+     [("new", "a", 2), ("drop other", "a"), ("new", "b", 2)] + filled("b", 0)
+     + [("drop other", "b"), ("new", "c", 2)] + filled("c", 1, 0), "c"),
+]
+
+
+class FastListFilling(unittest.TestCase):
+
+    def test_rows(self):
+        for grow in (False, True):
+            for name, script, lists in ROWS:
+                with self.subTest(name, hook="growing" if grow else "reading"):
+                    found, outcome, alive = run(script, grow)
+                    self.assertEqual([], found)
+                    self.assertEqual({n: (True, True) for n in lists}, outcome)
+                    self.assertEqual([], alive)
+
+    def test_lists_dropped_unfilled_leave_nothing_behind(self):
+        # Each is dropped while an older list is still being filled: what
+        # the module kept for it while it was filled (allocated as it was
+        # made) goes with it. Dropped by .NET, it goes at once, although its
+        # list and item array go to other lists; dropped another way, it
+        # goes when its memory is the next fast list's.
+        for drop, other_lists in ((xdec_ref, True), (Py_DecRef, False)):
+            with self.subTest(drop.__name__):
+                outer = Filling(1, False)
+                kept = [None] * 256
+                tracemalloc.start()
+                try:
+                    for i in range(len(kept)):
+                        drop_unfilled(drop)
+                        if other_lists:
+                            kept[i] = [None, None]
+                    made_here = tracemalloc.Filter(True, __file__, DROP_UNFILLED_MAKES)
+                    left = tracemalloc.take_snapshot().filter_traces([made_here]).traces
+                finally:
+                    tracemalloc.stop()
+                outer.store(0, 1)
+                self.assertEqual([guid(1)], outer.take())
+                self.assertEqual(0, sum(trace.size for trace in left))
+
+    def test_a_filled_list_is_found_as_any_other(self):
+        # The hook reads or grows a list whose slots are all filled.
+        for grow in (False, True):
+            with self.subTest(hook="growing" if grow else "reading"):
+                filling = Filling(1, False)
+                filling.store(0, 1)
+                hook = Hook(grow, lambda: {filling.address})
+                sys.setprofile(hook)
+                try:
+                    guid(2)
+                finally:
+                    sys.setprofile(None)
+                made = filling.take()
+                self.assertEqual(["grown"] if grow else [repr([guid(1)])], hook.found)
+                self.assertEqual([guid(1)] + (["grown"] if grow else []), made)
+                self.assertTrue(gc.is_tracked(made))
+
+
+if __name__ == "__main__":
+    unittest.main()
