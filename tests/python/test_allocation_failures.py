@@ -213,6 +213,10 @@ ALLOWED = [
      "the parse's look-up lost the MemoryError"),
     (("sort by an unknown keyword", "sort by many keywords"), ((3, 6), (3, 10)), [(TypeError, "")],
      "the parse's text failed"),
+    # 3.13's parse, as it words an unexpected keyword, takes a failed
+    # allocation for a name that is not one of the function's.
+    (("sort by an unknown keyword",), ((3, 13), (3, 13)), NORMAL,
+     "the parse's wording lost the MemoryError"),
 ]
 
 
