@@ -36,6 +36,7 @@ set(KORVEX_RUNTIME_SOURCES
   support/errors.cpp
   support/gathered_items.cpp
   support/identifiers.cpp
+  support/keyword_binding.cpp
   support/module_helpers.cpp
   wrappers/array_wrappers.cpp
   wrappers/callback_tables.cpp

@@ -97,14 +97,33 @@ PyObject* const* keyword_names(const Overload& o) {
     return o.names;
 }
 
+// The keyword arguments of a call: their names, their values, how many.
+struct Keywords {
+    PyObject* const* names;
+    PyObject* const* values;
+    Py_ssize_t count;
+};
+
+inline Keywords keywords_of(const Arguments& a) {
+    if (a.kwnames != nullptr)
+        return {&PyTuple_GET_ITEM(a.kwnames, 0), a.items + a.positional, PyTuple_GET_SIZE(a.kwnames)};
+    if (a.keywords != nullptr) return {a.keywords->names(), a.keywords->values(), a.keywords->size()};
+    return {nullptr, nullptr, 0};
+}
+
+inline bool has_keywords(const Arguments& a) {
+    return (a.kwnames != nullptr && PyTuple_GET_SIZE(a.kwnames) > 0) ||
+           (a.keywords != nullptr && a.keywords->size() > 0);
+}
+
 // Places the positional and keyword arguments in parameter order; false when
 // they do not fit the overload (count, unknown or repeated keywords). Every
 // parameter is required. Keywords are found by identity with the interned
 // names first (the interpreter interns the keywords of a call written in
-// code), then by their text.
+// code), then by their text; no Python code runs.
 bool bind_arguments(const Overload& o, const Arguments& a, PyObject** slots) {
-    const Py_ssize_t keywords = a.kwnames != nullptr ? PyTuple_GET_SIZE(a.kwnames)
-                                : a.kwargs != nullptr ? PyDict_Size(a.kwargs) : 0;
+    const Keywords k = keywords_of(a);
+    const Py_ssize_t keywords = k.count;
     if (a.positional + keywords != o.count) return false;
     for (Py_ssize_t i = 0; i < a.positional; ++i) slots[i] = a.items[i];
     if (keywords == 0) return true;
@@ -124,15 +143,8 @@ bool bind_arguments(const Overload& o, const Arguments& a, PyObject** slots) {
             if (PyUnicode_CompareWithASCIIString(key, o.keywords[i]) == 0) return fill(i, value);
         return false;
     };
-    if (a.kwnames != nullptr) {
-        for (Py_ssize_t j = 0; j < keywords; ++j)
-            if (!place(PyTuple_GET_ITEM(a.kwnames, j), a.items[a.positional + j])) return false;
-        return true;
-    }
-    Py_ssize_t pos = 0;
-    PyObject *key, *value;
-    while (PyDict_Next(a.kwargs, &pos, &key, &value))
-        if (!place(key, value)) return false;
+    for (Py_ssize_t j = 0; j < keywords; ++j)
+        if (!place(k.names[j], k.values[j])) return false;
     return true;
 }
 
@@ -162,15 +174,12 @@ struct ParserArguments {
                 PyTuple_SET_ITEM(tuple.get(), i, a.items[i]);
             }
         }
-        if (a.kwargs != nullptr) {
-            dict = PyRef::borrow(a.kwargs);
-        } else if (a.kwnames != nullptr && PyTuple_GET_SIZE(a.kwnames) > 0) {
-            dict.reset(PyDict_New());
+        // The parse reads a dictionary of its own, which Python code of the
+        // parse (a converter, a name's comparison) cannot reach.
+        const Keywords k = keywords_of(a);
+        if (k.count > 0) {
+            dict.reset(keyword_dictionary(k.names, k.values, k.count));
             if (!dict) return false;
-            for (Py_ssize_t j = 0; j < PyTuple_GET_SIZE(a.kwnames); ++j)
-                if (PyDict_SetItem(dict.get(), PyTuple_GET_ITEM(a.kwnames, j),
-                                   a.items[a.positional + j]) < 0)
-                    return false;
         }
         return true;
     }
@@ -468,12 +477,15 @@ int construct(const Overload& o, const Member& member, PyObject* self, Frame& fr
     return PyErr_Occurred() ? -1 : 0;
 }
 
-// Places the arguments of an overload that bound before.
+// Places the arguments of an overload that bound before; null with
+// SystemError if they no longer fit (the arguments the call reads cannot
+// change, so they always do).
 PyObject* const* bound_slots(const Overload& o, const Arguments& args, bool positional_only,
                              PyObject** bound) {
     if (positional_only) return args.items;
-    bind_arguments(o, args, bound);
-    return bound;
+    if (bind_arguments(o, args, bound)) return bound;
+    PyErr_SetString(PyExc_SystemError, msg::kArgumentsNoLongerFit);
+    return nullptr;
 }
 
 // Tries the overloads in order with the quiet conversion; calls `call` on
@@ -488,8 +500,7 @@ auto resolve(const Member& member, const Arguments& args, Call call, Fail fail)
     -> decltype(fail()) {
     PyObject* bound[kMaxParams];
     // Positional arguments alone are already in parameter order.
-    const bool positional_only = (args.kwnames == nullptr || PyTuple_GET_SIZE(args.kwnames) == 0) &&
-                                 (args.kwargs == nullptr || PyDict_Size(args.kwargs) == 0);
+    const bool positional_only = !has_keywords(args);
     // A lone overload needs no quick refusal: its converters word their own.
     const bool lone = member.count == 1;
     AssignableAnswers answers;
@@ -572,13 +583,16 @@ auto resolve(const Member& member, const Arguments& args, Call call, Fail fail)
                 break;
             case Refusal::kQuiet: {
                 const Param& p = o.params[r.param];
-                text = p.kind->refusal(bound_slots(o, args, positional_only, bound)[r.param], p.data);
+                PyObject* const* slots = bound_slots(o, args, positional_only, bound);
+                if (slots == nullptr) return fail();
+                text = p.kind->refusal(slots[r.param], p.data);
                 break;
             }
             case Refusal::kPrecheck: {
+                PyObject* const* slots = bound_slots(o, args, positional_only, bound);
+                if (slots == nullptr) return fail();
                 Frame frame(o);
-                switch (convert_for_message(o, bound_slots(o, args, positional_only, bound), frame,
-                                            answers, &text)) {
+                switch (convert_for_message(o, slots, frame, answers, &text)) {
                     case Converted::kYes: return call(o, frame);
                     case Converted::kFatal: return fail();
                     case Converted::kNo: break;
@@ -632,18 +646,13 @@ int unflag_static_groups(PyTypeObject* type) {
     return 0;
 }
 
-bool own_keywords(PyObject* kwargs, PyRef& held) {
-    held.reset();
-    if (kwargs == nullptr || PyDict_Size(kwargs) == 0) return true;
-    held.reset(PyDict_Copy(kwargs));
-    return static_cast<bool>(held);
-}
-
 int call_init(const Member& member, PyObject* self, PyObject* args, PyObject* kwargs) {
-    PyRef keywords;
-    if (!own_keywords(kwargs, keywords)) return -1;
+    // The dictionary is the interpreter's, or the caller's own (f(**d)
+    // before 3.9): the call reads its keywords from the binding.
+    KeywordBinding keywords;
+    if (!keywords.bind(kwargs)) return -1;
     const Arguments arguments{&PyTuple_GET_ITEM(args, 0), PyTuple_GET_SIZE(args), nullptr,
-                              keywords.get(), args};
+                              &keywords, args};
     const host::CallInProgress in_progress;
     return resolve(
         member, arguments,

@@ -16,6 +16,7 @@
 #include "object/host_proxy.h"
 #include "object/wrapped_arg.h"
 #include "support/converter.h"
+#include "support/keyword_binding.h"
 #include "support/py_compat.h"
 #include "support/py_ref.h"
 
@@ -135,24 +136,19 @@ struct Member {
 };
 
 // The arguments of a call: positional ones, then the values of the keyword
-// arguments whose names are in `kwnames`; or a keyword dictionary.
+// arguments whose names are in `kwnames` (the interpreter's vector call: the
+// tuple and the values are the caller's and stay as they are); or keywords
+// bound from a dictionary.
 struct Arguments {
     PyObject* const* items;
     Py_ssize_t positional;
-    PyObject* kwnames;  // a tuple of names, or null
-    PyObject* kwargs;   // a dict, or null
-    PyObject* tuple;    // the positional arguments as a tuple, when the caller had one
+    PyObject* kwnames;                // a tuple of names, or null
+    const KeywordBinding* keywords;  // or null
+    PyObject* tuple;                  // the positional arguments as a tuple, when the caller had one
 };
 
 PyObject* call_method(const Member& member, PyObject* self, const Arguments& args);
 int call_init(const Member& member, PyObject* self, PyObject* args, PyObject* kwargs);
-
-// The keyword dictionary that a call binds its arguments from, in `held`:
-// none for none or an empty one, else a copy. The interpreter may hand over
-// the caller's own dictionary (f(**d) before 3.9), which a converter's
-// Python code could empty while its values are bound. False with the
-// copy's error.
-bool own_keywords(PyObject* kwargs, PyRef& held);
 
 // The methods of generated types, with the calling convention of the build.
 #if KORVEX_HAVE_FASTCALL
@@ -169,10 +165,10 @@ inline const PyCFunction method = reinterpret_cast<PyCFunction>(
 inline constexpr int kMethodFlags = METH_VARARGS | METH_KEYWORDS;
 template <const Member& M>
 PyObject* method_tuple(PyObject* self, PyObject* args, PyObject* kwargs) {
-    PyRef keywords;
-    if (!own_keywords(kwargs, keywords)) return nullptr;
+    KeywordBinding keywords;
+    if (!keywords.bind(kwargs)) return nullptr;
     return call_method(M, self, Arguments{&PyTuple_GET_ITEM(args, 0), PyTuple_GET_SIZE(args),
-                                          nullptr, keywords.get(), args});
+                                          nullptr, &keywords, args});
 }
 template <const Member& M>
 inline const PyCFunction method = reinterpret_cast<PyCFunction>(

@@ -40,6 +40,8 @@ public:
         return take(item);
     }
     Py_ssize_t size() const { return size_; }
+    // The items in the order they came, owned here.
+    PyObject* const* items() const { return items_; }
 
     // A new list of the items, `copies` times over (the caller checked that
     // the list can be that long), or a new tuple of them; null with an

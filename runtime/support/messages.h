@@ -64,6 +64,8 @@ inline constexpr const char kReinterpretExpectsObject[] =
     "_reinterpret_obj() expects a .Net Object argument, got a %.100s object";
 inline constexpr const char kCastFromExpectsType[] =
     "_cast_from() expects a .Net Type argument, got a %.100s object";
+inline constexpr const char kArgumentsNoLongerFit[] =
+    "the arguments of the call no longer fit an overload they fitted before";
 inline constexpr const char kCantBuildValue[] = "can't build %s value from '%s'";
 
 // Generated members.

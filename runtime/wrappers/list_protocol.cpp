@@ -8,6 +8,7 @@
 #include "wrappers/element.h"
 #include "support/errors.h"
 #include "support/gathered_items.h"
+#include "support/keyword_binding.h"
 #include "support/messages.h"
 #include "support/py_ref.h"
 #include "marshal/scalar_convert.h"
@@ -712,13 +713,53 @@ PyObject* reverse(const ListShape& s, PyObject* self) {
     return done();
 }
 
+namespace {
+
+// sort's arguments as the interpreter's parse places them, when each keyword
+// is `key` or `reverse` by an exact str and given once; false for anything
+// else, which the parse words.
+bool place_sort_arguments(PyObject* args, const KeywordBinding& keywords, PyObject** given) {
+    const Py_ssize_t positional = PyTuple_GET_SIZE(args);
+    if (positional > 2) return false;
+    for (Py_ssize_t i = 0; i < positional; ++i) given[i] = PyTuple_GET_ITEM(args, i);
+    for (Py_ssize_t j = 0; j < keywords.size(); ++j) {
+        PyObject* name = keywords.names()[j];
+        if (!PyUnicode_CheckExact(name)) return false;
+        const int at = PyUnicode_CompareWithASCIIString(name, "key") == 0       ? 0
+                       : PyUnicode_CompareWithASCIIString(name, "reverse") == 0 ? 1
+                                                                                 : -1;
+        if (at < 0 || given[at] != nullptr) return false;
+        given[at] = keywords.values()[j];
+    }
+    return true;
+}
+
+}  // namespace
+
 PyObject* sort(const ListShape& s, PyObject* self, PyObject* args, PyObject* kwargs) {
     static const char* const kKeywords[] = {"key", "reverse", nullptr};
     PyObject* key = Py_None;
     int reversed = 0;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|Op:sort", const_cast<char**>(kKeywords), &key,
-                                     &reversed))
-        return nullptr;
+    // The keywords are read once, before the Python code of the call (the
+    // truth of `reverse`, the comparison of a name in the parse) runs.
+    KeywordBinding keywords;
+    if (!keywords.bind(kwargs)) return nullptr;
+    PyRef parsed_keywords;
+    PyObject* given[2] = {nullptr, nullptr};
+    if (keywords.size() == 0) {
+        if (!PyArg_ParseTupleAndKeywords(args, nullptr, "|Op:sort", const_cast<char**>(kKeywords),
+                                         &key, &reversed))
+            return nullptr;
+    } else if (place_sort_arguments(args, keywords, given)) {
+        if (given[0] != nullptr) key = given[0];
+        if (given[1] != nullptr && (reversed = PyObject_IsTrue(given[1])) < 0) return nullptr;
+    } else {
+        parsed_keywords.reset(keyword_dictionary(keywords.names(), keywords.values(), keywords.size()));
+        if (!parsed_keywords ||
+            !PyArg_ParseTupleAndKeywords(args, parsed_keywords.get(), "|Op:sort",
+                                         const_cast<char**>(kKeywords), &key, &reversed))
+            return nullptr;
+    }
     if (key != Py_None) {
         PyErr_SetString(PyExc_ValueError, msg::kSortKeyUnsupported);
         return nullptr;

@@ -137,6 +137,15 @@ def string_collection(more=1):
     return lambda: icol + ["x"] * more
 
 
+def list_sort(**keywords):
+    kx = standin()
+    wrapper = kx.to_python(kx.new_list("List", [5, 2, 8]))
+    return functools.partial(wrapper.sort, **keywords)
+
+
+# More keyword arguments than a call binds without an allocation of its own.
+MANY_KEYWORDS = {"k%02d" % i: i for i in range(20)}
+
 # name, setup: made once unfaulted, it returns the call to sweep (or a Fresh)
 ROWS = [
     ("create_element", lambda: functools.partial(document().create_element, "p")),
@@ -163,6 +172,15 @@ ROWS = [
     ("ICollection<String> + list", string_collection),
     # More items than the concatenation gathers without an allocation of its own.
     ("ICollection<String> + a longer list", lambda: string_collection(40)),
+    # Keyword arguments: bound, then placed; sort's parse gets a dictionary
+    # made of them.
+    ("HTMLDocument by keywords",
+     lambda: functools.partial(html.HTMLDocument, content="<p>x</p>", base_uri="http://a/")),
+    ("Markdown parse by keyword",
+     lambda: functools.partial(MarkdownParser().parse, content="# a\n\ntext *b*\n")),
+    ("sort by keyword", lambda: list_sort(reverse=True)),
+    ("sort by an unknown keyword", lambda: list_sort(reverse=True, other=1)),
+    ("sort by many keywords", lambda: list_sort(reverse=True, **MANY_KEYWORDS)),
 ]
 
 # The normal error of a row, where CPython itself loses the MemoryError.
@@ -189,6 +207,16 @@ ALLOWED = [
     # attribute look-up clears the MemoryError (_PyModuleSpec_IsInitializing).
     (("fill_style = 2 ** 64",), ((3, 6), (3, 11)), NORMAL,
      "CPython lost the MemoryError"),
+    # The interpreter's parse looked keywords up with PyDict_GetItemString,
+    # which takes a failed allocation for a missing key.
+    (("sort by an unknown keyword", "sort by many keywords"), ((3, 6), (3, 11)), NORMAL,
+     "the parse's look-up lost the MemoryError"),
+    (("sort by an unknown keyword", "sort by many keywords"), ((3, 6), (3, 10)), [(TypeError, "")],
+     "the parse's text failed"),
+    # 3.13's parse, as it words an unexpected keyword, takes a failed
+    # allocation for a name that is not one of the function's.
+    (("sort by an unknown keyword",), ((3, 13), (3, 13)), NORMAL,
+     "the parse's wording lost the MemoryError"),
 ]
 
 
