@@ -7,6 +7,7 @@
 #include "wrappers/enumerable_wrappers.h"
 #include "wrappers/element.h"
 #include "support/errors.h"
+#include "support/filling_list.h"
 #include "support/gathered_items.h"
 #include "support/messages.h"
 #include "support/py_ref.h"
@@ -109,9 +110,11 @@ PyObject* fetch(const ListShape& s, void* fn, PyObject* self, Py_ssize_t k) {
     return generic::to_python(e, out.cell, s.get_item_nocheck.name);
 }
 
-// Items start, start + step, ... (n of them) after what `items` holds, as
-// every read for a new list is gathered: the list is made after the last.
-bool read_indexed(const ListShape& s, PyObject* self, GatheredItems& items, Py_ssize_t n,
+// Items start, start + step, ... (n of them) after what `items` holds: a
+// FillingList made at its final size, or GatheredItems where the final size
+// is not known yet.
+template <typename Items>
+bool read_indexed(const ListShape& s, PyObject* self, Items& items, Py_ssize_t n,
                   Py_ssize_t start, Py_ssize_t step) {
     void* const fn = s.get_item_nocheck.slot();
     for (Py_ssize_t i = 0; i < n; ++i)
@@ -121,11 +124,12 @@ bool read_indexed(const ListShape& s, PyObject* self, GatheredItems& items, Py_s
 
 // A collection has no indexer: it is read through its own iterator (its
 // tp_iter), which must yield exactly the n items its length announced. They
-// go after what `items` holds (null: they are read and checked, and none is
-// kept). An enumeration that ends early fails with its own error, or with
+// go after what `items` holds (a list made for no copies keeps none, but
+// reads and checks them all). An enumeration that ends early fails with its own error, or with
 // the "modified" one when it left none or when `modified_wins` (one that
 // must reach the caller at once stands even then).
-bool read_iterated(PyObject* iterator, GatheredItems* items, Py_ssize_t n, bool modified_wins) {
+template <typename Items>
+bool read_iterated(PyObject* iterator, Items& items, Py_ssize_t n, bool modified_wins) {
     Py_ssize_t taken = 0;
     while (PyObject* item = PyIter_Next(iterator)) {
         if (taken >= n) {
@@ -133,10 +137,7 @@ bool read_iterated(PyObject* iterator, GatheredItems* items, Py_ssize_t n, bool 
             collection_modified();
             return false;
         }
-        if (items == nullptr)
-            Py_DECREF(item);
-        else if (!items->take(item))
-            return false;
+        if (!items.take(item)) return false;
         ++taken;
     }
     if (taken < n) {
@@ -155,11 +156,12 @@ PyObject* own_iterator(PyObject* self) {
 }
 
 // The n own items after what `items` holds; false with an exception.
-bool read_own(const ListShape& s, PyObject* self, GatheredItems& items, Py_ssize_t n,
+template <typename Items>
+bool read_own(const ListShape& s, PyObject* self, Items& items, Py_ssize_t n,
               bool concatenating) {
     if (s.access == ItemAccess::kByIndex) return read_indexed(s, self, items, n, 0, 1);
     PyRef iterator(own_iterator(self));
-    return iterator && read_iterated(iterator.get(), &items, n,
+    return iterator && read_iterated(iterator.get(), items, n,
                                      concatenating && s.access == ItemAccess::kEnumerating);
 }
 
@@ -216,18 +218,22 @@ bool classify(PyObject* other, Operand& operand) {
     return true;
 }
 
-// The operand's items after the own ones in `items`.
-bool append_operand(GatheredItems& items, PyObject* other, const Operand& operand) {
+// The items of a tuple or list operand, or of a sized one, after the own
+// ones in the list made for both.
+bool append_sized(FillingList& list, PyObject* other, const Operand& operand) {
     if (operand.items) {
         for (Py_ssize_t j = 0; j < operand.size; ++j)
-            if (!items.add(PyTuple_GET_ITEM(operand.items.get(), j))) return false;
+            if (!list.add(PyTuple_GET_ITEM(operand.items.get(), j))) return false;
         return true;
     }
-    if (operand.sized) {
-        for (Py_ssize_t j = 0; j < operand.size; ++j)
-            if (!items.take(PySequence_GetItem(other, j))) return false;
-        return true;
-    }
+    for (Py_ssize_t j = 0; j < operand.size; ++j)
+        if (!list.take(PySequence_GetItem(other, j))) return false;
+    return true;
+}
+
+// The items of an iterated operand, whose number is known only at its end,
+// after the own ones in `items`.
+bool append_iterated(GatheredItems& items, PyObject* other) {
     PyRef iterator(PyObject_GetIter(other));
     if (!iterator) {
         if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, msg::kMustBeIterable);
@@ -448,30 +454,43 @@ PyObject* concat(const ListShape& s, PyObject* self, PyObject* other) {
     if (!classify(other, operand)) return nullptr;
     const Py_ssize_t n = length(s, self);
     if (n < 0) return nullptr;
-    if (operand.size > kMaxListSize - n) return PyErr_NoMemory();
+    if (operand.items || operand.sized) {
+        // The result's size is known: its list is made before any item is
+        // read (a collection's iterator is taken after it).
+        if (operand.size > kMaxListSize - n) return PyErr_NoMemory();
+        FillingList list;
+        if (!list.make(n + operand.size) || !read_own(s, self, list, n, true) ||
+            !append_sized(list, other, operand))
+            return nullptr;
+        return list.finished();
+    }
     GatheredItems items;
-    if (!items.reserve(n + operand.size) || !read_own(s, self, items, n, true) ||
-        !append_operand(items, other, operand))
+    if (!items.reserve(n) || !read_own(s, self, items, n, true) ||
+        !append_iterated(items, other))
         return nullptr;
     return items.into_list();
 }
 
+// The list of n × copies slots is made before any item is read, so that one
+// that cannot be made fails with MemoryError first; each item is read once
+// and placed in every copy.
 PyObject* repeat(const ListShape& s, PyObject* self, Py_ssize_t count) {
     const Py_ssize_t copies = count > 0 ? count : 0;
     const Py_ssize_t n = length(s, self);
     if (n < 0) return nullptr;
-    if (n > 0 && copies > kMaxListSize / n) return PyErr_NoMemory();
-    GatheredItems items;
+    FillingList list;
     if (s.access == ItemAccess::kEnumerating) {
+        // An ICollection<T> takes its enumerator before the list is made,
+        // and reads and checks its items whatever it keeps.
         PyRef iterator(own_iterator(self));
-        if (!iterator || !items.reserve(copies > 0 ? n : 0) ||
-            !read_iterated(iterator.get(), copies > 0 ? &items : nullptr, n, false))
+        if (!iterator || !list.make(n, copies) || !read_iterated(iterator.get(), list, n, false))
             return nullptr;
-        return items.into_list(copies);
+        return list.finished();
     }
-    if (n * copies > 0 && (!items.reserve(n) || !read_own(s, self, items, n, false)))
-        return nullptr;
-    return items.into_list(copies);
+    // A repetition that keeps no item reads nothing.
+    if (n == 0 || copies == 0) return PyList_New(0);
+    if (!list.make(n, copies) || !read_own(s, self, list, n, false)) return nullptr;
+    return list.finished();
 }
 
 PyObject* copy(const ListShape& s, PyObject* self) { return repeat(s, self, 1); }
@@ -579,10 +598,10 @@ PyObject* subscript(const ListShape& s, PyObject* self, PyObject* key) {
     Py_ssize_t start;
     const Py_ssize_t count = slice.adjust(n, start);
     if (count < 1) return PyList_New(0);
-    GatheredItems items;
-    if (!items.reserve(count) || !read_indexed(s, self, items, count, start, slice.step))
+    FillingList list;
+    if (!list.make(count) || !read_indexed(s, self, list, count, start, slice.step))
         return nullptr;
-    return items.into_list();
+    return list.finished();
 }
 
 int assign_subscript(const ListShape& s, PyObject* self, PyObject* key, PyObject* value) {
