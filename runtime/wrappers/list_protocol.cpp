@@ -172,20 +172,26 @@ PyRef frozen_items(PyObject* tuple_or_list) {
     return PyRef(PyList_AsTuple(tuple_or_list));
 }
 
+// A tuple of items 0 .. size-1 of a sized sequence, read by index before
+// anything is written (the tuple is made after the last __getitem__). A
+// tuple, since the conversions that follow may run Python code, which can
+// reach what the call made (through the collector's referrers) but change
+// no tuple.
+PyRef indexed_snapshot(PyObject* other, Py_ssize_t size) {
+    GatheredItems items;
+    if (!items.reserve(size)) return PyRef();
+    for (Py_ssize_t j = 0; j < size; ++j)
+        if (!items.take(PySequence_GetItem(other, j))) return PyRef();
+    return PyRef(items.into_tuple());
+}
+
 // A tuple of the items of `other`, read completely before anything is
-// written: by index for a sized sequence (the tuple is made after the last
-// __getitem__), else by iteration. A tuple, since the conversions that
-// follow may run Python code, which can reach what the call made (through
-// the collector's referrers) but change no tuple.
+// written: by index for a sized sequence, else by iteration.
 PyRef snapshot_of(PyObject* other) {
     if (sized_sequence(other)) {
         const Py_ssize_t size = PySequence_Size(other);
         if (size < 0) return PyRef();
-        GatheredItems items;
-        if (!items.reserve(size)) return PyRef();
-        for (Py_ssize_t j = 0; j < size; ++j)
-            if (!items.take(PySequence_GetItem(other, j))) return PyRef();
-        return PyRef(items.into_tuple());
+        return indexed_snapshot(other, size);
     }
     return PyRef(PySequence_Tuple(other));
 }
@@ -579,9 +585,10 @@ PyObject* inplace_repeat(const ListShape& s, PyObject* self, Py_ssize_t count) {
     return self;
 }
 
-// Subscripts convert the key, and slice assignment its value's items, before
-// the length is read: the unchecked item calls rely on indices from a length
-// that no Python code can have changed.
+// Subscripts convert the key before the length is read, and slice
+// assignment reads it again after its value's items are converted: the
+// unchecked item calls rely on indices from a length that no Python code can
+// have changed.
 PyObject* subscript(const ListShape& s, PyObject* self, PyObject* key) {
     if (PyIndex_Check(key)) {
         Py_ssize_t index;
@@ -626,42 +633,50 @@ int assign_subscript(const ListShape& s, PyObject* self, PyObject* key, PyObject
         return remove_slice(s, self, start, slice.step, count);
     }
 
+    // The value's size is known, and checked against the slice, before any
+    // of its items is read or converted: a tuple's or list's from its
+    // frozen items, another sequence's from its __len__.
     PyRef items;
+    Py_ssize_t size;
+    VariantArg source;
+    bool backed = false;
     if (exact_tuple_or_list(value)) {
         items = frozen_items(value);
+        if (!items) return -1;
+        size = PyTuple_GET_SIZE(items.get());
     } else if (!sized_sequence(value)) {
         PyErr_SetString(PyExc_TypeError, msg::kAssignIterable);
         return -1;
     } else {
-        const Py_ssize_t size = PySequence_Size(value);
+        size = PySequence_Size(value);
         if (size < 0) return -1;
-        VariantArg source;
-        if (dotnet_backed(value, &source)) {
-            // .NET takes a .NET-backed value whole, checking its own indices.
-            const Py_ssize_t n = length(s, self);
-            if (n < 0) return -1;
-            const Py_ssize_t count = slice.adjust(n, start);
-            if (!size_matches(size, count)) return -1;
-            const I32 result = s.mp_set_items.get<MpSetItemsFn>()(
-                handle_of(self), &source, static_cast<I32>(start), static_cast<I32>(size),
-                int32_step(slice.step));
-            if (PyErr_Occurred()) return -1;
-            if (result == 1) return 0;
-        } else if (PyErr_Occurred()) {
-            return -1;
-        }
-        // Read whole before writing: the source may be this very collection.
-        items = snapshot_of(value);
+        backed = dotnet_backed(value, &source);
+        if (!backed && PyErr_Occurred()) return -1;
     }
-    if (!items) return -1;
+    Py_ssize_t n = length(s, self);
+    if (n < 0) return -1;
+    Py_ssize_t count = slice.adjust(n, start);
+    if (!size_matches(size, count)) return -1;
+    if (backed) {
+        // .NET takes a .NET-backed value whole, checking its own indices.
+        const I32 result = s.mp_set_items.get<MpSetItemsFn>()(
+            handle_of(self), &source, static_cast<I32>(start), static_cast<I32>(size),
+            int32_step(slice.step));
+        if (PyErr_Occurred()) return -1;
+        if (result == 1) return 0;
+    }
+    // Read whole before writing: the source may be this very collection.
+    if (!items && !(items = indexed_snapshot(value, size))) return -1;
     // The handles the converted items lend stay valid until they are written.
     const host::CallInProgress in_progress;
     std::vector<Value> values;
     if (!convert_all(s, items.get(), values)) return -1;
-    const Py_ssize_t n = length(s, self);
+    // The reads and conversions may have run Python code, which may have
+    // changed the collection: the indices come from its length now.
+    n = length(s, self);
     if (n < 0) return -1;
-    const Py_ssize_t count = slice.adjust(n, start);
-    if (!size_matches(PyTuple_GET_SIZE(items.get()), count)) return -1;
+    count = slice.adjust(n, start);
+    if (!size_matches(size, count)) return -1;
     return write_items(s, self, start, slice.step, values);
 }
 
