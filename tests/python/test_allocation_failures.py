@@ -137,6 +137,33 @@ def string_collection(more=1):
     return lambda: icol + ["x"] * more
 
 
+def object_list(*items):
+    kx = standin()
+    return kx.to_python(kx.new_list("List", list(items)))
+
+
+def repeated(x):
+    return lambda: x * 2
+
+
+def string_copy():
+    icol = probe.wrap(standin().gn_new("CBE911FC", "list", ["c", "a", "b"]), G._IColWrapper_CBE911FC)
+    return icol.copy
+
+
+def sliced():
+    x = object_list(1, "a", 2.5, None)
+    return lambda: x[::2]
+
+
+def slice_assigned(value):
+    target = object_list(1, 2, 3)
+
+    def assign():
+        target[0:2] = value
+    return assign
+
+
 # name, setup: made once unfaulted, it returns the call to sweep (or a Fresh)
 ROWS = [
     ("create_element", lambda: functools.partial(document().create_element, "p")),
@@ -163,6 +190,13 @@ ROWS = [
     ("ICollection<String> + list", string_collection),
     # More items than the concatenation gathers without an allocation of its own.
     ("ICollection<String> + a longer list", lambda: string_collection(40)),
+    ("IList * 2", lambda: repeated(object_list(1, "a", 2.5))),
+    ("ICollection * 2", lambda: repeated(probe.wrap(standin().new_list("Collection", [1, "a"]),
+                                                    html._quibex._interop._IColWrapper))),
+    ("ICollection<String>.copy", string_copy),
+    ("IList slice", sliced),
+    ("IList slice assignment", lambda: slice_assigned(["p", 2.5])),
+    ("IList slice assignment, sized value", lambda: slice_assigned(range(1000, 1002))),
 ]
 
 # The normal error of a row, where CPython itself loses the MemoryError.
