@@ -400,7 +400,7 @@ class Statuses(HandleCase):
 
 def reads():
     """The length and item reads in the call log, without their arguments."""
-    wanted = ("SqLength", "SqGetItem", "GetEnumerator", "MoveNext")
+    wanted = ("SqLength", "SqGetItem", "SqGetItemNoCheck", "GetEnumerator", "MoveNext")
     return [c.split("(")[0] for c in calls(None) if c.split("(")[0] in wanted]
 
 
