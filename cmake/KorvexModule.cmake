@@ -34,6 +34,7 @@ set(KORVEX_RUNTIME_SOURCES
   startup/startup.cpp
   startup/version_type.cpp
   support/errors.cpp
+  support/filling_list.cpp
   support/gathered_items.cpp
   support/identifiers.cpp
   support/keyword_binding.cpp

@@ -235,6 +235,9 @@ inline constexpr const char kListIndices[] = "list indices must be integers or s
 inline constexpr const char kSliceSizeMismatch[] =
     "attempt to assign sequence of size %zd to extended slice of size %zd";
 inline constexpr const char kAssignIterable[] = "must assign iterable to extended slice";
+// A list filled in place (support/filling_list.h) that was given more or
+// fewer items than it was made for: a fault of the module.
+inline constexpr const char kListFilledUnevenly[] = "a list made for %zd items was given %zd";
 inline constexpr const char kSliceIndices[] =
     "slice indices must be integers or None or have an __index__ method";
 inline constexpr const char kSliceStepZero[] = "slice step cannot be zero";

@@ -7,6 +7,7 @@
 #include "wrappers/enumerable_wrappers.h"
 #include "wrappers/element.h"
 #include "support/errors.h"
+#include "support/filling_list.h"
 #include "support/gathered_items.h"
 #include "support/keyword_binding.h"
 #include "support/messages.h"
@@ -110,9 +111,11 @@ PyObject* fetch(const ListShape& s, void* fn, PyObject* self, Py_ssize_t k) {
     return generic::to_python(e, out.cell, s.get_item_nocheck.name);
 }
 
-// Items start, start + step, ... (n of them) after what `items` holds, as
-// every read for a new list is gathered: the list is made after the last.
-bool read_indexed(const ListShape& s, PyObject* self, GatheredItems& items, Py_ssize_t n,
+// Items start, start + step, ... (n of them) after what `items` holds: a
+// FillingList made at its final size, or GatheredItems where the final size
+// is not known yet.
+template <typename Items>
+bool read_indexed(const ListShape& s, PyObject* self, Items& items, Py_ssize_t n,
                   Py_ssize_t start, Py_ssize_t step) {
     void* const fn = s.get_item_nocheck.slot();
     for (Py_ssize_t i = 0; i < n; ++i)
@@ -122,11 +125,12 @@ bool read_indexed(const ListShape& s, PyObject* self, GatheredItems& items, Py_s
 
 // A collection has no indexer: it is read through its own iterator (its
 // tp_iter), which must yield exactly the n items its length announced. They
-// go after what `items` holds (null: they are read and checked, and none is
-// kept). An enumeration that ends early fails with its own error, or with
+// go after what `items` holds (a list made for no copies keeps none, but
+// reads and checks them all). An enumeration that ends early fails with its own error, or with
 // the "modified" one when it left none or when `modified_wins` (one that
 // must reach the caller at once stands even then).
-bool read_iterated(PyObject* iterator, GatheredItems* items, Py_ssize_t n, bool modified_wins) {
+template <typename Items>
+bool read_iterated(PyObject* iterator, Items& items, Py_ssize_t n, bool modified_wins) {
     Py_ssize_t taken = 0;
     while (PyObject* item = PyIter_Next(iterator)) {
         if (taken >= n) {
@@ -134,10 +138,7 @@ bool read_iterated(PyObject* iterator, GatheredItems* items, Py_ssize_t n, bool 
             collection_modified();
             return false;
         }
-        if (items == nullptr)
-            Py_DECREF(item);
-        else if (!items->take(item))
-            return false;
+        if (!items.take(item)) return false;
         ++taken;
     }
     if (taken < n) {
@@ -156,11 +157,12 @@ PyObject* own_iterator(PyObject* self) {
 }
 
 // The n own items after what `items` holds; false with an exception.
-bool read_own(const ListShape& s, PyObject* self, GatheredItems& items, Py_ssize_t n,
+template <typename Items>
+bool read_own(const ListShape& s, PyObject* self, Items& items, Py_ssize_t n,
               bool concatenating) {
     if (s.access == ItemAccess::kByIndex) return read_indexed(s, self, items, n, 0, 1);
     PyRef iterator(own_iterator(self));
-    return iterator && read_iterated(iterator.get(), &items, n,
+    return iterator && read_iterated(iterator.get(), items, n,
                                      concatenating && s.access == ItemAccess::kEnumerating);
 }
 
@@ -171,20 +173,26 @@ PyRef frozen_items(PyObject* tuple_or_list) {
     return PyRef(PyList_AsTuple(tuple_or_list));
 }
 
+// A tuple of items 0 .. size-1 of a sized sequence, read by index before
+// anything is written (the tuple is made after the last __getitem__). A
+// tuple, since the conversions that follow may run Python code, which can
+// reach what the call made (through the collector's referrers) but change
+// no tuple.
+PyRef indexed_snapshot(PyObject* other, Py_ssize_t size) {
+    GatheredItems items;
+    if (!items.reserve(size)) return PyRef();
+    for (Py_ssize_t j = 0; j < size; ++j)
+        if (!items.take(PySequence_GetItem(other, j))) return PyRef();
+    return PyRef(items.into_tuple());
+}
+
 // A tuple of the items of `other`, read completely before anything is
-// written: by index for a sized sequence (the tuple is made after the last
-// __getitem__), else by iteration. A tuple, since the conversions that
-// follow may run Python code, which can reach what the call made (through
-// the collector's referrers) but change no tuple.
+// written: by index for a sized sequence, else by iteration.
 PyRef snapshot_of(PyObject* other) {
     if (sized_sequence(other)) {
         const Py_ssize_t size = PySequence_Size(other);
         if (size < 0) return PyRef();
-        GatheredItems items;
-        if (!items.reserve(size)) return PyRef();
-        for (Py_ssize_t j = 0; j < size; ++j)
-            if (!items.take(PySequence_GetItem(other, j))) return PyRef();
-        return PyRef(items.into_tuple());
+        return indexed_snapshot(other, size);
     }
     return PyRef(PySequence_Tuple(other));
 }
@@ -217,18 +225,22 @@ bool classify(PyObject* other, Operand& operand) {
     return true;
 }
 
-// The operand's items after the own ones in `items`.
-bool append_operand(GatheredItems& items, PyObject* other, const Operand& operand) {
+// The items of a tuple or list operand, or of a sized one, after the own
+// ones in the list made for both.
+bool append_sized(FillingList& list, PyObject* other, const Operand& operand) {
     if (operand.items) {
         for (Py_ssize_t j = 0; j < operand.size; ++j)
-            if (!items.add(PyTuple_GET_ITEM(operand.items.get(), j))) return false;
+            if (!list.add(PyTuple_GET_ITEM(operand.items.get(), j))) return false;
         return true;
     }
-    if (operand.sized) {
-        for (Py_ssize_t j = 0; j < operand.size; ++j)
-            if (!items.take(PySequence_GetItem(other, j))) return false;
-        return true;
-    }
+    for (Py_ssize_t j = 0; j < operand.size; ++j)
+        if (!list.take(PySequence_GetItem(other, j))) return false;
+    return true;
+}
+
+// The items of an iterated operand, whose number is known only at its end,
+// after the own ones in `items`.
+bool append_iterated(GatheredItems& items, PyObject* other) {
     PyRef iterator(PyObject_GetIter(other));
     if (!iterator) {
         if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, msg::kMustBeIterable);
@@ -449,30 +461,43 @@ PyObject* concat(const ListShape& s, PyObject* self, PyObject* other) {
     if (!classify(other, operand)) return nullptr;
     const Py_ssize_t n = length(s, self);
     if (n < 0) return nullptr;
-    if (operand.size > kMaxListSize - n) return PyErr_NoMemory();
+    if (operand.items || operand.sized) {
+        // The result's size is known: its list is made before any item is
+        // read (a collection's iterator is taken after it).
+        if (operand.size > kMaxListSize - n) return PyErr_NoMemory();
+        FillingList list;
+        if (!list.make(n + operand.size) || !read_own(s, self, list, n, true) ||
+            !append_sized(list, other, operand))
+            return nullptr;
+        return list.finished();
+    }
     GatheredItems items;
-    if (!items.reserve(n + operand.size) || !read_own(s, self, items, n, true) ||
-        !append_operand(items, other, operand))
+    if (!items.reserve(n) || !read_own(s, self, items, n, true) ||
+        !append_iterated(items, other))
         return nullptr;
     return items.into_list();
 }
 
+// The list of n × copies slots is made before any item is read, so that one
+// that cannot be made fails with MemoryError first; each item is read once
+// and placed in every copy.
 PyObject* repeat(const ListShape& s, PyObject* self, Py_ssize_t count) {
     const Py_ssize_t copies = count > 0 ? count : 0;
     const Py_ssize_t n = length(s, self);
     if (n < 0) return nullptr;
-    if (n > 0 && copies > kMaxListSize / n) return PyErr_NoMemory();
-    GatheredItems items;
+    FillingList list;
     if (s.access == ItemAccess::kEnumerating) {
+        // An ICollection<T> takes its enumerator before the list is made,
+        // and reads and checks its items whatever it keeps.
         PyRef iterator(own_iterator(self));
-        if (!iterator || !items.reserve(copies > 0 ? n : 0) ||
-            !read_iterated(iterator.get(), copies > 0 ? &items : nullptr, n, false))
+        if (!iterator || !list.make(n, copies) || !read_iterated(iterator.get(), list, n, false))
             return nullptr;
-        return items.into_list(copies);
+        return list.finished();
     }
-    if (n * copies > 0 && (!items.reserve(n) || !read_own(s, self, items, n, false)))
-        return nullptr;
-    return items.into_list(copies);
+    // A repetition that keeps no item reads nothing.
+    if (n == 0 || copies == 0) return PyList_New(0);
+    if (!list.make(n, copies) || !read_own(s, self, list, n, false)) return nullptr;
+    return list.finished();
 }
 
 PyObject* copy(const ListShape& s, PyObject* self) { return repeat(s, self, 1); }
@@ -561,9 +586,10 @@ PyObject* inplace_repeat(const ListShape& s, PyObject* self, Py_ssize_t count) {
     return self;
 }
 
-// Subscripts convert the key, and slice assignment its value's items, before
-// the length is read: the unchecked item calls rely on indices from a length
-// that no Python code can have changed.
+// Subscripts convert the key before the length is read, and slice
+// assignment reads it again after its value's items are converted: the
+// unchecked item calls rely on indices from a length that no Python code can
+// have changed.
 PyObject* subscript(const ListShape& s, PyObject* self, PyObject* key) {
     if (PyIndex_Check(key)) {
         Py_ssize_t index;
@@ -580,10 +606,10 @@ PyObject* subscript(const ListShape& s, PyObject* self, PyObject* key) {
     Py_ssize_t start;
     const Py_ssize_t count = slice.adjust(n, start);
     if (count < 1) return PyList_New(0);
-    GatheredItems items;
-    if (!items.reserve(count) || !read_indexed(s, self, items, count, start, slice.step))
+    FillingList list;
+    if (!list.make(count) || !read_indexed(s, self, list, count, start, slice.step))
         return nullptr;
-    return items.into_list();
+    return list.finished();
 }
 
 int assign_subscript(const ListShape& s, PyObject* self, PyObject* key, PyObject* value) {
@@ -608,42 +634,50 @@ int assign_subscript(const ListShape& s, PyObject* self, PyObject* key, PyObject
         return remove_slice(s, self, start, slice.step, count);
     }
 
+    // The value's size is known, and checked against the slice, before any
+    // of its items is read or converted: a tuple's or list's from its
+    // frozen items, another sequence's from its __len__.
     PyRef items;
+    Py_ssize_t size;
+    VariantArg source;
+    bool backed = false;
     if (exact_tuple_or_list(value)) {
         items = frozen_items(value);
+        if (!items) return -1;
+        size = PyTuple_GET_SIZE(items.get());
     } else if (!sized_sequence(value)) {
         PyErr_SetString(PyExc_TypeError, msg::kAssignIterable);
         return -1;
     } else {
-        const Py_ssize_t size = PySequence_Size(value);
+        size = PySequence_Size(value);
         if (size < 0) return -1;
-        VariantArg source;
-        if (dotnet_backed(value, &source)) {
-            // .NET takes a .NET-backed value whole, checking its own indices.
-            const Py_ssize_t n = length(s, self);
-            if (n < 0) return -1;
-            const Py_ssize_t count = slice.adjust(n, start);
-            if (!size_matches(size, count)) return -1;
-            const I32 result = s.mp_set_items.get<MpSetItemsFn>()(
-                handle_of(self), &source, static_cast<I32>(start), static_cast<I32>(size),
-                int32_step(slice.step));
-            if (PyErr_Occurred()) return -1;
-            if (result == 1) return 0;
-        } else if (PyErr_Occurred()) {
-            return -1;
-        }
-        // Read whole before writing: the source may be this very collection.
-        items = snapshot_of(value);
+        backed = dotnet_backed(value, &source);
+        if (!backed && PyErr_Occurred()) return -1;
     }
-    if (!items) return -1;
+    Py_ssize_t n = length(s, self);
+    if (n < 0) return -1;
+    Py_ssize_t count = slice.adjust(n, start);
+    if (!size_matches(size, count)) return -1;
+    if (backed) {
+        // .NET takes a .NET-backed value whole, checking its own indices.
+        const I32 result = s.mp_set_items.get<MpSetItemsFn>()(
+            handle_of(self), &source, static_cast<I32>(start), static_cast<I32>(size),
+            int32_step(slice.step));
+        if (PyErr_Occurred()) return -1;
+        if (result == 1) return 0;
+    }
+    // Read whole before writing: the source may be this very collection.
+    if (!items && !(items = indexed_snapshot(value, size))) return -1;
     // The handles the converted items lend stay valid until they are written.
     const host::CallInProgress in_progress;
     std::vector<Value> values;
     if (!convert_all(s, items.get(), values)) return -1;
-    const Py_ssize_t n = length(s, self);
+    // The reads and conversions may have run Python code, which may have
+    // changed the collection: the indices come from its length now.
+    n = length(s, self);
     if (n < 0) return -1;
-    const Py_ssize_t count = slice.adjust(n, start);
-    if (!size_matches(PyTuple_GET_SIZE(items.get()), count)) return -1;
+    count = slice.adjust(n, start);
+    if (!size_matches(size, count)) return -1;
     return write_items(s, self, start, slice.step, values);
 }
 

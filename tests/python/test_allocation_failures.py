@@ -146,6 +146,34 @@ def list_sort(**keywords):
 # More keyword arguments than a call binds without an allocation of its own.
 MANY_KEYWORDS = {"k%02d" % i: i for i in range(20)}
 
+
+def object_list(*items):
+    kx = standin()
+    return kx.to_python(kx.new_list("List", list(items)))
+
+
+def repeated(x):
+    return lambda: x * 2
+
+
+def string_copy():
+    icol = probe.wrap(standin().gn_new("CBE911FC", "list", ["c", "a", "b"]), G._IColWrapper_CBE911FC)
+    return icol.copy
+
+
+def sliced():
+    x = object_list(1, "a", 2.5, None)
+    return lambda: x[::2]
+
+
+def slice_assigned(value):
+    target = object_list(1, 2, 3)
+
+    def assign():
+        target[0:2] = value
+    return assign
+
+
 # name, setup: made once unfaulted, it returns the call to sweep (or a Fresh)
 ROWS = [
     ("create_element", lambda: functools.partial(document().create_element, "p")),
@@ -181,6 +209,13 @@ ROWS = [
     ("sort by keyword", lambda: list_sort(reverse=True)),
     ("sort by an unknown keyword", lambda: list_sort(reverse=True, other=1)),
     ("sort by many keywords", lambda: list_sort(reverse=True, **MANY_KEYWORDS)),
+    ("IList * 2", lambda: repeated(object_list(1, "a", 2.5))),
+    ("ICollection * 2", lambda: repeated(probe.wrap(standin().new_list("Collection", [1, "a"]),
+                                                    html._quibex._interop._IColWrapper))),
+    ("ICollection<String>.copy", string_copy),
+    ("IList slice", sliced),
+    ("IList slice assignment", lambda: slice_assigned(["p", 2.5])),
+    ("IList slice assignment, sized value", lambda: slice_assigned(range(1000, 1002))),
 ]
 
 # The normal error of a row, where CPython itself loses the MemoryError.

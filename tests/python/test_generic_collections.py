@@ -459,6 +459,59 @@ print(repr([error(g.Bags.string_array), error(G._IListWrapper_CBE911FC),
         self.assertIn("Method 'CountOf' not found", got[3][2])
 
 
+def reads(log):
+    """The length and item reads of a call log, by name alone."""
+    wanted = ("SqLength", "SqGetItemNoCheck", "GetEnumerator", "MoveNext")
+    names = [c.split("(")[0].rsplit(".", 1)[-1] for c in log]
+    return [n for n in names if n in wanted]
+
+
+class CheckedBeforeAnyItem(Case):
+    """A result list is made at its final size before any item is read, so
+    one that cannot be made fails with MemoryError first; an ICollection<T>
+    takes its enumerator before it makes the list. A slice assignment checks
+    the value's size before it converts any item."""
+
+    def test_a_list_that_cannot_be_made(self):
+        # kind, the reads logged before the MemoryError
+        rows = [("array", ["SqLength"]), ("ilist", ["SqLength"]), ("list", ["SqLength"]),
+                ("icol", ["SqLength", "GetEnumerator"])]
+        for kind, logged in rows:
+            for count in (2 ** 58, 2 ** 62):
+                with self.subTest(kind=kind, count=count):
+                    handle, w = self.wrap(kind, ["a", "b", "c"])
+                    self.kx.clear_calls()
+                    with self.assertRaises(MemoryError):
+                        w * count
+                    self.assertEqual(logged, reads(self.kx.calls()))
+                    self.assertEqual('["a", "b", "c"]', self.dotnet_items(handle))
+                    del w
+
+    def test_the_size_is_checked_before_any_conversion(self):
+        mismatch = "attempt to assign sequence of size %d to extended slice of size %d"
+        for kind in ("array", "ilist", "list"):
+            with self.subTest(kind=kind):
+                handle, w = self.wrap(kind, ["a", "b", "c"])
+                with self.assertRaises(ValueError) as caught:
+                    w[0:1] = [5, 6]
+                self.assertEqual(mismatch % (2, 1), str(caught.exception))
+                self.assertEqual('["a", "b", "c"]', self.dotnet_items(handle))
+        with self.assertRaises(ValueError) as caught:
+            net.MessageHandlerCollection()[0:0] = [1]
+        self.assertEqual(mismatch % (1, 0), str(caught.exception))
+
+    def test_a_failed_conversion_writes_nothing(self):
+        for kind in ("array", "ilist", "list"):
+            with self.subTest(kind=kind):
+                handle, w = self.wrap(kind, ["a", "b", "c"])
+                self.kx.clear_calls()
+                with self.assertRaises(TypeError) as caught:
+                    w[0:2] = ["p", 5]
+                self.assertEqual("can't build String from 'int'", str(caught.exception))
+                self.assertEqual('["a", "b", "c"]', self.dotnet_items(handle))
+                self.assertEqual([], self.kx.calls("SqSetItemNoChek"))
+
+
 class Converters(Case):
 
     def test_array_and_ilist_arguments(self):

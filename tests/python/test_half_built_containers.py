@@ -12,8 +12,12 @@ import gc
 import os
 import unittest
 
+import _korvex_runtime_probe as probe
 import korvex.html as html
 from korvex_testing import HandleCase, error_left_pending, standin
+
+I = html._quibex._interop
+G = html._quibex._generic
 
 
 class Reach:
@@ -48,6 +52,36 @@ def wrapper_of(items):
     return kx.to_python(kx.new_list("List", items))
 
 
+def interop(net_kind, type_=None):
+    def make(items):
+        kx = standin()
+        handle = kx.new_list(net_kind, items)
+        return kx.to_python(handle) if type_ is None else probe.wrap(handle, type_)
+    return make
+
+
+def generic(what, type_):
+    def make(items):
+        return probe.wrap(standin().gn_new("CBE911FC", what, [str(i) for i in items]), type_)
+    return make
+
+
+# Every list kind, read by index or by enumeration: a wrapper over a new
+# .NET collection of the items (the generic ones hold them as strs).
+KINDS = [
+    ("IList", wrapper_of),
+    ("ArrList", interop("ArrayList")),
+    ("Array", interop("Array")),
+    ("ColBase", interop("CollectionBase", I._ColBaseWrapper)),
+    ("ICol", interop("Collection", I._IColWrapper)),
+    ("RoColBase", interop("ReadOnlyCollectionBase", I._RoColBaseWrapper)),
+    ("String[]", generic("array", G._ArrayWrapper_CBE911FC)),
+    ("ICollection<String>", generic("list", G._IColWrapper_CBE911FC)),
+    ("IList<String>", generic("list", G._IListWrapper_CBE911FC)),
+    ("List<String>", generic("list", G._ListWrapper_CBE911FC)),
+]
+
+
 class Sized:
     """A sized sequence, not a list: read by index. Its first item is
     `first`; the read of the second one runs `reach` first."""
@@ -73,16 +107,24 @@ def yielding(first, reach):
     yield "b"
 
 
-def concatenated_sized():
-    first = fresh("first")
-    reach = Reach(first)
-    return wrapper_of([1]) + Sized(first, reach) == [1, first, "b"], reach.found
+def concatenated_sized(make):
+    """The result's list is made first and filled while the operand's
+    __getitem__ runs."""
+    def row():
+        first = fresh("first")
+        reach = Reach(first)
+        w = make([1])
+        return w + Sized(first, reach) == list(w) + [first, "b"], reach.found
+    return row
 
 
-def concatenated_iterated():
-    first = fresh("first")
-    reach = Reach(first)
-    return wrapper_of([1]) + yielding(first, reach) == [1, first, "b"], reach.found
+def concatenated_iterated(make):
+    def row():
+        first = fresh("first")
+        reach = Reach(first)
+        w = make([1])
+        return w + yielding(first, reach) == list(w) + [first, "b"], reach.found
+    return row
 
 
 def slice_assigned():
@@ -166,9 +208,10 @@ def hook_dirs():
 
 # name, the row: (whether the call gave what it gives undisturbed, the
 # containers of the module's that the Python code found)
-ROWS = [
-    ("concatenation, a sized operand", concatenated_sized),
-    ("concatenation, an iterated operand", concatenated_iterated),
+ROWS = [("concatenation, a sized operand, " + kind, concatenated_sized(make))
+        for kind, make in KINDS] + \
+       [("concatenation, an iterated operand, " + kind, concatenated_iterated(make))
+        for kind, make in KINDS] + [
     ("slice assignment, a sized value", slice_assigned),
     ("the messages of a failed overload group", failure_messages),
     ("the hook folders", hook_dirs),

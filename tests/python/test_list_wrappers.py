@@ -398,6 +398,117 @@ class Statuses(HandleCase):
         del w
 
 
+def reads():
+    """The length and item reads in the call log, without their arguments."""
+    wanted = ("SqLength", "SqGetItem", "SqGetItemNoCheck", "GetEnumerator", "MoveNext")
+    return [c.split("(")[0] for c in calls(None) if c.split("(")[0] in wanted]
+
+
+class Sized:
+    """A sequence (not a list or tuple) whose __len__ says `size`; the
+    indices __getitem__ was asked for."""
+
+    def __init__(self, size, items=()):
+        self.size, self.items, self.asked = size, list(items), []
+
+    def __len__(self):
+        return self.size
+
+    def __getitem__(self, j):
+        self.asked.append(j)
+        return self.items[j]
+
+
+class ResultsThatCannotBeMade(HandleCase):
+    """A result list that cannot be made (too long for memory, or beyond
+    what a list can hold) fails with MemoryError before any item is read:
+    the call log has the length and nothing after it."""
+
+    def test_no_item_is_read(self):
+        huge = Sized(2 ** 58)
+        rows = [
+            ("repetition that cannot be allocated", lambda x: x * 2 ** 58),
+            ("repetition beyond any list", lambda x: x * 2 ** 62),
+            ("concatenation with a sized operand that cannot be allocated", lambda x: x + huge),
+        ]
+        for name, op in rows:
+            for kind in ALL:
+                with self.subTest(name, kind=kind):
+                    w = make(kind, [1, 2, 3])
+                    self.kx.clear_calls()
+                    self.assertEqual(("error", MemoryError, ""), outcome(op, w))
+                    self.assertEqual(["SqLength"], reads())
+                    self.assertEqual([1, 2, 3], list(w))
+                    del w
+        self.assertEqual([], huge.asked)
+
+    def test_the_same_calls_succeed_when_the_list_can_be_made(self):
+        for kind in ALL:
+            with self.subTest(kind=kind):
+                w = make(kind, [1, 2, 3])
+                self.assertEqual([1, 2, 3] * 3, w * 3)
+                self.assertEqual([1, 2, 3, "a", "b"], w + Sized(2, ["a", "b"]))
+                del w
+
+
+class SliceAssignment(HandleCase):
+    """The value's size is checked against the slice before any item is
+    read or converted; every item is converted before the first write, and
+    the slice is measured again after the last conversion."""
+
+    def emptying_item(self, target):
+        """A str whose __class__, read while it converts, empties `target`."""
+        def read_class(item):
+            del target[:]
+            return str
+        return type("Emptying", (str,), {"__class__": property(read_class)})("p")
+
+    def test_checked_before_any_item(self):
+        big, five = Sized(2 ** 40), Sized(5, "abcde")
+        # name, value, the ValueError's sizes, the value's items read
+        rows = [
+            ("a list whose first item has no variant kind", lambda: [object(), "x", "x"], (3, 2)),
+            ("a tuple of three", lambda: (object(), "x", "x"), (3, 2)),
+            ("a length of 2 ** 40", lambda: big, (2 ** 40, 2)),
+            ("a length of 5", lambda: five, (5, 2)),
+        ]
+        for name, value, sizes in rows:
+            for kind in INDEXED:
+                with self.subTest(name, kind=kind):
+                    w = make(kind, BASE)
+                    self.kx.clear_calls()
+                    self.assertEqual(("error", ValueError, SIZE_MISMATCH % sizes),
+                                     outcome(setitem(slice(0, 2), value()), w))
+                    self.assertEqual(BASE, list(w))
+                    self.assertEqual([], calls("NoCheck"))
+                    del w
+        self.assertEqual([], big.asked)
+        self.assertEqual([], five.asked)
+
+    def test_nothing_is_written_when_a_conversion_fails(self):
+        for value in ([1, object()], (1, object()), Sized(2, [1, object()])):
+            for kind in INDEXED:
+                with self.subTest(type(value).__name__, kind=kind):
+                    w = make(kind, BASE)
+                    self.kx.clear_calls()
+                    self.assertEqual(("error", TypeError, "unknown variant type"),
+                                     outcome(setitem(slice(0, 2), value), w))
+                    self.assertEqual(BASE, list(w))
+                    self.assertEqual([], calls("NoCheck"))
+                    del w
+
+    def test_a_slice_that_no_longer_fits_after_the_conversions(self):
+        for kind in MUTABLE:
+            with self.subTest(kind=kind):
+                w = make(kind, BASE)
+                self.kx.clear_calls()
+                self.assertEqual(("error", ValueError, SIZE_MISMATCH % (2, 0)),
+                                 outcome(setitem(slice(0, 2), [self.emptying_item(w), "q"]), w))
+                self.assertEqual([], list(w))
+                self.assertEqual([], calls("NoCheck"))
+                del w
+
+
 class Converters(HandleCase):
 
     def test_interface_converters(self):
