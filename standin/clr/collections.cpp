@@ -486,12 +486,13 @@ std::int32_t PySequenceView::count() const {
 }
 
 Item PySequenceView::get(std::int32_t index) const {
-    PyObj item = nullptr;
+    // The value refers to the item as the container holds it, or as the
+    // call in progress does.
     VariantArg value{0, nullptr};
-    const std::int32_t status = entry<std::int32_t (*)(PyObj, std::int32_t, PyObj*, VariantArg*)>(
-        list_ ? kOlist : kOseq, 0)(object_, index, &item, &value);
+    const std::int32_t status = entry<std::int32_t (*)(PyObj, std::int32_t, VariantArg*)>(
+        list_ ? kOlist : kOseq, 0)(object_, index, &value);
     if (status != 0) callback_failed();
-    return decode_and_release(item, value);
+    return item_from_variant(&value);
 }
 
 void PySequenceView::set(std::int32_t index, PyObj value) const {

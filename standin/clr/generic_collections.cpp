@@ -623,11 +623,13 @@ Item decode_read(Form form, const Read& r) {
     throw_dotnet("System.NotSupportedException", u"the element type has no read callbacks");
 }
 
-using ListGet = std::int32_t (*)(PyObj, std::int32_t, PyObj*, void*);
+using ListGet = std::int32_t (*)(PyObj, std::int32_t, void*);
+using SeqGet = std::int32_t (*)(PyObj, std::int32_t, PyObj*, void*);
 using IterNext = std::int32_t (*)(PyObj, PyObj*, void*);
 
 // One read through a callback: its status, and the item decoded while .NET
-// still holds the reference the callback handed out.
+// still holds the reference the callback handed out (a list read hands out
+// none: the list holds its items).
 std::int32_t read_one(const ElementType& e, const std::string& shape, PyObj container,
                       std::int32_t index, Item& out) {
     Read r;
@@ -635,9 +637,10 @@ std::int32_t read_one(const ElementType& e, const std::string& shape, PyObj cont
     std::int32_t status;
     if (shape == "iter") {
         status = entry<IterNext>(generic_table(e.iter), 0)(container, &item, &r);
+    } else if (shape == "list") {
+        status = entry<ListGet>(generic_table(e.list), 0)(container, index, &r);
     } else {
-        const int position = shape == "list" ? e.list : e.seq;
-        status = entry<ListGet>(generic_table(position), 0)(container, index, &item, &r);
+        status = entry<SeqGet>(generic_table(e.seq), 0)(container, index, &item, &r);
     }
     if (status == 0) {
         try {
@@ -841,6 +844,10 @@ KXS_EXPORT const char* kxs_gn_store(const char* tag, const char* op, void* conta
         for (int k = 0; k < (sequence ? 3 : 7); ++k)
             if (name == (sequence ? kSeqOps[k] : kListOps[k])) slot = k;
         if (slot < 1) kxs::throw_dotnet("System.ArgumentException", u"unknown store operation");
+        // A read-only element's tables hold get_item alone.
+        if (!e.full)
+            kxs::throw_dotnet("System.NotSupportedException",
+                              u"the element type's tables only read");
         void* fn = generic_table(position)[slot];
         // The value in the element's form.
         korvex::PyObjectOutArg outarg{nullptr, 0};
