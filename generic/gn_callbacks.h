@@ -29,6 +29,7 @@
 
 #include <cstdint>
 
+#include "callback_entries.h"
 #include "object/clr_object.h"
 #include "support/identifiers.h"
 #include "support/messages.h"

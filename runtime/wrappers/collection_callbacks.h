@@ -20,6 +20,7 @@
 
 #include <cstdint>
 
+#include "callback_entries.h"
 #include "interop_records.h"
 #include "support/py_compat.h"
 
@@ -49,11 +50,11 @@ std::int32_t sequence_holds(PyObject* sequence, PyObject* object);
 std::int32_t sequence_position(PyObject* sequence, PyObject* object);
 }  // namespace korvex
 
-extern void* m_py_tpo_api_callbacks[1];
-extern void* m_py_iter_callbacks[1];
-extern void* m_py_ucol_callbacks[11];
-extern void* m_py_olist_callbacks[11];
-extern void* m_py_oseq_callbacks[3];
+extern void* m_py_tpo_api_callbacks[korvex::kTpoEntryCount];
+extern void* m_py_iter_callbacks[korvex::kIterEntryCount];
+extern void* m_py_ucol_callbacks[korvex::kUcolEntryCount];
+extern void* m_py_olist_callbacks[korvex::kOlistEntryCount];
+extern void* m_py_oseq_callbacks[korvex::kOseqEntryCount];
 
 extern "C" {
 

@@ -10,7 +10,6 @@
 #include "clr_call.h"
 #include "wrappers/array_wrappers.h"
 #include "wrappers/callback_tables.h"
-#include "support/table_entry.h"
 #include "wrappers/colbase_wrappers.h"
 #include "wrappers/collection_callbacks.h"
 #include "wrappers/enumerable_wrappers.h"
