@@ -8,6 +8,7 @@ set(KORVEX_RUNTIME_SOURCES
   gen/gen_module.cpp
   hooks/cast_hooks.cpp
   hooks/module_hooks.cpp
+  marshal/call_held.cpp
   marshal/call_interrupts.cpp
   marshal/datetime_convert.cpp
   marshal/decimal_convert.cpp

@@ -15,19 +15,21 @@
 // (a new reference): the str itself for String (the callback takes the
 // reference over in every outcome), the wrapped object for IRule and Stream.
 //
-// The container is borrowed. Every read hands .NET a new reference to the
-// item in `*item` (also from a list, whose item .NET may otherwise outlive),
-// which .NET releases through the decrement object callback once it no
-// longer reads the element made from it. Statuses: 0 success, -2 an index
+// The container is borrowed. The sequence reads and the iterator step hand
+// .NET a new reference to the item in `*item`, which .NET releases through
+// the decrement object callback once it no longer reads the element made
+// from it. The list read hands out the element alone: it refers to the item
+// as the list holds it, and an item that its own conversion dropped from
+// the list is held for the call in progress (marshal/call_held.h). Statuses: 0 success, -2 an index
 // out of range (IndexError pending), -1 another error; remove and contains
 // 1 found, 0 absent; index_of the index, -1 absent, -2 error; iter_next 0
 // item, 1 end, 2 error. A failure status leaves exactly one exception
 // pending, a success or "absent" status none.
 #pragma once
 
-#include <climits>
 #include <cstdint>
 
+#include "callback_entries.h"
 #include "object/clr_object.h"
 #include "support/identifiers.h"
 #include "support/messages.h"
@@ -57,19 +59,17 @@ inline I32 index_error_or(I32 other) {
 // ---- lists ----------------------------------------------------------------
 
 template <typename Out, int (*Convert)(PyObject*, Out*)>
-I32 list_get_item(PyObject* list, I32 index, PyObject** item, Out* out) {
-    *item = nullptr;
+I32 list_get_item(PyObject* list, I32 index, Out* out) {
     PyObject* found = PyList_GetItem(list, index);  // no counting from the end
     if (found == nullptr) return index_error_or(-1);
-    // Held before it converts: the converter may run Python code that drops
+    // Held while it converts: the converter may run Python code that drops
     // the item from the list.
     Py_INCREF(found);
     if (!Convert(found, out)) {
         Py_DECREF(found);
         return -1;
     }
-    *item = found;
-    return 0;
+    return korvex::list_read_done(list, index, found);
 }
 
 template <typename V, PyObject* (*Take)(V)>
@@ -95,9 +95,9 @@ I32 list_insert(PyObject* list, I32 index, V value) {
     return PyList_Insert(list, index, object.get()) < 0 ? index_error_or(-1) : 0;
 }
 
-// list.remove / list.index on the value: 1 done, 0 ValueError (cleared), -1.
-inline I32 call_list_method(PyObject* list, PyObject* name, PyObject* object) {
-    PyRef result(PyObject_CallMethodObjArgs(list, name, object, nullptr));
+// list.remove on the value: 1 done, 0 ValueError (cleared), -1.
+inline I32 call_list_remove(PyObject* list, PyObject* object) {
+    PyRef result(PyObject_CallMethodObjArgs(list, PyBndIdList_Remove, object, nullptr));
     if (result) return 1;
     if (!PyErr_ExceptionMatches(PyExc_ValueError)) return -1;
     PyErr_Clear();
@@ -108,38 +108,21 @@ template <typename V, PyObject* (*Take)(V)>
 I32 list_remove(PyObject* list, V value) {
     PyRef object(Take(value));
     if (!object) return -1;
-    return call_list_method(list, PyBndIdList_Remove, object.get());
+    return call_list_remove(list, object.get());
 }
 
 template <typename V, PyObject* (*Take)(V)>
 I32 list_contains(PyObject* list, V value) {
     PyRef object(Take(value));
     if (!object) return -1;
-    return call_list_method(list, PyBndIdList_Index, object.get());
-}
-
-inline I32 int32_result(Py_ssize_t index) {
-    if (index > INT32_MAX) {
-        PyErr_Format(PyExc_OverflowError, msg::kIndexOutOfInt32, index);
-        return -2;
-    }
-    return static_cast<I32>(index);
+    return korvex::list_holds(list, object.get());
 }
 
 template <typename V, PyObject* (*Take)(V)>
 I32 list_index_of(PyObject* list, V value) {
-    PyRef object(Take(value));
-    if (!object) return -2;
-    PyRef result(PyObject_CallMethodObjArgs(list, PyBndIdList_Index, object.get(), nullptr));
-    object.reset();
-    if (!result) {
-        if (!PyErr_ExceptionMatches(PyExc_ValueError)) return -2;
-        PyErr_Clear();
-        return -1;
-    }
-    Py_ssize_t index = 0;
-    if (!fn_conv_py_obj_to_ssize_t(result.get(), &index)) return -2;
-    return int32_result(index);
+    PyObject* object = Take(value);
+    if (object == nullptr) return -2;
+    return korvex::list_position(list, object);
 }
 
 // ---- other sequences --------------------------------------------------------
@@ -162,41 +145,18 @@ I32 seq_get_item(PyObject* sequence, I32 index, PyObject** item, Out* out) {
     return 0;
 }
 
-// Item i of the sequence compared with `object`: 1 equal, 0 not, -1 error.
-inline I32 item_equals(PyObject* sequence, Py_ssize_t i, PyObject* object) {
-    PyRef found(PySequence_GetItem(sequence, i));
-    if (!found) {
-        if (!PyErr_Occurred()) PyErr_SetString(PyExc_IndexError, msg::kItemIsNull);
-        return -1;
-    }
-    return PyObject_RichCompareBool(found.get(), object, Py_EQ);
-}
-
 template <typename V, PyObject* (*Take)(V)>
 I32 seq_contains(PyObject* sequence, V value) {
     PyRef object(Take(value));
     if (!object) return -1;
-    for (Py_ssize_t i = 0;; ++i) {
-        const Py_ssize_t n = PySequence_Size(sequence);  // asked again before each step
-        if (n < 0) return -1;
-        if (i >= n) return 0;
-        const I32 equal = item_equals(sequence, i, object.get());
-        if (equal != 0) return equal;
-    }
+    return korvex::sequence_holds(sequence, object.get());
 }
 
 template <typename V, PyObject* (*Take)(V)>
 I32 seq_index_of(PyObject* sequence, V value) {
     PyRef object(Take(value));
     if (!object) return -2;
-    const Py_ssize_t n = PySequence_Size(sequence);
-    if (n < 0) return -2;
-    for (Py_ssize_t i = 0; i < n; ++i) {
-        const I32 equal = item_equals(sequence, i, object.get());
-        if (equal < 0) return -2;
-        if (equal > 0) return int32_result(i);
-    }
-    return -1;
+    return korvex::sequence_position(sequence, object.get());
 }
 
 // ---- iterators --------------------------------------------------------------

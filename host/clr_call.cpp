@@ -9,6 +9,11 @@ thread_local CallFrame* innermost = nullptr;
 
 CallFrame** innermost_slot() { return &innermost; }
 
+void end_left_frame(CallFrame& frame) {
+    if (frame.held != nullptr) frame.held->end(frame.held);
+    if (frame.kept != nullptr) frame.kept->end(frame.kept);
+}
+
 void CallInProgress::run_at_last_end() {
     // What runs counts as a call in progress: the calls it makes end above
     // zero, and what they leave to run at the last end is the next round of

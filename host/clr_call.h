@@ -3,10 +3,11 @@
 // Every entry point the module calls runs inside a ClrCall. The frames of a
 // thread form a stack: a callback that .NET makes during a call runs inside
 // the innermost frame, and a call that the callback makes opens a frame of
-// its own above it. The runtime keeps what belongs to one call (an
-// interrupt taken from a callback) in that call's frame; when such a call
-// returns, after its frame was left, what was kept ends itself. Nothing
-// here knows Python.
+// its own above it. The runtime keeps what belongs to one call in that
+// call's frame: what it holds for the call (items that callbacks lent .NET)
+// and what it kept (an interrupt taken from a callback). When such a call
+// returns, after its frame was left, what was held ends first, then what
+// was kept. Nothing here knows Python.
 #pragma once
 
 #include <utility>
@@ -22,7 +23,11 @@ struct CallKept {
 struct CallFrame {
     CallFrame* outer;
     CallKept* kept;
+    CallKept* held;
 };
+
+// Ends what a left frame held, then what it kept.
+void end_left_frame(CallFrame& frame);
 
 // This thread's innermost-frame pointer: the innermost call, null outside
 // every call.
@@ -61,16 +66,21 @@ private:
 
 class ClrCall {
 public:
-    ClrCall() : innermost_(innermost_slot()), frame_{*innermost_, nullptr} { *innermost_ = &frame_; }
+    ClrCall() : innermost_(innermost_slot()), frame_{*innermost_, nullptr, nullptr} {
+        *innermost_ = &frame_;
+    }
+    // On every call's path: one test, the rest out of line.
     ~ClrCall() {
         *innermost_ = frame_.outer;
-        if (frame_.kept != nullptr) frame_.kept->end(frame_.kept);
+        if ((reinterpret_cast<__UINTPTR_TYPE__>(frame_.kept) |
+             reinterpret_cast<__UINTPTR_TYPE__>(frame_.held)) != 0)
+            end_left_frame(frame_);
     }
     ClrCall(const ClrCall&) = delete;
     ClrCall& operator=(const ClrCall&) = delete;
 
 private:
-    // Ends after the frame was left and what it kept has ended.
+    // Ends after the frame was left and what it held and kept has ended.
     CallInProgress in_progress_;
     CallFrame** innermost_;
     CallFrame frame_;

@@ -127,8 +127,8 @@ int fn_read_py_buffer(PyObject* obj, Py_buffer* view, PyBytesArg* info) {
     return 1;
 }
 
-int fn_read_py_buffer_view(PyObject* obj, Py_buffer* view, PyBytesArg* info) {
-    return fn_read_py_buffer(obj, view, info);
+int fn_read_py_buffer_view(PyObject* obj, void* view, PyBytesArg* info) {
+    return fn_read_py_buffer(obj, static_cast<Py_buffer*>(view), info);
 }
 
 int fn_conv_py_bytes_to_clr_bytes_value(PyObject* obj, Py_buffer* view, PyBytesArg* info) {

@@ -83,8 +83,9 @@ int fn_conv_py_bytes_to_clr_bytes_value(PyObject* obj, Py_buffer* view, PyBytesA
 // a view was obtained `owns_buffer` is 1 and the caller releases it, also
 // when the result is 0.
 int fn_read_py_buffer(PyObject* obj, Py_buffer* view, PyBytesArg* info);
-// Buffer-table entry 2: the same, for a bytes-like variant (kind 4).
-extern "C" int fn_read_py_buffer_view(PyObject* obj, Py_buffer* view, PyBytesArg* info);
+// Buffer-table entry 2: the same, for a bytes-like variant (kind 4). The
+// record crosses as an opaque pointer: .NET only allocates it.
+extern "C" int fn_read_py_buffer_view(PyObject* obj, void* view, PyBytesArg* info);
 
 // .NET to Python.
 

@@ -183,6 +183,8 @@ inline constexpr const char kCountOutOfInt32[] = "the value of 'count' (%zi) is 
 inline constexpr const char kNoIterator[] = "No iterator in '%s'";
 inline constexpr const char kNotAnIterator[] = "'%.200s' object is not an iterator";
 inline constexpr const char kItemIsNull[] = "item is null";
+inline constexpr const char kLentItemUnheld[] =
+    "the item read has no other holder and no call into .NET is in progress to hold it";
 inline constexpr const char kConvertedNotBytes[] =
     "converted string must be bytes-like object, not '%s'";
 inline constexpr const char kNegativeListSize[] = "a list cannot have a negative size (%zd)";

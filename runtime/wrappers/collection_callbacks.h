@@ -6,16 +6,21 @@
 // - an item that .NET passes in (a value to add, insert, set, remove or
 //   look for) is a new reference that the callback takes over in every
 //   outcome;
-// - an item that a read hands out (the iterator step, the list and the
-//   sequence item reads) is a new reference in the `item` out-argument,
-//   which .NET releases through the decrement object callback once it no
-//   longer reads the value that refers to it;
+// - the iterator step hands out its item as a new reference in the `item`
+//   out-argument, which .NET releases through the decrement object callback
+//   once it no longer reads the value that refers to it;
+// - the list and sequence item reads hand out the value alone: it refers to
+//   the item as the list holds it, and an item that nothing else holds (a
+//   sequence's item made on the fly, a list item that its own conversion
+//   dropped from the list) is held for the call in progress
+//   (marshal/call_held.h);
 // - a failure status leaves exactly one Python exception pending, a
 //   success status none.
 #pragma once
 
 #include <cstdint>
 
+#include "callback_entries.h"
 #include "interop_records.h"
 #include "support/py_compat.h"
 
@@ -26,13 +31,30 @@ namespace korvex {
 // an object that is not an iterator (it has no tp_iternext) fails with
 // TypeError instead of being stepped.
 PyObject* step_iterator(PyObject* iterator);
+
+// What a read of item `index` of a list does with the reference it took
+// (taken over) once the value is filled: 0, or -1 with an exception.
+std::int32_t list_read_done(PyObject* list, std::int32_t index, PyObject* item);
+
+// The searches of the list and sequence tables, static and generic. The
+// object looked for is borrowed, bar list_position, which takes it over
+// and releases it before it reads the answer.
+// index(object) on the list: 1 found, 0 absent (ValueError cleared), -1.
+std::int32_t list_holds(PyObject* list, PyObject* object);
+// index(object) on the list: the index, -1 absent, -2 error; an answer
+// below 0 or beyond INT32 is OverflowError.
+std::int32_t list_position(PyObject* list, PyObject* object);
+// Equality with each item, the length read before every step: 1, 0, -1.
+std::int32_t sequence_holds(PyObject* sequence, PyObject* object);
+// The index of the first equal item, -1 absent, -2 error.
+std::int32_t sequence_position(PyObject* sequence, PyObject* object);
 }  // namespace korvex
 
-extern void* m_py_tpo_api_callbacks[1];
-extern void* m_py_iter_callbacks[1];
-extern void* m_py_ucol_callbacks[11];
-extern void* m_py_olist_callbacks[11];
-extern void* m_py_oseq_callbacks[3];
+extern void* m_py_tpo_api_callbacks[korvex::kTpoEntryCount];
+extern void* m_py_iter_callbacks[korvex::kIterEntryCount];
+extern void* m_py_ucol_callbacks[korvex::kUcolEntryCount];
+extern void* m_py_olist_callbacks[korvex::kOlistEntryCount];
+extern void* m_py_oseq_callbacks[korvex::kOseqEntryCount];
 
 extern "C" {
 
@@ -62,8 +84,7 @@ std::int32_t fn_clbk_ucol_get_unicode_bytes(PyObject* str, PyObject** holder,
                                             std::int32_t* count, const std::uint16_t** units);
 
 // List table; positions 0 to 3 need a list (or subclass).
-std::int32_t fn_clbk_olist_get_item(PyObject* list, std::int32_t index, PyObject** item,
-                                    VariantArg* value);
+std::int32_t fn_clbk_olist_get_item(PyObject* list, std::int32_t index, VariantArg* value);
 std::int32_t fn_clbk_olist_set_item(PyObject* list, std::int32_t index, PyObject* item);
 // The list's length after the append, -1 error.
 std::int32_t fn_clbk_olist_add(PyObject* list, PyObject* item);
@@ -84,8 +105,7 @@ PyObject* fn_clbk_olist_write_clr_arrlist(void* handle);
 PyObject* fn_clbk_olist_write_clr_array(void* handle);
 
 // Sequence table.
-std::int32_t fn_clbk_oseq_get_item(PyObject* sequence, std::int32_t index, PyObject** item,
-                                   VariantArg* value);
+std::int32_t fn_clbk_oseq_get_item(PyObject* sequence, std::int32_t index, VariantArg* value);
 std::int32_t fn_clbk_oseq_contains(PyObject* sequence, PyObject* item);
 std::int32_t fn_clbk_oseq_index_of(PyObject* sequence, PyObject* item);
 

@@ -16,8 +16,8 @@ void fn_xdec_ref(PyObject* object) {
     Py_XDECREF(object);
 }
 
-void* m_py_obj_api_callbacks[3] = {
-    reinterpret_cast<void*>(&fn_get_py_none),
-    reinterpret_cast<void*>(&fn_xinc_ref),
-    reinterpret_cast<void*>(&fn_xdec_ref),
+void* m_py_obj_api_callbacks[korvex::kObjApiEntryCount] = {
+    korvex::table_entry<korvex::kObjGetNone>(&fn_get_py_none),
+    korvex::table_entry<korvex::kObjIncRef>(&fn_xinc_ref),
+    korvex::table_entry<korvex::kObjDecRef>(&fn_xdec_ref),
 };

@@ -2,6 +2,7 @@
 // None, increment and decrement of a reference.
 #pragma once
 
+#include "callback_entries.h"
 #include "support/py_compat.h"
 
 extern "C" {
@@ -10,4 +11,4 @@ void fn_xinc_ref(PyObject* object);
 void fn_xdec_ref(PyObject* object);
 }
 
-extern void* m_py_obj_api_callbacks[3];
+extern void* m_py_obj_api_callbacks[korvex::kObjApiEntryCount];

@@ -7,9 +7,10 @@
 
 #include <cstdint>
 
+#include "callback_entries.h"
 #include "support/py_compat.h"
 
-extern void* m_py_rawio_callbacks[13];
+extern void* m_py_rawio_callbacks[korvex::kRawioEntryCount];
 
 extern "C" {
 

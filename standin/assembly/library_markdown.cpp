@@ -990,7 +990,7 @@ public:
             // writer: the loop holds the stream, and a writer disposed on the
             // way writes no more.
             const std::shared_ptr<void> held = stream;
-            const kxs::col::PyStreamView view(held.get());
+            const kxs::col::PyStreamView view(static_cast<kxs::PyObj>(held.get()));
             std::size_t done = 0;
             while (done < bytes.size()) {
                 const std::int32_t n = view.write(reinterpret_cast<const std::uint8_t*>(bytes.data()) + done,
@@ -1012,7 +1012,7 @@ public:
         if (disposed) return;
         disposed = true;
         const std::shared_ptr<void> held = std::move(stream);
-        if (held) kxs::col::PyStreamView(held.get()).flush();
+        if (held) kxs::col::PyStreamView(static_cast<kxs::PyObj>(held.get())).flush();
     }
 };
 
@@ -1029,7 +1029,7 @@ std::shared_ptr<void> stream_arg(Args args, std::size_t index) {
         kxs::throw_dotnet("System.NotSupportedException", u"Only Python streams are read and written here.");
     // The writer keeps the stream beyond the call: a reference of its own.
     kxs::py_incref(v.py);
-    return std::shared_ptr<void>(v.py, [](void* p) { kxs::py_release(p); });
+    return std::shared_ptr<void>(v.py, [](void* p) { kxs::py_release(static_cast<kxs::PyObj>(p)); });
 }
 
 // (stream), (path), (path, append).
@@ -1070,7 +1070,7 @@ std::optional<Value> save_stream(const std::shared_ptr<Node>& self, Args args) {
 }
 
 std::u16string read_stream(const std::shared_ptr<void>& stream) {
-    kxs::col::PyStreamView view(stream.get());
+    kxs::col::PyStreamView view(static_cast<kxs::PyObj>(stream.get()));
     std::string bytes;
     std::uint8_t buffer[4096];
     for (;;) {

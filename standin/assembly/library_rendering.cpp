@@ -181,7 +181,7 @@ void collect_sources(const Value& v, std::vector<Value>& out) {
     if (auto* collection = dynamic_cast<kxs::generic::Collection*>(v.object.get())) {
         for (const kxs::generic::Item& item : collection->items) {
             if (item.kind == kxs::generic::Item::Kind::kPython)
-                out.push_back(Value::python(item.python.get()));
+                out.push_back(Value::python(static_cast<kxs::PyObj>(item.python.get())));
             else if (item.kind == kxs::generic::Item::Kind::kObject)
                 out.push_back(Value::of(item.object));
             else

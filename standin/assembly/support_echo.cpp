@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "assembly.h"
@@ -35,17 +36,15 @@ void** static_table(int index) {
     return tables[index];
 }
 
-template <typename Fn>
-Fn read_entry(int position) {
-    return reinterpret_cast<Fn>(static_table(0)[position]);
-}
-template <typename Fn>
-Fn write_entry(int position) {
-    return reinterpret_cast<Fn>(static_table(1)[position]);
-}
-template <typename Fn>
-Fn buffer_entry(int position) {
-    return reinterpret_cast<Fn>(static_table(2)[position]);
+// An entry of one of them, typed as its place gives it.
+template <auto Place>
+korvex::entry_t<Place> value_entry() {
+    using Places = decltype(Place);
+    constexpr int table = std::is_same_v<Places, korvex::ReadEntry>    ? korvex::kTableRead
+                          : std::is_same_v<Places, korvex::WriteEntry> ? korvex::kTableWrite
+                                                                       : korvex::kTableBuffer;
+    static_assert(table != korvex::kTableBuffer || std::is_same_v<Places, korvex::BufferEntry>);
+    return reinterpret_cast<korvex::entry_t<Place>>(static_table(table)[Place]);
 }
 
 // After a read entry without a status (bool, Guid): a pending Python error
@@ -134,8 +133,9 @@ std::string describe_single(float value) {
 
 // Reads a Python value of a variant kind through the tables, records what
 // was read, and builds the matching Python value through the write table.
-PyObj read_and_rebuild(std::int32_t kind, void* value, const std::string& prefix) {
+PyObj read_and_rebuild(std::int32_t kind, void* raw, const std::string& prefix) {
     using namespace korvex;
+    auto* value = static_cast<PyObj>(raw);
     switch (kind) {
         case kVarNone:
             record_echo(prefix + "null");
@@ -145,23 +145,23 @@ PyObj read_and_rebuild(std::int32_t kind, void* value, const std::string& prefix
             Object& object = deref(value);
             record_echo(prefix + "handle " + object.type_name());
             void* handle = new_handle(shared(value), kind == kVarValueObject);
-            return write_entry<PyObj (*)(void*, std::int64_t)>(kWriteTpo)(handle,
+            return value_entry<kWriteTpo>()(handle,
                                                                          object.type_id());
         }
         case kVarString: {
             PyStringArg arg{0, 0, nullptr};
-            if (read_entry<int (*)(PyObj, PyStringArg*)>(kReadString)(value, &arg) != 1)
+            if (value_entry<kReadString>()(value, &arg) != 1)
                 rethrow_python_error();
             record_echo(prefix + describe_string(arg));
             return make_py_str(read_string_arg(arg));
         }
         case kVarBytes: {
-            const auto size = buffer_entry<std::size_t (*)()>(kBufferSizeOf)();
+            const auto size = value_entry<kBufferSizeOf>()();
             std::vector<unsigned char> record(size, 0xCD);
-            buffer_entry<void (*)(void*)>(kBufferCreate)(record.data());
+            value_entry<kBufferCreate>()(record.data());
             PyBytesArg info{0, -1, nullptr};
             const int read =
-                buffer_entry<int (*)(PyObj, void*, PyBytesArg*)>(kBufferRead)(value, record.data(),
+                value_entry<kBufferRead>()(value, record.data(),
                                                                              &info);
             std::vector<unsigned char> copy;
             if (read == 1) {
@@ -169,87 +169,89 @@ PyObj read_and_rebuild(std::int32_t kind, void* value, const std::string& prefix
                 copy.assign(static_cast<unsigned char*>(info.data),
                             static_cast<unsigned char*>(info.data) + info.length);
             }
-            if (info.owns_buffer != 0) buffer_entry<void (*)(void*)>(kBufferRelease)(record.data());
+            if (info.owns_buffer != 0) value_entry<kBufferRelease>()(record.data());
             if (read != 1) rethrow_python_error();
             return callbacks().bytes_builder(copy.data(), static_cast<std::int32_t>(copy.size()));
         }
         case kVarBool: {
-            const bool truth = read_entry<bool (*)(PyObj)>(kReadBool)(value);
+            const bool truth = value_entry<kReadBool>()(value);
             throw_if_python_error();
             record_echo(prefix + (truth ? "Boolean true" : "Boolean false"));
-            return write_entry<PyObj (*)(std::uint8_t)>(kWriteBool)(truth ? 1 : 0);
+            return value_entry<kWriteBool>()(truth ? 1 : 0);
         }
         case kVarInt: {
             std::int64_t number = 0;
             const int width =
-                read_entry<int (*)(PyObj, std::int64_t*)>(kReadVersLong)(value, &number);
+                value_entry<kReadVersLong>()(value, &number);
             if (width == 1) {
                 record_echo(prefix + format("Int32 %" PRId64, number));
-                return write_entry<PyObj (*)(std::int32_t)>(kWriteLong)(
+                return value_entry<kWriteLong>()(
                     static_cast<std::int32_t>(number));
             }
             if (width == 2) {
                 record_echo(prefix + format("Int64 %" PRId64, number));
-                return write_entry<PyObj (*)(std::int64_t)>(kWriteLongLong)(number);
+                return value_entry<kWriteLongLong>()(number);
             }
             if (width == 3) {
                 const auto unsigned_number = static_cast<std::uint64_t>(number);
                 record_echo(prefix + format("UInt64 %" PRIu64, unsigned_number));
-                return write_entry<PyObj (*)(std::uint64_t)>(kWriteULongLong)(unsigned_number);
+                return value_entry<kWriteULongLong>()(unsigned_number);
             }
             rethrow_python_error();
         }
         case kVarFloat: {
             double number = 0;
-            if (read_entry<int (*)(PyObj, double*)>(kReadDouble)(value, &number) != 1)
+            if (value_entry<kReadDouble>()(value, &number) != 1)
                 rethrow_python_error();
             record_echo(prefix + describe_double(number));
-            return write_entry<PyObj (*)(double)>(kWriteDouble)(number);
+            return value_entry<kWriteDouble>()(number);
         }
         case kVarDecimal:
         case kVarDecimalTuple: {
             std::uint32_t bits[4] = {0, 0, 0, 0};
-            const int entry = kind == kVarDecimal ? kReadDecimal : kReadDecimalTuple;
-            if (read_entry<int (*)(PyObj, std::uint32_t*)>(entry)(value, bits) != 1)
+            const auto read = kind == kVarDecimal ? value_entry<kReadDecimal>()
+                                                  : value_entry<kReadDecimalTuple>();
+            if (read(value, bits) != 1)
                 rethrow_python_error();
             record_echo(prefix + describe_decimal(bits));
-            return write_entry<PyObj (*)(const std::uint32_t*)>(kWriteDecimal)(bits);
+            return value_entry<kWriteDecimal>()(bits);
         }
         case kVarDateTime:
         case kVarTime: {
             std::int64_t words[2] = {0, 0};
-            const int entry = kind == kVarDateTime ? kReadVersDateTime : kReadVersTime;
-            const int form = read_entry<int (*)(PyObj, std::int64_t*)>(entry)(value, words);
+            const auto read = kind == kVarDateTime ? value_entry<kReadVersDateTime>()
+                                                   : value_entry<kReadVersTime>();
+            const int form = read(value, words);
             if (form == 1) {
                 record_echo(prefix + describe_datetime(words[0]));
-                return write_entry<PyObj (*)(const std::int64_t*)>(kWriteDateTime)(words);
+                return value_entry<kWriteDateTime>()(words);
             }
             if (form == 2) {
                 record_echo(prefix + describe_datetimeoffset(words));
-                return write_entry<PyObj (*)(const std::int64_t*)>(kWriteDateTimeOffset)(words);
+                return value_entry<kWriteDateTimeOffset>()(words);
             }
             rethrow_python_error();
         }
         case kVarDate: {
             std::int64_t words[2] = {0, 0};
-            if (read_entry<int (*)(PyObj, std::int64_t*)>(kReadVersDate)(value, words) != 1)
+            if (value_entry<kReadVersDate>()(value, words) != 1)
                 rethrow_python_error();
             record_echo(prefix + describe_datetime(words[0]));
-            return write_entry<PyObj (*)(const std::int64_t*)>(kWriteDateTime)(words);
+            return value_entry<kWriteDateTime>()(words);
         }
         case kVarTimeDelta: {
             std::int64_t ticks = 0;
-            if (read_entry<int (*)(PyObj, std::int64_t*)>(kReadTimeDelta)(value, &ticks) != 1)
+            if (value_entry<kReadTimeDelta>()(value, &ticks) != 1)
                 rethrow_python_error();
             record_echo(prefix + format("TimeSpan ticks=%" PRId64, ticks));
-            return write_entry<PyObj (*)(std::int64_t)>(kWriteTimeDelta)(ticks);
+            return value_entry<kWriteTimeDelta>()(ticks);
         }
         case kVarUuid: {
             std::uint8_t bytes[16] = {};
-            read_entry<void (*)(PyObj, std::uint8_t*)>(kReadGuid)(value, bytes);
+            value_entry<kReadGuid>()(value, bytes);
             throw_if_python_error();
             record_echo(prefix + "Guid " + hex(bytes, 16));
-            return write_entry<PyObj (*)(const std::uint8_t*)>(kWriteGuid)(bytes);
+            return value_entry<kWriteGuid>()(bytes);
         }
         case kVarList:
         case kVarTuple:
@@ -404,48 +406,49 @@ PyObj WriteObject(std::int32_t entry, const std::int64_t* words, const char16_t*
         record_echo(format("Write %d", entry));
         switch (entry) {
             case kWriteTpo:
-                return write_entry<PyObj (*)(void*, std::int64_t)>(entry)(
+                return value_entry<kWriteTpo>()(
                     reinterpret_cast<void*>(words[0]), words[1]);
             case kWriteBool:
-                return write_entry<PyObj (*)(std::uint8_t)>(entry)(
+                return value_entry<kWriteBool>()(
                     static_cast<std::uint8_t>(words[0]));
             case kWriteLong:
-                return write_entry<PyObj (*)(std::int32_t)>(entry)(
+                return value_entry<kWriteLong>()(
                     static_cast<std::int32_t>(words[0]));
             case kWriteULong:
-                return write_entry<PyObj (*)(std::uint32_t)>(entry)(
+                return value_entry<kWriteULong>()(
                     static_cast<std::uint32_t>(words[0]));
             case kWriteLongLong:
-                return write_entry<PyObj (*)(std::int64_t)>(entry)(words[0]);
+                return value_entry<kWriteLongLong>()(words[0]);
             case kWriteULongLong:
-                return write_entry<PyObj (*)(std::uint64_t)>(entry)(
+                return value_entry<kWriteULongLong>()(
                     static_cast<std::uint64_t>(words[0]));
             case kWriteDouble: {
                 double number;
                 std::memcpy(&number, &words[0], sizeof number);
-                return write_entry<PyObj (*)(double)>(entry)(number);
+                return value_entry<kWriteDouble>()(number);
             }
             case kWriteDecimal: {
                 const std::uint32_t bits[4] = {
                     static_cast<std::uint32_t>(words[0]), static_cast<std::uint32_t>(words[1]),
                     static_cast<std::uint32_t>(words[2]), static_cast<std::uint32_t>(words[3])};
-                return write_entry<PyObj (*)(const std::uint32_t*)>(entry)(bits);
+                return value_entry<kWriteDecimal>()(bits);
             }
             case kWriteDateTime:
+                return value_entry<kWriteDateTime>()(words);
             case kWriteDateTimeOffset:
-                return write_entry<PyObj (*)(const std::int64_t*)>(entry)(words);
+                return value_entry<kWriteDateTimeOffset>()(words);
             case kWriteTimeDelta:
-                return write_entry<PyObj (*)(std::int64_t)>(entry)(words[0]);
+                return value_entry<kWriteTimeDelta>()(words[0]);
             case kWriteTimeZone:
-                return write_entry<PyObj (*)(const char16_t*, std::int32_t, std::int64_t)>(entry)(
+                return value_entry<kWriteTimeZone>()(
                     name, name_length, words[0]);
             case kWriteGuid: {
                 std::uint8_t bytes[16];
                 std::memcpy(bytes, words, 16);
-                return write_entry<PyObj (*)(const std::uint8_t*)>(entry)(bytes);
+                return value_entry<kWriteGuid>()(bytes);
             }
             case kWriteChar:
-                return write_entry<PyObj (*)(std::uint16_t)>(entry)(
+                return value_entry<kWriteChar>()(
                     static_cast<std::uint16_t>(words[0]));
             default:
                 throw_dotnet("System.ArgumentOutOfRangeException", u"no such write entry");

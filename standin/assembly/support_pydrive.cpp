@@ -48,21 +48,17 @@ PyObj bytes_of(const std::vector<std::uint8_t>& data) {
 
 // The bytes of a bytes-like Python object, read through the buffer table.
 std::vector<std::uint8_t> read_buffer(PyObj object) {
-    using Size = std::size_t (*)();
-    using Create = void (*)(void*);
-    using Read = int (*)(PyObj, void*, PyBytesArg*);
-    using Release = void (*)(void*);
-    const std::size_t size = col::entry<Size>(col::kBuffer, korvex::kBufferSizeOf)();
+    const std::size_t size = col::entry<korvex::kBufferSizeOf>()();
     std::unique_ptr<unsigned char[]> record(new unsigned char[size]);
-    col::entry<Create>(col::kBuffer, korvex::kBufferCreate)(record.get());
+    col::entry<korvex::kBufferCreate>()(record.get());
     PyBytesArg info{0, 0, nullptr};
-    const int ok = col::entry<Read>(col::kBuffer, korvex::kBufferRead)(object, record.get(), &info);
+    const int ok = col::entry<korvex::kBufferRead>()(object, record.get(), &info);
     std::vector<std::uint8_t> out;
     if (ok == 1 && info.length > 0) {
         const auto* data = static_cast<const std::uint8_t*>(info.data);
         out.assign(data, data + info.length);
     }
-    if (info.owns_buffer != 0) col::entry<Release>(col::kBuffer, korvex::kBufferRelease)(record.get());
+    if (info.owns_buffer != 0) col::entry<korvex::kBufferRelease>()(record.get());
     if (ok != 1) rethrow_python_error();
     return out;
 }
@@ -146,11 +142,12 @@ PyObj run_op(const VariantArg* target, const std::string& op, std::int64_t a, st
     }
     if (target->kind == korvex::kHandleRefObject || target->kind == korvex::kHandleValueObject)
         return run_on_handle(target->value, op);
-    PyObj object = target->value;
+    auto* object = static_cast<PyObj>(target->value);
     const bool is_list = target->kind == korvex::kHandlePyObject;
     if (op == "list.longlen") {
         const std::ptrdiff_t n =
-            col::entry<std::ptrdiff_t (*)(PyObj)>(col::kUcol, is_list ? 1 : 5)(object);
+            (is_list ? col::entry<korvex::kUcolListLongLength>()
+                     : col::entry<korvex::kUcolSequenceLongLength>())(object);
         if (n < 0) rethrow_python_error();
         return col::py_int(n);
     }
@@ -158,7 +155,7 @@ PyObj run_op(const VariantArg* target, const std::string& op, std::int64_t a, st
         return run_on_list(col::PySequenceView(object, is_list), op, a, value);
     if (op == "iter.items") return col::python_list_of(col::iterate_python(object));
     if (op == "object.len") {
-        const std::int32_t n = col::entry<std::int32_t (*)(PyObj)>(col::kUcol, 7)(object);
+        const std::int32_t n = col::entry<korvex::kUcolObjectLength>()(object);
         if (n < 0) rethrow_python_error();
         return col::py_int(n);
     }

@@ -188,12 +188,12 @@ Item item_from_variant(const VariantArg* value) {
             return value->value == nullptr ? Item() : Item::object(shared(value->value));
         case kVarString: {
             PyStringArg view{0, 0, nullptr};
-            if (entry<int (*)(PyObj, PyStringArg*)>(kRead, kReadString)(value->value, &view) == 0)
+            if (entry<kReadString>()(static_cast<PyObj>(value->value), &view) == 0)
                 callback_failed();
             return Item::string(read_string_arg(view));
         }
         case kVarBool: {
-            const bool b = entry<bool (*)(PyObj)>(kRead, kReadBool)(value->value);
+            const bool b = entry<kReadBool>()(static_cast<PyObj>(value->value));
             PyObj kept = nullptr;
             PyStringArg text{0, 0, nullptr};
             if (callbacks().catch_and_clear(&kept, &text) == 0) {
@@ -205,29 +205,28 @@ Item item_from_variant(const VariantArg* value) {
         }
         case kVarInt: {
             std::int64_t n = 0;
-            const int width = entry<int (*)(PyObj, std::int64_t*)>(kRead, kReadVersLong)(
-                value->value, &n);
+            const int width = entry<kReadVersLong>()(static_cast<PyObj>(value->value), &n);
             if (width == 0) callback_failed();
-            if (width == 3) return Item::python(value->value);  // UInt64 beyond Int64
+            if (width == 3) return Item::python(static_cast<PyObj>(value->value));  // UInt64 beyond Int64
             return Item::integer(n);
         }
         case kVarFloat: {
             double d = 0;
-            if (entry<int (*)(PyObj, double*)>(kRead, kReadDouble)(value->value, &d) == 0)
+            if (entry<kReadDouble>()(static_cast<PyObj>(value->value), &d) == 0)
                 callback_failed();
             return Item::real(d);
         }
         default:
-            return Item::python(value->value);
+            return Item::python(static_cast<PyObj>(value->value));
     }
 }
 
 PyObj py_int(std::int64_t value) {
-    return entry<PyObj (*)(std::int64_t)>(kWrite, korvex::kWriteLongLong)(value);
+    return entry<korvex::kWriteLongLong>()(value);
 }
 
 PyObj py_bool(bool value) {
-    return entry<PyObj (*)(std::uint8_t)>(kWrite, korvex::kWriteBool)(value ? 1 : 0);
+    return entry<korvex::kWriteBool>()(value ? 1 : 0);
 }
 
 PyObj item_to_python(const Item& item) {
@@ -236,7 +235,7 @@ PyObj item_to_python(const Item& item) {
         case Item::Kind::kBool: return py_bool(item.b());
         case Item::Kind::kInt: return py_int(item.i());
         case Item::Kind::kFloat:
-            return entry<PyObj (*)(double)>(kWrite, korvex::kWriteDouble)(item.f());
+            return entry<korvex::kWriteDouble>()(item.f());
         case Item::Kind::kString:
             return callbacks().str_builder(item.s().data(),
                                            static_cast<std::int32_t>(item.s().size()));
@@ -248,15 +247,12 @@ PyObj item_to_python(const Item& item) {
     const std::shared_ptr<Object>& object = item.obj();
     void* handle = new_handle(object, type_info(object->type_name()).value_type);
     if (auto* list = dynamic_cast<ListObject*>(object.get())) {
-        int position = -1;
-        if (list->kind == ListKind::kList) position = 8;
-        if (list->kind == ListKind::kArrayList) position = 9;
-        if (list->kind == ListKind::kArray) position = 10;
-        if (position >= 0) return entry<PyObj (*)(void*)>(kOlist, position)(handle);
+        if (list->kind == ListKind::kList) return entry<korvex::kOlistWriteIList>()(handle);
+        if (list->kind == ListKind::kArrayList) return entry<korvex::kOlistWriteArrayList>()(handle);
+        if (list->kind == ListKind::kArray) return entry<korvex::kOlistWriteArray>()(handle);
     }
     PyObj out = nullptr;
-    const int found = entry<int (*)(void*, std::int64_t, PyObj*)>(kTpo, 0)(
-        handle, object->type_id(), &out);
+    const int found = entry<korvex::kTpoTryWrite>()(handle, object->type_id(), &out);
     if (found == 1) return out;
     if (found == 0)  // the callback released the handle
         report_exception(DotNetException{
@@ -480,50 +476,50 @@ void PySequenceView::require_list(const char* operation) const {
 }
 
 std::int32_t PySequenceView::count() const {
-    const std::int32_t n = entry<std::int32_t (*)(PyObj)>(kUcol, list_ ? 0 : 4)(object_);
+    const std::int32_t n = (list_ ? entry<korvex::kUcolListLength>()
+                                   : entry<korvex::kUcolSequenceLength>())(object_);
     if (n < 0) callback_failed();
     return n;
 }
 
 Item PySequenceView::get(std::int32_t index) const {
-    PyObj item = nullptr;
+    // The value refers to the item as the container holds it, or as the
+    // call in progress does.
     VariantArg value{0, nullptr};
-    const std::int32_t status = entry<std::int32_t (*)(PyObj, std::int32_t, PyObj*, VariantArg*)>(
-        list_ ? kOlist : kOseq, 0)(object_, index, &item, &value);
+    const std::int32_t status = (list_ ? entry<korvex::kOlistGetItem>()
+                                        : entry<korvex::kOseqGetItem>())(object_, index, &value);
     if (status != 0) callback_failed();
-    return decode_and_release(item, value);
+    return item_from_variant(&value);
 }
 
 void PySequenceView::set(std::int32_t index, PyObj value) const {
     require_list("item assignment");
-    if (entry<std::int32_t (*)(PyObj, std::int32_t, PyObj)>(kOlist, 1)(object_, index,
-                                                                     hand_over(value)) != 0)
+    if (entry<korvex::kOlistSetItem>()(object_, index, hand_over(value)) != 0)
         callback_failed();
 }
 
 std::int32_t PySequenceView::add(PyObj value) const {
     require_list("Add");
-    const std::int32_t n = entry<std::int32_t (*)(PyObj, PyObj)>(kOlist, 2)(object_, hand_over(value));
+    const std::int32_t n = entry<korvex::kOlistAdd>()(object_, hand_over(value));
     if (n < 0) callback_failed();
     return n;
 }
 
 void PySequenceView::insert(std::int32_t index, PyObj value) const {
     require_list("Insert");
-    if (entry<std::int32_t (*)(PyObj, std::int32_t, PyObj)>(kOlist, 3)(object_, index,
-                                                                     hand_over(value)) != 0)
+    if (entry<korvex::kOlistInsert>()(object_, index, hand_over(value)) != 0)
         callback_failed();
 }
 
 void PySequenceView::remove(PyObj value) const {
     require_list("Remove");
-    if (entry<std::int32_t (*)(PyObj, PyObj)>(kOlist, 4)(object_, hand_over(value)) != 0)
+    if (entry<korvex::kOlistRemove>()(object_, hand_over(value)) != 0)
         callback_failed();
 }
 
 bool PySequenceView::contains(PyObj value) const {
     const std::int32_t found =
-        entry<std::int32_t (*)(PyObj, PyObj)>(list_ ? kOlist : kOseq, list_ ? 5 : 1)(
+        (list_ ? entry<korvex::kOlistContains>() : entry<korvex::kOseqContains>())(
             object_, hand_over(value));
     if (found < 0) callback_failed();
     return found == 1;
@@ -531,7 +527,7 @@ bool PySequenceView::contains(PyObj value) const {
 
 std::int32_t PySequenceView::index_of(PyObj value) const {
     const std::int32_t index =
-        entry<std::int32_t (*)(PyObj, PyObj)>(list_ ? kOlist : kOseq, list_ ? 6 : 2)(
+        (list_ ? entry<korvex::kOlistIndexOf>() : entry<korvex::kOseqIndexOf>())(
             object_, hand_over(value));
     if (index == -2) callback_failed();
     return index;
@@ -539,13 +535,13 @@ std::int32_t PySequenceView::index_of(PyObj value) const {
 
 void PySequenceView::remove_at(std::int32_t index) const {
     require_list("RemoveAt");
-    if (entry<std::int32_t (*)(PyObj, std::int32_t)>(kUcol, 2)(object_, index) != 0)
+    if (entry<korvex::kUcolRemoveAt>()(object_, index) != 0)
         callback_failed();
 }
 
 void PySequenceView::clear() const {
     require_list("Clear");
-    if (entry<std::int32_t (*)(PyObj)>(kUcol, 3)(object_) != 0) callback_failed();
+    if (entry<korvex::kUcolClear>()(object_) != 0) callback_failed();
 }
 
 std::vector<Item> PySequenceView::items() const {
@@ -556,14 +552,14 @@ std::vector<Item> PySequenceView::items() const {
 }
 
 std::vector<Item> iterate_python(PyObj iterable) {
-    PyObj iterator = entry<PyObj (*)(PyObj)>(kUcol, 6)(iterable);
+    PyObj iterator = entry<korvex::kUcolGetEnumerator>()(iterable);
     if (iterator == nullptr) callback_failed();
     struct Release {
         PyObj object;
         ~Release() { py_decref(object); }
     } release{iterator};
     std::vector<Item> out;
-    const auto next = entry<std::int32_t (*)(PyObj, PyObj*, VariantArg*)>(kIter, 0);
+    const auto next = entry<korvex::kIterNext>();
     for (;;) {
         PyObj item = nullptr;
         VariantArg value{0, nullptr};
@@ -577,10 +573,9 @@ std::vector<Item> iterate_python(PyObj iterable) {
 
 PyObj python_list_of(const std::vector<Item>& items) {
     PyObj list = nullptr;
-    PyObj* slots = entry<PyObj* (*)(std::int32_t, PyObj*)>(kUcol, 8)(
-        static_cast<std::int32_t>(items.size()), &list);
+    PyObj* slots = entry<korvex::kUcolCreateFastList>()(static_cast<std::int32_t>(items.size()), &list);
     if (slots == nullptr) return nullptr;
-    const auto set = entry<void (*)(PyObj*, std::int32_t, PyObj)>(kOlist, 7);
+    const auto set = entry<korvex::kOlistSetFastItem>();
     for (std::size_t i = 0; i < items.size(); ++i) {
         PyObj value = item_to_python(items[i]);
         if (value == nullptr) {
@@ -603,59 +598,56 @@ R checked(R status, R failure) {
 }  // namespace
 
 std::int32_t PyStreamView::read(std::uint8_t* buffer, std::int32_t count) const {
-    return checked(entry<std::int32_t (*)(PyObj, void*, std::int32_t)>(kRawio, 2)(stream_, buffer,
-                                                                               count),
+    return checked(entry<korvex::kRawioRead>()(stream_, buffer, count),
                    -1);
 }
 
 std::int32_t PyStreamView::read_byte() const {
-    return checked(entry<std::int32_t (*)(PyObj)>(kRawio, 3)(stream_), -2);
+    return checked(entry<korvex::kRawioReadByte>()(stream_), -2);
 }
 
 std::int32_t PyStreamView::write(const std::uint8_t* buffer, std::int32_t count) const {
-    return checked(entry<std::int32_t (*)(PyObj, const void*, std::int32_t)>(kRawio, 0)(
-                       stream_, buffer, count),
+    return checked(entry<korvex::kRawioWrite>()(stream_, buffer, count),
                    -1);
 }
 
 std::int32_t PyStreamView::write_byte(std::int32_t value) const {
-    return checked(entry<std::int32_t (*)(PyObj, std::int32_t)>(kRawio, 1)(stream_, value), -1);
+    return checked(entry<korvex::kRawioWriteByte>()(stream_, value), -1);
 }
 
 std::int64_t PyStreamView::seek(std::int64_t offset, std::int32_t whence) const {
-    return checked(entry<std::int64_t (*)(PyObj, std::int64_t, std::int32_t)>(kRawio, 4)(
-                       stream_, offset, whence),
+    return checked(entry<korvex::kRawioSeek>()(stream_, offset, whence),
                    std::int64_t{-1});
 }
 
 std::int64_t PyStreamView::tell() const {
-    return checked(entry<std::int64_t (*)(PyObj)>(kRawio, 11)(stream_), std::int64_t{-1});
+    return checked(entry<korvex::kRawioTell>()(stream_), std::int64_t{-1});
 }
 
 std::int64_t PyStreamView::length() const {
-    return checked(entry<std::int64_t (*)(PyObj)>(kRawio, 12)(stream_), std::int64_t{-1});
+    return checked(entry<korvex::kRawioLength>()(stream_), std::int64_t{-1});
 }
 
 void PyStreamView::truncate(std::int64_t length) const {
-    checked(entry<std::int32_t (*)(PyObj, std::int64_t)>(kRawio, 5)(stream_, length), -1);
+    checked(entry<korvex::kRawioTruncate>()(stream_, length), -1);
 }
 
 void PyStreamView::flush() const {
-    checked(entry<std::int32_t (*)(PyObj)>(kRawio, 6)(stream_), -1);
+    checked(entry<korvex::kRawioFlush>()(stream_), -1);
 }
 
-void PyStreamView::close() const { entry<void (*)(PyObj)>(kRawio, 7)(stream_); }
+void PyStreamView::close() const { entry<korvex::kRawioClose>()(stream_); }
 
 std::int32_t PyStreamView::readable() const {
-    return checked(entry<std::int32_t (*)(PyObj)>(kRawio, 8)(stream_), -1);
+    return checked(entry<korvex::kRawioReadable>()(stream_), -1);
 }
 
 std::int32_t PyStreamView::writable() const {
-    return checked(entry<std::int32_t (*)(PyObj)>(kRawio, 9)(stream_), -1);
+    return checked(entry<korvex::kRawioWritable>()(stream_), -1);
 }
 
 std::int32_t PyStreamView::seekable() const {
-    return checked(entry<std::int32_t (*)(PyObj)>(kRawio, 10)(stream_), -1);
+    return checked(entry<korvex::kRawioSeekable>()(stream_), -1);
 }
 
 }  // namespace kxs::col
@@ -681,7 +673,7 @@ KXS_EXPORT void* kxs_new_list(const char* kind, void* python_list) {
     return kxs::guarded("Kxs.Control", "NewList", [&]() -> void* {
         const kxs::col::ListKind k = list_kind(kind);
         std::vector<kxs::col::Item> items =
-            kxs::col::PySequenceView(python_list, true).items();
+            kxs::col::PySequenceView(static_cast<kxs::PyObj>(python_list), true).items();
         return kxs::new_handle(std::make_shared<kxs::col::ListObject>(k, std::move(items)));
     });
 }

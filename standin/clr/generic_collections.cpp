@@ -37,8 +37,8 @@ void Collection::fill(std::size_t index, Item item, const std::function<PyObj()>
     PyObj value = python();
     if (value == nullptr) rethrow_python_error();
     // The list's set_item takes the reference over in every case.
-    using SetItem = std::int32_t (*)(PyObj, std::int32_t, PyObj);
-    if (col::entry<SetItem>(col::kOlist, 1)(source.get(), static_cast<std::int32_t>(index), value) != 0)
+    if (col::entry<korvex::kOlistSetItem>()(static_cast<PyObj>(source.get()),
+                                              static_cast<std::int32_t>(index), value) != 0)
         rethrow_python_error();
 }
 
@@ -74,14 +74,7 @@ std::shared_ptr<Collection> same_element_collection(const Instance& i,
     return c != nullptr && c->tag() == i.tag ? c : nullptr;
 }
 
-// The static and generic callback tables.
-void** static_table(int index) {
-    void*** tables = callbacks().static_tables;
-    if (tables == nullptr || tables[index] == nullptr)
-        throw_dotnet("System.InvalidOperationException", u"no callback tables");
-    return tables[index];
-}
-
+// The generic callback tables.
 void** generic_table(int position) {
     void*** tables = callbacks().generic_tables;
     if (position < 0 || tables == nullptr || tables[position] == nullptr)
@@ -89,13 +82,11 @@ void** generic_table(int position) {
     return tables[position];
 }
 
-constexpr int kWriteTable = 1, kUcolTable = 5;
-constexpr int kWriteTpo = 0, kWriteDouble = 6;
-constexpr int kUcolListLength = 0, kUcolSequenceLength = 4, kUcolGetEnumerator = 6;
-
-template <typename Fn>
-Fn entry(void** table, int position) {
-    return reinterpret_cast<Fn>(table[position]);
+// An entry of a generic table, typed as its place and the element's form
+// give it.
+template <auto Place, korvex::ElementForm F>
+korvex::generic_entry_t<Place, F> gn_entry(void** table) {
+    return reinterpret_cast<korvex::generic_entry_t<Place, F>>(table[Place]);
 }
 
 }  // namespace
@@ -106,7 +97,7 @@ Item Item::of_python(PyObj borrowed) {
     Item item;
     item.kind = Kind::kPython;
     py_incref(borrowed);
-    item.python = std::shared_ptr<void>(borrowed, [](void* p) { py_release(p); });
+    item.python = std::shared_ptr<void>(borrowed, [](void* p) { py_release(static_cast<PyObj>(p)); });
     return item;
 }
 
@@ -282,23 +273,27 @@ Item from_variant(const korvex::VariantArg* arg) {
     if (arg == nullptr || arg->kind == korvex::kVarNone) return Item();
     if (arg->kind == korvex::kVarRefObject) return from_handle(arg->value, false);
     if (arg->kind == korvex::kVarValueObject) return from_handle(arg->value, true);
-    return Item::of_python(arg->value);
+    return Item::of_python(static_cast<PyObj>(arg->value));
 }
 
 PyObj give_python(const Item& item) {
     switch (item.kind) {
         case Item::Kind::kNull: return py_none();
         case Item::Kind::kString: return make_py_str(item.text);
-        case Item::Kind::kPython: py_incref(item.python.get()); return item.python.get();
+        case Item::Kind::kPython: {
+            auto* object = static_cast<PyObj>(item.python.get());
+            py_incref(object);
+            return object;
+        }
         case Item::Kind::kObject: {
-            PyObj made = entry<PyObj (*)(void*, std::int64_t)>(static_table(kWriteTable), kWriteTpo)(
+            PyObj made = col::entry<korvex::kWriteTpo>()(
                 new_handle(item.object, item.is_struct), item.object->type_id());
             if (made == nullptr) rethrow_python_error();
             return made;
         }
         case Item::Kind::kNumber:
         case Item::Kind::kColor: {
-            PyObj made = entry<PyObj (*)(double)>(static_table(kWriteTable), kWriteDouble)(
+            PyObj made = col::entry<korvex::kWriteDouble>()(
                 item.kind == Item::Kind::kNumber ? item.number : static_cast<double>(item.color));
             if (made == nullptr) rethrow_python_error();
             return made;
@@ -595,7 +590,8 @@ Item decode_read(Form form, const Read& r) {
         case Form::kInterface:
         case Form::kValue:
         case Form::kStream:
-            if (r.variant.kind == korvex::kHandlePyObject) return Item::of_python(r.variant.value);
+            if (r.variant.kind == korvex::kHandlePyObject)
+                return Item::of_python(static_cast<PyObj>(r.variant.value));
             return from_handle_arg(&r.variant);
         case Form::kObject: return from_variant(&r.variant);
         case Form::kChar: {
@@ -623,22 +619,73 @@ Item decode_read(Form form, const Read& r) {
     throw_dotnet("System.NotSupportedException", u"the element type has no read callbacks");
 }
 
-using ListGet = std::int32_t (*)(PyObj, std::int32_t, PyObj*, void*);
-using IterNext = std::int32_t (*)(PyObj, PyObj*, void*);
+// The element's place in the record of a read.
+template <korvex::ElementForm F>
+typename korvex::FormOf<F>::Out* out_of(Read& r) {
+    using korvex::ElementForm;
+    if constexpr (F == ElementForm::kString) return &r.string;
+    else if constexpr (F == ElementForm::kClass) return &r.handle;
+    else if constexpr (F == ElementForm::kInterface || F == ElementForm::kObject ||
+                       F == ElementForm::kStream)
+        return &r.variant;
+    else if constexpr (F == ElementForm::kChar || F == ElementForm::kUInt16) return &r.u16;
+    else if constexpr (F == ElementForm::kSByte) return &r.i8;
+    else if constexpr (F == ElementForm::kInt16) return &r.i16;
+    else if constexpr (F == ElementForm::kInt32) return &r.i32;
+    else if constexpr (F == ElementForm::kUInt32) return &r.u32;
+    else if constexpr (F == ElementForm::kSingle) return &r.single;
+    else if constexpr (F == ElementForm::kDouble) return &r.real;
+    else return &r.point;
+}
+
+// One read through the entry of its shape, typed by the element's form.
+template <korvex::ElementForm F>
+std::int32_t read_in_form(const ElementType& e, const std::string& shape, PyObj container,
+                          std::int32_t index, PyObj* item, Read& r) {
+    if (shape == "iter")
+        return gn_entry<korvex::kGnIterNext, F>(generic_table(e.iter))(container, item, out_of<F>(r));
+    if (shape == "list")
+        return gn_entry<korvex::kGnListGetItem, F>(generic_table(e.list))(container, index,
+                                                                        out_of<F>(r));
+    return gn_entry<korvex::kGnSeqGetItem, F>(generic_table(e.seq))(container, index, item,
+                                                                  out_of<F>(r));
+}
+
+std::int32_t read_by_form(const ElementType& e, const std::string& shape, PyObj container,
+                          std::int32_t index, PyObj* item, Read& r) {
+    using korvex::ElementForm;
+    switch (e.form) {
+        case Form::kString: return read_in_form<ElementForm::kString>(e, shape, container, index, item, r);
+        case Form::kClass: return read_in_form<ElementForm::kClass>(e, shape, container, index, item, r);
+        case Form::kInterface:
+            return read_in_form<ElementForm::kInterface>(e, shape, container, index, item, r);
+        case Form::kObject: return read_in_form<ElementForm::kObject>(e, shape, container, index, item, r);
+        case Form::kStream: return read_in_form<ElementForm::kStream>(e, shape, container, index, item, r);
+        case Form::kChar: return read_in_form<ElementForm::kChar>(e, shape, container, index, item, r);
+        case Form::kSingle: return read_in_form<ElementForm::kSingle>(e, shape, container, index, item, r);
+        case Form::kDouble: return read_in_form<ElementForm::kDouble>(e, shape, container, index, item, r);
+        case Form::kSByte: return read_in_form<ElementForm::kSByte>(e, shape, container, index, item, r);
+        case Form::kInt16: return read_in_form<ElementForm::kInt16>(e, shape, container, index, item, r);
+        case Form::kInt32: return read_in_form<ElementForm::kInt32>(e, shape, container, index, item, r);
+        case Form::kUInt16: return read_in_form<ElementForm::kUInt16>(e, shape, container, index, item, r);
+        case Form::kUInt32: return read_in_form<ElementForm::kUInt32>(e, shape, container, index, item, r);
+        case Form::kPointF: return read_in_form<ElementForm::kPointF>(e, shape, container, index, item, r);
+        case Form::kStringArray:
+        case Form::kValue:
+        case Form::kColor: break;
+    }
+    throw_dotnet("System.NotSupportedException", u"the element type has no read callbacks");
+}
 
 // One read through a callback: its status, and the item decoded while .NET
-// still holds the reference the callback handed out.
+// still holds the reference the callback handed out (a list read hands out
+// none: the list holds its items).
 std::int32_t read_one(const ElementType& e, const std::string& shape, PyObj container,
                       std::int32_t index, Item& out) {
     Read r;
     PyObj item = nullptr;
     std::int32_t status;
-    if (shape == "iter") {
-        status = entry<IterNext>(generic_table(e.iter), 0)(container, &item, &r);
-    } else {
-        const int position = shape == "list" ? e.list : e.seq;
-        status = entry<ListGet>(generic_table(position), 0)(container, index, &item, &r);
-    }
+    status = read_by_form(e, shape, container, index, &item, r);
     if (status == 0) {
         try {
             out = decode_read(e.form, r);
@@ -649,6 +696,24 @@ std::int32_t read_one(const ElementType& e, const std::string& shape, PyObj cont
     }
     py_decref(item);
     return status;
+}
+
+// A store or search of a full table, through the entry of its place.
+template <korvex::ElementForm F>
+std::int32_t store_in_form(void** table, bool sequence, int slot, PyObj container,
+                           std::int32_t index, typename korvex::FormOf<F>::Value value) {
+    using namespace korvex;
+    if (sequence)
+        return slot == kGnSeqContains ? gn_entry<kGnSeqContains, F>(table)(container, value)
+                                      : gn_entry<kGnSeqIndexOf, F>(table)(container, value);
+    switch (slot) {
+        case kGnListSetItem: return gn_entry<kGnListSetItem, F>(table)(container, index, value);
+        case kGnListAdd: return gn_entry<kGnListAdd, F>(table)(container, value);
+        case kGnListInsert: return gn_entry<kGnListInsert, F>(table)(container, index, value);
+        case kGnListRemove: return gn_entry<kGnListRemove, F>(table)(container, value);
+        case kGnListContains: return gn_entry<kGnListContains, F>(table)(container, value);
+        default: return gn_entry<kGnListIndexOf, F>(table)(container, value);
+    }
 }
 
 // The text of the pending Python exception, cleared (.NET's catch-and-clear).
@@ -665,9 +730,9 @@ std::string take_python_error() {
     return cut == std::string::npos ? text : text.substr(cut + 1);
 }
 
-std::int32_t py_length(int entry_position, PyObj container) {
-    const std::int32_t n =
-        entry<std::int32_t (*)(PyObj)>(static_table(kUcolTable), entry_position)(container);
+std::int32_t py_length(bool list, PyObj container) {
+    const std::int32_t n = (list ? col::entry<korvex::kUcolListLength>()
+                                 : col::entry<korvex::kUcolSequenceLength>())(container);
     if (n < 0) rethrow_python_error();
     return n;
 }
@@ -687,9 +752,9 @@ gen::Value read_argument(const char* tag, const char* kind, const korvex::Varian
         record_echo(text + held.describe());
         return gen::Value::of(held.object);
     }
-    PyObj container = arg->value;
+    auto* container = static_cast<PyObj>(arg->value);
     if (arg->kind == korvex::kHandlePyObject && std::string(kind) == "iterable") {
-        PyObj it = entry<PyObj (*)(PyObj)>(static_table(kUcolTable), kUcolGetEnumerator)(container);
+        PyObj it = col::entry<korvex::kUcolGetEnumerator>()(container);
         if (it == nullptr) rethrow_python_error();
         try {
             for (;;) {
@@ -707,7 +772,7 @@ gen::Value read_argument(const char* tag, const char* kind, const korvex::Varian
     } else if (arg->kind == korvex::kHandlePyObject || arg->kind == korvex::kHandlePySequence) {
         const bool list = arg->kind == korvex::kHandlePyObject;
         if (list) made->source = Item::of_python(container).python;
-        const std::int32_t n = py_length(list ? kUcolListLength : kUcolSequenceLength, container);
+        const std::int32_t n = py_length(list, container);
         for (std::int32_t k = 0; k < n; ++k) {
             Item item;
             if (read_one(e, list ? "list" : "seq", container, k, item) != 0) rethrow_python_error();
@@ -814,7 +879,7 @@ KXS_EXPORT void kxs_gn_add_color(void* handle, uint32_t argb) {
 }
 
 KXS_EXPORT void kxs_gn_add_python(void* handle, void* object) {
-    push(handle, kxs::generic::Item::of_python(object));
+    push(handle, kxs::generic::Item::of_python(static_cast<kxs::PyObj>(object)));
 }
 
 KXS_EXPORT const char* kxs_gn_items(void* handle) {
@@ -835,7 +900,8 @@ KXS_EXPORT const char* kxs_gn_read(const char* tag, const char* shape, void* con
     return kxs::guarded("Kxs.Control", "GenericRead", [&]() -> const char* {
         kxs::generic::Item item;
         const int32_t status =
-            kxs::generic::read_one(kxs::generic::element_type(tag), shape, container, index, item);
+            kxs::generic::read_one(kxs::generic::element_type(tag), shape,
+                                   static_cast<kxs::PyObj>(container), index, item);
         std::string text = std::to_string(status);
         const std::string error = kxs::generic::take_python_error();
         if (status == 0) text += " " + item.describe();
@@ -860,31 +926,35 @@ KXS_EXPORT const char* kxs_gn_store(const char* tag, const char* op, void* conta
         for (int k = 0; k < (sequence ? 3 : 7); ++k)
             if (name == (sequence ? kSeqOps[k] : kListOps[k])) slot = k;
         if (slot < 1) kxs::throw_dotnet("System.ArgumentException", u"unknown store operation");
-        void* fn = generic_table(position)[slot];
+        // A read-only element's tables hold get_item alone.
+        if (!e.full)
+            kxs::throw_dotnet("System.NotSupportedException",
+                              u"the element type's tables only read");
+        void** table = generic_table(position);
+        auto* list = static_cast<kxs::PyObj>(container);
         // The value in the element's form.
         korvex::PyObjectOutArg outarg{nullptr, 0};
         korvex::PyCollectionArg collection{korvex::kHandleRefObject, nullptr, 0};
-        void* value = nullptr;
+        int32_t status;
         if (e.form == Form::kString) {
-            value = text != nullptr ? kxs::make_py_str(kxs::utf8_to_u16(text)) : kxs::py_none();
+            kxs::PyObj value =
+                text != nullptr ? kxs::make_py_str(kxs::utf8_to_u16(text)) : kxs::py_none();
+            status = store_in_form<korvex::ElementForm::kString>(table, sequence, slot, list, index,
+                                                                 value);
         } else if (e.form == Form::kStream) {
             if (python != nullptr)
                 collection = {korvex::kHandlePyObject, python, 0};
             else if (handle != nullptr)
                 collection = {korvex::kHandleRefObject, kxs::new_handle(kxs::shared(handle)),
                               kxs::deref(handle).type_id()};
-            value = &collection;
+            status = store_in_form<korvex::ElementForm::kStream>(table, sequence, slot, list, index,
+                                                                 &collection);
         } else {
             if (handle != nullptr)
                 outarg = {kxs::new_handle(kxs::shared(handle)), kxs::deref(handle).type_id()};
-            value = &outarg;
+            status = store_in_form<korvex::ElementForm::kInterface>(table, sequence, slot, list,
+                                                                    index, &outarg);
         }
-        int32_t status;
-        const bool indexed = !sequence && (name == "set_item" || name == "insert");
-        if (indexed)
-            status = reinterpret_cast<int32_t (*)(void*, int32_t, void*)>(fn)(container, index, value);
-        else
-            status = reinterpret_cast<int32_t (*)(void*, void*)>(fn)(container, value);
         std::string result = std::to_string(status);
         const std::string error = take_python_error();
         if (!error.empty()) result += " ! " + error;

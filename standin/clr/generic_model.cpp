@@ -135,7 +135,7 @@ Value from_handle_arg(const korvex::VariantArg* arg) {
     if (arg == nullptr || arg->value == nullptr) return Value::null();
     if (arg->kind == korvex::kHandleRefObject || arg->kind == korvex::kHandleValueObject)
         return Value::of(shared(arg->value));
-    return Value::python(arg->value);
+    return Value::python(static_cast<PyObj>(arg->value));
 }
 
 Value from_variant(const korvex::VariantArg* arg) {
@@ -361,7 +361,7 @@ PyObj to_py_string(const Value& v) {
         return make_py_str(v.s);
     if (v.kind == Value::Kind::kObject) {
         // The wrapper of the object's most specific registered type.
-        PyObj made = col::entry<PyObj (*)(void*, std::int64_t)>(col::kWrite, korvex::kWriteTpo)(
+        PyObj made = col::entry<korvex::kWriteTpo>()(
             new_handle(v.object, false), v.object->type_id());
         if (made == nullptr) rethrow_python_error();
         return made;
@@ -373,8 +373,8 @@ PyObj to_py_string(const Value& v) {
             v.kind == Value::Kind::kBool  ? col::py_bool(v.b)
             : v.kind == Value::Kind::kInt ? col::py_int(v.i)
             : v.kind == Value::Kind::kUInt
-                ? col::entry<PyObj (*)(std::uint64_t)>(col::kWrite, korvex::kWriteULongLong)(v.u)
-                : col::entry<PyObj (*)(double)>(col::kWrite, korvex::kWriteDouble)(v.f);
+                ? col::entry<korvex::kWriteULongLong>()(v.u)
+                : col::entry<korvex::kWriteDouble>()(v.f);
         if (made == nullptr) rethrow_python_error();
         return made;
     }

@@ -165,19 +165,26 @@ void rethrow_python_error() {
     throw_dotnet("System.Exception", text);
 }
 
+namespace {
+// An object callback, typed as its place gives it; null before start-up.
+template <korvex::ObjApiEntry Place>
+korvex::entry_t<Place> obj_entry() {
+    void** table = callbacks().obj_api;
+    return table ? reinterpret_cast<korvex::entry_t<Place>>(table[Place]) : nullptr;
+}
+}  // namespace
+
 PyObj py_none() {
-    const Callbacks& cb = callbacks();
-    return cb.obj_api ? reinterpret_cast<PyObj (*)()>(cb.obj_api[0])() : nullptr;
+    const auto get_none = obj_entry<korvex::kObjGetNone>();
+    return get_none ? get_none() : nullptr;
 }
 
 void py_incref(PyObj object) {
-    const Callbacks& cb = callbacks();
-    if (cb.obj_api) reinterpret_cast<void (*)(PyObj)>(cb.obj_api[1])(object);
+    if (const auto incref = obj_entry<korvex::kObjIncRef>()) incref(object);
 }
 
 void py_decref(PyObj object) {
-    const Callbacks& cb = callbacks();
-    if (cb.obj_api) reinterpret_cast<void (*)(PyObj)>(cb.obj_api[2])(object);
+    if (const auto decref = obj_entry<korvex::kObjDecRef>()) decref(object);
 }
 
 int g_calls_in_progress = 0;
@@ -320,8 +327,8 @@ KXS_EXPORT const char* kxs_u16_roundtrip(const char* utf8) {
 }
 
 KXS_EXPORT void* kxs_py_none(void) { return kxs::py_none(); }
-KXS_EXPORT void kxs_py_incref(void* object) { kxs::py_incref(object); }
-KXS_EXPORT void kxs_py_decref(void* object) { kxs::py_decref(object); }
+KXS_EXPORT void kxs_py_incref(void* object) { kxs::py_incref(static_cast<kxs::PyObj>(object)); }
+KXS_EXPORT void kxs_py_decref(void* object) { kxs::py_decref(static_cast<kxs::PyObj>(object)); }
 
 // Used by the stand-in sibling modules, whose wrappers own .NET handles.
 KXS_EXPORT void kxs_release_handle(void* handle) { kxs::free_handle(handle); }

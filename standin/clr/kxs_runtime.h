@@ -1,7 +1,9 @@
 // The stand-in .NET runtime as the stand-in assemblies see it.
 //
 // The runtime knows Python only through the callbacks the module hands over
-// at start-up: Python objects are opaque pointers (`PyObj`), strings are
+// at start-up: Python objects are opaque pointers (`PyObj`, the
+// interpreter's `_object*`), every callback is called through the type of
+// its place (callback_entries.h), strings are
 // built and read through the builder callbacks, and a .NET exception reaches
 // Python through the exception callback.
 #pragma once
@@ -15,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "callback_entries.h"
 #include "interop_records.h"
 
 // The runtime's API is exported to the assemblies that link against it.
@@ -22,16 +25,16 @@
 
 namespace kxs {
 
-using PyObj = void*;
+using PyObj = _object*;
 
 // The callbacks the module hands over through ExchangeHost.
 struct Callbacks {
-    void (*on_exception)(PyObj first, PyObj second) = nullptr;
-    int (*catch_and_clear)(PyObj* kept, korvex::PyStringArg* text) = nullptr;
-    void* (*u16_builder)(const char16_t* data, std::int32_t length) = nullptr;
-    PyObj (*str_builder)(const char16_t* data, std::int32_t length) = nullptr;
-    PyObj (*unraisable_builder)(const char16_t* data, std::int32_t length) = nullptr;
-    PyObj (*bytes_builder)(const void* data, std::int32_t length) = nullptr;
+    korvex::entry_t<korvex::kOnClrException> on_exception = nullptr;
+    korvex::entry_t<korvex::kCatchAndClear> catch_and_clear = nullptr;
+    korvex::entry_t<korvex::kU16Builder> u16_builder = nullptr;
+    korvex::entry_t<korvex::kStrBuilder> str_builder = nullptr;
+    korvex::entry_t<korvex::kUnraisableBuilder> unraisable_builder = nullptr;
+    korvex::entry_t<korvex::kBytesBuilder> bytes_builder = nullptr;
     void** obj_api = nullptr;         // None, increment, decrement
     void*** static_tables = nullptr;  // the nine static callback tables
     void*** generic_tables = nullptr;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "clr_call.h"
 #include "wrappers/array_wrappers.h"
 #include "wrappers/callback_tables.h"
-#include "support/table_entry.h"
 #include "wrappers/colbase_wrappers.h"
 #include "wrappers/collection_callbacks.h"
 #include "wrappers/enumerable_wrappers.h"
@@ -141,6 +141,16 @@ PyObject* read_result(std::int32_t status, PyObject* item, const VariantArg& val
                          status == 0 ? value.kind : -1);
 }
 
+// A read that hands out the value alone: (status, exception, the object the
+// value names, kind); None for a .NET handle or None.
+PyObject* value_result(std::int32_t status, const VariantArg& value) {
+    PyObject* exception = take_exception();
+    const bool python = status == 0 && value.kind >= korvex::kVarString;
+    PyObject* object = python ? static_cast<PyObject*>(value.value) : Py_None;
+    Py_INCREF(object);
+    return Py_BuildValue("(iNNi)", status, exception, object, status == 0 ? value.kind : -1);
+}
+
 // A new reference as .NET hands it to a callback that takes it over.
 PyObject* handed(PyObject* item) {
     Py_INCREF(item);
@@ -227,9 +237,9 @@ PyObject* clbk(PyObject*, PyObject* args) {
         PyObject* container;
         if (!PyArg_ParseTuple(rest.get(), "Oi", &container, &index)) return nullptr;
         const std::int32_t status = name == "olist_get_item"
-                                        ? fn_clbk_olist_get_item(container, index, &item, &value)
-                                        : fn_clbk_oseq_get_item(container, index, &item, &value);
-        return read_result(status, item, value);
+                                        ? fn_clbk_olist_get_item(container, index, &value)
+                                        : fn_clbk_oseq_get_item(container, index, &value);
+        return value_result(status, value);
     }
     if (name == "olist_set_item" || name == "olist_insert") {
         PyObject *container, *object;
@@ -343,9 +353,20 @@ PyObject* slice35(PyObject*, PyObject* args) {
     return Py_BuildValue("(nnnn)", start, stop, step, count);
 }
 
+// in_call(callable, *args): callable(*args) inside a frame of a call into
+// .NET, as a callback that .NET makes during a call runs.
+PyObject* in_call(PyObject*, PyObject* args) {
+    if (PyTuple_GET_SIZE(args) < 1) return PyErr_Format(PyExc_TypeError, "a callable is needed");
+    PyRef rest(PyTuple_GetSlice(args, 1, PyTuple_GET_SIZE(args)));
+    if (!rest) return nullptr;
+    korvex::host::ClrCall frame;
+    return PyObject_Call(PyTuple_GET_ITEM(args, 0), rest.get(), nullptr);
+}
+
 }  // namespace
 
 PyMethodDef kxs_probe_collection_methods[] = {
+    {"in_call", in_call, METH_VARARGS, nullptr},
     {"convert", convert, METH_VARARGS, nullptr},
     {"drive", drive, METH_VARARGS, nullptr},
     {"clbk", clbk, METH_VARARGS, nullptr},

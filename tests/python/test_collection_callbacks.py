@@ -228,17 +228,14 @@ class ListTable(unittest.TestCase):
         status, exc, _, _ = probe.clbk("olist_get_item", [object()], 0)
         self.assertEqual((-1, (TypeError, "unknown variant type")), (status, error_of(exc)))
 
-    def test_item_read_outlives_the_list_slot(self):
+    def test_item_read_gains_no_reference(self):
         token = uuid.uuid4()
         items = [token]
         before = sys.getrefcount(token)
-        result = probe.clbk("olist_get_item", items, 0)
-        # A later callback drops the list's reference; .NET still holds its own.
-        self.assertEqual((0, None), probe.clbk("olist_set_item", items, 0, "other"))
+        status, exc, item, kind = probe.clbk("olist_get_item", items, 0)
+        self.assertIs(token, item)   # the probe's own reference to what the value names
+        del item
         self.assertEqual(before, sys.getrefcount(token))
-        self.assertIs(token, result[2])
-        del result
-        self.assertEqual(before - 1, sys.getrefcount(token))
 
     def test_item_arguments_are_taken_over_once(self):
         def fresh():
@@ -311,7 +308,7 @@ class SequenceTable(unittest.TestCase):
         status, exc, _, _ = probe.clbk("oseq_get_item", (object(),), 0)
         self.assertEqual((-1, TypeError), (status, type(exc)))
 
-    def test_item_made_on_the_fly_is_owned(self):
+    def test_item_made_on_the_fly_is_held_for_the_call(self):
         class Squares:
             def __len__(self):
                 return 3
@@ -320,11 +317,15 @@ class SequenceTable(unittest.TestCase):
                 if index >= 3:
                     raise IndexError(index)
                 return uuid.UUID(int=index * index)
-        status, exc, item, kind = probe.clbk("oseq_get_item", Squares(), 2)
-        self.assertEqual((0, None, uuid.UUID(int=4)), (status, exc, item))
-        probe_ref = weakref.ref(item)
-        del item
-        self.assertIsNone(probe_ref())   # released with .NET's reference, not leaked
+
+        def read():
+            status, exc, item, kind = probe.clbk("oseq_get_item", Squares(), 2)
+            self.assertEqual((0, None, uuid.UUID(int=4)), (status, exc, item))
+            probe_ref = weakref.ref(item)
+            del item
+            self.assertIsNotNone(probe_ref())   # the call holds it
+            return probe_ref
+        self.assertIsNone(probe.in_call(read)())   # released with the call, not leaked
 
     def test_searches(self):
         seq = Sequence([3, 4, 5])

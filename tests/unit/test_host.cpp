@@ -498,6 +498,37 @@ TEST(ClrCall, FramesNestAndEndWhatWasKeptAfterLeaving) {
     EXPECT_EQ(nullptr, current_call());
 }
 
+TEST(ClrCall, WhatWasHeldEndsBeforeWhatWasKept) {
+    ended.clear();
+    CallKept held{&record_end}, kept{&record_end};
+    CallFrame* outer_frame = nullptr;
+    {
+        ClrCall outer;
+        outer_frame = current_call();
+        {
+            ClrCall inner;
+            current_call()->kept = &kept;
+            current_call()->held = &held;
+        }
+        // Both ended after the inner frame was left, what was held first.
+        ASSERT_EQ(2u, ended.size());
+        EXPECT_EQ(&held, ended[0].first);
+        EXPECT_EQ(outer_frame, ended[0].second);
+        EXPECT_EQ(&kept, ended[1].first);
+        EXPECT_EQ(outer_frame, ended[1].second);
+        EXPECT_EQ(nullptr, outer_frame->held);
+    }
+    EXPECT_EQ(2u, ended.size());
+    // A frame that only holds ends what it holds.
+    {
+        ClrCall alone;
+        current_call()->held = &held;
+    }
+    ASSERT_EQ(3u, ended.size());
+    EXPECT_EQ(&held, ended[2].first);
+    EXPECT_EQ(nullptr, ended[2].second);
+}
+
 TEST(ClrCall, EachThreadHasItsOwnFrames) {
     ClrCall here;
     CallFrame* mine = current_call();

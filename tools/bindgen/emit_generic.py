@@ -48,6 +48,17 @@ CALLBACK_OUT = {
     "uint32": ("std::uint32_t", "fn_conv_py_ulong_to_clr_uint32"),
     "pointf": ("korvex::ShlPointFObject", "korvex::generic::pointf_to_clr"),
 }
+# The element form of host/callback_entries.h whose types the tables' entries
+# must have.
+CALLBACK_FORM = {
+    "string": "kString", "class": "kClass", "interface": "kInterface", "object": "kObject",
+    "stream": "kStream", "char": "kChar", "single": "kSingle", "double": "kDouble",
+    "sbyte": "kSByte", "int16": "kInt16", "int32": "kInt32", "uint16": "kUInt16",
+    "uint32": "kUInt32", "pointf": "kPointF",
+}
+LIST_PLACES = ("kGnListGetItem", "kGnListSetItem", "kGnListAdd", "kGnListInsert", "kGnListRemove",
+               "kGnListContains", "kGnListIndexOf")
+SEQ_PLACES = ("kGnSeqGetItem", "kGnSeqContains", "kGnSeqIndexOf")
 # The value that the full tables store or look for: (C type, taker).
 CALLBACK_VALUE = {
     "string": ("PyObject*", "korvex::generic::callbacks::take_string"),
@@ -529,21 +540,34 @@ def unit_callbacks(table):
                 rows += ["%slist_%s<%s>" % (cb, op, value)
                          for op in ("set_item", "add", "insert", "remove", "contains", "index_of")]
                 seq += ["%sseq_%s<%s>" % (cb, op, value) for op in ("contains", "index_of")]
-            out.append("void* m_pygn_pylist_%s_callbacks[%d] = {\n%s\n};\n" % (
-                t, len(rows), "\n".join("    reinterpret_cast<void*>(&%s)," % r for r in rows)))
-            out.append("void* m_pygn_pyseq_%s_callbacks[%d] = {\n%s\n};\n" % (
-                t, len(seq), "\n".join("    reinterpret_cast<void*>(&%s)," % r for r in seq)))
+            out.append("void* m_pygn_pylist_%s_callbacks[%s] = {\n%s\n};\n" % (
+                t, _table_length("List", e), "\n".join(
+                    "    %s(&%s)," % (_entry(place, e), r) for place, r in zip(LIST_PLACES, rows))))
+            out.append("void* m_pygn_pyseq_%s_callbacks[%s] = {\n%s\n};\n" % (
+                t, _table_length("Seq", e), "\n".join(
+                    "    %s(&%s)," % (_entry(place, e), r) for place, r in zip(SEQ_PLACES, seq))))
             positions[e.callbacks["list"]] = "m_pygn_pylist_%s_callbacks" % t
             positions[e.callbacks["seq"]] = "m_pygn_pyseq_%s_callbacks" % t
         if "iter" in e.callbacks:
-            out.append("void* m_pygn_pyiter_%s_callbacks[1] = {\n"
-                       "    reinterpret_cast<void*>(&%siter_next<%s>),\n};\n" % (t, cb, read))
+            out.append("void* m_pygn_pyiter_%s_callbacks[korvex::kGnIterEntryCount] = {\n"
+                       "    %s(&%siter_next<%s>),\n};\n" % (t, _entry("kGnIterNext", e), cb, read))
             positions[e.callbacks["iter"]] = "m_pygn_pyiter_%s_callbacks" % t
     out.append("\n// The table of tables, by position: .NET calls every entry by its place.\n"
-               "void** m_all_py_generic_callbacks[%d] = {\n%s\n};\n" % (
+               "static_assert(korvex::kGenericTableCount == %d);\n"
+               "void** m_all_py_generic_callbacks[korvex::kGenericTableCount] = {\n%s\n};\n" % (
                    gx.TABLE_COUNT, "\n".join("    %s,  // %d" % (positions[p], p)
                                              for p in range(gx.TABLE_COUNT))))
     return "".join(out)
+
+
+def _entry(place, e):
+    """The typed placing of one entry: it compiles only where the function has
+    the type that its place and the element's form give."""
+    return "korvex::table_entry<korvex::%s, korvex::ElementForm::%s>" % (place, CALLBACK_FORM[e.form])
+
+
+def _table_length(shape, e):
+    return "korvex::kGn%sEntryCount" % shape if e.full_tables else "1"
 
 
 def unit_module(table):
