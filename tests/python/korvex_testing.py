@@ -12,6 +12,7 @@ import subprocess
 import sys
 import textwrap
 import unittest
+import uuid
 
 STANDIN_DIR = os.environ.get("KORVEX_STANDIN_DIR", "")
 # The tables the generator wrote for this build.
@@ -742,3 +743,29 @@ class PropertyWrites:
             self.assertTrue(self.kx.calls()[-1].endswith("(null)"), self.kx.calls()[-1])
             if value is not None:
                 setattr(owner, name, value)
+
+
+class Source(io.RawIOBase):
+    """A readable Python stream over `data`: a Stream parameter takes it."""
+
+    def __init__(self, data=b"<p>hi</p>"):
+        super().__init__()
+        self.data = io.BytesIO(data)
+
+    def readable(self):
+        return True
+
+    def readinto(self, b):
+        return self.data.readinto(b)
+
+
+class Squares:
+    """A sequence whose items are made on the fly: only the read holds one."""
+
+    def __len__(self):
+        return 3
+
+    def __getitem__(self, index):
+        if index >= 3:
+            raise IndexError(index)
+        return uuid.UUID(int=index * index)

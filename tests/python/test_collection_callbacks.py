@@ -12,7 +12,7 @@ import weakref
 
 import _korvex_runtime_probe as probe
 import korvex.html
-from korvex_testing import standin
+from korvex_testing import Squares, standin
 
 I = korvex.html._quibex._interop
 VAR_NONE, VAR_STR, VAR_BYTES, VAR_INT, VAR_FLOAT, VAR_LIST, VAR_TUPLE = 0, 3, 4, 6, 7, 15, 16
@@ -309,15 +309,6 @@ class SequenceTable(unittest.TestCase):
         self.assertEqual((-1, TypeError), (status, type(exc)))
 
     def test_item_made_on_the_fly_is_held_for_the_call(self):
-        class Squares:
-            def __len__(self):
-                return 3
-
-            def __getitem__(self, index):
-                if index >= 3:
-                    raise IndexError(index)
-                return uuid.UUID(int=index * index)
-
         def read():
             status, exc, item, kind = probe.clbk("oseq_get_item", Squares(), 2)
             self.assertEqual((0, None, uuid.UUID(int=4)), (status, exc, item))

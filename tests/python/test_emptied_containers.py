@@ -13,7 +13,6 @@ handle behind."""
 import decimal
 import enum
 import gc
-import io
 import sys
 import textwrap
 import unittest
@@ -22,7 +21,7 @@ import _korvex_runtime_probe as probe
 import korvex.html as html
 import korvex.html.dom.mutations as mutations
 from korvex.html import drawing
-from korvex_testing import HandleCase, error_left_pending, run_python, standin
+from korvex_testing import HandleCase, Source, error_left_pending, run_python, standin
 
 D = decimal.Decimal
 T = decimal.DecimalTuple
@@ -155,20 +154,6 @@ def index_hook(digits):
             digits.clear()
             return 4
     return Hook()
-
-
-class Source(io.RawIOBase):
-    """A readable Python stream over `data`."""
-
-    def __init__(self, data):
-        super().__init__()
-        self.data = io.BytesIO(data)
-
-    def readable(self):
-        return True
-
-    def readinto(self, b):
-        return self.data.readinto(b)
 
 
 def document_keywords(content):

@@ -16,7 +16,6 @@ row may read freed memory (the sanitizer build runs this file too), leave an
 exception pending or leave a handle behind."""
 
 import gc
-import io
 import unittest
 
 import _korvex_gentest as g
@@ -24,7 +23,7 @@ import _korvex_runtime_probe as probe
 import korvex.html
 import korvex.html.net as net
 from korvex.html.toolkit.markdown.syntax import MarkdownSyntaxTree
-from korvex_testing import HandleCase, error_left_pending, standin
+from korvex_testing import HandleCase, Source, error_left_pending, standin
 
 G = korvex.html._quibex._generic
 
@@ -114,20 +113,6 @@ class Name(str):
     def __eq__(self, other):
         Spoiler.strike(self)
         return str.__eq__(self, other)
-
-
-class Source(io.RawIOBase):
-    """A readable Python stream: a Stream parameter takes it."""
-
-    def __init__(self, data=b"<p>hi</p>"):
-        super().__init__()
-        self.data = io.BytesIO(data)
-
-    def readable(self):
-        return True
-
-    def readinto(self, b):
-        return self.data.readinto(b)
 
 
 class Truthy:

@@ -17,7 +17,7 @@ import weakref
 
 import _korvex_runtime_probe as probe
 import korvex.html
-from korvex_testing import standin
+from korvex_testing import Squares, standin
 
 VAR_UUID = 14
 GUARD = 0x5A5A5A5A5A5A5A5A
@@ -124,18 +124,6 @@ class Dropping:
     def __class__(self):
         self.box.clear()
         return uuid.UUID
-
-
-class Squares:
-    """A sequence whose items are made on the fly: only the read holds one."""
-
-    def __len__(self):
-        return 3
-
-    def __getitem__(self, index):
-        if index >= 3:
-            raise IndexError(index)
-        return uuid.UUID(int=index * index)
 
 
 class ItemsLentForTheCall(unittest.TestCase):
