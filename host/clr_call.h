@@ -10,6 +10,7 @@
 // was kept. Nothing here knows Python.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 namespace korvex::host {
@@ -72,8 +73,8 @@ public:
     // On every call's path: one test, the rest out of line.
     ~ClrCall() {
         *innermost_ = frame_.outer;
-        if ((reinterpret_cast<__UINTPTR_TYPE__>(frame_.kept) |
-             reinterpret_cast<__UINTPTR_TYPE__>(frame_.held)) != 0)
+        if ((reinterpret_cast<std::uintptr_t>(frame_.kept) |
+             reinterpret_cast<std::uintptr_t>(frame_.held)) != 0)
             end_left_frame(frame_);
     }
     ClrCall(const ClrCall&) = delete;
