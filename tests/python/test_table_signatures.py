@@ -213,7 +213,7 @@ class IndexAnswers(unittest.TestCase):
                     standin().gn_store("1BA766B5", op, [1.0], text="a")
 
 
-# ---- every table as its Part gives it ------------------------------------------
+# ---- every entry as its table gives it --------------------------------------
 
 P = ctypes.py_object
 I32, I64, U8, U16, U32, U64 = (ctypes.c_int32, ctypes.c_int64, ctypes.c_uint8, ctypes.c_uint16,
@@ -292,7 +292,7 @@ class PyBytesArg(ctypes.Structure):
                 ("data", ctypes.c_void_p)]
 
 
-class EveryTableAsItsPartGivesIt(unittest.TestCase):
+class EveryEntryAsItsTableGivesIt(unittest.TestCase):
     """Each entry at its place, called with the arguments and result that its
     table gives it, as a runtime calls it."""
 
