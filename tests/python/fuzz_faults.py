@@ -140,8 +140,11 @@ class FaultSweep:
         """Makes the call under the fault; False when it did not reach the
         entry point (nothing checked)."""
         what = "fault [%s] of %s.%s in %s" % ((fault.name,) + replay.key + (replay.what,))
-        fault.script(self.kx, *replay.key)
+        # The window opens before the fault is scripted: a collection that
+        # its own allocation runs may release handles, and under a fault of
+        # the release their reports belong to this window.
         with unraisable_reports() as reports:
+            fault.script(self.kx, *replay.key)
             result, error = self.guard.call(what, replay.fn)
             got = self.log.take()
             status = getattr(result, "status", None)
