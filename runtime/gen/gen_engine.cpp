@@ -97,33 +97,13 @@ PyObject* const* keyword_names(const Overload& o) {
     return o.names;
 }
 
-// The keyword arguments of a call: their names, their values, how many.
-struct Keywords {
-    PyObject* const* names;
-    PyObject* const* values;
-    Py_ssize_t count;
-};
-
-inline Keywords keywords_of(const Arguments& a) {
-    if (a.kwnames != nullptr)
-        return {&PyTuple_GET_ITEM(a.kwnames, 0), a.items + a.positional, PyTuple_GET_SIZE(a.kwnames)};
-    if (a.keywords != nullptr) return {a.keywords->names(), a.keywords->values(), a.keywords->size()};
-    return {nullptr, nullptr, 0};
-}
-
-inline bool has_keywords(const Arguments& a) {
-    return (a.kwnames != nullptr && PyTuple_GET_SIZE(a.kwnames) > 0) ||
-           (a.keywords != nullptr && a.keywords->size() > 0);
-}
-
 // Places the positional and keyword arguments in parameter order; false when
 // they do not fit the overload (count, unknown or repeated keywords). Every
 // parameter is required. Keywords are found by identity with the interned
 // names first (the interpreter interns the keywords of a call written in
 // code), then by their text; no Python code runs.
 bool bind_arguments(const Overload& o, const Arguments& a, PyObject** slots) {
-    const Keywords k = keywords_of(a);
-    const Py_ssize_t keywords = k.count;
+    const Py_ssize_t keywords = a.keywords;
     if (a.positional + keywords != o.count) return false;
     for (Py_ssize_t i = 0; i < a.positional; ++i) slots[i] = a.items[i];
     if (keywords == 0) return true;
@@ -144,7 +124,7 @@ bool bind_arguments(const Overload& o, const Arguments& a, PyObject** slots) {
         return false;
     };
     for (Py_ssize_t j = 0; j < keywords; ++j)
-        if (!place(k.names[j], k.values[j])) return false;
+        if (!place(a.names[j], a.values[j])) return false;
     return true;
 }
 
@@ -176,9 +156,8 @@ struct ParserArguments {
         }
         // The parse reads a dictionary of its own, which Python code of the
         // parse (a converter, a name's comparison) cannot reach.
-        const Keywords k = keywords_of(a);
-        if (k.count > 0) {
-            dict.reset(keyword_dictionary(k.names, k.values, k.count));
+        if (a.keywords > 0) {
+            dict.reset(keyword_dictionary(a.names, a.values, a.keywords));
             if (!dict) return false;
         }
         return true;
@@ -500,7 +479,7 @@ auto resolve(const Member& member, const Arguments& args, Call call, Fail fail)
     -> decltype(fail()) {
     PyObject* bound[kMaxParams];
     // Positional arguments alone are already in parameter order.
-    const bool positional_only = !has_keywords(args);
+    const bool positional_only = args.keywords == 0;
     // A lone overload needs no quick refusal: its converters word their own.
     const bool lone = member.count == 1;
     AssignableAnswers answers;
@@ -651,8 +630,7 @@ int call_init(const Member& member, PyObject* self, PyObject* args, PyObject* kw
     // before 3.9): the call reads its keywords from the binding.
     KeywordBinding keywords;
     if (!keywords.bind(kwargs)) return -1;
-    const Arguments arguments{&PyTuple_GET_ITEM(args, 0), PyTuple_GET_SIZE(args), nullptr,
-                              &keywords, args};
+    const Arguments arguments = tuple_arguments(args, keywords);
     const host::CallInProgress in_progress;
     return resolve(
         member, arguments,

@@ -135,17 +135,30 @@ struct Member {
     bool (*guard)();
 };
 
-// The arguments of a call: positional ones, then the values of the keyword
-// arguments whose names are in `kwnames` (the interpreter's vector call: the
-// tuple and the values are the caller's and stay as they are); or keywords
-// bound from a dictionary.
+// The arguments of a call: positional ones, then the keyword arguments as
+// names and values side by side. A vector call's are the interpreter's name
+// tuple and the values after the positional ones (the caller's, which stay
+// as they are); a call handed a dictionary has them bound first
+// (KeywordBinding), so that no later step reads the dictionary.
 struct Arguments {
     PyObject* const* items;
     Py_ssize_t positional;
-    PyObject* kwnames;                // a tuple of names, or null
-    const KeywordBinding* keywords;  // or null
-    PyObject* tuple;                  // the positional arguments as a tuple, when the caller had one
+    PyObject* const* names;   // the keywords' names, `keywords` of them
+    PyObject* const* values;  // their values, in the same order
+    Py_ssize_t keywords;
+    PyObject* tuple;          // the positional arguments as a tuple, when the caller had one
 };
+
+inline Arguments vector_arguments(PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    const Py_ssize_t keywords = kwnames != nullptr ? PyTuple_GET_SIZE(kwnames) : 0;
+    return {args, nargs, keywords > 0 ? &PyTuple_GET_ITEM(kwnames, 0) : nullptr, args + nargs,
+            keywords, nullptr};
+}
+
+inline Arguments tuple_arguments(PyObject* args, const KeywordBinding& keywords) {
+    return {&PyTuple_GET_ITEM(args, 0), PyTuple_GET_SIZE(args), keywords.names(),
+            keywords.values(), keywords.size(), args};
+}
 
 PyObject* call_method(const Member& member, PyObject* self, const Arguments& args);
 int call_init(const Member& member, PyObject* self, PyObject* args, PyObject* kwargs);
@@ -156,7 +169,7 @@ inline constexpr int kMethodFlags = METH_FASTCALL | METH_KEYWORDS;
 template <const Member& M>
 PyObject* method_vector(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
                         PyObject* kwnames) {
-    return call_method(M, self, Arguments{args, nargs, kwnames, nullptr, nullptr});
+    return call_method(M, self, vector_arguments(args, nargs, kwnames));
 }
 template <const Member& M>
 inline const PyCFunction method = reinterpret_cast<PyCFunction>(
@@ -167,8 +180,7 @@ template <const Member& M>
 PyObject* method_tuple(PyObject* self, PyObject* args, PyObject* kwargs) {
     KeywordBinding keywords;
     if (!keywords.bind(kwargs)) return nullptr;
-    return call_method(M, self, Arguments{&PyTuple_GET_ITEM(args, 0), PyTuple_GET_SIZE(args),
-                                          nullptr, &keywords, args});
+    return call_method(M, self, tuple_arguments(args, keywords));
 }
 template <const Member& M>
 inline const PyCFunction method = reinterpret_cast<PyCFunction>(
@@ -182,7 +194,7 @@ inline const PyCFunction method = reinterpret_cast<PyCFunction>(
 int unflag_static_groups(PyTypeObject* type);
 template <const Member& M>
 PyObject* method_noargs(PyObject* self, PyObject*) {
-    return call_method(M, self, Arguments{nullptr, 0, nullptr, nullptr, nullptr});
+    return call_method(M, self, Arguments{nullptr, 0, nullptr, nullptr, 0, nullptr});
 }
 template <const Member& M>
 int init(PyObject* self, PyObject* args, PyObject* kwargs) {
