@@ -28,24 +28,10 @@ bool GatheredItems::grow(Py_ssize_t at_least) {
     return true;
 }
 
-PyObject* GatheredItems::into_list(Py_ssize_t copies) {
-    const Py_ssize_t n = size_;
-    PyObject* made = PyList_New(n * copies);
+PyObject* GatheredItems::into_list() {
+    PyObject* made = PyList_New(size_);
     if (made == nullptr) return nullptr;
-    // Item by item (no items, no loop, however many copies): the first copy
-    // takes the reference kept here, each other one a new one.
-    for (Py_ssize_t i = 0; i < n; ++i) {
-        PyObject* item = items_[i];
-        if (copies < 1) {
-            Py_DECREF(item);
-            continue;
-        }
-        PyList_SET_ITEM(made, i, item);
-        for (Py_ssize_t r = 1; r < copies; ++r) {
-            Py_INCREF(item);
-            PyList_SET_ITEM(made, r * n + i, item);
-        }
-    }
+    for (Py_ssize_t i = 0; i < size_; ++i) PyList_SET_ITEM(made, i, items_[i]);
     size_ = 0;
     return made;
 }

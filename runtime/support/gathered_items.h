@@ -43,10 +43,9 @@ public:
     // The items in the order they came, owned here.
     PyObject* const* items() const { return items_; }
 
-    // A new list of the items, `copies` times over (the caller checked that
-    // the list can be that long), or a new tuple of them; null with an
-    // exception. The items are handed over to it: none is left here.
-    PyObject* into_list(Py_ssize_t copies = 1);
+    // A new list or a new tuple of the items; null with an exception. The
+    // items are handed over to it: none is left here.
+    PyObject* into_list();
     PyObject* into_tuple();
 
 private:
