@@ -751,7 +751,9 @@ namespace {
 
 // sort's arguments as the interpreter's parse places them, when each keyword
 // is `key` or `reverse` by an exact str and given once; false for anything
-// else, which the parse words.
+// else, which the parse words. The common call needs no dictionary, and the
+// parse of interpreters up to 3.11, whose look-up takes a failed allocation
+// for a missing keyword, cannot drop a `reverse` that was given.
 bool place_sort_arguments(PyObject* args, const KeywordBinding& keywords, PyObject** given) {
     const Py_ssize_t positional = PyTuple_GET_SIZE(args);
     if (positional > 2) return false;
