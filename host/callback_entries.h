@@ -120,6 +120,21 @@ enum RawioEntry : int {
     kRawioEntryCount = 13,
 };
 
+// The place in the table of tables of each static table, by the
+// enumeration of its places.
+template <typename Places> struct TableOf;
+template <> struct TableOf<ReadEntry> { static constexpr StaticTable value = kTableRead; };
+template <> struct TableOf<WriteEntry> { static constexpr StaticTable value = kTableWrite; };
+template <> struct TableOf<BufferEntry> { static constexpr StaticTable value = kTableBuffer; };
+template <> struct TableOf<TpoEntry> { static constexpr StaticTable value = kTableTpo; };
+template <> struct TableOf<IterEntry> { static constexpr StaticTable value = kTableIter; };
+template <> struct TableOf<UcolEntry> { static constexpr StaticTable value = kTableUcol; };
+template <> struct TableOf<OlistEntry> { static constexpr StaticTable value = kTableOlist; };
+template <> struct TableOf<OseqEntry> { static constexpr StaticTable value = kTableOseq; };
+template <> struct TableOf<RawioEntry> { static constexpr StaticTable value = kTableRawio; };
+template <typename Places>
+constexpr StaticTable table_of = TableOf<Places>::value;
+
 // ---- the generic tables ---------------------------------------------------------
 
 constexpr int kGenericTableCount = 42;

@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "assembly.h"
+#include "collections.h"
 #include "kxs_runtime.h"
 
 namespace kxs {
@@ -27,25 +27,6 @@ using korvex::VariantArg;
 
 constexpr const char* kEcho = "Kxs.Test.Echo";
 constexpr std::uint64_t kKindMask = std::uint64_t{3} << 62;
-
-// The static tables: read, write and buffer are the first three.
-void** static_table(int index) {
-    void*** tables = callbacks().static_tables;
-    if (tables == nullptr || tables[index] == nullptr)
-        throw_dotnet("System.InvalidOperationException", u"no callback tables");
-    return tables[index];
-}
-
-// An entry of one of them, typed as its place gives it.
-template <auto Place>
-korvex::entry_t<Place> value_entry() {
-    using Places = decltype(Place);
-    constexpr int table = std::is_same_v<Places, korvex::ReadEntry>    ? korvex::kTableRead
-                          : std::is_same_v<Places, korvex::WriteEntry> ? korvex::kTableWrite
-                                                                       : korvex::kTableBuffer;
-    static_assert(table != korvex::kTableBuffer || std::is_same_v<Places, korvex::BufferEntry>);
-    return reinterpret_cast<korvex::entry_t<Place>>(static_table(table)[Place]);
-}
 
 // After a read entry without a status (bool, Guid): a pending Python error
 // becomes a .NET exception.
@@ -145,23 +126,23 @@ PyObj read_and_rebuild(std::int32_t kind, void* raw, const std::string& prefix) 
             Object& object = deref(value);
             record_echo(prefix + "handle " + object.type_name());
             void* handle = new_handle(shared(value), kind == kVarValueObject);
-            return value_entry<kWriteTpo>()(handle,
+            return col::entry<kWriteTpo>()(handle,
                                                                          object.type_id());
         }
         case kVarString: {
             PyStringArg arg{0, 0, nullptr};
-            if (value_entry<kReadString>()(value, &arg) != 1)
+            if (col::entry<kReadString>()(value, &arg) != 1)
                 rethrow_python_error();
             record_echo(prefix + describe_string(arg));
             return make_py_str(read_string_arg(arg));
         }
         case kVarBytes: {
-            const auto size = value_entry<kBufferSizeOf>()();
+            const auto size = col::entry<kBufferSizeOf>()();
             std::vector<unsigned char> record(size, 0xCD);
-            value_entry<kBufferCreate>()(record.data());
+            col::entry<kBufferCreate>()(record.data());
             PyBytesArg info{0, -1, nullptr};
             const int read =
-                value_entry<kBufferRead>()(value, record.data(),
+                col::entry<kBufferRead>()(value, record.data(),
                                                                              &info);
             std::vector<unsigned char> copy;
             if (read == 1) {
@@ -169,89 +150,89 @@ PyObj read_and_rebuild(std::int32_t kind, void* raw, const std::string& prefix) 
                 copy.assign(static_cast<unsigned char*>(info.data),
                             static_cast<unsigned char*>(info.data) + info.length);
             }
-            if (info.owns_buffer != 0) value_entry<kBufferRelease>()(record.data());
+            if (info.owns_buffer != 0) col::entry<kBufferRelease>()(record.data());
             if (read != 1) rethrow_python_error();
             return callbacks().bytes_builder(copy.data(), static_cast<std::int32_t>(copy.size()));
         }
         case kVarBool: {
-            const bool truth = value_entry<kReadBool>()(value);
+            const bool truth = col::entry<kReadBool>()(value);
             throw_if_python_error();
             record_echo(prefix + (truth ? "Boolean true" : "Boolean false"));
-            return value_entry<kWriteBool>()(truth ? 1 : 0);
+            return col::entry<kWriteBool>()(truth ? 1 : 0);
         }
         case kVarInt: {
             std::int64_t number = 0;
             const int width =
-                value_entry<kReadVersLong>()(value, &number);
+                col::entry<kReadVersLong>()(value, &number);
             if (width == 1) {
                 record_echo(prefix + format("Int32 %" PRId64, number));
-                return value_entry<kWriteLong>()(
+                return col::entry<kWriteLong>()(
                     static_cast<std::int32_t>(number));
             }
             if (width == 2) {
                 record_echo(prefix + format("Int64 %" PRId64, number));
-                return value_entry<kWriteLongLong>()(number);
+                return col::entry<kWriteLongLong>()(number);
             }
             if (width == 3) {
                 const auto unsigned_number = static_cast<std::uint64_t>(number);
                 record_echo(prefix + format("UInt64 %" PRIu64, unsigned_number));
-                return value_entry<kWriteULongLong>()(unsigned_number);
+                return col::entry<kWriteULongLong>()(unsigned_number);
             }
             rethrow_python_error();
         }
         case kVarFloat: {
             double number = 0;
-            if (value_entry<kReadDouble>()(value, &number) != 1)
+            if (col::entry<kReadDouble>()(value, &number) != 1)
                 rethrow_python_error();
             record_echo(prefix + describe_double(number));
-            return value_entry<kWriteDouble>()(number);
+            return col::entry<kWriteDouble>()(number);
         }
         case kVarDecimal:
         case kVarDecimalTuple: {
             std::uint32_t bits[4] = {0, 0, 0, 0};
-            const auto read = kind == kVarDecimal ? value_entry<kReadDecimal>()
-                                                  : value_entry<kReadDecimalTuple>();
+            const auto read = kind == kVarDecimal ? col::entry<kReadDecimal>()
+                                                  : col::entry<kReadDecimalTuple>();
             if (read(value, bits) != 1)
                 rethrow_python_error();
             record_echo(prefix + describe_decimal(bits));
-            return value_entry<kWriteDecimal>()(bits);
+            return col::entry<kWriteDecimal>()(bits);
         }
         case kVarDateTime:
         case kVarTime: {
             std::int64_t words[2] = {0, 0};
-            const auto read = kind == kVarDateTime ? value_entry<kReadVersDateTime>()
-                                                   : value_entry<kReadVersTime>();
+            const auto read = kind == kVarDateTime ? col::entry<kReadVersDateTime>()
+                                                   : col::entry<kReadVersTime>();
             const int form = read(value, words);
             if (form == 1) {
                 record_echo(prefix + describe_datetime(words[0]));
-                return value_entry<kWriteDateTime>()(words);
+                return col::entry<kWriteDateTime>()(words);
             }
             if (form == 2) {
                 record_echo(prefix + describe_datetimeoffset(words));
-                return value_entry<kWriteDateTimeOffset>()(words);
+                return col::entry<kWriteDateTimeOffset>()(words);
             }
             rethrow_python_error();
         }
         case kVarDate: {
             std::int64_t words[2] = {0, 0};
-            if (value_entry<kReadVersDate>()(value, words) != 1)
+            if (col::entry<kReadVersDate>()(value, words) != 1)
                 rethrow_python_error();
             record_echo(prefix + describe_datetime(words[0]));
-            return value_entry<kWriteDateTime>()(words);
+            return col::entry<kWriteDateTime>()(words);
         }
         case kVarTimeDelta: {
             std::int64_t ticks = 0;
-            if (value_entry<kReadTimeDelta>()(value, &ticks) != 1)
+            if (col::entry<kReadTimeDelta>()(value, &ticks) != 1)
                 rethrow_python_error();
             record_echo(prefix + format("TimeSpan ticks=%" PRId64, ticks));
-            return value_entry<kWriteTimeDelta>()(ticks);
+            return col::entry<kWriteTimeDelta>()(ticks);
         }
         case kVarUuid: {
             std::uint8_t bytes[16] = {};
-            value_entry<kReadGuid>()(value, bytes);
+            col::entry<kReadGuid>()(value, bytes);
             throw_if_python_error();
             record_echo(prefix + "Guid " + hex(bytes, 16));
-            return value_entry<kWriteGuid>()(bytes);
+            return col::entry<kWriteGuid>()(bytes);
         }
         case kVarList:
         case kVarTuple:
@@ -406,49 +387,49 @@ PyObj WriteObject(std::int32_t entry, const std::int64_t* words, const char16_t*
         record_echo(format("Write %d", entry));
         switch (entry) {
             case kWriteTpo:
-                return value_entry<kWriteTpo>()(
+                return col::entry<kWriteTpo>()(
                     reinterpret_cast<void*>(words[0]), words[1]);
             case kWriteBool:
-                return value_entry<kWriteBool>()(
+                return col::entry<kWriteBool>()(
                     static_cast<std::uint8_t>(words[0]));
             case kWriteLong:
-                return value_entry<kWriteLong>()(
+                return col::entry<kWriteLong>()(
                     static_cast<std::int32_t>(words[0]));
             case kWriteULong:
-                return value_entry<kWriteULong>()(
+                return col::entry<kWriteULong>()(
                     static_cast<std::uint32_t>(words[0]));
             case kWriteLongLong:
-                return value_entry<kWriteLongLong>()(words[0]);
+                return col::entry<kWriteLongLong>()(words[0]);
             case kWriteULongLong:
-                return value_entry<kWriteULongLong>()(
+                return col::entry<kWriteULongLong>()(
                     static_cast<std::uint64_t>(words[0]));
             case kWriteDouble: {
                 double number;
                 std::memcpy(&number, &words[0], sizeof number);
-                return value_entry<kWriteDouble>()(number);
+                return col::entry<kWriteDouble>()(number);
             }
             case kWriteDecimal: {
                 const std::uint32_t bits[4] = {
                     static_cast<std::uint32_t>(words[0]), static_cast<std::uint32_t>(words[1]),
                     static_cast<std::uint32_t>(words[2]), static_cast<std::uint32_t>(words[3])};
-                return value_entry<kWriteDecimal>()(bits);
+                return col::entry<kWriteDecimal>()(bits);
             }
             case kWriteDateTime:
-                return value_entry<kWriteDateTime>()(words);
+                return col::entry<kWriteDateTime>()(words);
             case kWriteDateTimeOffset:
-                return value_entry<kWriteDateTimeOffset>()(words);
+                return col::entry<kWriteDateTimeOffset>()(words);
             case kWriteTimeDelta:
-                return value_entry<kWriteTimeDelta>()(words[0]);
+                return col::entry<kWriteTimeDelta>()(words[0]);
             case kWriteTimeZone:
-                return value_entry<kWriteTimeZone>()(
+                return col::entry<kWriteTimeZone>()(
                     name, name_length, words[0]);
             case kWriteGuid: {
                 std::uint8_t bytes[16];
                 std::memcpy(bytes, words, 16);
-                return value_entry<kWriteGuid>()(bytes);
+                return col::entry<kWriteGuid>()(bytes);
             }
             case kWriteChar:
-                return value_entry<kWriteChar>()(
+                return col::entry<kWriteChar>()(
                     static_cast<std::uint16_t>(words[0]));
             default:
                 throw_dotnet("System.ArgumentOutOfRangeException", u"no such write entry");

@@ -56,7 +56,7 @@ void define_collection_types() {
 
 }  // namespace
 
-void** table(Table index) {
+void** table(korvex::StaticTable index) {
     void*** tables = callbacks().static_tables;
     if (tables == nullptr || tables[index] == nullptr)
         throw_dotnet("System.InvalidOperationException", u"no callback tables");

@@ -23,29 +23,14 @@
 
 namespace kxs::col {
 
-// Positions of the static callback tables.
-enum Table : int {
-    kRead = 0, kWrite, kBuffer, kTpo, kIter, kUcol, kOlist, kOseq, kRawio
-};
-void** table(Table index);
-
-// The table of a place's enumeration.
-template <typename Places> struct TableOf;
-template <> struct TableOf<korvex::ReadEntry> { static constexpr Table value = kRead; };
-template <> struct TableOf<korvex::WriteEntry> { static constexpr Table value = kWrite; };
-template <> struct TableOf<korvex::BufferEntry> { static constexpr Table value = kBuffer; };
-template <> struct TableOf<korvex::TpoEntry> { static constexpr Table value = kTpo; };
-template <> struct TableOf<korvex::IterEntry> { static constexpr Table value = kIter; };
-template <> struct TableOf<korvex::UcolEntry> { static constexpr Table value = kUcol; };
-template <> struct TableOf<korvex::OlistEntry> { static constexpr Table value = kOlist; };
-template <> struct TableOf<korvex::OseqEntry> { static constexpr Table value = kOseq; };
-template <> struct TableOf<korvex::RawioEntry> { static constexpr Table value = kRawio; };
+// A static callback table, by its place in the table of tables.
+void** table(korvex::StaticTable index);
 
 // The entry at a place, typed as its table gives it: every call into the
 // module's tables goes through this.
 template <auto Place>
 korvex::entry_t<Place> entry() {
-    return reinterpret_cast<korvex::entry_t<Place>>(table(TableOf<decltype(Place)>::value)[Place]);
+    return reinterpret_cast<korvex::entry_t<Place>>(table(korvex::table_of<decltype(Place)>)[Place]);
 }
 
 // A value held by a .NET collection.
