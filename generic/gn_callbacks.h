@@ -60,16 +60,8 @@ inline I32 index_error_or(I32 other) {
 
 template <typename Out, int (*Convert)(PyObject*, Out*)>
 I32 list_get_item(PyObject* list, I32 index, Out* out) {
-    PyObject* found = PyList_GetItem(list, index);  // no counting from the end
-    if (found == nullptr) return index_error_or(-1);
-    // Held while it converts: the converter may run Python code that drops
-    // the item from the list.
-    Py_INCREF(found);
-    if (!Convert(found, out)) {
-        Py_DECREF(found);
-        return -1;
-    }
-    return korvex::list_read_done(list, index, found);
+    // No counting from the end.
+    return korvex::read_list_item(list, index, [out](PyObject* item) { return Convert(item, out) != 0; });
 }
 
 template <typename V, PyObject* (*Take)(V)>

@@ -227,13 +227,9 @@ std::int32_t fn_clbk_ucol_get_unicode_bytes(PyObject* str, PyObject** holder,
 }
 
 std::int32_t fn_clbk_olist_get_item(PyObject* list, std::int32_t index, VariantArg* value) {
-    PyObject* item = PyList_GetItem(list, index);
-    if (item == nullptr) return index_error_status();
-    // Held while it converts: the conversion may run Python code that drops
-    // the item from the list.
-    Py_INCREF(item);
-    if (converted(item, value) < 0) return -1;
-    return korvex::list_read_done(list, index, item);
+    return korvex::read_list_item(list, index, [value](PyObject* item) {
+        return fn_conv_py_variant_to_clr_variant(item, value) != 0;
+    });
 }
 
 std::int32_t fn_clbk_olist_set_item(PyObject* list, std::int32_t index, PyObject* item) {

@@ -36,6 +36,22 @@ PyObject* step_iterator(PyObject* iterator);
 // (taken over) once the value is filled: 0, or -1 with an exception.
 std::int32_t list_read_done(PyObject* list, std::int32_t index, PyObject* item);
 
+// The read of item `index` of a list, static and generic: `convert(item)`
+// fills the value (false with an exception). The item is held while it
+// converts, since the conversion may run Python code that drops it from the
+// list. 0; -2 an index out of range (IndexError pending); -1 another error.
+template <typename Convert>
+std::int32_t read_list_item(PyObject* list, std::int32_t index, Convert&& convert) {
+    PyObject* item = PyList_GetItem(list, index);
+    if (item == nullptr) return PyErr_ExceptionMatches(PyExc_IndexError) ? -2 : -1;
+    Py_INCREF(item);
+    if (!convert(item)) {
+        Py_DECREF(item);
+        return -1;
+    }
+    return list_read_done(list, index, item);
+}
+
 // The searches of the list and sequence tables, static and generic. The
 // object looked for is borrowed, bar list_position, which takes it over
 // and releases it before it reads the answer.
