@@ -315,35 +315,35 @@ void* m_py_iter_callbacks[korvex::kIterEntryCount] = {
 };
 
 void* m_py_ucol_callbacks[korvex::kUcolEntryCount] = {
-    korvex::table_entry<korvex::kUcolListLength>(&fn_clbk_ucol_list_length),           // 0
-    korvex::table_entry<korvex::kUcolListLongLength>(&fn_clbk_ucol_list_longlength),       // 1
-    korvex::table_entry<korvex::kUcolRemoveAt>(&fn_clbk_ucol_remove_at),             // 2
-    korvex::table_entry<korvex::kUcolClear>(&fn_clbk_ucol_clear),                 // 3
-    korvex::table_entry<korvex::kUcolSequenceLength>(&fn_clbk_ucol_sequence_length),       // 4
+    korvex::table_entry<korvex::kUcolListLength>(&fn_clbk_ucol_list_length),                   // 0
+    korvex::table_entry<korvex::kUcolListLongLength>(&fn_clbk_ucol_list_longlength),           // 1
+    korvex::table_entry<korvex::kUcolRemoveAt>(&fn_clbk_ucol_remove_at),                       // 2
+    korvex::table_entry<korvex::kUcolClear>(&fn_clbk_ucol_clear),                              // 3
+    korvex::table_entry<korvex::kUcolSequenceLength>(&fn_clbk_ucol_sequence_length),           // 4
     korvex::table_entry<korvex::kUcolSequenceLongLength>(&fn_clbk_ucol_sequence_longlength),   // 5
-    korvex::table_entry<korvex::kUcolGetEnumerator>(&fn_clbk_ucol_get_enumerator),        // 6
-    korvex::table_entry<korvex::kUcolObjectLength>(&fn_clbk_ucol_object_length),         // 7
-    korvex::table_entry<korvex::kUcolCreateFastList>(&fn_clbk_ucol_create_fast_list),      // 8
+    korvex::table_entry<korvex::kUcolGetEnumerator>(&fn_clbk_ucol_get_enumerator),             // 6
+    korvex::table_entry<korvex::kUcolObjectLength>(&fn_clbk_ucol_object_length),               // 7
+    korvex::table_entry<korvex::kUcolCreateFastList>(&fn_clbk_ucol_create_fast_list),          // 8
     korvex::table_entry<korvex::kUcolCreateFastLongList>(&fn_clbk_ucol_create_fast_longlist),  // 9
-    korvex::table_entry<korvex::kUcolGetUnicodeBytes>(&fn_clbk_ucol_get_unicode_bytes),     // 10
+    korvex::table_entry<korvex::kUcolGetUnicodeBytes>(&fn_clbk_ucol_get_unicode_bytes),        // 10
 };
 
 void* m_py_olist_callbacks[korvex::kOlistEntryCount] = {
-    korvex::table_entry<korvex::kOlistGetItem>(&fn_clbk_olist_get_item),          // 0
-    korvex::table_entry<korvex::kOlistSetItem>(&fn_clbk_olist_set_item),          // 1
-    korvex::table_entry<korvex::kOlistAdd>(&fn_clbk_olist_add),               // 2
-    korvex::table_entry<korvex::kOlistInsert>(&fn_clbk_olist_insert),            // 3
-    korvex::table_entry<korvex::kOlistRemove>(&fn_clbk_olist_remove),            // 4
-    korvex::table_entry<korvex::kOlistContains>(&fn_clbk_olist_contains),          // 5
-    korvex::table_entry<korvex::kOlistIndexOf>(&fn_clbk_olist_index_of),          // 6
-    korvex::table_entry<korvex::kOlistSetFastItem>(&fn_clbk_olist_set_fast_item),     // 7
-    korvex::table_entry<korvex::kOlistWriteIList>(&fn_clbk_olist_write_clr_ilist),   // 8 IList
-    korvex::table_entry<korvex::kOlistWriteArrayList>(&fn_clbk_olist_write_clr_arrlist), // 9 ArrayList
-    korvex::table_entry<korvex::kOlistWriteArray>(&fn_clbk_olist_write_clr_array),   // 10 array
+    korvex::table_entry<korvex::kOlistGetItem>(&fn_clbk_olist_get_item),                  // 0
+    korvex::table_entry<korvex::kOlistSetItem>(&fn_clbk_olist_set_item),                  // 1
+    korvex::table_entry<korvex::kOlistAdd>(&fn_clbk_olist_add),                           // 2
+    korvex::table_entry<korvex::kOlistInsert>(&fn_clbk_olist_insert),                     // 3
+    korvex::table_entry<korvex::kOlistRemove>(&fn_clbk_olist_remove),                     // 4
+    korvex::table_entry<korvex::kOlistContains>(&fn_clbk_olist_contains),                 // 5
+    korvex::table_entry<korvex::kOlistIndexOf>(&fn_clbk_olist_index_of),                  // 6
+    korvex::table_entry<korvex::kOlistSetFastItem>(&fn_clbk_olist_set_fast_item),         // 7
+    korvex::table_entry<korvex::kOlistWriteIList>(&fn_clbk_olist_write_clr_ilist),        // 8 IList
+    korvex::table_entry<korvex::kOlistWriteArrayList>(&fn_clbk_olist_write_clr_arrlist),  // 9 ArrayList
+    korvex::table_entry<korvex::kOlistWriteArray>(&fn_clbk_olist_write_clr_array),        // 10 array
 };
 
 void* m_py_oseq_callbacks[korvex::kOseqEntryCount] = {
-    korvex::table_entry<korvex::kOseqGetItem>(&fn_clbk_oseq_get_item),  // 0
+    korvex::table_entry<korvex::kOseqGetItem>(&fn_clbk_oseq_get_item),   // 0
     korvex::table_entry<korvex::kOseqContains>(&fn_clbk_oseq_contains),  // 1
-    korvex::table_entry<korvex::kOseqIndexOf>(&fn_clbk_oseq_index_of),  // 2
+    korvex::table_entry<korvex::kOseqIndexOf>(&fn_clbk_oseq_index_of),   // 2
 };

@@ -204,17 +204,17 @@ std::int64_t fn_clbk_rawio_length(PyObject* stream) {
 }  // extern "C"
 
 void* m_py_rawio_callbacks[korvex::kRawioEntryCount] = {
-    korvex::table_entry<korvex::kRawioWrite>(&fn_clbk_rawio_write),       // 0
+    korvex::table_entry<korvex::kRawioWrite>(&fn_clbk_rawio_write),           // 0
     korvex::table_entry<korvex::kRawioWriteByte>(&fn_clbk_rawio_write_byte),  // 1
-    korvex::table_entry<korvex::kRawioRead>(&fn_clbk_rawio_read),        // 2
-    korvex::table_entry<korvex::kRawioReadByte>(&fn_clbk_rawio_readbyte),    // 3
-    korvex::table_entry<korvex::kRawioSeek>(&fn_clbk_rawio_seek),        // 4
-    korvex::table_entry<korvex::kRawioTruncate>(&fn_clbk_rawio_truncate),    // 5
-    korvex::table_entry<korvex::kRawioFlush>(&fn_clbk_rawio_flush),       // 6
-    korvex::table_entry<korvex::kRawioClose>(&fn_clbk_rawio_close),       // 7
-    korvex::table_entry<korvex::kRawioReadable>(&fn_clbk_rawio_readable),    // 8
-    korvex::table_entry<korvex::kRawioWritable>(&fn_clbk_rawio_writable),    // 9
-    korvex::table_entry<korvex::kRawioSeekable>(&fn_clbk_rawio_seekable),    // 10
-    korvex::table_entry<korvex::kRawioTell>(&fn_clbk_rawio_tell),        // 11
-    korvex::table_entry<korvex::kRawioLength>(&fn_clbk_rawio_length),      // 12
+    korvex::table_entry<korvex::kRawioRead>(&fn_clbk_rawio_read),             // 2
+    korvex::table_entry<korvex::kRawioReadByte>(&fn_clbk_rawio_readbyte),     // 3
+    korvex::table_entry<korvex::kRawioSeek>(&fn_clbk_rawio_seek),             // 4
+    korvex::table_entry<korvex::kRawioTruncate>(&fn_clbk_rawio_truncate),     // 5
+    korvex::table_entry<korvex::kRawioFlush>(&fn_clbk_rawio_flush),           // 6
+    korvex::table_entry<korvex::kRawioClose>(&fn_clbk_rawio_close),           // 7
+    korvex::table_entry<korvex::kRawioReadable>(&fn_clbk_rawio_readable),     // 8
+    korvex::table_entry<korvex::kRawioWritable>(&fn_clbk_rawio_writable),     // 9
+    korvex::table_entry<korvex::kRawioSeekable>(&fn_clbk_rawio_seekable),     // 10
+    korvex::table_entry<korvex::kRawioTell>(&fn_clbk_rawio_tell),             // 11
+    korvex::table_entry<korvex::kRawioLength>(&fn_clbk_rawio_length),         // 12
 };
