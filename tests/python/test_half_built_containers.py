@@ -107,23 +107,15 @@ def yielding(first, reach):
     yield "b"
 
 
-def concatenated_sized(make):
-    """The result's list is made first and filled while the operand's
-    __getitem__ runs."""
+def concatenated(operand, make):
+    """`w + operand(first, reach)`: with a sized operand the result's list is
+    made first and filled while the operand's __getitem__ runs; an iterated
+    one is gathered first."""
     def row():
         first = fresh("first")
         reach = Reach(first)
         w = make([1])
-        return w + Sized(first, reach) == list(w) + [first, "b"], reach.found
-    return row
-
-
-def concatenated_iterated(make):
-    def row():
-        first = fresh("first")
-        reach = Reach(first)
-        w = make([1])
-        return w + yielding(first, reach) == list(w) + [first, "b"], reach.found
+        return w + operand(first, reach) == list(w) + [first, "b"], reach.found
     return row
 
 
@@ -208,9 +200,8 @@ def hook_dirs():
 
 # name, the row: (whether the call gave what it gives undisturbed, the
 # containers of the module's that the Python code found)
-ROWS = [("concatenation, a sized operand, " + kind, concatenated_sized(make))
-        for kind, make in KINDS] + \
-       [("concatenation, an iterated operand, " + kind, concatenated_iterated(make))
+ROWS = [("concatenation, %s operand, %s" % (what, kind), concatenated(operand, make))
+        for what, operand in (("a sized", Sized), ("an iterated", yielding))
         for kind, make in KINDS] + [
     ("slice assignment, a sized value", slice_assigned),
     ("the messages of a failed overload group", failure_messages),
