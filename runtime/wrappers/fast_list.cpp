@@ -8,18 +8,27 @@
 namespace korvex {
 namespace {
 
-// A list of this thread with a slot still empty.
+// A list with a slot still empty.
 struct Filling {
     PyObject** items;
     PyObject* list;
     Py_ssize_t empty;  // slots not filled yet
 };
 
-// The lists the thread is filling, the latest last: .NET fills a list on the
-// thread that made it, and lists made while another one is filled (nested,
-// or filled by turns) stack up. A few fit inline; beyond them the records
-// move to a block of their own, given back when the last list is filled.
-// Nothing here is ever read by Python code, nor written while it runs.
+// The lists being filled, the latest last, whichever thread made them: .NET
+// calls back on the thread that called into it, with the interpreter lock
+// held, so one thread may fill a list that another made; and lists made
+// while another one is filled (nested, or filled by turns) stack up. Every
+// access is made under that lock. A few records fit inline; beyond them the
+// records move to a block of their own, given back when the last list is
+// filled. Nothing here is ever read by Python code, nor written while it
+// runs.
+//
+// A list dropped unfilled through the decrement callback takes its record
+// with it. One dropped another way leaves its record behind until a fast
+// list is made in its memory (its list object or its item array), which
+// takes the old record away: the record that a store finds by its item
+// array is always that of the live list being filled with that array.
 struct Fillings {
     static constexpr std::size_t kInline = 4;
     Filling inline_records[kInline] = {};
@@ -55,7 +64,7 @@ struct Fillings {
     }
 };
 
-thread_local Fillings fillings;
+Fillings fillings;
 
 // The slot array .NET is given for a list of no slots: it stores nothing.
 PyObject* no_slots[1] = {nullptr};

@@ -1,7 +1,8 @@
 """The fast lists .NET makes and fills slot by slot, driven through the
-exported entries in .NET's order: the list is made, then each element is
-built (a GUID through the write table, which runs uuid.UUID.__init__) and
-stored into its slot. Python code run while a list still has an empty slot
+exported entries in .NET's order, on one thread or on two (.NET calls back
+on the thread that called into it, which need not be the one that made the
+list): the list is made, then each element is built (a GUID through the
+write table, which runs uuid.UUID.__init__) and stored into its slot. Python code run while a list still has an empty slot
 (here a profile hook on the UUID's constructor, which either reads or grows
 every such list it finds among the collector's objects) must not reach it;
 once its last slot is filled, it is an ordinary list that the collector
@@ -9,7 +10,9 @@ tracks. The sanitizer build runs this file too."""
 
 import ctypes
 import gc
+import queue
 import sys
+import threading
 import tracemalloc
 import unittest
 import uuid
@@ -108,37 +111,97 @@ class Hook:
                     self.found.append(repr(list(o)))
 
 
+class Worker:
+    """A second thread of the process, on which steps run one at a time
+    while the main thread waits (each holds the interpreter lock as a
+    callback from .NET does), with the same profile hook."""
+
+    def __init__(self, hook):
+        self.requests, self.replies = queue.Queue(), queue.Queue()
+        self.thread = threading.Thread(target=self.serve, args=(hook,))
+        self.thread.start()
+
+    def serve(self, hook):
+        sys.setprofile(hook)
+        try:
+            for step in iter(self.requests.get, None):
+                try:
+                    self.replies.put((step(), None))
+                except BaseException as e:  # handed to the main thread
+                    self.replies.put((None, e))
+        finally:
+            sys.setprofile(None)
+
+    def __call__(self, step):
+        self.requests.put(step)
+        result, error = self.replies.get()
+        if error is not None:
+            raise error
+        return result
+
+    def close(self):
+        self.requests.put(None)
+        self.thread.join()
+
+
 def run(script, grow):
-    """Runs the steps of `script`; what Python code found while lists were
-    being filled, and each list handed over: (its items as expected, whether
-    the collector tracks it). Items of dropped lists must be released."""
+    """Runs the steps of `script` (a step named "B ..." on a second thread,
+    the others on this one); what Python code found while lists were being
+    filled, and each list handed over: (its items as expected, whether the
+    collector tracks it), as it was handed over. Items of dropped lists must
+    be released."""
     open_lists = {}   # address -> Filling, until handed over or dropped
     hook = Hook(grow, lambda: {a for a, f in open_lists.items() if f.empty()})
-    fillings, handed, released = {}, {}, []
+    fillings, outcome, released, ordinary = {}, {}, [], {}
+    kept = {}   # lists handed over that the script keeps alive
     k = 0
+
+    def take(name):
+        made = fillings[name].take()
+        del open_lists[fillings[name].address]
+        outcome[name] = (made == fillings[name].expected, gc.is_tracked(made))
+        return made
+
+    def do(step, name, *arg):
+        nonlocal k
+        if step in ("new", "new long"):
+            fillings[name] = Filling(arg[0], step == "new long")
+            open_lists[fillings[name].address] = fillings[name]
+        elif step == "set":
+            k += 1
+            fillings[name].store(arg[0], k)
+        elif step == "take":
+            kept[name] = take(name)
+        elif step == "take and drop":
+            take(name)
+        elif step == "ordinary":   # a list of Python's own, in memory set free just before
+            ordinary[name] = []
+        else:   # a drop before the list is filled: .NET's decrement, or another
+            filling = open_lists.pop(fillings.pop(name).address)
+            address = filling.address
+            released.extend(filling.items)
+            del filling   # so that the dropped list's memory is the next to be taken
+            (xdec_ref if step == "drop" else Py_DecRef)(address)
+
+    worker = Worker(hook)
     sys.setprofile(hook)
     try:
-        for step, name, *arg in script:
-            if step in ("new", "new long"):
-                fillings[name] = Filling(arg[0], step == "new long")
-                open_lists[fillings[name].address] = fillings[name]
-            elif step == "set":
-                k += 1
-                fillings[name].store(arg[0], k)
-            elif step == "take":
-                handed[name] = fillings[name].take()
-                del open_lists[fillings[name].address]
-            else:   # a drop before the list is filled: .NET's decrement, or another
-                filling = open_lists.pop(fillings.pop(name).address)
-                (xdec_ref if step == "drop" else Py_DecRef)(filling.address)
-                released.extend(filling.items)
+        # Without a list of its own between steps (as a starred target would
+        # make): a list dropped by one step leaves its memory to the next.
+        for entry in script:
+            step, rest = entry[0], entry[1:]
+            if step.startswith("B "):
+                worker(lambda: do(step[2:], *rest))
+            else:
+                do(step, *rest)
     finally:
         sys.setprofile(None)
+        worker.close()
     for name in list(fillings):
-        if name not in handed:
-            handed[name] = fillings[name].take()
-    outcome = {name: (made == fillings[name].expected, gc.is_tracked(made))
-               for name, made in handed.items()}
+        if name not in outcome:
+            take(name)
+    del kept
+    outcome.update((name, (o == [], gc.is_tracked(o))) for name, o in ordinary.items())
     gc.collect()
     return hook.found, outcome, [r for r in released if r() is not None]
 
@@ -189,6 +252,35 @@ ROWS = [
      + [("drop other", "b"), ("new", "c", 2)] + filled("c", 1, 0), "c"),
 ]
 
+
+def on_b(steps):
+    return [("B " + step, *rest) for step, *rest in steps]
+
+
+def two_thread_rows(n):
+    """Lists of `n` slots made on one thread and filled on the other, in
+    memory that another list of either thread had just before."""
+    every = range(n)
+    return [
+        ("made here, filled there, then another filled here (%d)" % n,
+         [("new", "a", n)] + on_b(filled("a", *every)) + [("take and drop", "a")]
+         + on_b([("ordinary", "o"), ("new", "b", n)]) + filled("b", *every), "abo"),
+        ("made there, dropped another way with one empty slot, then made here (%d)" % n,
+         on_b([("new", "a", n)] + filled("a", *every[1:]) + [("drop other", "a")])
+         + [("new", "b", n)] + on_b(filled("b", 0)) + filled("b", *every[1:]), "b"),
+        ("... with an ordinary list made between (%d)" % n,
+         on_b([("new", "a", n)] + filled("a", *every[1:]) + [("drop other", "a"), ("ordinary", "o")])
+         + [("new", "b", n)] + on_b(filled("b", 0)) + filled("b", *every[1:]), "bo"),
+        ("made there, dropped by .NET here, then made here (%d)" % n,
+         on_b([("new", "a", n)] + filled("a", 0)) + [("drop", "a"), ("new", "b", n)]
+         + on_b(filled("b", *every)), "b"),
+        ("filled by turns on both (%d)" % n,
+         [("new", "a", n)] + on_b([("new", "b", n)])
+         + [step for i in every for step in filled("a", i) + on_b(filled("b", n - 1 - i))], "ab"),
+    ]
+
+
+ROWS += [row for n in (3, 5, 13, 40) for row in two_thread_rows(n)]
 
 class FastListFilling(unittest.TestCase):
 
