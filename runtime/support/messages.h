@@ -72,6 +72,7 @@ inline constexpr const char kCantBuildValue[] = "can't build %s value from '%s'"
 inline constexpr const char kCannotDeleteProperty[] = "the property cannot be deleted";
 inline constexpr const char kIndexOutOfInt32[] = "the index (%zi) is out of the INT32 range";
 inline constexpr const char kIndexOutOfUInt32[] = "the index (%zi) is out of the UINT32 range";
+inline constexpr const char kNegativeIndexAnswer[] = "index() answered %zi, a negative index";
 inline constexpr const char kIndexOutOfUInt64[] = "the index (%zi) is out of the UINT64 range";
 inline constexpr const char kListIndexOutOfRange[] = "list index out of range";
 inline constexpr const char kRemovingNotSupported[] = "elements removing not supported";

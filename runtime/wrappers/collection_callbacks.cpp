@@ -96,9 +96,13 @@ std::int32_t korvex::list_position(PyObject* list, PyObject* object) {
     }
     Py_ssize_t index = 0;
     if (!fn_conv_py_obj_to_ssize_t(result.get(), &index)) return -2;
-    // No list answers a negative index: -2 and -1 would read as statuses.
-    if (index < 0 || index > INT32_MAX) {
+    if (index < INT32_MIN || index > INT32_MAX) {
         PyErr_Format(PyExc_OverflowError, msg::kIndexOutOfInt32, index);
+        return -2;
+    }
+    // No list answers a negative index: -2 and -1 would read as statuses.
+    if (index < 0) {
+        PyErr_Format(PyExc_ValueError, msg::kNegativeIndexAnswer, index);
         return -2;
     }
     return static_cast<std::int32_t>(index);

@@ -183,16 +183,21 @@ class IndexAnswers(unittest.TestCase):
 
     def test_answers_out_of_range_are_refused(self):
         kx = standin()
-        for answer in (-2 ** 32 + 5, -2, -7, 2 ** 31):
+        # A negative answer inside INT32 is no index; one beyond INT32 does not fit.
+        negative = (ValueError, "index() answered %d, a negative index")
+        beyond = (OverflowError, "the index (%d) is out of the INT32 range")
+        for answer, (error, text) in [(-1, negative), (-2, negative), (-7, negative),
+                                      (-2 ** 31, negative), (-2 ** 31 - 1, beyond),
+                                      (-2 ** 32 + 5, beyond), (2 ** 31, beyond)]:
             items = Answering(["a"])
             items.answer = answer
-            message = "the index (%d) is out of the INT32 range" % answer
+            message = text % answer
             with self.subTest(answer=answer, table="olist"):
-                self.assertEqual((-2, (OverflowError, message)),
+                self.assertEqual((-2, (error, message)),
                                  (lambda r: (r[0], (type(r[1]), str(r[1]))))(
                                      probe.clbk("olist_index_of", items, "a")))
             with self.subTest(answer=answer, table="generic String list"):
-                self.assertEqual("-2 ! OverflowError: " + message,
+                self.assertEqual("-2 ! %s: %s" % (error.__name__, message),
                                  kx.gn_store("CBE911FC", "index_of", items, text="a").strip())
 
     def test_answers_in_range_pass(self):
