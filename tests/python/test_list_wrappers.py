@@ -15,6 +15,11 @@ import _korvex_runtime_probe as probe
 import korvex.html
 from korvex_testing import HandleCase, standin
 
+try:
+    import _testcapi
+except ImportError:
+    _testcapi = None
+
 I = korvex.html._quibex._interop
 LIST_SUPPORT = "Korvex.Quibex.Interop.SiApiCntList"
 COLLECTION_SUPPORT = "Korvex.Quibex.Interop.SiApiCntCollection"
@@ -441,6 +446,33 @@ class ResultsThatCannotBeMade(HandleCase):
                     self.assertEqual([1, 2, 3], list(w))
                     del w
         self.assertEqual([], huge.asked)
+
+    @unittest.skipUnless(hasattr(_testcapi, "set_nomemory"), "no failing allocators in _testcapi")
+    def test_a_slice_whose_list_cannot_be_made(self):
+        # Each allocation of the read is failed in turn until it succeeds.
+        # Its items are small ints, which take no allocation: every failure
+        # is one of the list's or before it, so no item is read before any
+        # MemoryError.
+        for kind in INDEXED:
+            with self.subTest(kind=kind):
+                w = make(kind, [1, 2, 3, 4])
+                failed = []
+                for k in range(64):
+                    self.kx.clear_calls()
+                    _testcapi.set_nomemory(k, k + 1)
+                    try:
+                        got = w[::2]
+                    except MemoryError:
+                        got = MemoryError
+                    finally:
+                        _testcapi.remove_mem_hooks()
+                    if got is not MemoryError:
+                        break
+                    failed.append(reads())
+                self.assertEqual([1, 3], got)
+                self.assertNotEqual([], failed)
+                self.assertEqual([["SqLength"]] * len(failed), failed)
+                del w
 
     def test_the_same_calls_succeed_when_the_list_can_be_made(self):
         for kind in ALL:
