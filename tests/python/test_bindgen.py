@@ -27,6 +27,9 @@ MODULE = """{
 }
 """
 
+# A type entry's two tags, and the fault of one tag in their place.
+ONE_TAG = (r'"tags": "([0-9A-F]{8}) [0-9A-F]{8}"', r'"tags": "\1"')
+
 
 def run(entry, module=MODULE):
     with tempfile.TemporaryDirectory() as api:
@@ -568,20 +571,21 @@ class NamedHooks(unittest.TestCase):
         self.assertEqual("stub", self.type_entry(run(own % ', "hooks": {}', module))["cast_from"])
 
 
+def plant(path, pattern=ONE_TAG[0], replacement=ONE_TAG[1]):
+    """Puts a fault in place of the file's first match (by default, a type
+    with one tag); the line it is on."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    found = re.search(pattern, text, re.M)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text[:found.start()] + found.expand(replacement) + text[found.end():])
+    return text.count("\n", 0, found.start()) + 1
+
+
 class FileNames(unittest.TestCase):
     """An error names the file as the generator was given it: the --api
     folder as given joined with the file's name, the --elements file as
     given, from whatever folder the generator runs in."""
-
-    @staticmethod
-    def plant(path, pattern, replacement):
-        """Puts a fault in place of the file's first match; the line it is on."""
-        with open(path, encoding="utf-8") as f:
-            text = f.read()
-        found = re.search(pattern, text, re.M)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text[:found.start()] + found.expand(replacement) + text[found.end():])
-        return text.count("\n", 0, found.start()) + 1
 
     def test_the_first_error_names_the_file_as_given(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -590,10 +594,9 @@ class FileNames(unittest.TestCase):
             shutil.copy(ELEMENTS, elements)
             elsewhere = os.path.join(tmp, "elsewhere")
             os.mkdir(elsewhere)
-            api_line = self.plant(os.path.join(apicopy, "diagnostics.py"),
-                                  r'"tags": "([0-9A-F]{8}) [0-9A-F]{8}"', r'"tags": "\1"')
+            api_line = plant(os.path.join(apicopy, "diagnostics.py"))
             tags = "tags must be two 8-digit upper-case hexadecimal tags"
-            row_line = self.plant(elements, r'^(\s+)\{"tag": ', r'\1{"colour": 1, "tag": ')
+            row_line = plant(elements, r'^(\s+)\{"tag": ', r'\1{"colour": 1, "tag": ')
             rows = [("a relative --api", ["--api", "../apicopy"],
                      "../apicopy/diagnostics.py:%d: " % api_line, tags),
                     ("a relative --api ending in a slash", ["--api", "../apicopy/"],

@@ -20,6 +20,7 @@ import textwrap
 import unittest
 
 from korvex_testing import API_DIR, HELPERS_DIR, SOURCE_ROOT
+from test_bindgen import plant
 
 README = os.path.join(SOURCE_ROOT, "README.md")
 VERSION = "%d.%d" % sys.version_info[:2]
@@ -165,7 +166,8 @@ class Readme(unittest.TestCase):
         self.assertIn("`%s`" % target, flat(readme()))
         # (the description, the status, what reaches the terminal, what the file holds)
         rows = [("as it is", lambda api: None, 0, "", "korvex.html.HTMLDocument"),
-                ("with a fault", self.plant, 1, "bindgen: error: api/diagnostics.py:%d: ", "")]
+                ("with a fault", lambda api: plant(os.path.join(api, "diagnostics.py")), 1,
+                 "bindgen: error: api/diagnostics.py:%d: ", "")]
         for name, fault, status, shown, held in rows:
             with self.subTest(name), tempfile.TemporaryDirectory() as top:
                 # A tree of the generator and the element table, with a copy of the description.
@@ -187,18 +189,6 @@ class Readme(unittest.TestCase):
                     self.assertIn(held, [entry["python"] for entry in json.loads(text)])
                 else:
                     self.assertEqual("", text)
-
-    @staticmethod
-    def plant(api):
-        """A fault in a copy of the description: a type with one tag; the
-        line it is on."""
-        path = os.path.join(api, "diagnostics.py")
-        with open(path, encoding="utf-8") as f:
-            text = f.read()
-        found = re.search(r'"tags": "([0-9A-F]{8}) [0-9A-F]{8}"', text)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text[:found.start()] + '"tags": "%s"' % found.group(1) + text[found.end():])
-        return text.count("\n", 0, found.start()) + 1
 
     def test_the_launcher_puts_only_the_package_on_the_path(self):
         code = ("import importlib.util, json, sys\n"
