@@ -3,12 +3,14 @@ the file, the type and the member."""
 
 import json
 import os
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 
-from korvex_testing import BINDGEN
+from korvex_testing import API_DIR, BINDGEN, ELEMENTS
 
 MODULE = """{
     "module": "korvex.html.broken", "namespace": "Korvex.Html.Broken", "tag": "00000001",
@@ -24,6 +26,9 @@ MODULE = """{
     ],
 }
 """
+
+# A type entry's two tags, and the fault of one tag in their place.
+ONE_TAG = (r'"tags": "([0-9A-F]{8}) [0-9A-F]{8}"', r'"tags": "\1"')
 
 
 def run(entry, module=MODULE):
@@ -564,6 +569,53 @@ class NamedHooks(unittest.TestCase):
         own = '{"name": "T", "kind": "class", "tags": "0000000A 0000000B", "family": "convertible"%s}'
         self.assertEqual("real", self.type_entry(run(own % "", module))["cast_from"])
         self.assertEqual("stub", self.type_entry(run(own % ', "hooks": {}', module))["cast_from"])
+
+
+def plant(path, pattern=ONE_TAG[0], replacement=ONE_TAG[1]):
+    """Puts a fault in place of the file's first match (by default, a type
+    with one tag); the line it is on."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    found = re.search(pattern, text, re.M)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text[:found.start()] + found.expand(replacement) + text[found.end():])
+    return text.count("\n", 0, found.start()) + 1
+
+
+class FileNames(unittest.TestCase):
+    """An error names the file as the generator was given it: the --api
+    folder as given joined with the file's name, the --elements file as
+    given, from whatever folder the generator runs in."""
+
+    def test_the_first_error_names_the_file_as_given(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            apicopy, elements = os.path.join(tmp, "apicopy"), os.path.join(tmp, "elements.py")
+            shutil.copytree(API_DIR, apicopy)
+            shutil.copy(ELEMENTS, elements)
+            elsewhere = os.path.join(tmp, "elsewhere")
+            os.mkdir(elsewhere)
+            api_line = plant(os.path.join(apicopy, "diagnostics.py"))
+            tags = "tags must be two 8-digit upper-case hexadecimal tags"
+            row_line = plant(elements, r'^(\s+)\{"tag": ', r'\1{"colour": 1, "tag": ')
+            rows = [("a relative --api", ["--api", "../apicopy"],
+                     "../apicopy/diagnostics.py:%d: " % api_line, tags),
+                    ("a relative --api ending in a slash", ["--api", "../apicopy/"],
+                     "../apicopy/diagnostics.py:%d: " % api_line, tags),
+                    ("an absolute --api", ["--api", apicopy],
+                     "%s/diagnostics.py:%d: " % (apicopy, api_line), tags),
+                    ("a relative --elements", ["--api", API_DIR, "--elements", "../elements.py"],
+                     "../elements.py:%d: " % row_line, "unknown keys: colour"),
+                    ("an absolute --elements", ["--api", API_DIR, "--elements", elements],
+                     "%s:%d: " % (elements, row_line), "unknown keys: colour")]
+            for name, args, where, message in rows:
+                with self.subTest(name):
+                    proc = subprocess.run([sys.executable, BINDGEN] + args + ["--manifest"], cwd=elsewhere,
+                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                          universal_newlines=True)
+                    self.assertEqual((1, ""), (proc.returncode, proc.stdout))
+                    first = proc.stderr.splitlines()[0]
+                    self.assertEqual("bindgen: error: " + where, first[:len("bindgen: error: " + where)])
+                    self.assertIn(message, first)
 
 
 if __name__ == "__main__":

@@ -4,20 +4,23 @@ interpreter given the three variables the README names; without the
 stand-in's folders the import fails as the README says; the canvas example
 lists its calls from a bare interpreter given the stand-in's folder as the
 README says; the launcher puts the module's package, and nothing of the
-tests, on the path; and the README's command for one interpreter's suites
-selects those suites."""
+tests, on the path; the README's command for one interpreter's suites
+selects those suites; and its generator line writes the manifest to the file
+it names, leaving the terminal to the first error."""
 
 import json
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
 import textwrap
 import unittest
 
-from korvex_testing import HELPERS_DIR, SOURCE_ROOT
+from korvex_testing import API_DIR, HELPERS_DIR, SOURCE_ROOT
+from test_bindgen import plant
 
 README = os.path.join(SOURCE_ROOT, "README.md")
 VERSION = "%d.%d" % sys.version_info[:2]
@@ -152,6 +155,40 @@ class Readme(unittest.TestCase):
         self.assertTrue(names)
         self.assertEqual([n for n in re.findall(r"Test +#\d+: (\S+)", everything.stdout)
                           if n.startswith("py%s." % VERSION)], names)
+
+    def test_the_generator_line_writes_the_manifest_to_the_file_it_names(self):
+        found = re.findall(r"^    (.*tools/bindgen/bindgen\.py .*--manifest.*)$", readme(), re.M)
+        self.assertEqual(1, len(found), "the README shows no one generator line")
+        line = found[0]
+        target = re.search(r" > (\S+)$", line)
+        self.assertIsNotNone(target, "the generator line sends the manifest to the terminal")
+        target = target.group(1)
+        self.assertIn("`%s`" % target, flat(readme()))
+        # (the description, the status, what reaches the terminal, what the file holds)
+        rows = [("as it is", lambda api: None, 0, "", "korvex.html.HTMLDocument"),
+                ("with a fault", lambda api: plant(os.path.join(api, "diagnostics.py")), 1,
+                 "bindgen: error: api/diagnostics.py:%d: ", "")]
+        for name, fault, status, shown, held in rows:
+            with self.subTest(name), tempfile.TemporaryDirectory() as top:
+                # A tree of the generator and the element table, with a copy of the description.
+                for folder in ("tools", "generic"):
+                    os.symlink(os.path.join(SOURCE_ROOT, folder), os.path.join(top, folder))
+                shutil.copytree(API_DIR, os.path.join(top, "api"))
+                line_of_fault = fault(os.path.join(top, "api"))
+                proc = subprocess.run(["sh", "-c", line], cwd=top, stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE, universal_newlines=True, timeout=120)
+                self.assertEqual((status, ""), (proc.returncode, proc.stdout))
+                if shown:
+                    first = proc.stderr.splitlines()[0]
+                    self.assertEqual(shown % line_of_fault, first[:len(shown % line_of_fault)])
+                else:
+                    self.assertEqual("", proc.stderr)
+                with open(os.path.join(top, target), encoding="utf-8") as f:
+                    text = f.read()
+                if held:
+                    self.assertIn(held, [entry["python"] for entry in json.loads(text)])
+                else:
+                    self.assertEqual("", text)
 
     def test_the_launcher_puts_only_the_package_on_the_path(self):
         code = ("import importlib.util, json, sys\n"

@@ -14,6 +14,7 @@ import re
 
 from model import DescriptionError, Where
 from objects import Ref
+from where import SOURCE_ROOT
 
 KINDS = ("iterable", "iter", "array", "icol", "ilist", "list", "col")
 KIND_CLASS = {"iterable": "Iterable", "iter": "Iter", "array": "Array", "icol": "ICol",
@@ -48,7 +49,6 @@ RUNTIME_TYPES = {
 BASE_CLASSES = {"list": "System.Collections.Generic.List`1[%s]",
                 "col": "System.Collections.ObjectModel.Collection`1[%s]"}
 
-SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DEFAULT_PATH = os.path.join(SOURCE_ROOT, "generic", "elements.py")
 
 
@@ -167,31 +167,30 @@ class GenericBase:
 
 class Table:
     def __init__(self, path):
-        self.path = os.path.abspath(path)
-        self.relpath = os.path.relpath(self.path, SOURCE_ROOT)
+        self.path = path  # as it was given, for messages
         with open(path, encoding="utf-8") as f:
             source = f.read()
         try:
-            tree = ast.parse(source, self.relpath)
+            tree = ast.parse(source, self.path)
         except SyntaxError as e:
-            raise DescriptionError("%s:%s: %s" % (self.relpath, e.lineno, e.msg))
+            raise DescriptionError("%s:%s: %s" % (self.path, e.lineno, e.msg))
         if len(tree.body) != 1 or not isinstance(tree.body[0], ast.Expr) or \
                 not isinstance(tree.body[0].value, ast.Dict):
-            raise DescriptionError("%s: the file must hold one dict literal" % self.relpath)
+            raise DescriptionError("%s: the file must hold one dict literal" % self.path)
         node = tree.body[0].value
         data = {}
         for key, value in zip(node.keys, node.values):
             name = ast.literal_eval(key)
             if name == "elements":
                 if not isinstance(value, ast.List):
-                    raise DescriptionError("%s:%d: 'elements' must be a list" % (self.relpath, value.lineno))
+                    raise DescriptionError("%s:%d: 'elements' must be a list" % (self.path, value.lineno))
                 data[name] = [(ast.literal_eval(e), e.lineno) for e in value.elts]
             else:
                 data[name] = ast.literal_eval(value)
         unknown = set(data) - {"elements", "registration", "full_tables"}
         if unknown:
-            raise DescriptionError("%s: unknown keys: %s" % (self.relpath, ", ".join(sorted(unknown))))
-        self.elements = [Element(row, Where(self.relpath, line)) for row, line in data.get("elements", [])]
+            raise DescriptionError("%s: unknown keys: %s" % (self.path, ", ".join(sorted(unknown))))
+        self.elements = [Element(row, Where(self.path, line)) for row, line in data.get("elements", [])]
         self.by_tag = {}
         for e in self.elements:
             if e.tag in self.by_tag:
@@ -199,7 +198,7 @@ class Table:
             self.by_tag[e.tag] = e
         for tag in data.get("full_tables", []):
             if tag not in self.by_tag:
-                raise DescriptionError("%s: full_tables names the unknown tag %s" % (self.relpath, tag))
+                raise DescriptionError("%s: full_tables names the unknown tag %s" % (self.path, tag))
             self.by_tag[tag].full_tables = True
         for e in self.elements:
             if e.form in ("string", "stream"):
@@ -224,7 +223,7 @@ class Table:
         missing = sorted(set(range(TABLE_COUNT)) - set(seen))
         if missing:
             raise DescriptionError("%s: no callback table at positions %s" % (
-                self.relpath, ", ".join(map(str, missing))))
+                self.path, ", ".join(map(str, missing))))
 
     def full_types(self):
         """(kind, element) of every instantiation with a Python type."""
@@ -237,7 +236,7 @@ class Table:
             absent = sorted(set(names) - set(self.registration))
             raise DescriptionError("%s: the registration order must name every full type once "
                                    "(unknown: %s; missing: %s)" % (
-                                       self.relpath, ", ".join(extra) or "none",
+                                       self.path, ", ".join(extra) or "none",
                                        ", ".join(absent) or "none"))
         self.registered = []
         for name in self.registration:

@@ -17,10 +17,6 @@ MEMBER_VALUES = ("indexer", "base", "family", "disposable", "converters", "pynam
 # The dicts whose items carry their own lines, by key.
 MEMBER_DICTS = ("hooks",)
 
-# Paths in messages and banners are relative to the source tree, so that the
-# generated text does not depend on where the tree lies.
-SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-
 
 class Entry:
     """A type or enumeration entry: its data, its line and its members' lines."""
@@ -80,9 +76,9 @@ def _entries(path, nodes, what):
     return out
 
 
-def load_file(full_path):
-    path = os.path.relpath(full_path, SOURCE_ROOT)
-    with open(full_path, encoding="utf-8") as f:
+def load_file(path):
+    """The file at path, which names it in messages as it was given."""
+    with open(path, encoding="utf-8") as f:
         source = f.read()
     try:
         tree = ast.parse(source, path)
@@ -115,7 +111,8 @@ def load_file(full_path):
 
 
 def load_directory(directory):
-    """The files of a directory in name order; none when it does not exist."""
+    """The files of a directory in name order, each named as the directory
+    was given joined with its name; none when it does not exist."""
     if not os.path.isdir(directory):
         return []
     return [load_file(os.path.join(directory, name))

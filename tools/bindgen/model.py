@@ -33,15 +33,12 @@ resolve (resolve.py: names, kinds, chains, binding orders, limits), then the
 emitters, which only read the model.
 """
 
-import os
-
 import load
 import manifest
 import resolve
 from objects import Enum, Family, KindRef, Module, Ref, Type  # noqa: F401  (the model's names)
 from where import DescriptionError, Where  # noqa: F401
 
-SOURCE_ROOT = load.SOURCE_ROOT
 RUNTIME_REFERENCES = resolve.RUNTIME_REFERENCES
 
 
@@ -96,7 +93,7 @@ class Api:
     def add_placeholder(self, module, name, kind, tags):
         """A type of the element table that no description has yet: no
         members, so that its converters and its Python type exist."""
-        where = Where(os.path.relpath(self.generics.path, SOURCE_ROOT), 1, name)
+        where = Where(self.generics.path, 1, name)
         t = Type(module, {"name": name, "kind": kind, "tags": tags}, where, placeholder=True)
         module.types.append(t)
         self.types.append(t)

@@ -1,12 +1,26 @@
 """Where a description says something, and the error that names it."""
 
+import os
+
+# The source tree: the generated text names a description file from its top,
+# so that the text does not depend on where the tree lies or on how the
+# generator was called; messages name the file as it was given.
+SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def in_tree(path):
+    """A description file named from the source tree's top, for the
+    generated text."""
+    return os.path.relpath(os.path.abspath(path), SOURCE_ROOT)
+
 
 class DescriptionError(Exception):
     pass
 
 
 class Where:
-    """A file and line, with the type (or module) and the member written there."""
+    """A file (named as it was given) and line, with the type (or module)
+    and the member written there."""
 
     def __init__(self, path, line, type_name=None, member=None, module_name=None):
         self.path, self.line, self.type_name, self.member = path, line, type_name, member
