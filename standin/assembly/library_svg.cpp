@@ -23,6 +23,7 @@
 #include "generic_model.h"
 #include "kxs_runtime.h"
 #include "library_dom.h"
+#include "library_svg_values.h"
 
 namespace {
 
@@ -118,27 +119,9 @@ std::u16string attribute_of(std::string_view property) {
     return name;
 }
 
-// The unit suffixes of lengths by their unit type (0 unknown, 1 a bare number).
-constexpr std::size_t kUnitCount = 11;
-constexpr const char16_t* kUnits[kUnitCount] = {u"", u"", u"%", u"em", u"ex", u"px",
-                                                u"cm", u"mm", u"in", u"pt", u"pc"};
-// User units per unit at 96 per inch; relative units count as user units.
-constexpr double kUserUnits[kUnitCount] = {1, 1, 1, 1, 1, 1, 96 / 2.54, 96 / 25.4, 96, 96 / 72.0, 16};
-// The unit type of a length's text: what follows its number.
-std::uint16_t unit_of(const std::u16string& text) {
-    const std::string bytes = kxs::u16_to_utf8(text);
-    char* end = nullptr;
-    std::strtod(bytes.c_str(), &end);
-    if (end == bytes.c_str()) return 0;
-    const std::u16string suffix = kxs::utf8_to_u16(end);
-    for (std::uint16_t u = 1; u < kUnitCount; ++u)
-        if (suffix == kUnits[u]) return u;
-    return 0;
-}
-
 // An attribute as a length in user units.
 double length_of(const TreeNode& n, const std::u16string& name) {
-    return number_of(n, name) * kUserUnits[unit_of(n.dom_attribute(name).value_or(u""))];
+    return kxs::svg::user_units(n.dom_attribute(name).value_or(u""));
 }
 
 // Sets a property of another library's object as its entry point would:
@@ -149,55 +132,22 @@ void put(GenericObject& object, const char* name, const Value& value) {
 
 // ---- animated values over attributes ------------------------------------
 
-// A length (or bare number) over an element's attribute: the number and its
-// unit are the attribute's text.
-class AttributeLength : public GenericObject {
+// Where an element's length keeps its number and unit: the attribute's
+// text. The place is gone once the element is.
+class AttributeText : public kxs::svg::LengthText {
 public:
-    AttributeLength(std::weak_ptr<kxs::Object> owner, TreeNode* element, std::u16string attribute)
-        : GenericObject(value_type("SVGLength")), owner_(std::move(owner)), element_(element),
-          attribute_(std::move(attribute)) {}
+    AttributeText(std::weak_ptr<kxs::Object> owner, TreeNode* element, std::u16string attribute)
+        : owner_(std::move(owner)), element_(element), attribute_(std::move(attribute)) {}
 
-    std::optional<Value> read(const Property& p) override {
-        TreeNode* e = element();
-        if (e == nullptr) return {};
-        const std::u16string text = e->dom_attribute(attribute_).value_or(u"");
-        const double number = number_of(*e, attribute_);
-        if (p.name == "ValueInSpecifiedUnits") return Value::real(static_cast<float>(number));
-        if (p.name == "Value") return Value::real(static_cast<float>(number * kUserUnits[unit_of(text)]));
-        if (p.name == "ValueAsString") return Value::string(text);
-        if (p.name == "UnitType") return Value::unsigned_integer(unit_of(text));
-        return {};
+    std::optional<std::u16string> get() const override {
+        if (owner_.expired()) return {};
+        return element_->dom_attribute(attribute_).value_or(u"");
     }
-    bool write(const Property& p, const Value& value) override {
-        TreeNode* e = element();
-        if (e == nullptr) return false;
-        if (p.name == "Value" || p.name == "ValueInSpecifiedUnits") {
-            // The unit stays; a value in user units is converted into it.
-            const std::uint16_t unit = unit_of(e->dom_attribute(attribute_).value_or(u""));
-            const double number = kxs::gen::as_float(value) / (p.name == "Value" ? kUserUnits[unit] : 1.0);
-            e->dom_set_attribute(attribute_, number_text(number) + kUnits[unit]);
-            return true;
-        }
-        if (p.name == "ValueAsString") {
-            if (value.kind != Value::Kind::kString)
-                kxs::throw_dotnet("System.ArgumentNullException", u"Value cannot be null.");
-            e->dom_set_attribute(attribute_, value.s);
-            return true;
-        }
-        return false;
-    }
-    std::optional<Value> invoke(std::string_view entry, Args args) override {
-        TreeNode* e = element();
-        if (e == nullptr || entry != "call_000_NewValueSpecifiedUnits") return {};
-        const std::uint64_t unit = kxs::gen::as_uint(arg(args, 0));
-        if (unit == 0 || unit >= kUnitCount)
-            kxs::throw_dotnet("Korvex.Html.Dom.DOMException", u"NotSupportedError");
-        e->dom_set_attribute(attribute_, number_text(kxs::gen::as_float(arg(args, 1))) + kUnits[unit]);
-        return Value::null();
+    void set(const std::u16string& text) override {
+        if (!owner_.expired()) element_->dom_set_attribute(attribute_, text);
     }
 
 private:
-    TreeNode* element() const { return owner_.expired() ? nullptr : element_; }
     std::weak_ptr<kxs::Object> owner_;
     TreeNode* element_;
     std::u16string attribute_;
@@ -220,7 +170,8 @@ public:
             case Of::kString: return Value::string(e->dom_attribute(attribute_).value_or(u""));
             case Of::kNumber: return Value::real(static_cast<float>(number_of(*e, attribute_)));
             case Of::kLength:
-                if (!length_) length_ = std::make_shared<AttributeLength>(owner_, e, attribute_);
+                if (!length_)
+                    length_ = kxs::svg::new_length_over(std::make_unique<AttributeText>(owner_, e, attribute_));
                 return Value::of(length_);
         }
         return {};
@@ -252,7 +203,7 @@ private:
     std::weak_ptr<kxs::Object> owner_;
     TreeNode* element_;
     std::u16string attribute_;
-    std::shared_ptr<AttributeLength> length_;
+    std::shared_ptr<GenericObject> length_;
 };
 
 // The animated value of an element's property, kept with the element so that

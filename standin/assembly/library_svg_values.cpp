@@ -6,20 +6,24 @@
 // (the receiver is left as it was), a point transformed by a matrix is the
 // product, transforms set their matrix, angle and type, angles and lengths
 // hold a number in a unit and convert between the units that need no
-// viewport or font, the five lists hold their items in a vector (status 2
-// past the end, ArgumentOutOfRangeException from the item methods), and an
-// animated value's animated value is its base value. Every value is a 32-bit
-// float on .NET's side. The optimizer refuses a null document and otherwise
-// only logs the call, with the handles it was given.
+// viewport (an em is 16 and an ex 8 user units), the five lists hold their
+// items in a vector (status 2 past the end, ArgumentOutOfRangeException from
+// the item methods), and an animated value's animated value is its base
+// value. Every value is a 32-bit float on .NET's side. The optimizer refuses
+// a null document and otherwise only logs the call, with the handles it was
+// given.
 //
 // Only objects this library makes answer through these classes: its hooks
 // are the objects' own (made through the types' factories), never the
 // types', so objects that another library makes for the same types (an
-// element's animated attributes) keep their own answers.
+// element's animated attributes) keep their own answers. An element's
+// length is this library's, made over the text of its attribute
+// (library_svg_values.h), so that it converts as a free one does.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -31,6 +35,7 @@
 #include "generic_collections.h"
 #include "generic_model.h"
 #include "kxs_runtime.h"
+#include "library_svg_values.h"
 #include "listing.h"
 
 namespace {
@@ -220,25 +225,51 @@ struct Unit {
 const std::vector<Unit> kAngleUnits = {
     {"UNKNOWN", 0, u""}, {"UNSPECIFIED", 1, u""}, {"DEG", 1, u"deg"},
     {"RAD", 180.0 / kPi, u"rad"}, {"GRAD", 0.9, u"grad"}};
+// A length of its own always has a unit; one over a text that is no length
+// has none, and its number counts as user units.
 const std::vector<Unit> kLengthUnits = {
-    {"UNKNOWN", 0, u""}, {"NUMBER", 1, u""}, {"PERCENTAGE", 0, u"%"}, {"EMS", 16, u"em"},
+    {"UNKNOWN", 1, u""}, {"NUMBER", 1, u""}, {"PERCENTAGE", 0, u"%"}, {"EMS", 16, u"em"},
     {"EXS", 8, u"ex"}, {"PX", 1, u"px"}, {"CM", 96 / 2.54, u"cm"}, {"MM", 96 / 25.4, u"mm"},
     {"IN", 96, u"in"}, {"PT", 96.0 / 72, u"pt"}, {"PC", 16, u"pc"}};
 
+struct InUnit {
+    std::uint16_t unit;  // 0: the text is no number in a unit
+    double number;
+};
+
+// "12.5", "12.5px", "90deg": the number, then one unit's suffix. Another
+// text has the unit 0 and its leading number, 0 for none.
+InUnit read_text(const std::vector<Unit>& units, const std::u16string& text) {
+    const std::string utf8 = kxs::u16_to_utf8(text);
+    char* end = nullptr;
+    const double number = std::strtod(utf8.c_str(), &end);
+    if (end == utf8.c_str()) return {0, 0};
+    const std::u16string suffix = kxs::utf8_to_u16(std::string(end));
+    for (std::size_t unit = 1; unit < units.size(); ++unit)
+        if (suffix == units[unit].suffix) return {static_cast<std::uint16_t>(unit), number};
+    return {0, number};
+}
+
+// A value keeps its number and unit itself, or in a text that it reads on
+// each call and writes after each change (an element's attribute).
 class UnitValue : public GenericObject {
 public:
-    UnitValue(std::string type, const std::vector<Unit>& units)
-        : GenericObject(std::move(type)), units_(units) {}
+    UnitValue(std::string type, const std::vector<Unit>& units,
+              std::unique_ptr<kxs::svg::LengthText> over = nullptr)
+        : GenericObject(std::move(type)), units_(units), over_(std::move(over)) {}
 
     using GenericObject::read;
     std::optional<Value> read(const Property& p) override {
+        if (!load()) return {};
         if (p.name == "UnitType") return Value::unsigned_integer(unit_);
         if (p.name == "Value") return Value::real(static_cast<float>(number_ * factor(unit_)));
         if (p.name == "ValueInSpecifiedUnits") return Value::real(number_);
-        if (p.name == "ValueAsString") return Value::string(text());
+        // A text is read as it is written.
+        if (p.name == "ValueAsString") return Value::string(over_ ? loaded_ : text());
         return {};
     }
     bool write(const Property& p, const Value& v) override {
+        if (!load()) return false;
         if (p.name == "Value") {
             number_ = static_cast<float>(as_float(v) / factor(unit_));
         } else if (p.name == "ValueInSpecifiedUnits") {
@@ -249,9 +280,11 @@ public:
         } else {
             return false;
         }
+        store();
         return true;
     }
     std::optional<Value> invoke(std::string_view entry, Args args) override {
+        if (!load()) return {};
         if (entry == "call_000_NewValueSpecifiedUnits") {
             unit_ = checked(as_uint(args[0]));
             number_ = single(args[1]);
@@ -263,10 +296,26 @@ public:
         } else {
             return {};
         }
+        store();
         return Value::null();
     }
 
 private:
+    // Takes the number and unit of the text the value is over; false once
+    // the text's place is gone.
+    bool load() {
+        if (!over_) return true;
+        std::optional<std::u16string> text = over_->get();
+        if (!text) return false;
+        const InUnit read = read_text(units_, *text);
+        unit_ = read.unit;
+        number_ = static_cast<float>(read.number);
+        loaded_ = std::move(*text);
+        return true;
+    }
+    void store() {
+        if (over_) over_->set(text());
+    }
     std::uint16_t checked(std::uint64_t unit) const {
         if (unit == 0 || unit >= units_.size())
             kxs::throw_dotnet("System.NotSupportedException", u"unknown unit type " +
@@ -281,29 +330,27 @@ private:
                                   u" units has no user-unit value here");
         return f;
     }
+    // The number in the fewest digits, six at least, that read back as the
+    // same float (a text keeps what a value of its own keeps), then the unit.
     std::u16string text() const {
         char buffer[32];
-        std::snprintf(buffer, sizeof(buffer), "%g", static_cast<double>(number_));
+        for (int digits = 6; digits <= 9; ++digits) {
+            std::snprintf(buffer, sizeof(buffer), "%.*g", digits, static_cast<double>(number_));
+            if (static_cast<float>(std::strtod(buffer, nullptr)) == number_) break;
+        }
         return kxs::utf8_to_u16(buffer) + units_[unit_].suffix;
     }
-    // "12.5", "12.5px", "90deg": the number, then one unit's suffix.
     void parse(const std::u16string& text) {
-        const std::string utf8 = kxs::u16_to_utf8(text);
-        char* end = nullptr;
-        const double number = std::strtod(utf8.c_str(), &end);
-        const std::u16string suffix = kxs::utf8_to_u16(std::string(end));
-        if (end == utf8.c_str())
+        const InUnit read = read_text(units_, text);
+        if (read.unit == 0)
             kxs::throw_dotnet("System.FormatException", u"not a number with a unit: '" + text + u"'");
-        for (std::size_t unit = 1; unit < units_.size(); ++unit)
-            if (suffix == units_[unit].suffix) {
-                unit_ = static_cast<std::uint16_t>(unit);
-                number_ = static_cast<float>(number);
-                return;
-            }
-        kxs::throw_dotnet("System.FormatException", u"not a number with a unit: '" + text + u"'");
+        unit_ = read.unit;
+        number_ = static_cast<float>(read.number);
     }
 
     const std::vector<Unit>& units_;
+    std::unique_ptr<kxs::svg::LengthText> over_;
+    std::u16string loaded_;   // the text as it was last read
     std::uint16_t unit_ = 1;  // a number (a length), an unspecified angle
     float number_ = 0;
 };
@@ -577,3 +624,17 @@ bool register_all() {
 const bool kRegistered = register_all();
 
 }  // namespace
+
+namespace kxs::svg {
+
+std::shared_ptr<gen::GenericObject> new_length_over(std::unique_ptr<LengthText> text) {
+    return std::make_shared<UnitValue>(kTypes + "SVGLength", kLengthUnits, std::move(text));
+}
+
+double user_units(const std::u16string& text) {
+    const InUnit length = read_text(kLengthUnits, text);
+    const double factor = kLengthUnits[length.unit].user_units;
+    return length.number * (factor == 0 ? 1 : factor);
+}
+
+}  // namespace kxs::svg

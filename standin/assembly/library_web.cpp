@@ -3,7 +3,8 @@
 // A test double of the .NET values behind the root module's web types:
 // URLs that split an absolute URL into its parts, rebuild it and resolve a
 // relative reference against a base; their search parameters as an ordered
-// list of name-value pairs (a query keeps its text until they change);
+// list of name-value pairs (a query keeps its text until they change; one
+// set through `search` is percent-encoded as a query);
 // configurations that keep their sandbox flags; fonts settings that keep
 // their lookup folders; MIME types from their text
 // or from a small table of file extensions; byte buffers with real storage
@@ -53,21 +54,32 @@ bool unreserved(char c) {
            c == '*' || c == '-' || c == '.' || c == '_';
 }
 
+void percent_escape(std::string& out, unsigned char c) {
+    static const char kHex[] = "0123456789ABCDEF";
+    out += '%';
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+}
+
 // application/x-www-form-urlencoded: a blank is '+', other bytes outside the
 // unreserved set are %XX of their UTF-8 form.
 std::u16string form_encode(const std::u16string& text) {
-    static const char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : kxs::u16_to_utf8(text)) {
-        if (c == ' ') {
-            out += '+';
-        } else if (unreserved(static_cast<char>(c))) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
+        if (c == ' ') out += '+';
+        else if (unreserved(static_cast<char>(c))) out += static_cast<char>(c);
+        else percent_escape(out, c);
+    }
+    return kxs::utf8_to_u16(out);
+}
+
+// A text as a URL's query: controls, a blank, '"', '#', '<', '>' and what is
+// not ASCII are %XX of their UTF-8 form; the rest, '%' too, stays as it is.
+std::u16string query_encode(const std::u16string& text) {
+    std::string out;
+    for (unsigned char c : kxs::u16_to_utf8(text)) {
+        if (c <= ' ' || c >= 0x7F || c == '"' || c == '#' || c == '<' || c == '>') percent_escape(out, c);
+        else out += static_cast<char>(c);
     }
     return kxs::utf8_to_u16(out);
 }
@@ -421,9 +433,10 @@ public:
         } else if (property == "Pathname") {
             path_ = remove_dot_segments(v.empty() || v.front() != u'/' ? u"/" + v : v);
         } else if (property == "Search") {
-            // An empty text takes the query away; else it is the text, less a '?'.
+            // An empty text takes the query away; else the query is the
+            // text, less a '?', encoded as a query so that it stays one.
             if (v.empty()) params_->clear();
-            else params_->parse(strip_prefix(v, u'?'));
+            else params_->parse(query_encode(strip_prefix(v, u'?')));
         } else if (property == "Hash") {
             fragment_ = strip_prefix(v, u'#');
         } else {

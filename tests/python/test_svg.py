@@ -25,7 +25,7 @@ import korvex.html.dom.traversal as traversal
 import korvex.html.dom.xpath as xpath
 import korvex.html.net as net
 import korvex.html.saving.resourcehandlers as resourcehandlers
-from korvex_testing import (CHAINED, HandleCase, MISSING, PropertyWrites, api_description,
+from korvex_testing import (CHAINED, HandleCase, MISSING, PropertyWrites, api_description, error, f32,
                             check_init_failure, manifest, run_example, run_refused, standin)
 
 NS = "BndNs_Korvex.BndNs_Html.BndNs_Dom.BndNs_Svg."
@@ -826,6 +826,72 @@ class MainRoad(Case):
         del rect, doc
         self.assertIs(float, type(width.value))
         del width, link, stop
+
+    def test_an_elements_length_converts_as_a_free_one_does(self):
+        # 96 user units in each unit: an em is 16 and an ex 8 user units,
+        # an inch 96, a pica 16, a point 96/72.
+        L = datatypes.SVGLength
+        rows = [(L.SVG_LENGTHTYPE_EMS, 6.0, "6em"), (L.SVG_LENGTHTYPE_EXS, 12.0, "12ex"),
+                (L.SVG_LENGTHTYPE_PX, 96.0, "96px"), (L.SVG_LENGTHTYPE_IN, 1.0, "1in"),
+                (L.SVG_LENGTHTYPE_CM, 2.54, "2.54cm"), (L.SVG_LENGTHTYPE_MM, 25.4, "25.4mm"),
+                (L.SVG_LENGTHTYPE_PT, 72.0, "72pt"), (L.SVG_LENGTHTYPE_PC, 6.0, "6pc"),
+                (L.SVG_LENGTHTYPE_NUMBER, 96.0, "96")]
+        doc = svg.SVGDocument()
+        rect = self.element(doc, svg.SVGRectElement, "rect")
+        width = rect.width.base_val
+        free = doc.root_element.create_svg_length()
+
+        def check(unit, number, text):
+            for length in (free, width):
+                self.assertEqual((unit, f32(number), text),
+                                 (length.unit_type, length.value_in_specified_units, length.value_as_string))
+                self.assertAlmostEqual(96.0, length.value, places=4)
+            self.assertEqual(text, rect.get_attribute("width"))
+
+        for unit, number, text in rows:
+            with self.subTest(text):
+                # 96 user units converted to the unit.
+                free.value = 96.0
+                rect.set_attribute("width", "96")
+                for length in (free, width):
+                    length.convert_to_specified_units(unit)
+                check(unit, number, text)
+                # The unit's text read, then converted to pixels.
+                free.value_as_string = "1px"
+                rect.set_attribute("width", "1px")
+                for length in (free, width):
+                    length.value_as_string = text
+                check(unit, number, text)
+                for length in (free, width):
+                    length.convert_to_specified_units(L.SVG_LENGTHTYPE_PX)
+                check(L.SVG_LENGTHTYPE_PX, 96.0, "96px")
+        # A value in user units set in centimetres keeps what a float holds.
+        for length in (free, width):
+            length.new_value_specified_units(L.SVG_LENGTHTYPE_CM, 1.0)
+            length.value = 100.0
+            self.assertEqual(("2.6458333cm", 100.0), (length.value_as_string, length.value))
+        self.assertEqual("2.6458333cm", rect.get_attribute("width"))
+        # A percentage has no viewport: neither kind gives or takes a value in user units.
+        for length in (free, width):
+            length.value_as_string = "50%"
+            self.assertIs(RuntimeError, error(lambda: length.value)[0])
+            self.assertIs(RuntimeError, error(length.convert_to_specified_units, L.SVG_LENGTHTYPE_PX)[0])
+            self.assertEqual((L.SVG_LENGTHTYPE_PERCENTAGE, 50.0), (length.unit_type, length.value_in_specified_units))
+        self.assertEqual("50%", rect.get_attribute("width"))
+        # An attribute that holds no length has no unit; its number is as written.
+        for attribute, number in [(None, 0.0), ("", 0.0), ("12qq", 12.0)]:
+            with self.subTest(attribute=attribute):
+                if attribute is None:
+                    rect.remove_attribute("width")
+                else:
+                    rect.set_attribute("width", attribute)
+                self.assertEqual((L.SVG_LENGTHTYPE_UNKNOWN, number, number),
+                                 (width.unit_type, width.value_in_specified_units, width.value))
+        # A shape measures its lengths by the same units.
+        rect.set_attribute("width", "1em")
+        rect.set_attribute("height", "1ex")
+        self.assertEqual(48.0, rect.get_total_length())   # 2 * (16 + 8)
+        del width, free, rect, doc
 
     def test_render_to_draws_its_text_onto_a_device(self):
         import korvex.html.rendering.pdf as pdf

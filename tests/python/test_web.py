@@ -401,6 +401,34 @@ class Urls(HandleCase):
         u.search_params.sort()
         self.assertEqual(("http://a/?a=&b=", "?a=&b="), (u.href, u.search))
 
+    def test_a_query_set_through_search_is_encoded_as_a_query(self):
+        # What `search` is given becomes the URL's query: a '#' in it is no
+        # fragment, so href reads back as the same URL. Text the query keeps
+        # as it is ('%', '&', '=', '?', '/') stays; a space, '"', '<', '>',
+        # controls and what is not ASCII are percent-escapes of UTF-8.
+        for written, search, value in [
+                ("#x", "?%23x", None),
+                ("q=1#2", "?q=1%232", "1#2"),
+                ("q=1", "?q=1", "1"),
+                ("?q=a b", "?q=a%20b", "a b"),
+                ("", "", None),
+                ('q="<\x01>\x7f', "?q=%22%3C%01%3E%7F", '"<\x01>\x7f'),
+                ("q=é€😀", "?q=%C3%A9%E2%82%AC%F0%9F%98%80", "é€😀"),
+                ("q=%41&r=/?%zz", "?q=%41&r=/?%zz", "A")]:
+            with self.subTest(search=written):
+                u = html.Url("http://a/p")
+                u.search = written
+                self.assertEqual((search, "", "http://a/p" + search), (u.search, u.hash, u.href))
+                again = html.Url(u.href)
+                self.assertEqual((search, ""), (again.search, again.hash))
+                self.assertEqual(value, u.search_params.get("q"))
+        # A query given with the URL keeps its text, a query set later its
+        # fragment beside it.
+        u = html.Url("http://a/p?x y#f")
+        self.assertEqual(("?x y", "#f"), (u.search, u.hash))
+        u.search = "x y"
+        self.assertEqual("http://a/p?x%20y#f", u.href)
+
     def test_url_parameters(self):
         document = html.HTMLDocument()
         target = html.Url("https://example.com/page")
