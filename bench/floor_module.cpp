@@ -245,7 +245,48 @@ PyObject* convert_html_refused(PyObject*, PyObject* args) {
     return nullptr;
 }
 
+// DOMTreatNullAsAttribute.value = value, a System.Object parameter, called
+// directly: the variant of each value the benchmark gives (an exact str, an
+// exact int, a wrapper of this module) found by one type test.
+PyObject* set_value_impl(PyObject* attribute, PyObject* value) {
+    static auto fn = reinterpret_cast<void (*)(void*, const VariantArg*)>(
+        bind(korvex::bench::kTreatNullAs, "set_Value"));
+    VariantArg arg{korvex::kVarNone, value};
+    int family = kHandleRefObject;
+    if (PyUnicode_CheckExact(value)) {
+        arg.kind = korvex::kVarString;
+    } else if (PyLong_CheckExact(value)) {
+        arg.kind = korvex::kVarInt;
+    } else if (fn_is_this_module_clr_instance(value, &family)) {
+        arg = {family + 1, clr_handle(value)};
+    } else {
+        PyErr_SetString(PyExc_TypeError, "str, int or wrapper expected");
+        return nullptr;
+    }
+    fn(clr_handle(attribute), &arg);
+    if (PyErr_Occurred()) return nullptr;
+    Py_RETURN_NONE;
+}
+
+#if KORVEX_HAVE_FASTCALL
+PyObject* set_value(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
+    if (nargs != 2) {
+        PyErr_SetString(PyExc_TypeError, "set_value() takes 2 arguments");
+        return nullptr;
+    }
+    return set_value_impl(args[0], args[1]);
+}
+#else
+PyObject* set_value(PyObject*, PyObject* args) {
+    PyObject *attribute, *value;
+    if (!PyArg_UnpackTuple(args, "set_value", 2, 2, &attribute, &value)) return nullptr;
+    return set_value_impl(attribute, value);
+}
+#endif
+
 PyMethodDef methods[] = {
+    {"set_value", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(set_value)),
+     KORVEX_RESIZE_FLAGS, nullptr},
     {"convert_html_79", convert_html_79, METH_VARARGS, nullptr},
     {"convert_html_refused", convert_html_refused, METH_VARARGS, nullptr},
     {"peg_assignable", peg_assignable, METH_VARARGS, nullptr},

@@ -11,7 +11,10 @@ cmake --build build --target bench):
     build/bin/python3.11 bench/run_bench.py compile all # ... and every generated unit
 
 `calls`, `callgrind` and `assignable` take case names or parts of them
-(`callgrind refused`: the refused-wrapper cases only).
+(`callgrind refused`: the refused-wrapper cases only). `callgrind --against
+OTHER/bin/python3.11 ...` counts every case in another build as well, in the
+same run, and shows both builds' figures side by side (a change against the
+build of its base).
 
 The floor of a call is a minimal hand-written C-API function making the same
 stand-in call (bench/floor_module.cpp). Every figure is the call's own: the
@@ -69,7 +72,15 @@ CASES = [
     ("(h) 80th of 80, convert_html", "C.convert_html(*html79)", "floor.convert_html_79(*html79)", None),
     ("(h') all 80 fail, convert_html", "try:\n    C.convert_html(*html_none)\nexcept TypeError:\n    pass",
      "try:\n    floor.convert_html_refused(*html_none)\nexcept TypeError:\n    pass", None),
+    ("(o) Object parameter, str", "attr.value = text", "floor.set_value(attr, text)", None),
+    ("(o') Object parameter, element", "attr.value = element",
+     "floor.set_value(attr, element)", None),
+    ("(o'') Object parameter, int", "attr.value = 5", "floor.set_value(attr, 5)", None),
 ]
+# The Object parameter's values that should cost about what an int costs:
+# (case, the int case it is compared with).
+OBJECT_CASES = [("(o) Object parameter, str", "(o'') Object parameter, int"),
+                ("(o') Object parameter, element", "(o'') Object parameter, int")]
 EMPTY = "pass"
 
 
@@ -91,12 +102,17 @@ def namespace():
     import korvex.html.io as kio
     import korvex.html.saving as saving
     provider = kio.FileCreateStreamProvider()
+    from korvex.html.dom import attributes
+    attribute = attributes.DOMTreatNullAsAttribute
+    document = html.HTMLDocument()
     return {"floor": floor, "g": g, "pb": pb, "w": w, "pick": g.Statics.pick, "R": g.Refusals,
             "bad": object(), "other": g.WidgetList(), "standin": standin,
             "C": converters.Converter,
             "html79": ("<p>text</p>", "http://example.com/", html.Configuration(), saving.DocSaveOptions(),
                        provider),
-            "html_none": (html.HTMLDocument(), saving.MHTMLSaveOptions(), provider)}
+            "html_none": (html.HTMLDocument(), saving.MHTMLSaveOptions(), provider),
+            "attr": attribute(attribute._type_of(), None), "text": "a", "document": document,
+            "element": document.create_element("p")}
 
 
 def selected(args):
@@ -161,14 +177,28 @@ def loop_of(stmt, n):
     return "for _ in range(%d):\n%s\n" % (n, textwrap.indent(stmt, "    "))
 
 
-def valgrind(args, out=None, env=None):
-    """Runs this interpreter under callgrind; the total instruction count,
-    with the profile left in `out` when given."""
+# What this build's launcher exported, which another build's launcher must
+# set afresh for its own build (it keeps a runtime directory it is given).
+LAUNCHER_VARIABLES = ("PYTHONPATH", "KORVEX_BUILD_PKG", "KORVEX_STANDIN_DIR", "KORVEX_GEN_DIR",
+                      "NETCORE_WRAPPER_NETCORE_DIR_korvex", "NETCORE_WRAPPER_ASSEMBLY_DIR_korvex")
+
+
+def valgrind(args, out=None, env=None, python=None):
+    """Runs this interpreter under callgrind, or with `python` another
+    build's launcher, which runs its interpreter under callgrind with that
+    build's settings; the total instruction count, with the profile left in
+    `out` when given."""
     with tempfile.TemporaryDirectory() as tmp:
         path = out or os.path.join(tmp, "callgrind.out")
         env = dict(os.environ if env is None else env, PYTHONHASHSEED="0")
-        subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + path,
-                        sys.executable] + args, env=env, stdout=subprocess.DEVNULL,
+        command = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + path]
+        if python is None:
+            command.append(sys.executable)
+        else:
+            env = {k: v for k, v in env.items() if k not in LAUNCHER_VARIABLES}
+            env["KORVEX_LAUNCHER_WRAPPER"] = " ".join(command)
+            command = [python]
+        subprocess.run(command + args, env=env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, check=True)
         with open(path) as f:
             for line in f:
@@ -177,52 +207,93 @@ def valgrind(args, out=None, env=None):
     raise RuntimeError("no callgrind summary")
 
 
-def instructions(stmt, n, setup=""):
+def instructions(stmt, n, setup="", python=None):
     with tempfile.TemporaryDirectory() as tmp:
         script = os.path.join(tmp, "case.py")
         with open(script, "w") as f:
             f.write(LOOP_SCRIPT % {"here": HERE, "setup": setup + "\n" + loop_of(stmt, WARM_UP),
                                    "loop": loop_of(stmt, n)})
-        return valgrind([script])
+        return valgrind([script], python=python)
 
 
 class PerIteration:
     """The instructions of one loop iteration running `stmt`, counted in
     the pool."""
 
-    def __init__(self, pool, stmt, setup=""):
-        self.short = pool.submit(instructions, stmt, SHORT, setup)
-        self.long = pool.submit(instructions, stmt, LONG, setup)
+    def __init__(self, pool, stmt, setup="", python=None):
+        self.short = pool.submit(instructions, stmt, SHORT, setup, python)
+        self.long = pool.submit(instructions, stmt, LONG, setup, python)
 
     def result(self):
         return (self.long.result() - self.short.result()) / (LONG - SHORT)
 
 
+class BuildCosts:
+    """Every case's instructions per call, ours and the floor's, net of the
+    empty loop, under the launcher `python` of one build."""
+
+    def __init__(self, pool, cases, python=None):
+        self.empty = PerIteration(pool, EMPTY, python=python)
+        self.cases = {name: (PerIteration(pool, ours, python=python),
+                             PerIteration(pool, floor, python=python))
+                      for name, ours, floor, _ in cases}
+
+    def loop(self):
+        return self.empty.result()
+
+    def of(self, name):
+        ours, floor = self.cases[name]
+        return ours.result() - self.loop(), floor.result() - self.loop()
+
+
 def callgrind(args):
+    """With `--against PYTHON` (another build's launcher, build/bin/python3.x),
+    every case is also counted in that build, in the same run, and shown
+    beside this build's figures."""
+    against = None
+    if "--against" in args:
+        at = args.index("--against")
+        against, args = args[at + 1], args[:at] + args[at + 2:]
     cases = selected(args)
     print("instructions per call net of the empty loop (callgrind, PYTHONHASHSEED=0), CPython %d.%d"
           % sys.version_info[:2])
-    print("%-32s %9s %9s %7s" % ("case", "ours", "floor", "ratio"))
+    if against:
+        print("left: this build (%s); right: %s" % (os.environ.get("KORVEX_BUILD_PKG", sys.executable),
+                                                     against))
+    columns = "%9s %9s %7s" % ("ours", "floor", "ratio")
+    print("%-32s %s%s" % ("case", columns, " | " + columns if against else ""))
     with ThreadPoolExecutor(JOBS) as pool:
-        empty = PerIteration(pool, EMPTY)
-        futures = [(name, PerIteration(pool, ours), PerIteration(pool, floor))
-                   for name, ours, floor, _ in cases]
+        builds = [BuildCosts(pool, cases)] + ([BuildCosts(pool, cases, against)] if against else [])
         ks = sorted({int(m.group(1)) for m in (re.search(r"k=(\d+)", c[0]) for c in cases) if m})
         trips = {k: PerIteration(pool, "floor.peg_assignable(%d, w)" % k) for k in ks + [1]}
-        loop = empty.result()
-        for name, ours, floor in futures:
-            a, b = ours.result() - loop, floor.result() - loop
+        for name, _, _, _ in cases:
+            figures = []
+            for build in builds:
+                a, b = build.of(name)
+                figures.append("%9.0f %9.0f %7.2f" % (a, b, a / b))
+            line = "%-32s %s" % (name, " | ".join(figures))
             k = re.search(r"k=(\d+)", name)
-            if k is None:
-                print("%-32s %9.0f %9.0f %7.2f" % (name, a, b, a / b))
-                continue
-            # The target allows one round trip per refused wrapper (each
-            # refusal is one distinct argument and target type).
-            k = int(k.group(1))
-            trip = trips[k].result() - trips[1].result()
-            print("%-32s %9.0f %9.0f %7.2f   net of %d round trips (%.0f): %.2f (target %.2f)" % (
-                name, a, b, a / b, k - 1, trip, (a - trip) / b, 1 + 0.15 * (k - 1)))
-    print("empty loop: %.0f instructions per iteration" % loop)
+            if k is not None:
+                # The target allows one round trip per refused wrapper (each
+                # refusal is one distinct argument and target type).
+                k = int(k.group(1))
+                trip = trips[k].result() - trips[1].result()
+                a, b = builds[0].of(name)
+                line += "   net of %d round trips (%.0f): %.2f (target %.2f)" % (
+                    k - 1, trip, (a - trip) / b, 1 + 0.15 * (k - 1))
+            print(line)
+        compared = [(name, base) for name, base in OBJECT_CASES
+                    if name in builds[0].cases and base in builds[0].cases]
+        if compared:
+            print("the Object parameter's values per the int case (goal: ours within 1.30):")
+        for name, base in compared:
+            quotients = []
+            for build in builds:
+                (a, b), (c, d) = build.of(name), build.of(base)
+                quotients.append("%9.2f %9.2f %7.2f" % (a / c, b / d, (a / b) / (c / d)))
+            print("%-32s %s" % ("  " + name[:name.index(")") + 1] + " / (o'')", " | ".join(quotients)))
+        print("empty loop: %s instructions per iteration" % " | ".join(
+            "%.0f" % b.loop() for b in builds))
 
 
 # ---- the stand-in's call log ------------------------------------------------

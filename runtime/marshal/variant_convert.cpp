@@ -31,6 +31,34 @@ int is_instance_of(PyObject* obj, const char* module, PyObject* name) {
     return PyObject_IsInstance(obj, type.get());
 }
 
+// A wrapper's handle form, its family giving kind 1 or 2; 0 with TypeError
+// for an object not constructed yet, which has no handle.
+int set_handle_kind(PyObject* obj, int family, VariantArg* out) {
+    void* handle = clr_handle(obj);
+    if (handle != nullptr) return set_kind(out, family + 1, handle);
+    PyErr_SetString(PyExc_TypeError, msg::kUnknownVariantType);
+    return 0;
+}
+
+// The values given most: exactly a str, a bytes-like built-in, a list or a
+// tuple, or a wrapper of this module's own types. None of these can be a
+// Decimal, a DecimalTuple, a UUID or a datetime value, so they are told
+// apart without importing those types: 1 with the kind set, 0 with TypeError
+// (a wrapper without a handle), -1 for any other object.
+int convert_plain(PyObject* obj, VariantArg* out) {
+    using namespace korvex;
+    PyTypeObject* type = Py_TYPE(obj);
+    if (type == &PyUnicode_Type) return set_kind(out, kVarString, obj);
+    if (type == &PyList_Type) return set_kind(out, kVarList, obj);
+    if (type == &PyTuple_Type) return set_kind(out, kVarTuple, obj);
+    if ((type == &PyBytes_Type || type == &PyByteArray_Type || type == &PyMemoryView_Type) &&
+        PyObject_CheckBuffer(obj))
+        return set_kind(out, kVarBytes, obj);
+    int family = kHandleRefObject;
+    if (fn_is_this_module_clr_instance(obj, &family)) return set_handle_kind(obj, family, out);
+    return -1;
+}
+
 }  // namespace
 
 int fn_conv_py_variant_to_clr_variant(PyObject* obj, VariantArg* out) {
@@ -41,8 +69,11 @@ int fn_conv_py_variant_to_clr_variant(PyObject* obj, VariantArg* out) {
     if (is_integer < 0) return 0;
     if (is_integer == 1) return set_kind(out, kVarInt, obj);
     if (PyFloat_Check(obj)) return set_kind(out, kVarFloat, obj);
+    const int plain = convert_plain(obj, out);
+    if (plain >= 0) return plain;
 
-    // DecimalTuple before Decimal; both before the tuple test below.
+    // DecimalTuple before Decimal; both before the tuple subclasses, which
+    // are refused below.
     struct Imported {
         const char* module;
         PyObject* name;
@@ -62,21 +93,17 @@ int fn_conv_py_variant_to_clr_variant(PyObject* obj, VariantArg* out) {
     if (datetime_kind < 0) return 0;
     if (datetime_kind != 0) return set_kind(out, datetime_kind, obj);
 
+    // Subclasses of str, bytes and bytearray; exact lists and tuples were
+    // taken above, their subclasses are refused.
     if (PyUnicode_Check(obj)) return set_kind(out, kVarString, obj);
     // Other buffer exporters (array.array and the like) are not bytes-like here.
     if ((PyBytes_Check(obj) || PyByteArray_Check(obj) || PyMemoryView_Check(obj)) &&
         PyObject_CheckBuffer(obj))
         return set_kind(out, kVarBytes, obj);
-    if (PyList_CheckExact(obj)) return set_kind(out, kVarList, obj);
-    if (PyTuple_CheckExact(obj)) return set_kind(out, kVarTuple, obj);
 
+    // A type that carries the host marker in its own dictionary.
     int family = kHandleRefObject;
-    if (fn_is_this_module_clr_instance(obj, &family) ||
-        fn_is_instance_has_host_markattr(obj, &family)) {
-        void* handle = clr_handle(obj);
-        // An object not constructed yet has no handle.
-        if (handle != nullptr) return set_kind(out, family + 1, handle);
-    }
+    if (fn_is_instance_has_host_markattr(obj, &family)) return set_handle_kind(obj, family, out);
     if (PyErr_Occurred()) return 0;  // the marker look-up was interrupted
     PyErr_SetString(PyExc_TypeError, msg::kUnknownVariantType);
     return 0;

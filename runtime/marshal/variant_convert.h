@@ -44,6 +44,9 @@ public:
 // from Python lists, sequences and iterators: 1 with `kind` (VariantKind)
 // and `value` set, 0 with TypeError "unknown variant type" or the error of a
 // failed test. No reference is added: the caller keeps the object alive.
+// Exact str, bytes-like, list and tuple objects and this module's wrappers
+// convert without the decimal, uuid and datetime imports the other values
+// may need (and whose failure they cannot meet).
 int fn_conv_py_variant_to_clr_variant(PyObject* obj, VariantArg* out);
 
 // The handle form back to Python: None for a null value, else a wrapper of

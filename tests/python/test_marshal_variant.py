@@ -4,6 +4,7 @@ arguments, checked on the .NET side of the stand-in's echo entry points."""
 
 import array
 import collections
+import contextlib
 import datetime as dt
 import decimal
 import enum
@@ -17,6 +18,22 @@ from korvex_testing import EchoCase, standin
 ECHOED = "Kxs.Test.Echoed"          # registered as RefWidget
 ECHOED_VALUE = "Kxs.Test.EchoedValue"  # registered as ValWidget
 UNKNOWN = "unknown variant type"
+UNABLE_TO_IMPORT = ("Unable to import the specified module %s. The module not found or errors "
+                    "occurred while initializing it.")
+
+
+@contextlib.contextmanager
+def unimportable(name):
+    """The module `name` cannot be imported (None in sys.modules) inside."""
+    saved = sys.modules.get(name)
+    sys.modules[name] = None
+    try:
+        yield
+    finally:
+        if saved is None:
+            del sys.modules[name]
+        else:
+            sys.modules[name] = saved
 
 
 def setUpModule():
@@ -120,6 +137,54 @@ class VariantKinds(Case):
         with self.assertRaises(TypeError) as caught:
             probe.echo("variant", stranger)
         self.assertEqual(("unknown wrapper type",), caught.exception.args)
+
+
+class UnimportableModules(Case):
+    """The decimal, uuid and datetime types are imported for the values that
+    may be of them, and only for those: an exact built-in or a wrapper of
+    this module converts when a module cannot be imported, any other value
+    fails with that ImportError, unless an earlier test of the order took it."""
+
+    def test_kinds_with_a_module_missing(self):
+        kx = self.kx
+        ref = probe.wrap(kx.new_object(ECHOED), probe.RefWidget)
+        val = probe.wrap(kx.new_struct(ECHOED_VALUE), probe.ValWidget)
+        exact = [("s", 3), ("", 3), (b"b", 4), (bytearray(b"b"), 4), (memoryview(b"m"), 4),
+                 ([], 15), ([1, "a"], 15), ((), 16), ((1, 2), 16), (ref, 1), (val, 2),
+                 (None, 0), (True, 5), (5, 6), (5.0, 7)]
+        number = decimal.Decimal("1.5")
+        digits, guid, day = number.as_tuple(), uuid.UUID(int=1), dt.date(2024, 5, 1)
+        # The types' modules are named by the error; the datetime capsule's
+        # import fails with the interpreter's own error.
+        needing = {
+            "decimal": (UNABLE_TO_IMPORT % "decimal",
+                        [(Text("s"), None), (Blob(b"b"), None), (Buffer(b"b"), None),
+                         (number, None), (digits, None), (guid, None), (day, None),
+                         (Items(), None), (object(), None)]),
+            "uuid": (UNABLE_TO_IMPORT % "uuid",
+                     [(number, 8), (digits, 9), (Text("s"), None), (guid, None), (day, None)]),
+            "datetime": ("import of datetime halted; None in sys.modules",
+                         [(number, 8), (digits, 9), (guid, 14), (Text("s"), None),
+                          (day, None), (dt.timedelta(1), None)]),
+        }
+        for module, (message, rows) in needing.items():
+            for value, kind in exact + rows:
+                with self.subTest(module=module, value=value):
+                    with unimportable(module):
+                        if kind is not None:
+                            self.assertEqual(kind, probe.variant_kind(value))
+                            continue
+                        with self.assertRaises(ImportError) as caught:
+                            probe.variant_kind(value)
+                    self.assertEqual((message,), caught.exception.args)
+            # The module imports again once it is back: no failure was kept.
+            self.assertEqual(3, probe.variant_kind(Text("s")))
+
+    def test_unconstructed_wrapper_with_a_module_missing(self):
+        with unimportable("decimal"):
+            with self.assertRaises(TypeError) as caught:
+                probe.variant_kind(probe.wrap(None, probe.RefWidget))
+        self.assertEqual((UNKNOWN,), caught.exception.args)
 
 
 class VariantRoundTrips(Case):
@@ -321,6 +386,31 @@ class GeneratedObjectParameters(Case):
                 result = self.doc.evaluate("/", self.doc, None, xpath.XPathResultType(0), value)
                 self.assertIsInstance(result, xpath.IXPathResult)
                 calls = self.kx.calls(".call_000_Evaluate(")
+                self.assertEqual(1, len(calls), calls)
+                self.assertTrue(calls[0].endswith(", null, 0, %s)" % received), calls[0])
+                del result
+
+    def test_method_argument_with_decimal_missing(self):
+        import korvex.html.dom.xpath as xpath
+        element = self.doc.create_element("p")
+        # The wrappers and the str: the values that need no import.
+        values = [(v, r) for v, r in self.values() if v is not None and not isinstance(v, int)]
+        for value, received in values + [(element, "<Korvex.Html.HTMLParagraphElement>"),
+                                         (Text("text"), None), (decimal.Decimal(1), None)]:
+            with self.subTest(received=received, type=type(value).__name__):
+                self.kx.clear_calls()
+                with unimportable("decimal"):
+                    if received is None:
+                        with self.assertRaises(ImportError) as caught:
+                            self.doc.evaluate("/", self.doc, None, xpath.XPathResultType(0), value)
+                    else:
+                        result = self.doc.evaluate("/", self.doc, None,
+                                                   xpath.XPathResultType(0), value)
+                calls = self.kx.calls(".call_000_Evaluate(")
+                if received is None:
+                    self.assertEqual((UNABLE_TO_IMPORT % "decimal",), caught.exception.args)
+                    self.assertEqual([], calls)
+                    continue
                 self.assertEqual(1, len(calls), calls)
                 self.assertTrue(calls[0].endswith(", null, 0, %s)" % received), calls[0])
                 del result
