@@ -1,7 +1,8 @@
 """What the README tells a new user: its lines of use run as shown, and print
 what their comments show, under the build's launcher and from a bare
 interpreter given the three variables the README names; without the
-stand-in's folders the import fails as the README says; the canvas example
+stand-in's folders the import fails as the README says, also under the
+launcher given exported folders that name none; the canvas example
 lists its calls from a bare interpreter given the stand-in's folder as the
 README says; the launcher puts the module's package, and nothing of the
 tests, on the path; the README's command for one interpreter's suites
@@ -116,17 +117,34 @@ class Readme(unittest.TestCase):
                 self.assertEqual(SAVED, saved)
 
     def test_without_the_folders_the_import_fails_as_the_readme_says(self):
+        # From a bare interpreter given the package alone, and from the
+        # launcher, which keeps folders exported before it runs: each row
+        # names the folders it means, whatever the suite inherited.
         text = flat(readme())
         failure = re.search(r"`(ImportError: [^`]+)`, caused by `(RuntimeError: [^`]+)`", text)
         self.assertIsNotNone(failure, "the README quotes no import failure")
-        package = {"PYTHONPATH": variables()["PYTHONPATH"]}
-        proc, files, _ = self.run_in_folder([sys.executable, "-c", "import korvex.html"],
-                                            bare_environment(**package))
-        self.assertEqual(1, proc.returncode)
-        lines = proc.stderr.splitlines()
-        self.assertEqual(failure.group(1), lines[-1])
-        self.assertIn(failure.group(2), lines)
-        self.assertEqual([], files)
+        self.assertIn("or by a `TypeError` that a method of `ExchangeHost` was not found", text)
+        no_runtime = {"NETCORE_WRAPPER_NETCORE_DIR_korvex": "/nonexistent",
+                      "NETCORE_WRAPPER_ASSEMBLY_DIR_korvex": "/nonexistent"}
+        no_assembly = {"NETCORE_WRAPPER_ASSEMBLY_DIR_korvex": "/nonexistent"}
+        runtime_cause = re.compile(re.escape(failure.group(2)) + "$")
+        assembly_cause = re.compile(r"TypeError: .*'Korvex\.Quibex\.Interop\.ExchangeHost .* "
+                                    r"Method '\w+' not found")
+        rows = [("a bare interpreter given the package alone", sys.executable,
+                 {"PYTHONPATH": variables()["PYTHONPATH"]}, runtime_cause),
+                ("the launcher given folders that name no runtime", LAUNCHER, no_runtime,
+                 runtime_cause),
+                ("the launcher given an assembly folder that names no assembly", LAUNCHER,
+                 no_assembly, assembly_cause)]
+        for name, interpreter, chosen, cause in rows:
+            with self.subTest(name):
+                proc, files, _ = self.run_in_folder([interpreter, "-c", "import korvex.html"],
+                                                    bare_environment(**chosen))
+                self.assertEqual(1, proc.returncode, proc.stderr)
+                lines = proc.stderr.splitlines()
+                self.assertEqual(failure.group(1), lines[-1])
+                self.assertTrue([l for l in lines if cause.match(l)], proc.stderr)
+                self.assertEqual([], files)
 
     def test_the_canvas_example_lists_its_calls_given_the_standin_folder(self):
         example = os.path.join(SOURCE_ROOT, "examples", "canvas_drawing.py")
