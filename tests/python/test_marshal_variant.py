@@ -169,7 +169,9 @@ class UnimportableModules(Case):
         }
         for module, (message, rows) in needing.items():
             for value, kind in exact + rows:
-                with self.subTest(module=module, value=value):
+                # Named by its text: up to 3.10, a subtest that passed keeps
+                # its parameters until the test is over, past tearDown.
+                with self.subTest(module=module, value=repr(value)):
                     with unimportable(module):
                         if kind is not None:
                             self.assertEqual(kind, probe.variant_kind(value))
