@@ -31,32 +31,37 @@ int is_instance_of(PyObject* obj, const char* module, PyObject* name) {
     return PyObject_IsInstance(obj, type.get());
 }
 
-// A wrapper's handle form, its family giving kind 1 or 2; 0 with TypeError
-// for an object not constructed yet, which has no handle.
-int set_handle_kind(PyObject* obj, int family, VariantArg* out) {
-    void* handle = clr_handle(obj);
-    if (handle != nullptr) return set_kind(out, family + 1, handle);
-    PyErr_SetString(PyExc_TypeError, msg::kUnknownVariantType);
-    return 0;
+// Exactly a str, a bytes-like built-in, a list or a tuple, or a wrapper of
+// this module's own types: the values given most, none of which can be a
+// Decimal, a DecimalTuple, a UUID or a datetime value. Their kinds need none
+// of those types imported.
+bool needs_no_imports(PyObject* obj) {
+    PyTypeObject* type = Py_TYPE(obj);
+    int family = korvex::kHandleRefObject;
+    return type == &PyUnicode_Type || type == &PyBytes_Type || type == &PyByteArray_Type ||
+           type == &PyMemoryView_Type || type == &PyList_Type || type == &PyTuple_Type ||
+           fn_is_this_module_clr_instance(obj, &family);
 }
 
-// The values given most: exactly a str, a bytes-like built-in, a list or a
-// tuple, or a wrapper of this module's own types. None of these can be a
-// Decimal, a DecimalTuple, a UUID or a datetime value, so they are told
-// apart without importing those types: 1 with the kind set, 0 with TypeError
-// (a wrapper without a handle), -1 for any other object.
-int convert_plain(PyObject* obj, VariantArg* out) {
+// The kind of a Decimal, a DecimalTuple, a UUID or a datetime value, each
+// type imported for the test; 0 for another object, -1 with an exception.
+int imported_kind(PyObject* obj) {
     using namespace korvex;
-    PyTypeObject* type = Py_TYPE(obj);
-    if (type == &PyUnicode_Type) return set_kind(out, kVarString, obj);
-    if (type == &PyList_Type) return set_kind(out, kVarList, obj);
-    if (type == &PyTuple_Type) return set_kind(out, kVarTuple, obj);
-    if ((type == &PyBytes_Type || type == &PyByteArray_Type || type == &PyMemoryView_Type) &&
-        PyObject_CheckBuffer(obj))
-        return set_kind(out, kVarBytes, obj);
-    int family = kHandleRefObject;
-    if (fn_is_this_module_clr_instance(obj, &family)) return set_handle_kind(obj, family, out);
-    return -1;
+    // DecimalTuple before Decimal; both before the tuple test of the caller.
+    struct Imported {
+        const char* module;
+        PyObject* name;
+        int kind;
+    };
+    const Imported imported[] = {{"decimal", PyBndIdTypeName_DecimalTuple, kVarDecimalTuple},
+                                 {"decimal", PyBndIdTypeName_Decimal, kVarDecimal},
+                                 {"uuid", PyBndIdTypeName_Uuid, kVarUuid}};
+    for (const Imported& candidate : imported) {
+        const int is = is_instance_of(obj, candidate.module, candidate.name);
+        if (is != 0) return is < 0 ? -1 : candidate.kind;
+    }
+    // timedelta, then datetime before date, of which it is a subclass, then time.
+    return fn_classify_py_datetime(obj);
 }
 
 }  // namespace
@@ -69,41 +74,27 @@ int fn_conv_py_variant_to_clr_variant(PyObject* obj, VariantArg* out) {
     if (is_integer < 0) return 0;
     if (is_integer == 1) return set_kind(out, kVarInt, obj);
     if (PyFloat_Check(obj)) return set_kind(out, kVarFloat, obj);
-    const int plain = convert_plain(obj, out);
-    if (plain >= 0) return plain;
-
-    // DecimalTuple before Decimal; both before the tuple subclasses, which
-    // are refused below.
-    struct Imported {
-        const char* module;
-        PyObject* name;
-        int kind;
-    };
-    const Imported imported[] = {{"decimal", PyBndIdTypeName_DecimalTuple, kVarDecimalTuple},
-                                 {"decimal", PyBndIdTypeName_Decimal, kVarDecimal},
-                                 {"uuid", PyBndIdTypeName_Uuid, kVarUuid}};
-    for (const Imported& candidate : imported) {
-        const int is = is_instance_of(obj, candidate.module, candidate.name);
-        if (is < 0) return 0;
-        if (is == 1) return set_kind(out, candidate.kind, obj);
+    if (!needs_no_imports(obj)) {
+        const int kind = imported_kind(obj);
+        if (kind < 0) return 0;
+        if (kind != 0) return set_kind(out, kind, obj);
     }
 
-    // timedelta, then datetime before date, of which it is a subclass, then time.
-    const int datetime_kind = fn_classify_py_datetime(obj);
-    if (datetime_kind < 0) return 0;
-    if (datetime_kind != 0) return set_kind(out, datetime_kind, obj);
-
-    // Subclasses of str, bytes and bytearray; exact lists and tuples were
-    // taken above, their subclasses are refused.
     if (PyUnicode_Check(obj)) return set_kind(out, kVarString, obj);
     // Other buffer exporters (array.array and the like) are not bytes-like here.
     if ((PyBytes_Check(obj) || PyByteArray_Check(obj) || PyMemoryView_Check(obj)) &&
         PyObject_CheckBuffer(obj))
         return set_kind(out, kVarBytes, obj);
+    if (PyList_CheckExact(obj)) return set_kind(out, kVarList, obj);
+    if (PyTuple_CheckExact(obj)) return set_kind(out, kVarTuple, obj);
 
-    // A type that carries the host marker in its own dictionary.
     int family = kHandleRefObject;
-    if (fn_is_instance_has_host_markattr(obj, &family)) return set_handle_kind(obj, family, out);
+    if (fn_is_this_module_clr_instance(obj, &family) ||
+        fn_is_instance_has_host_markattr(obj, &family)) {
+        void* handle = clr_handle(obj);
+        // An object not constructed yet has no handle.
+        if (handle != nullptr) return set_kind(out, family + 1, handle);
+    }
     if (PyErr_Occurred()) return 0;  // the marker look-up was interrupted
     PyErr_SetString(PyExc_TypeError, msg::kUnknownVariantType);
     return 0;
