@@ -84,15 +84,14 @@ PyObject** make_fast_list(Py_ssize_t count, PyObject** list) {
         return no_slots;
     }
     PyObject** items = PySequence_Fast_ITEMS(made);
-    Fillings& f = fillings;
     // A record of this item array or this list is that of a list dropped
     // unfilled other than through the decrement callback: its memory is this
     // list's now.
-    for (std::size_t i = f.count; i-- > 0;) {
-        const Filling& old = f.records()[i];
-        if (old.items == items || old.list == made) f.remove(i);
+    for (std::size_t i = fillings.count; i-- > 0;) {
+        const Filling& old = fillings.records()[i];
+        if (old.items == items || old.list == made) fillings.remove(i);
     }
-    if (!f.push({items, made, count})) {
+    if (!fillings.push({items, made, count})) {
         Py_DECREF(made);
         PyErr_NoMemory();
         return nullptr;
@@ -107,13 +106,12 @@ void store_fast_item(PyObject** items, std::int32_t index, PyObject* item) {
     const bool fills = *slot == nullptr && item != nullptr;
     *slot = item;
     if (!fills) return;
-    Fillings& f = fillings;
-    Filling* at = f.records();
-    for (std::size_t i = f.count; i-- > 0;) {
+    Filling* at = fillings.records();
+    for (std::size_t i = fillings.count; i-- > 0;) {
         if (at[i].items != items) continue;
         if (--at[i].empty == 0) {
             PyObject* done = at[i].list;
-            f.remove(i);
+            fillings.remove(i);
             PyObject_GC_Track(done);
         }
         return;
@@ -121,10 +119,9 @@ void store_fast_item(PyObject** items, std::int32_t index, PyObject* item) {
 }
 
 void forget_fast_list(PyObject* list) {
-    Fillings& f = fillings;
-    for (std::size_t i = f.count; i-- > 0;) {
-        if (f.records()[i].list == list) {
-            f.remove(i);
+    for (std::size_t i = fillings.count; i-- > 0;) {
+        if (fillings.records()[i].list == list) {
+            fillings.remove(i);
             return;
         }
     }
