@@ -359,15 +359,29 @@ class SaveTargets(Case):
                 ("HTML as MHTML", page, (saving.HTMLSaveFormat.MHTML,), self.MIME + self.HTML),
                 ("SVG", picture, (), self.SVG)]
 
+    def files(self):
+        """{path below the folder, as its bytes decoded as UTF-8: its path as
+        bytes} of every file in it. .NET writes a file's name as UTF-8; the
+        interpreter's file-system encoding (ASCII under the C locale on 3.6)
+        does not read it back."""
+        top = os.fsencode(self.top)
+        return {os.path.relpath(os.path.join(folder, name), top).decode("utf-8", "surrogateescape"):
+                os.path.join(folder, name)
+                for folder, _, names in os.walk(top) for name in names}
+
     def written(self):
         """{path below the folder: text} of every file in it."""
         found = {}
-        for folder, _, files in os.walk(self.top):
-            for name in files:
-                path = os.path.join(folder, name)
-                with open(path, encoding="utf-8", newline="") as f:
-                    found[os.path.relpath(path, self.top)] = f.read()
+        for name, path in self.files().items():
+            with open(path, "rb") as f:
+                found[name] = f.read().decode("utf-8")
         return found
+
+    def clear(self):
+        """Takes away every file a row wrote, so that a row that fails fails
+        alone."""
+        for path in self.files().values():
+            os.remove(path)
 
     def test_paths_and_file_urls(self):
         rows = [("a relative path", "out", "out"),
@@ -390,9 +404,11 @@ class SaveTargets(Case):
         for kind, doc, how, text in self.documents():
             for name, target, path in rows:
                 with self.subTest(document=kind, target=name):
-                    doc.save(target, *how)
-                    self.assertEqual({path: text}, self.written())
-                    os.remove(os.path.join(self.top, path))
+                    try:
+                        doc.save(target, *how)
+                        self.assertEqual({path: text}, self.written())
+                    finally:
+                        self.clear()
 
     def test_other_targets_are_refused_and_write_nothing(self):
         not_a_file = "Proxy error(System.NotSupportedException): The stand-in saves to files only."
@@ -423,10 +439,8 @@ class SaveTargets(Case):
                             doc.save(target, *how)
                         self.assertEqual((message,), caught.exception.args)
                     finally:
-                        # What a row wrote, taken away so that it fails that row alone.
                         written = self.written()
-                        for path in written:
-                            os.remove(os.path.join(self.top, path))
+                        self.clear()
                     self.assertEqual({}, written)
 
 
