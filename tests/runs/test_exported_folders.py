@@ -2,49 +2,26 @@
 exports: the build's CTest runs a few of its suites and host units with the
 runtime and assembly folders exported, naming no runtime, or naming another
 build's stand-in (a copy of this build's folders elsewhere), or with host
-tracing exported, and each run passes in full.
-
-The CTest run here writes its own files (Testing/) in a scratch folder whose
-test file names the build's tests, not in the build tree, which the CTest
-that runs this suite writes in at the same time."""
+tracing exported, and each run passes in full."""
 
 import os
 import re
 import shutil
-import subprocess
-import tempfile
 import unittest
 
-BUILD = os.environ["KORVEX_BUILD_DIR"]
-CTEST = os.environ["KORVEX_CTEST"]
-NEWEST = os.environ["KORVEX_PY_NEWEST"]
+from scratch_ctest import BUILD, ScratchCTestCase, newest_suites
+
 STANDIN = os.path.join(BUILD, "standin")
 # The suites of the newest interpreter that run, and the host units that start
 # the host (none where the build has no units).
-SUITES = ["py%s.%s" % (NEWEST, suite) for suite in ("version", "dom", "canvas", "startup", "readme")]
+SUITES = newest_suites("version", "dom", "canvas", "startup", "readme")
 SELECTED = "^(%s|unit\\.HostStart\\..*)$" % "|".join(re.escape(name) for name in SUITES)
-# What the shell may export that names the platform.
-PLATFORM_VARIABLES = ("NETCORE_WRAPPER_NETCORE_DIR_korvex", "NETCORE_WRAPPER_ASSEMBLY_DIR_korvex",
-                      "COREHOST_TRACE")
 
 
-class ExportedFolders(unittest.TestCase):
-
-    def setUp(self):
-        scratch = tempfile.TemporaryDirectory(prefix="korvex_runs_")
-        self.addCleanup(scratch.cleanup)
-        self.scratch = scratch.name
-        self.runs = os.path.join(self.scratch, "runs")
-        os.mkdir(self.runs)
-        with open(os.path.join(self.runs, "CTestTestfile.cmake"), "w") as f:
-            f.write('subdirs("%s")\n' % os.path.join(BUILD, "tests"))
-
-    def ctest(self, exported, *args):
-        env = {k: v for k, v in os.environ.items() if k not in PLATFORM_VARIABLES}
-        env.update(exported)
-        return subprocess.run([CTEST, "-R", SELECTED] + list(args), cwd=self.runs, env=env,
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              universal_newlines=True, timeout=1200)
+class ExportedFolders(ScratchCTestCase):
+    # What the shell may export that names the platform.
+    DROPPED = ("NETCORE_WRAPPER_NETCORE_DIR_korvex", "NETCORE_WRAPPER_ASSEMBLY_DIR_korvex",
+               "COREHOST_TRACE")
 
     def other_standin(self):
         """Another build's stand-in: this build's folders copied elsewhere, so
@@ -56,9 +33,7 @@ class ExportedFolders(unittest.TestCase):
         return other
 
     def test_each_run_passes_in_full_whatever_the_shell_exports(self):
-        listed = self.ctest({}, "-N")
-        self.assertEqual(0, listed.returncode, listed.stdout)
-        names = re.findall(r"Test +#\d+: (\S+)", listed.stdout)
+        names = self.listed(SELECTED)
         self.assertEqual(sorted(SUITES), sorted(n for n in names if n in SUITES))
         other = self.other_standin()
         rows = [("folders that name no runtime",
@@ -70,10 +45,7 @@ class ExportedFolders(unittest.TestCase):
                 ("host tracing", {"COREHOST_TRACE": "1"})]
         for name, exported in rows:
             with self.subTest(name):
-                run = self.ctest(exported, "--output-on-failure")
-                passed = re.findall(r"Test +#\d+: (\S+) \.+ +Passed ", run.stdout)
-                self.assertEqual((0, sorted(names)), (run.returncode, sorted(passed)),
-                                 "%s\n...\n%s" % (run.stdout[:6000], run.stdout[-3000:]))
+                self.assertPassedInFull(SELECTED, exported, names)
 
 
 if __name__ == "__main__":
