@@ -244,6 +244,10 @@ ROWS = [
     ("dropped by .NET, nested",
      [("new", "a", 2)] + filled("a", 1) + [("new", "b", 2)] + filled("b", 0) + [("drop", "b")]
      + filled("a", 0), "a"),
+    # The older list goes, the newer one is still filled and handed over.
+    ("dropped by .NET, older than the one filled",
+     [("new", "a", 3), ("new", "b", 3)] + filled("a", 0, 1) + [("drop", "a")]
+     + filled("b", 0, 1, 2), "b"),
     ("dropped another way",
      [("new", "a", 3)] + filled("a", 2) + [("drop other", "a"), ("new", "b", 3)]
      + filled("b", 2, 1, 0), "b"),

@@ -878,15 +878,21 @@ class MainRoad(Case):
             self.assertIs(RuntimeError, error(length.convert_to_specified_units, L.SVG_LENGTHTYPE_PX)[0])
             self.assertEqual((L.SVG_LENGTHTYPE_PERCENTAGE, 50.0), (length.unit_type, length.value_in_specified_units))
         self.assertEqual("50%", rect.get_attribute("width"))
-        # An attribute that holds no length has no unit; its number is as written.
-        for attribute, number in [(None, 0.0), ("", 0.0), ("12qq", 12.0)]:
+        # An attribute's text reads back as written. One that holds no
+        # length has no unit; its number is as written.
+        rows = [(None, L.SVG_LENGTHTYPE_UNKNOWN, 0.0, ""), ("", L.SVG_LENGTHTYPE_UNKNOWN, 0.0, ""),
+                ("12qq", L.SVG_LENGTHTYPE_UNKNOWN, 12.0, "12qq"),
+                ("1.50px", L.SVG_LENGTHTYPE_PX, 1.5, "1.50px")]   # not as a value writes it
+        for attribute, unit, number, text in rows:
             with self.subTest(attribute=attribute):
                 if attribute is None:
                     rect.remove_attribute("width")
                 else:
                     rect.set_attribute("width", attribute)
-                self.assertEqual((L.SVG_LENGTHTYPE_UNKNOWN, number, number),
-                                 (width.unit_type, width.value_in_specified_units, width.value))
+                self.assertEqual((unit, number, number, text),
+                                 (width.unit_type, width.value_in_specified_units, width.value,
+                                  width.value_as_string))
+                self.assertEqual(attribute, rect.get_attribute("width"))
         # A shape measures its lengths by the same units.
         rect.set_attribute("width", "1em")
         rect.set_attribute("height", "1ex")
