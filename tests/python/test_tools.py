@@ -5,9 +5,11 @@ few examples and a `cmake` that only records how it was called, so that
 nothing is built."""
 
 import os
+import pty
 import shutil
 import subprocess
 import tempfile
+import threading
 import unittest
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -30,7 +32,11 @@ if [ "$1" = -S ]; then
   echo "cmake's own output, configuring $4"
 else
   i=0
-  while [ $i -lt 200 ]; do i=$((i + 1)); echo "[$i/200] cmake's own output, building"; done
+  while [ $i -lt 200 ]; do
+    i=$((i + 1))
+    echo "[$i/200] cmake's own output, building"
+    if [ $i -eq 100 ] && [ -n "${FAKE_PAUSE:-}" ]; then sleep "$FAKE_PAUSE"; fi
+  done
   if [ "$(basename "$2")" = "${FAKE_FAIL_BUILD:-}" ]; then
     echo "error: the compiler stopped in $2"
     exit 1
@@ -49,6 +55,7 @@ while [ $i -lt 300 ]; do
   i=$((i + 1))
   echo "    Start $i: py3.13.suite$i"
   echo "$i/301 Test #$i: py3.13.suite$i ..........   Passed    0.01 sec"
+  if [ $i -eq 150 ] && [ -n "${FAKE_PAUSE:-}" ]; then sleep "$FAKE_PAUSE"; fi
 done
 echo "    Start 301: py3.13.last"
 if [ "$tree" = "${FAKE_FAIL_TESTS:-}" ]; then
@@ -198,14 +205,51 @@ class Tools(unittest.TestCase):
                                      (proc.returncode, proc.stderr))
                     self.built_nothing()
 
+    def check_env(self, **extra):
+        self.executable(os.path.join(self.bin, "cmake"), CHECK_CMAKE)
+        self.executable(os.path.join(self.bin, "ctest"), FAKE_CTEST)
+        return extra
+
     def run_check(self, fail_build="", fail_tests=""):
         """Runs tools/check over the fake cmake and ctest of a check; the
         run, its stdout's lines and the calls made."""
-        self.executable(os.path.join(self.bin, "cmake"), CHECK_CMAKE)
-        self.executable(os.path.join(self.bin, "ctest"), FAKE_CTEST)
         proc = self.run_tool(tool="check", jobs="3",
-                             extra_env={"FAKE_FAIL_BUILD": fail_build, "FAKE_FAIL_TESTS": fail_tests})
+                             extra_env=self.check_env(FAKE_FAIL_BUILD=fail_build,
+                                                      FAKE_FAIL_TESTS=fail_tests))
         return proc, proc.stdout.splitlines(), self.cmake_calls()
+
+    def run_check_on_a_terminal(self, **extra):
+        """Runs tools/check with its stderr on a terminal (stdout still a
+        pipe); its status, stdout and what the terminal got."""
+        env = dict(os.environ, PATH=self.bin + os.pathsep + os.environ["PATH"],
+                   FAKE_CMAKE_LOG=self.log, KORVEX_JOBS="3", **self.check_env(**extra))
+        master, slave = pty.openpty()
+        try:
+            proc = subprocess.Popen([os.path.join(self.top, "tools", "check")], cwd=self.top,
+                                    env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                    stderr=slave)
+        finally:
+            os.close(slave)
+        shown = []
+
+        def read_terminal():
+            while True:
+                try:
+                    chunk = os.read(master, 4096)
+                except OSError:  # the terminal's other end is closed
+                    return
+                if not chunk:
+                    return
+                shown.append(chunk)
+
+        reader = threading.Thread(target=read_terminal)
+        reader.start()
+        try:
+            out = proc.communicate(timeout=120)[0].decode()
+        finally:
+            reader.join(timeout=30)
+            os.close(master)
+        return proc.returncode, out, b"".join(shown).decode()
 
     def log_of(self, tree, name):
         with open(os.path.join(self.top, tree, name)) as f:
@@ -245,6 +289,40 @@ class Tools(unittest.TestCase):
         self.assertEqual(["ctest --output-on-failure -j 3 in build",
                           "ctest --output-on-failure -j 3 in build-asan"],
                          [c for c in calls if c.startswith("ctest")])
+
+    def test_check_shows_its_progress_on_a_terminal(self):
+        # The build pauses at step 100 and the tests after test 150, for
+        # longer than the line waits between updates.
+        build = "  building build/ for every CPython found: "
+        asan = "  building the sanitizer build build-asan/ for /fake/python3.13: "
+        tests, asan_tests = "  testing build/: ", "  testing the sanitizer build build-asan/: "
+        passing = [(build, "step 100 of 200", "step 200 of 200"),
+                   (tests, "150 of 301 tests done, 0 failed", "301 of 301 tests done, 0 failed"),
+                   (asan, "step 100 of 200", "step 200 of 200"),
+                   (asan_tests, "150 of 301 tests done, 0 failed", "301 of 301 tests done, 0 failed")]
+        rows = [("all passing", {}, 0, passing),
+                ("a test failing", {"FAKE_FAIL_TESTS": "build"}, 8,
+                 passing[:1] + [(tests, "150 of 301 tests done, 0 failed",
+                                 "301 of 301 tests done, 1 failed")])]
+        for name, fault, status, phases in rows:
+            with self.subTest(name):
+                for tree in ("build", "build-asan"):
+                    shutil.rmtree(os.path.join(self.top, tree), ignore_errors=True)
+                returncode, out, terminal = self.run_check_on_a_terminal(FAKE_PAUSE="2", **fault)
+                self.assertEqual(status, returncode, terminal)
+                # stdout keeps its phase lines alone.
+                self.assertNotIn("\r", out)
+                self.assertEqual(len(phases) + (2 if status == 0 else 1), len(out.splitlines()), out)
+                # A phase's updates rewrite one line; the last stays.
+                terminal = terminal.replace("\r\n", "\n").replace("\x1b[K", "")
+                shown = [line.split("\r")[1:] for line in terminal.split("\n") if line.startswith("\r")]
+                self.assertEqual(len(phases), len(shown), terminal)
+                for updates, (label, between, last) in zip(shown, phases):
+                    self.assertTrue(all(u.startswith(label) for u in updates), updates)
+                    self.assertIn(label + between, updates)
+                    self.assertEqual(label + last, updates[-1])
+                if status:
+                    self.assertIn("AssertionError: what broke in build", terminal)
 
     def test_check_shows_what_failed_and_stops(self):
         passed = "build/: 100% tests passed, 0 tests failed out of 301"
