@@ -8,6 +8,8 @@ import os
 import pty
 import shutil
 import subprocess
+import sys
+import sysconfig
 import tempfile
 import threading
 import unittest
@@ -367,6 +369,55 @@ class Tools(unittest.TestCase):
                 proc = self.run_tool(os.path.join(self.top, "build-x"), tool="build", jobs=jobs)
                 self.assertEqual(0, proc.returncode, proc.stderr)
                 self.assertEqual("--build %s/build-x -j %s" % (self.top, expected), self.cmake_calls()[-1])
+
+
+# Interpreters that answer the configure's probe as each of them would.
+FAKE_INTERPRETERS = {
+    "python2.7": "2.7\n/fake/python2.7\n/usr/include/python2.7\n\nCPython",
+    "pypy3.10": "3.10\n/fake/pypy3.10\n%(include)s\n.pypy310-pp73-x86_64-linux-gnu.so\nPyPy",
+    "python3.9-headless": "3.9\n/fake/python3.9\n/nonexistent/include/python3.9\n.so\nCPython",
+}
+
+
+class InterpreterChoice(unittest.TestCase):
+    """The configure's choice among the interpreters of KORVEX_PYTHONS: each
+    one it leaves out is named in one line with the reason."""
+
+    def test_each_interpreter_left_out_is_named_with_its_reason(self):
+        cmake = shutil.which("cmake")
+        if cmake is None:
+            self.skipTest("no cmake on PATH")
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        top = os.path.realpath(tmp.name)
+        include = sysconfig.get_paths()["include"]
+        for name, answer in FAKE_INTERPRETERS.items():
+            Tools.executable(os.path.join(top, name),
+                             "#!/bin/sh\nprintf '%s\\n'\n" % (answer % {"include": include}))
+        Tools.executable(os.path.join(top, "not-python"), "#!/bin/sh\nexit 1\n")
+        with open(os.path.join(top, "CMakeLists.txt"), "w") as f:
+            f.write("cmake_minimum_required(VERSION 3.20)\nproject(choice NONE)\n"
+                    "include(%s)\n" % os.path.join(TOP, "cmake", "KorvexPythons.cmake"))
+        this = sys.executable
+        version = "%d.%d" % sys.version_info[:2]
+        given = ["/nonexistent/python3", this] + [os.path.join(top, n) for n in sorted(FAKE_INTERPRETERS)] \
+            + [os.path.join(top, "not-python"), this]
+        proc = subprocess.run([cmake, "-S", top, "-B", os.path.join(top, "build"),
+                               "-DKORVEX_PYTHONS=" + ";".join(given)],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              universal_newlines=True, timeout=120)
+        self.assertEqual(0, proc.returncode, proc.stdout)
+        out = "-- korvex: leaving out %s of KORVEX_PYTHONS: "
+        self.assertEqual(
+            [out % "/nonexistent/python3" + "not found",
+             out % os.path.join(top, "pypy3.10") + "PyPy 3.10, not CPython 3.6-3.13",
+             out % os.path.join(top, "python2.7") + "CPython 2.7, not CPython 3.6-3.13",
+             out % os.path.join(top, "python3.9-headless")
+             + "CPython 3.9 without its development headers (no /nonexistent/include/python3.9/Python.h)",
+             out % os.path.join(top, "not-python") + "not CPython 3.6-3.13 (it does not run the probe)",
+             out % this + "CPython %s is already taken, from %s" % (version, this),
+             "-- korvex: CPython %s: %s" % (version, this)],
+            [line for line in proc.stdout.splitlines() if line.startswith("-- korvex:")])
 
 
 if __name__ == "__main__":
