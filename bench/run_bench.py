@@ -14,7 +14,9 @@ cmake --build build --target bench):
 (`callgrind refused`: the refused-wrapper cases only). `callgrind --against
 OTHER/bin/python3.11 ...` counts every case in another build as well, in the
 same run, and shows both builds' figures side by side (a change against the
-build of its base).
+build of its base). A counted run that fails in either build (an older
+build's floor may lack a function) stops the bench: it names the case and
+the build, and shows that run's error output.
 
 The floor of a call is a minimal hand-written C-API function making the same
 stand-in call (bench/floor_module.cpp). Every figure is the call's own: the
@@ -177,6 +179,41 @@ def loop_of(stmt, n):
     return "for _ in range(%d):\n%s\n" % (n, textwrap.indent(stmt, "    "))
 
 
+class RunFailed(Exception):
+    """A counted run that ended with an error: what it counted, the
+    interpreter or launcher it ran under, and that run's own error output."""
+
+    def __init__(self, what, python, status, stderr):
+        super().__init__(what, python, status, stderr)
+        self.what, self.python, self.status, self.stderr = what, python, status, stderr
+
+    def __str__(self):
+        ended = "signal %d" % -self.status if self.status < 0 else "exit status %d" % self.status
+        return "%s cannot run under %s (%s); its error output:\n%s" % (
+            self.what, self.python, ended, self.stderr.rstrip("\n") or "(none)")
+
+
+class Runs(ThreadPoolExecutor):
+    """The pool of the counted runs. A block that ends by an error drops
+    the runs not started yet, so that a failed run stops the bench after
+    the few already running, not after every run."""
+
+    def __init__(self, jobs):
+        super().__init__(jobs)
+        self.futures = []
+
+    def submit(self, *args, **kwargs):
+        future = super().submit(*args, **kwargs)
+        self.futures.append(future)
+        return future
+
+    def __exit__(self, kind, value, traceback):
+        if kind is not None:
+            for future in self.futures:
+                future.cancel()
+        return super().__exit__(kind, value, traceback)
+
+
 # What this build's launcher exported, which another build's launcher must
 # set afresh for its own build (it keeps a runtime directory it is given).
 LAUNCHER_VARIABLES = ("PYTHONPATH", "KORVEX_BUILD_PKG", "KORVEX_STANDIN_DIR", "KORVEX_GEN_DIR",
@@ -187,19 +224,23 @@ def valgrind(args, out=None, env=None, python=None):
     """Runs this interpreter under callgrind, or with `python` another
     build's launcher, which runs its interpreter under callgrind with that
     build's settings; the total instruction count, with the profile left in
-    `out` when given."""
+    `out` when given. A run that fails raises RunFailed with its error
+    output (valgrind's own notes left out)."""
     with tempfile.TemporaryDirectory() as tmp:
         path = out or os.path.join(tmp, "callgrind.out")
         env = dict(os.environ if env is None else env, PYTHONHASHSEED="0")
-        command = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + path]
+        command = ["valgrind", "--tool=callgrind", "--quiet", "--callgrind-out-file=" + path]
         if python is None:
             command.append(sys.executable)
         else:
             env = {k: v for k, v in env.items() if k not in LAUNCHER_VARIABLES}
             env["KORVEX_LAUNCHER_WRAPPER"] = " ".join(command)
             command = [python]
-        subprocess.run(command + args, env=env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, check=True)
+        run = subprocess.run(command + args, env=env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE, universal_newlines=True, errors="replace")
+        if run.returncode != 0:
+            raise RunFailed("the script " + " ".join(args), python or sys.executable, run.returncode,
+                            run.stderr)
         with open(path) as f:
             for line in f:
                 if line.startswith("summary:") or line.startswith("totals:"):
@@ -218,14 +259,19 @@ def instructions(stmt, n, setup="", python=None):
 
 class PerIteration:
     """The instructions of one loop iteration running `stmt`, counted in
-    the pool."""
+    the pool; `what` names it when its run fails."""
 
-    def __init__(self, pool, stmt, setup="", python=None):
+    def __init__(self, pool, stmt, setup="", python=None, what=None):
         self.short = pool.submit(instructions, stmt, SHORT, setup, python)
         self.long = pool.submit(instructions, stmt, LONG, setup, python)
+        self.what = what or "the statement %r" % stmt
 
     def result(self):
-        return (self.long.result() - self.short.result()) / (LONG - SHORT)
+        try:
+            return (self.long.result() - self.short.result()) / (LONG - SHORT)
+        except RunFailed as e:
+            e.what = self.what
+            raise
 
 
 class BuildCosts:
@@ -233,9 +279,10 @@ class BuildCosts:
     empty loop, under the launcher `python` of one build."""
 
     def __init__(self, pool, cases, python=None):
-        self.empty = PerIteration(pool, EMPTY, python=python)
-        self.cases = {name: (PerIteration(pool, ours, python=python),
-                             PerIteration(pool, floor, python=python))
+        self.empty = PerIteration(pool, EMPTY, python=python, what="the empty loop")
+        self.cases = {name: (PerIteration(pool, ours, python=python,
+                                          what="the case %s (the generated member)" % name),
+                             PerIteration(pool, floor, python=python, what="the case %s (its floor)" % name))
                       for name, ours, floor, _ in cases}
 
     def loop(self):
@@ -253,7 +300,11 @@ def callgrind(args):
     against = None
     if "--against" in args:
         at = args.index("--against")
+        if at + 1 == len(args):
+            sys.exit("run_bench: --against names another build's launcher (bin/python3.x)")
         against, args = args[at + 1], args[:at] + args[at + 2:]
+    if against and not (os.path.isfile(against) and os.access(against, os.X_OK)):
+        sys.exit("run_bench: --against %s: no launcher there (another build's bin/python3.x)" % against)
     cases = selected(args)
     print("instructions per call net of the empty loop (callgrind, PYTHONHASHSEED=0), CPython %d.%d"
           % sys.version_info[:2])
@@ -262,7 +313,7 @@ def callgrind(args):
                                                      against))
     columns = "%9s %9s %7s" % ("ours", "floor", "ratio")
     print("%-32s %s%s" % ("case", columns, " | " + columns if against else ""))
-    with ThreadPoolExecutor(JOBS) as pool:
+    with Runs(JOBS) as pool:
         builds = [BuildCosts(pool, cases)] + ([BuildCosts(pool, cases, against)] if against else [])
         ks = sorted({int(m.group(1)) for m in (re.search(r"k=(\d+)", c[0]) for c in cases) if m})
         trips = {k: PerIteration(pool, "floor.peg_assignable(%d, w)" % k) for k in ks + [1]}
@@ -327,7 +378,7 @@ QUEUE_AND_CONSUME = ("standin.lib.kxs_queue_int(%r, b'call_000_Resize', 7)\n"
 def queue(args):
     print("w.resize(1, 2) before and after a queued result was consumed, CPython %d.%d"
           % sys.version_info[:2])
-    with ThreadPoolExecutor(JOBS) as pool:
+    with Runs(JOBS) as pool:
         empty = PerIteration(pool, EMPTY)
         fresh = PerIteration(pool, "w.resize(1, 2)")
         after = PerIteration(pool, "w.resize(1, 2)", QUEUE_AND_CONSUME)
@@ -656,7 +707,7 @@ def import_cost(args):
             with open(scripts[name], "w") as f:
                 f.write(IMPORT_SCRIPT % {"path": tmp, "stmt": stmt})
         profiles = {n: os.path.join(tmp, n + ".callgrind") for n, _ in SUBJECTS}
-        with ThreadPoolExecutor(JOBS) as pool:
+        with Runs(JOBS) as pool:
             totals = dict(zip(profiles, pool.map(
                 lambda n: valgrind([scripts[n]], out=profiles[n]), profiles)))
         costs = {n: inclusive_costs(p) for n, p in profiles.items()}
@@ -829,7 +880,7 @@ def compile_cost(args):
             print("    %-40s %5.2f s" % (os.path.relpath(unit, out), compile_unit(unit)[0]))
         if "all" in args:
             units = _all_units(out)
-            with ThreadPoolExecutor(JOBS) as pool:
+            with Runs(JOBS) as pool:
                 times = list(pool.map(compile_unit, units))
             total = collections.Counter()
             for unit, (seconds, _, _) in zip(units, times):
@@ -851,4 +902,8 @@ COMMANDS = {"calls": calls, "callgrind": callgrind, "assignable": assignable, "q
 if __name__ == "__main__":
     if len(sys.argv) < 2 or sys.argv[1] not in COMMANDS:
         sys.exit("usage: run_bench.py {%s} [case ...]" % ",".join(COMMANDS))
-    COMMANDS[sys.argv[1]](sys.argv[2:])
+    try:
+        COMMANDS[sys.argv[1]](sys.argv[2:])
+    except RunFailed as e:
+        sys.stdout.flush()
+        sys.exit("run_bench: %s" % e)

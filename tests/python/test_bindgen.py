@@ -617,6 +617,53 @@ class FileNames(unittest.TestCase):
                     self.assertEqual("bindgen: error: " + where, first[:len("bindgen: error: " + where)])
                     self.assertIn(message, first)
 
+    def test_an_input_it_cannot_read_is_named_as_given(self):
+        # A folder that is missing or holds no description, or an element
+        # table that is missing or no text file: one line that names the
+        # argument as it was given, and says what is wrong with it.
+        with tempfile.TemporaryDirectory() as tmp:
+            elsewhere = os.path.join(tmp, "elsewhere")
+            for folder in ("elsewhere", "empty", "notes", "nested", os.path.join("nested", "inner.py")):
+                os.mkdir(os.path.join(tmp, folder))
+            with open(os.path.join(tmp, "notes", "README.md"), "w") as f:
+                f.write("descriptions go next to this file\n")
+            with open(os.path.join(tmp, "latin.py"), "wb") as f:
+                f.write(b'{"elements": []}  # \xe9\n')
+            missing = os.path.join(tmp, "missing.py")
+            absent = "the description folder does not exist"
+            none = "the description folder holds no description files (*.py)"
+            rows = [("a missing --api, with the element table",
+                     ["--api", "../missing", "--elements", ELEMENTS], "../missing: " + absent),
+                    ("a missing --api", ["--api", "/nonexistent/apix"], "/nonexistent/apix: " + absent),
+                    ("a missing --api beside a good one",
+                     ["--api", API_DIR, "--api", "../missing/", "--elements", ELEMENTS], "../missing/: " + absent),
+                    ("a missing --test-api", ["--api", API_DIR, "--test-api", "../missing", "--elements", ELEMENTS],
+                     "../missing: " + absent),
+                    ("an empty --api, with the element table", ["--api", "../empty", "--elements", ELEMENTS],
+                     "../empty: " + none),
+                    ("an --api of other files", ["--api", "../notes"], "../notes: " + none),
+                    ("a file as --api", ["--api", "../latin.py"],
+                     "../latin.py: the description folder is a file, not a folder"),
+                    ("a folder among the description files", ["--api", "../nested"],
+                     "../nested/inner.py: the description file is a folder, not a file"),
+                    ("a missing --elements", ["--api", API_DIR, "--elements", "../missing.py"],
+                     "../missing.py: the element table does not exist"),
+                    ("an absolute missing --elements", ["--api", API_DIR, "--elements", missing],
+                     missing + ": the element table does not exist"),
+                    ("a missing --elements and --api", ["--api", "../missing", "--elements", "../missing.py"],
+                     "../missing.py: the element table does not exist"),
+                    ("a folder as --elements", ["--api", API_DIR, "--elements", "../empty"],
+                     "../empty: the element table is a folder, not a file"),
+                    ("an --elements that is not UTF-8", ["--api", API_DIR, "--elements", "../latin.py"],
+                     "../latin.py: the element table is not UTF-8 text")]
+            for name, args, message in rows:
+                with self.subTest(name):
+                    proc = subprocess.run([sys.executable, BINDGEN] + args + ["--manifest"], cwd=elsewhere,
+                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                          universal_newlines=True)
+                    self.assertEqual((1, "", "bindgen: error: %s\n" % message),
+                                     (proc.returncode, proc.stdout, proc.stderr))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -12,9 +12,8 @@ import ast
 import os
 import re
 
-from model import DescriptionError, Where
 from objects import Ref
-from where import SOURCE_ROOT
+from where import SOURCE_ROOT, DescriptionError, Where, read
 
 KINDS = ("iterable", "iter", "array", "icol", "ilist", "list", "col")
 KIND_CLASS = {"iterable": "Iterable", "iter": "Iter", "array": "Array", "icol": "ICol",
@@ -168,8 +167,7 @@ class GenericBase:
 class Table:
     def __init__(self, path):
         self.path = path  # as it was given, for messages
-        with open(path, encoding="utf-8") as f:
-            source = f.read()
+        source = read(path, "the element table")
         try:
             tree = ast.parse(source, self.path)
         except SyntaxError as e:

@@ -7,7 +7,7 @@ every member string, so that later stages can name the member's own line."""
 import ast
 import os
 
-from where import DescriptionError
+from where import DescriptionError, read
 
 # The members of a type entry whose strings carry their own lines.
 MEMBER_LISTS = ("ctors", "methods", "props", "consts", "chain", "ifcs", "ifcs_extra", "reuse", "copy",
@@ -78,8 +78,7 @@ def _entries(path, nodes, what):
 
 def load_file(path):
     """The file at path, which names it in messages as it was given."""
-    with open(path, encoding="utf-8") as f:
-        source = f.read()
+    source = read(path, "the description file")
     try:
         tree = ast.parse(source, path)
     except SyntaxError as e:
@@ -112,8 +111,18 @@ def load_file(path):
 
 def load_directory(directory):
     """The files of a directory in name order, each named as the directory
-    was given joined with its name; none when it does not exist."""
-    if not os.path.isdir(directory):
-        return []
-    return [load_file(os.path.join(directory, name))
-            for name in sorted(os.listdir(directory)) if name.endswith(".py")]
+    was given joined with its name; an error naming the directory as it was
+    given when it does not exist or holds no description file."""
+    try:
+        names = sorted(name for name in os.listdir(directory) if name.endswith(".py"))
+    except FileNotFoundError:
+        raise DescriptionError("%s: the description folder does not exist" % directory)
+    except NotADirectoryError:
+        raise DescriptionError("%s: the description folder is a file, not a folder" % directory)
+    except OSError as e:
+        raise DescriptionError("%s: the description folder cannot be read (%s)"
+                               % (directory, e.strerror))
+    if not names:
+        raise DescriptionError("%s: the description folder holds no description files (*.py)"
+                               % directory)
+    return [load_file(os.path.join(directory, name)) for name in names]

@@ -18,6 +18,23 @@ class DescriptionError(Exception):
     pass
 
 
+def read(path, what):
+    """The text of the file at path; an error naming the file as it was
+    given, as `what` (the element table, a description file), when there is
+    no such file or it cannot be read."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+    except FileNotFoundError:
+        raise DescriptionError("%s: %s does not exist" % (path, what))
+    except IsADirectoryError:
+        raise DescriptionError("%s: %s is a folder, not a file" % (path, what))
+    except OSError as e:
+        raise DescriptionError("%s: %s cannot be read (%s)" % (path, what, e.strerror))
+    except UnicodeDecodeError:
+        raise DescriptionError("%s: %s is not UTF-8 text" % (path, what))
+
+
 class Where:
     """A file (named as it was given) and line, with the type (or module)
     and the member written there."""
