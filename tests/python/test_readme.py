@@ -208,6 +208,18 @@ class Readme(unittest.TestCase):
                 else:
                     self.assertEqual("", text)
 
+    def test_the_build_options_it_names_are_the_builds(self):
+        text = readme()
+        line = re.findall(r"^    (.*tools/build build .*)$", text, re.M)
+        self.assertEqual(1, len(line), "the README shows no one line that configures a build")
+        given = re.findall(r" -D(KORVEX_\w+)=", line[0])
+        self.assertIn("KORVEX_PYTHONS", given)
+        named = set(re.findall(r"`(KORVEX_\w+)(?:=\w+)?`", text))
+        with open(os.path.join(BUILD, "CMakeCache.txt")) as f:
+            cached = set(re.findall(r"^(KORVEX_\w+):(?:STRING|BOOL)=", f.read(), re.M))
+        options = set(given) | {"KORVEX_PYTHONS", "KORVEX_TESTS", "KORVEX_UNIT_TESTS"}
+        self.assertEqual((options, set()), (options & named, options - cached))
+
     def test_the_launcher_puts_only_the_package_on_the_path(self):
         code = ("import importlib.util, json, sys\n"
                 "import korvex.html\n"
