@@ -295,9 +295,8 @@ class Tools(unittest.TestCase):
     def test_check_shows_its_progress_on_a_terminal(self):
         # The build pauses at step 100 and the tests after test 150, for
         # longer than the line waits between updates.
-        build = "  building build/ for every CPython found: "
-        asan = "  building the sanitizer build build-asan/ for /fake/python3.13: "
-        tests, asan_tests = "  testing build/: ", "  testing the sanitizer build build-asan/: "
+        build, asan = "  building build/: ", "  building build-asan/: "
+        tests, asan_tests = "  testing build/: ", "  testing build-asan/: "
         passing = [(build, "step 100 of 200", "step 200 of 200"),
                    (tests, "150 of 301 tests done, 0 failed", "301 of 301 tests done, 0 failed"),
                    (asan, "step 100 of 200", "step 200 of 200"),
