@@ -221,19 +221,53 @@ ROWS = [
 # The normal error of a row, where CPython itself loses the MemoryError.
 NORMAL = "its normal error"
 
+
+def _bare_when_text_fails():
+    """Whether PyErr_Format and PyErr_SetString raise the bare type when the
+    text cannot be made, as up to 3.10 and in early 3.11 releases (Debian's
+    3.11.2 among them) they do: found by failing each allocation of a call
+    of each in turn."""
+    if not hasattr(_testcapi, "set_nomemory"):
+        return False
+    import ctypes
+    text = b"a text that its own allocation holds" * 4
+    calls = [("PyErr_Format", [ctypes.py_object, ctypes.c_char_p, ctypes.c_char_p],
+              (RuntimeError, b"%s", text)),
+             ("PyErr_SetString", [ctypes.py_object, ctypes.c_char_p], (RuntimeError, text))]
+    for name, argtypes, args in calls:
+        raise_it = getattr(ctypes.pythonapi, name)
+        raise_it.argtypes, raise_it.restype = argtypes, ctypes.py_object
+        for k in range(CAP):
+            _testcapi.set_nomemory(k, k + 1)
+            try:
+                try:
+                    raise_it(*args)
+                finally:
+                    _testcapi.remove_mem_hooks()
+            except RuntimeError as e:
+                if not e.args:
+                    return True
+                break  # raised with its text: no allocation left to fail
+            except (MemoryError, ctypes.ArgumentError):
+                pass  # the failure fell on the text, or before the call
+    return False
+
+
+BARE_WHEN_TEXT_FAILS = _bare_when_text_fails()
+
 # Errors CPython itself raises for a failed allocation, which the module
-# rightly passes on: (rows or None for all, Python versions (low, high) or
-# None, the chain [(type, text), ...] from the raised one down, or NORMAL,
-# reason).
+# rightly passes on: (rows or None for all, where: Python versions (low,
+# high), or whether this interpreter does so, or None for all; the chain
+# [(type, text), ...] from the raised one down, or NORMAL; reason).
 ALLOWED = [
-    # Up to 3.10 PyErr_SetString and PyErr_Format raise the bare type when
-    # its text cannot be made: the converter's refusal then has no text, nor
-    # has .NET's error, nor the refusal .NET takes as text.
-    (("fill_style = object()",), ((3, 6), (3, 10)), [(TypeError, "")],
+    # Where PyErr_SetString and PyErr_Format raise the bare type when its
+    # text cannot be made: the converter's refusal then has no text, nor has
+    # .NET's error, nor the refusal .NET takes as text.
+    (("fill_style = object()",), BARE_WHEN_TEXT_FAILS, [(TypeError, "")],
      "the refusal's text failed"),
-    (("Url refused by .NET", "fill_style = 2 ** 64"), ((3, 6), (3, 10)), [(RuntimeError, "")],
+    (("Url refused by .NET", "fill_style = 2 ** 64"), BARE_WHEN_TEXT_FAILS, [(RuntimeError, "")],
      ".NET's error's text failed"),
-    (("fill_style = 2 ** 64",), ((3, 6), (3, 10)),
+    (("fill_style = 2 ** 64",), BARE_WHEN_TEXT_FAILS,
      [(RuntimeError, "Proxy error(System.Exception): TypeError\n")],
      "the refusal's text failed before .NET took it"),
     # The same bare OverflowError of PyLong_AsLong is an overflow to the
@@ -246,7 +280,7 @@ ALLOWED = [
     # which takes a failed allocation for a missing key.
     (("sort by an unknown keyword", "sort by many keywords"), ((3, 6), (3, 11)), NORMAL,
      "the parse's look-up lost the MemoryError"),
-    (("sort by an unknown keyword", "sort by many keywords"), ((3, 6), (3, 10)), [(TypeError, "")],
+    (("sort by an unknown keyword", "sort by many keywords"), BARE_WHEN_TEXT_FAILS, [(TypeError, "")],
      "the parse's text failed"),
     # 3.13's parse, as it words an unexpected keyword, takes a failed
     # allocation for a name that is not one of the function's.
@@ -275,10 +309,11 @@ def shown(links):
 def allowed(row, links):
     """The reason ALLOWED gives for the chain (or NORMAL) in the row, or None."""
     found = links if links is NORMAL else [(kind, text) for _, kind, text in links]
-    for rows, versions, pattern, reason in ALLOWED:
+    for rows, where, pattern, reason in ALLOWED:
         if rows is not None and row not in rows:
             continue
-        if versions is not None and not versions[0] <= sys.version_info[:2] <= versions[1]:
+        if where is False or (isinstance(where, tuple)
+                              and not where[0] <= sys.version_info[:2] <= where[1]):
             continue
         if found == pattern:
             return reason
