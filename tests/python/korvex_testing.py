@@ -24,6 +24,11 @@ VELHOST = os.path.join(RUNTIME_DIR, "libkorvex.embed.velhost.so")
 CORECLR = os.path.join(RUNTIME_DIR, "libcoreclr.so")
 FAULTS_DIR = os.path.join(STANDIN_DIR, "faults")
 
+# The build the suites run against (the launcher names its package folder),
+# and this interpreter's launcher in it.
+BUILD_DIR = os.path.dirname(os.environ.get("KORVEX_BUILD_PKG", ""))
+LAUNCHER = os.path.join(BUILD_DIR, "bin", "python%d.%d" % sys.version_info[:2])
+
 # The folder of these helpers, and the source tree: the generator, the API
 # description and the element table.
 HELPERS_DIR = os.path.dirname(os.path.abspath(__file__))

@@ -20,14 +20,11 @@ import tempfile
 import textwrap
 import unittest
 
-from korvex_testing import API_DIR, HELPERS_DIR, SOURCE_ROOT
+from korvex_testing import API_DIR, BUILD_DIR as BUILD, HELPERS_DIR, LAUNCHER, SOURCE_ROOT
 from test_bindgen import plant
 
 README = os.path.join(SOURCE_ROOT, "README.md")
 VERSION = "%d.%d" % sys.version_info[:2]
-# The build the suite runs against: the launcher names its package folder.
-BUILD = os.path.dirname(os.environ["KORVEX_BUILD_PKG"])
-LAUNCHER = os.path.join(BUILD, "bin", "python" + VERSION)
 # What hello.html holds after the README's lines.
 SAVED = "<html><head></head><body><h1>Hello</h1></body></html>"
 

@@ -7,13 +7,11 @@ fails. A build without the sanitizers leaves the options alone."""
 
 import os
 import subprocess
-import sys
 import unittest
 
 from fuzz_guard import sanitizer_run
+from korvex_testing import LAUNCHER
 
-VERSION = "%d.%d" % sys.version_info[:2]
-LAUNCHER = os.path.join(os.path.dirname(os.environ["KORVEX_BUILD_PKG"]), "bin", "python" + VERSION)
 SANITIZER_VARIABLES = ("ASAN_OPTIONS", "UBSAN_OPTIONS")
 SHOW = "import os; print(repr(os.environ.get('ASAN_OPTIONS')), repr(os.environ.get('UBSAN_OPTIONS')))"
 # Reads a block of the C library's heap after freeing it: the sanitizer's
