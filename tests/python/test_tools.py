@@ -111,12 +111,18 @@ class Tools(unittest.TestCase):
             f.write(text)
         os.chmod(path, 0o755)
 
-    def run_tool(self, *args, cwd=None, jobs=None, tool="example", extra_env=None):
+    def tool_env(self, jobs=None, extra_env=None):
+        """The environment a tool runs in: the fakes first on PATH, and the
+        job count given, if any."""
         env = dict(os.environ, PATH=self.bin + os.pathsep + os.environ["PATH"],
                    FAKE_CMAKE_LOG=self.log, **(extra_env or {}))
         env.pop("KORVEX_JOBS", None)
         if jobs is not None:
             env["KORVEX_JOBS"] = jobs
+        return env
+
+    def run_tool(self, *args, cwd=None, jobs=None, tool="example", extra_env=None):
+        env = self.tool_env(jobs, extra_env)
         return subprocess.run([os.path.join(self.top, "tools", tool)] + list(args),
                               cwd=cwd or self.top, env=env, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, universal_newlines=True, timeout=60)
@@ -207,24 +213,24 @@ class Tools(unittest.TestCase):
                                      (proc.returncode, proc.stderr))
                     self.built_nothing()
 
-    def check_env(self, **extra):
+    def fake_check_tools(self):
+        """The cmake and ctest that tools/check meets."""
         self.executable(os.path.join(self.bin, "cmake"), CHECK_CMAKE)
         self.executable(os.path.join(self.bin, "ctest"), FAKE_CTEST)
-        return extra
 
     def run_check(self, fail_build="", fail_tests=""):
         """Runs tools/check over the fake cmake and ctest of a check; the
         run, its stdout's lines and the calls made."""
+        self.fake_check_tools()
         proc = self.run_tool(tool="check", jobs="3",
-                             extra_env=self.check_env(FAKE_FAIL_BUILD=fail_build,
-                                                      FAKE_FAIL_TESTS=fail_tests))
+                             extra_env={"FAKE_FAIL_BUILD": fail_build, "FAKE_FAIL_TESTS": fail_tests})
         return proc, proc.stdout.splitlines(), self.cmake_calls()
 
     def run_check_on_a_terminal(self, **extra):
         """Runs tools/check with its stderr on a terminal (stdout still a
         pipe); its status, stdout and what the terminal got."""
-        env = dict(os.environ, PATH=self.bin + os.pathsep + os.environ["PATH"],
-                   FAKE_CMAKE_LOG=self.log, KORVEX_JOBS="3", **self.check_env(**extra))
+        self.fake_check_tools()
+        env = self.tool_env("3", extra)
         master, slave = pty.openpty()
         try:
             proc = subprocess.Popen([os.path.join(self.top, "tools", "check")], cwd=self.top,
