@@ -7,7 +7,7 @@ every member string, so that later stages can name the member's own line."""
 import ast
 import os
 
-from where import DescriptionError, read
+from where import DescriptionError, read, unreadable
 
 # The members of a type entry whose strings carry their own lines.
 MEMBER_LISTS = ("ctors", "methods", "props", "consts", "chain", "ifcs", "ifcs_extra", "reuse", "copy",
@@ -115,13 +115,8 @@ def load_directory(directory):
     given when it does not exist or holds no description file."""
     try:
         names = sorted(name for name in os.listdir(directory) if name.endswith(".py"))
-    except FileNotFoundError:
-        raise DescriptionError("%s: the description folder does not exist" % directory)
-    except NotADirectoryError:
-        raise DescriptionError("%s: the description folder is a file, not a folder" % directory)
     except OSError as e:
-        raise DescriptionError("%s: the description folder cannot be read (%s)"
-                               % (directory, e.strerror))
+        raise unreadable(directory, "the description folder", e)
     if not names:
         raise DescriptionError("%s: the description folder holds no description files (*.py)"
                                % directory)

@@ -18,19 +18,28 @@ class DescriptionError(Exception):
     pass
 
 
+def unreadable(path, what, error):
+    """The error naming `path` as it was given, as `what` (the element
+    table, a description file or folder), for the OSError met reading it."""
+    if isinstance(error, FileNotFoundError):
+        problem = "does not exist"
+    elif isinstance(error, IsADirectoryError):
+        problem = "is a folder, not a file"
+    elif isinstance(error, NotADirectoryError):
+        problem = "is a file, not a folder"
+    else:
+        problem = "cannot be read (%s)" % error.strerror
+    return DescriptionError("%s: %s %s" % (path, what, problem))
+
+
 def read(path, what):
     """The text of the file at path; an error naming the file as it was
-    given, as `what` (the element table, a description file), when there is
-    no such file or it cannot be read."""
+    given, as `what`, when there is no such file or it cannot be read."""
     try:
         with open(path, encoding="utf-8") as f:
             return f.read()
-    except FileNotFoundError:
-        raise DescriptionError("%s: %s does not exist" % (path, what))
-    except IsADirectoryError:
-        raise DescriptionError("%s: %s is a folder, not a file" % (path, what))
     except OSError as e:
-        raise DescriptionError("%s: %s cannot be read (%s)" % (path, what, e.strerror))
+        raise unreadable(path, what, e)
     except UnicodeDecodeError:
         raise DescriptionError("%s: %s is not UTF-8 text" % (path, what))
 
