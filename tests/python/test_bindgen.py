@@ -35,7 +35,7 @@ def run(entry, module=MODULE):
     with tempfile.TemporaryDirectory() as api:
         with open(os.path.join(api, "broken.py"), "w") as f:
             f.write(module % entry)
-        return subprocess.run([sys.executable, BINDGEN, "--api", api, "--manifest"],
+        return subprocess.run([sys.executable, BINDGEN, "--api", api, "--no-elements", "--manifest"],
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               universal_newlines=True)
 
@@ -597,11 +597,11 @@ class FileNames(unittest.TestCase):
             api_line = plant(os.path.join(apicopy, "diagnostics.py"))
             tags = "tags must be two 8-digit upper-case hexadecimal tags"
             row_line = plant(elements, r'^(\s+)\{"tag": ', r'\1{"colour": 1, "tag": ')
-            rows = [("a relative --api", ["--api", "../apicopy"],
+            rows = [("a relative --api", ["--api", "../apicopy", "--no-elements"],
                      "../apicopy/diagnostics.py:%d: " % api_line, tags),
-                    ("a relative --api ending in a slash", ["--api", "../apicopy/"],
+                    ("a relative --api ending in a slash", ["--api", "../apicopy/", "--no-elements"],
                      "../apicopy/diagnostics.py:%d: " % api_line, tags),
-                    ("an absolute --api", ["--api", apicopy],
+                    ("an absolute --api", ["--api", apicopy, "--no-elements"],
                      "%s/diagnostics.py:%d: " % (apicopy, api_line), tags),
                     ("a relative --elements", ["--api", API_DIR, "--elements", "../elements.py"],
                      "../elements.py:%d: " % row_line, "unknown keys: colour"),
@@ -634,17 +634,18 @@ class FileNames(unittest.TestCase):
             none = "the description folder holds no description files (*.py)"
             rows = [("a missing --api, with the element table",
                      ["--api", "../missing", "--elements", ELEMENTS], "../missing: " + absent),
-                    ("a missing --api", ["--api", "/nonexistent/apix"], "/nonexistent/apix: " + absent),
+                    ("a missing --api", ["--api", "/nonexistent/apix", "--no-elements"],
+                     "/nonexistent/apix: " + absent),
                     ("a missing --api beside a good one",
                      ["--api", API_DIR, "--api", "../missing/", "--elements", ELEMENTS], "../missing/: " + absent),
                     ("a missing --test-api", ["--api", API_DIR, "--test-api", "../missing", "--elements", ELEMENTS],
                      "../missing: " + absent),
                     ("an empty --api, with the element table", ["--api", "../empty", "--elements", ELEMENTS],
                      "../empty: " + none),
-                    ("an --api of other files", ["--api", "../notes"], "../notes: " + none),
-                    ("a file as --api", ["--api", "../latin.py"],
+                    ("an --api of other files", ["--api", "../notes", "--no-elements"], "../notes: " + none),
+                    ("a file as --api", ["--api", "../latin.py", "--no-elements"],
                      "../latin.py: the description folder is a file, not a folder"),
-                    ("a folder among the description files", ["--api", "../nested"],
+                    ("a folder among the description files", ["--api", "../nested", "--no-elements"],
                      "../nested/inner.py: the description file is a folder, not a file"),
                     ("a missing --elements", ["--api", API_DIR, "--elements", "../missing.py"],
                      "../missing.py: the element table does not exist"),
@@ -663,6 +664,23 @@ class FileNames(unittest.TestCase):
                                           universal_newlines=True)
                     self.assertEqual((1, "", "bindgen: error: %s\n" % message),
                                      (proc.returncode, proc.stdout, proc.stderr))
+
+
+class ElementTable(unittest.TestCase):
+    """Without --elements the generator reads the project's own element
+    table, the one beside it, from whatever folder it runs in."""
+
+    def test_the_projects_table_is_read_when_none_is_named(self):
+        manifests = []
+        with tempfile.TemporaryDirectory() as elsewhere:
+            for given in (["--api", API_DIR], ["--api", API_DIR, "--elements", ELEMENTS]):
+                proc = subprocess.run([sys.executable, BINDGEN] + given + ["--manifest"], cwd=elsewhere,
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      universal_newlines=True)
+                self.assertEqual((0, ""), (proc.returncode, proc.stderr), given)
+                manifests.append(json.loads(proc.stdout))
+        self.assertIn("korvex.html.HTMLDocument", [entry["python"] for entry in manifests[0]])
+        self.assertEqual(manifests[1], manifests[0])
 
 
 if __name__ == "__main__":

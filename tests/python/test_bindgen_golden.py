@@ -24,10 +24,12 @@ GOLDEN = os.path.join(SOURCE_ROOT, "tests", "golden")
 
 
 def generate(case, out):
-    """Every output of the case under out: {relative path: text}."""
+    """Every output of the case under out: {relative path: text}. The cases
+    use no generic wrapper, so the generator reads no element table."""
     api = os.path.join(GOLDEN, case, "api")
-    args = [sys.executable, BINDGEN, "--api", api, "--module-out", os.path.join(out, "module"),
-            "--test-out", os.path.join(out, "test"), "--standin-out", os.path.join(out, "standin")]
+    args = [sys.executable, BINDGEN, "--api", api, "--no-elements",
+            "--module-out", os.path.join(out, "module"), "--test-out", os.path.join(out, "test"),
+            "--standin-out", os.path.join(out, "standin")]
     subprocess.run(args, check=True)
     manifest = subprocess.run(args + ["--manifest"], check=True, stdout=subprocess.PIPE,
                               universal_newlines=True).stdout

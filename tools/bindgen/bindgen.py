@@ -2,9 +2,17 @@
 stand-in's side of the entry points.
 
     bindgen.py --api DIR [--test-api DIR] --module-out DIR --test-out DIR --standin-out DIR
-               [--elements FILE --generic-out DIR]
+               --generic-out DIR [--elements FILE]
+    bindgen.py --api DIR [--test-api DIR] --module-out DIR --test-out DIR --standin-out DIR
+               --no-elements
     bindgen.py --api DIR ... --list-outputs
     bindgen.py --api DIR ... --manifest
+
+The element table of the generic wrappers is the project's own (the
+generic/elements.py of the source tree that holds the generator) unless
+--elements names another; --no-elements reads none, for descriptions that
+use no generic wrapper: no generic unit is written then, and --generic-out is
+not used.
 
 Files are written only when their text changes, so builds stay incremental;
 the output is byte-deterministic.
@@ -62,13 +70,20 @@ def main(argv):
     parser.add_argument("--module-out")
     parser.add_argument("--test-out")
     parser.add_argument("--standin-out")
-    parser.add_argument("--elements", help="the element table of the generic wrappers")
+    table_args = parser.add_mutually_exclusive_group()
+    table_args.add_argument("--elements", metavar="FILE",
+                            help="the element table of the generic wrappers (by default, the "
+                                 "project's own: %s)" % os.path.relpath(generics.DEFAULT_PATH,
+                                                                       generics.SOURCE_ROOT))
+    table_args.add_argument("--no-elements", action="store_true",
+                            help="read no element table, for descriptions that use no generic "
+                                 "wrapper")
     parser.add_argument("--generic-out")
     parser.add_argument("--list-outputs", action="store_true")
     parser.add_argument("--manifest", action="store_true")
     args = parser.parse_args(argv)
     try:
-        table = generics.load(args.elements) if args.elements else None
+        table = None if args.no_elements else generics.load(args.elements)
         api = Api(args.api, args.test_api, generics=table)
     except DescriptionError as e:
         print("bindgen: error: %s" % e, file=sys.stderr)
