@@ -4,7 +4,8 @@
 # KORVEX_PYTHONS, when set, is a list of interpreter paths to use instead;
 # KORVEX_NEWEST_ONLY keeps the newest of the interpreters found.
 # Result: KORVEX_PY_VERSIONS (list of "3.12" ...) and, per version V,
-# KORVEX_PY_<V>_EXE, KORVEX_PY_<V>_INCLUDE, KORVEX_PY_<V>_SUFFIX.
+# KORVEX_PY_<V>_EXE, KORVEX_PY_<V>_INCLUDE, KORVEX_PY_<V>_SUFFIX; the
+# versions also in the cache, as KORVEX_PY_BUILT.
 
 set(KORVEX_PYTHONS "" CACHE STRING "Interpreters to build for (empty: discover)")
 option(KORVEX_NEWEST_ONLY "Build for the newest interpreter found only" OFF)
@@ -92,7 +93,9 @@ foreach(_exe IN LISTS _candidates)
     korvex_probe_python("${_exe}" FALSE)
   endif()
 endforeach()
-if(NOT KORVEX_PY_VERSIONS)
+if(NOT KORVEX_PY_VERSIONS AND KORVEX_PYTHONS)
+  message(FATAL_ERROR "korvex: none of KORVEX_PYTHONS can be built for (each is named above, with the reason)")
+elseif(NOT KORVEX_PY_VERSIONS)
   message(FATAL_ERROR "korvex: no CPython ${KORVEX_PY_MIN}-${KORVEX_PY_MAX} with development headers found")
 endif()
 # Oldest first, so the last entry is the newest.
@@ -103,4 +106,20 @@ if(KORVEX_NEWEST_ONLY)
 endif()
 foreach(_v IN LISTS KORVEX_PY_VERSIONS)
   message(STATUS "korvex: CPython ${_v}: ${KORVEX_PY_${_v}_EXE}")
+endforeach()
+# What the tree is built for, as its tools read it.
+set(KORVEX_PY_BUILT "${KORVEX_PY_VERSIONS}" CACHE INTERNAL "CPython versions built for")
+
+# A tree configured again for other interpreters keeps no launcher, nor
+# package folder, of a version it no longer builds for: none of them runs a
+# module that is no longer rebuilt.
+file(GLOB _launchers LIST_DIRECTORIES false "${CMAKE_BINARY_DIR}/bin/python3.*")
+foreach(_launcher IN LISTS _launchers)
+  get_filename_component(_v "${_launcher}" NAME)
+  string(REGEX REPLACE "^python" "" _v "${_v}")
+  if(_v MATCHES "^3\\.[0-9]+$" AND NOT _v IN_LIST KORVEX_PY_VERSIONS)
+    message(STATUS "korvex: CPython ${_v} is no longer built for: removing bin/python${_v} and py${_v}/")
+    file(REMOVE "${_launcher}")
+    file(REMOVE_RECURSE "${CMAKE_BINARY_DIR}/py${_v}")
+  endif()
 endforeach()
