@@ -6,6 +6,7 @@ nothing is built."""
 
 import os
 import pty
+import re
 import shutil
 import subprocess
 import sys
@@ -23,21 +24,67 @@ FAKE_CMAKE = """\
 echo "$*" >> "$FAKE_CMAKE_LOG"
 echo "cmake's own output"
 """
-# For tools/check: a configure makes the tree and its cache; a build of the
-# tree named by FAKE_FAIL_BUILD fails.
+# For tools/check, a configure as CMake's: it keeps the -D options given in
+# the tree's cache, with those given before; with no KORVEX_PYTHONS it
+# "finds" /fake/python3.12 and /fake/python3.13. In the tree named by
+# FAKE_FAIL_CONFIGURE it stops with an error after writing the cache, and
+# writes no build.ninja. A build prints Ninja's steps, or make's percentages
+# where FAKE_MAKE is set, and fails in the tree named by FAKE_FAIL_BUILD.
+# FAKE_PAUSE pauses a configure and a build halfway.
 CHECK_CMAKE = """\
 #!/bin/sh
 echo "$*" >> "$FAKE_CMAKE_LOG"
+pause() {
+  if [ -n "${FAKE_PAUSE:-}" ]; then sleep "$FAKE_PAUSE"; fi
+}
+# keep <cache> <NAME:TYPE=VALUE>: sets an entry, in place of its old value.
+keep() {
+  grep -v "^${2%%:*}:" "$1" > "$1.new" || :
+  echo "$2" >> "$1.new"
+  mv "$1.new" "$1"
+}
 if [ "$1" = -S ]; then
-  mkdir -p "$4"
-  echo "KORVEX_PY_NEWEST_EXE:INTERNAL=/fake/python3.13" > "$4/CMakeCache.txt"
-  echo "cmake's own output, configuring $4"
+  tree=$4
+  shift 4
+  mkdir -p "$tree"
+  cache="$tree/CMakeCache.txt"
+  touch "$cache"
+  echo "-- The C compiler identification is GNU 12.2.0"
+  pause
+  for arg in "$@"; do
+    case $arg in
+      -D*=*)
+        definition=${arg#-D}
+        name=${definition%%=*}
+        keep "$cache" "${name%%:*}:STRING=${definition#*=}" ;;
+    esac
+  done
+  grep -q '^KORVEX_UNIT_TESTS:' "$cache" || keep "$cache" "KORVEX_UNIT_TESTS:BOOL=ON"
+  pythons=$(sed -n 's/^KORVEX_PYTHONS:STRING=//p' "$cache")
+  found=${pythons:-/fake/python3.12;/fake/python3.13}
+  keep "$cache" "CMAKE_GENERATOR:INTERNAL=Ninja"
+  keep "$cache" "KORVEX_PY_BUILT:INTERNAL=$(echo "$found" | sed 's|[^;]*python||g')"
+  keep "$cache" "KORVEX_PY_NEWEST_EXE:INTERNAL=${found##*;}"
+  if [ "$(basename "$tree")" = "${FAKE_FAIL_CONFIGURE:-}" ]; then
+    echo "CMake Error: Could NOT find GTest"
+    exit 1
+  fi
+  : > "$tree/build.ninja"
+  echo "cmake's own output, configuring $tree"
 else
+  if [ ! -f "$2/build.ninja" ]; then
+    echo "ninja: error: loading 'build.ninja': No such file or directory"
+    exit 1
+  fi
   i=0
   while [ $i -lt 200 ]; do
     i=$((i + 1))
-    echo "[$i/200] cmake's own output, building"
-    if [ $i -eq 100 ] && [ -n "${FAKE_PAUSE:-}" ]; then sleep "$FAKE_PAUSE"; fi
+    if [ -n "${FAKE_MAKE:-}" ]; then
+      [ $((i % 2)) -eq 1 ] || echo "[$(printf '%3d' $((i / 2)))%] cmake's own output, building"
+    else
+      echo "[$i/200] cmake's own output, building"
+    fi
+    if [ $i -eq 100 ]; then pause; fi
   done
   if [ "$(basename "$2")" = "${FAKE_FAIL_BUILD:-}" ]; then
     echo "error: the compiler stopped in $2"
@@ -266,16 +313,15 @@ class Tools(unittest.TestCase):
     def test_check_says_each_phase_in_one_line_and_ends_with_the_counts(self):
         proc, lines, calls = self.run_check()
         self.assertEqual((0, ""), (proc.returncode, proc.stderr))
-        phases, closing = lines[:-2], lines[-2:]
-        self.assertEqual(4, len(phases), lines[:8])
-        for line, (what, log) in zip(phases, [("building build/", "build/check-build.log"),
-                                              ("testing build/", "build/check-test.log"),
-                                              ("sanitizer build build-asan/", "build-asan/check-build.log"),
-                                              ("testing the sanitizer build", "build-asan/check-test.log")]):
-            self.assertIn(what, line)
-            self.assertIn(log, line)
-        self.assertEqual(["build/: 100% tests passed, 0 tests failed out of 301",
-                          "build-asan/: 100% tests passed, 0 tests failed out of 301"], closing)
+        self.assertEqual(
+            ["tools/check: building build/ for every CPython 3.6-3.13 found (log: build/check-build.log)",
+             "tools/check: testing build/ under CPython 3.12, 3.13 (log: build/check-test.log)",
+             "tools/check: building the sanitizer build build-asan/ for CPython 3.13 (/fake/python3.13) "
+             "(log: build-asan/check-build.log)",
+             "tools/check: testing the sanitizer build build-asan/ under CPython 3.13 "
+             "(log: build-asan/check-test.log)",
+             "build/: 100% tests passed, 0 tests failed out of 301",
+             "build-asan/: 100% tests passed, 0 tests failed out of 301"], lines)
         # The tools' own output is in the logs, whole, and nowhere else.
         for tree in ("build", "build-asan"):
             with self.subTest(tree):
@@ -288,29 +334,112 @@ class Tools(unittest.TestCase):
         self.assertNotIn("own output", proc.stdout)
         self.assertNotIn("Passed", proc.stdout)
         # The sanitizer build is for the newest interpreter of the full one,
-        # and both test runs take the job count.
+        # with its units, and both test runs take the job count.
         configured = [c for c in calls if c.startswith("-S ")]
         self.assertEqual(2, len(configured), calls)
         self.assertIn("-B %s/build-asan" % self.top, configured[1])
-        self.assertIn("-DKORVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKORVEX_PYTHONS=/fake/python3.13",
-                      configured[1])
+        self.assertIn("-DKORVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKORVEX_PYTHONS=/fake/python3.13 "
+                      "-DKORVEX_UNIT_TESTS=ON", configured[1])
         self.assertEqual(["ctest --output-on-failure -j 3 in build",
                           "ctest --output-on-failure -j 3 in build-asan"],
                          [c for c in calls if c.startswith("ctest")])
 
+    def test_the_sanitizer_build_follows_build_and_each_phase_names_what_it_builds(self):
+        # (what happens first, with the options of build/ or its fault, the
+        # phase lines, the trees configured and the options given to the
+        # sanitizer build's configure)
+        asan = "-DKORVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKORVEX_PYTHONS=%s -DKORVEX_UNIT_TESTS=%s"
+        both = ["building build/ for CPython 3.12, 3.13", "testing build/ under CPython 3.12, 3.13",
+                "building the sanitizer build build-asan/ for CPython 3.13 (/fake/python3.13)",
+                "testing the sanitizer build build-asan/ under CPython 3.13"]
+        no_units = ", without the GoogleTest units"
+        rows = [
+            ("a first run", None, {}, ["building build/ for every CPython 3.6-3.13 found"] + both[1:],
+             ["build", "build-asan"], asan % ("/fake/python3.13", "ON")),
+            ("a run with nothing changed", None, {}, both, [], None),
+            ("build/ given other interpreters and no units",
+             ["-DKORVEX_PYTHONS=/fake/python3.10;/fake/python3.11", "-DKORVEX_UNIT_TESTS=OFF"], {},
+             ["building build/ for CPython 3.10, 3.11" + no_units,
+              "testing build/ under CPython 3.10, 3.11" + no_units,
+              "building the sanitizer build build-asan/ for CPython 3.11 (/fake/python3.11)" + no_units,
+              "testing the sanitizer build build-asan/ under CPython 3.11" + no_units],
+             ["build-asan"], asan % ("/fake/python3.11", "OFF")),
+            ("build/ given the units again and the interpreters it finds", ["-DKORVEX_PYTHONS=",
+                                                                            "-DKORVEX_UNIT_TESTS=ON"],
+             {}, both, ["build-asan"], asan % ("/fake/python3.13", "ON")),
+            ("build/ made anew, its configure failing", "anew", {"FAKE_FAIL_CONFIGURE": "build"},
+             ["building build/ for every CPython 3.6-3.13 found"], ["build"], None),
+            ("the same run, the configure's cause mended", None, {}, both, ["build"], None),
+        ]
+        self.fake_check_tools()
+        for name, first, fault, phases, configured, asan_options in rows:
+            with self.subTest(name):
+                if first == "anew":
+                    shutil.rmtree(os.path.join(self.top, "build"))
+                elif first is not None:
+                    proc = self.run_tool(os.path.join(self.top, "build"), *first, tool="build")
+                    self.assertEqual(0, proc.returncode, proc.stderr)
+                if os.path.exists(self.log):
+                    os.remove(self.log)
+                proc = self.run_tool(tool="check", jobs="3", extra_env=fault)
+                lines = proc.stdout.splitlines()
+                self.assertEqual(["tools/check: %s (log: %s/check-%s.log)"
+                                  % (p, "build-asan" if "build-asan/" in p else "build",
+                                     "build" if p.startswith("building") else "test") for p in phases],
+                                 lines[:len(phases)])
+                if fault:
+                    self.assertNotEqual(0, proc.returncode)
+                    self.assertEqual("build/: not tested, its build failed", lines[-1])
+                    self.assertIn("Could NOT find GTest", proc.stderr)
+                else:
+                    self.assertEqual(0, proc.returncode, proc.stderr)
+                calls = [c for c in self.cmake_calls() if c.startswith("-S ")]
+                self.assertEqual(["-B %s/%s" % (self.top, tree) for tree in configured],
+                                 [c.split()[2] + " " + c.split()[3] for c in calls])
+                if asan_options is not None:
+                    self.assertIn(asan_options, calls[-1])
+
+    def test_check_and_build_give_their_usage_before_anything_is_built(self):
+        check_usage = "usage: tools/check, with no arguments (KORVEX_JOBS=<n> sets the parallel jobs)"
+        build_usage = ("usage: tools/build <tree> [cmake options...], such as "
+                       "tools/build build -DKORVEX_UNIT_TESTS=OFF")
+        example_usage = "usage: tools/example [NAME | PATH], an example of examples/"
+        rows = [("check", ["--help"], 0, check_usage),
+                ("check", ["-h"], 0, check_usage),
+                ("check", ["--verbose"], 2, "tools/check: it takes no arguments, not '--verbose' (%s)"
+                 % check_usage),
+                ("check", ["build"], 2, "tools/check: it takes no arguments, not 'build' (%s)" % check_usage),
+                ("check", ["--help", "build"], 2,
+                 "tools/check: it takes no arguments, not '--help build' (%s)" % check_usage),
+                ("build", [], 2, "tools/build: no build tree given (%s)" % build_usage),
+                ("build", ["--help"], 0, build_usage),
+                ("build", ["-DKORVEX_UNIT_TESTS=OFF"], 2,
+                 "tools/build: the build tree comes first, not -DKORVEX_UNIT_TESTS=OFF (%s)" % build_usage),
+                ("example", ["--help"], 0, example_usage)]
+        self.fake_check_tools()
+        for tool, args, status, usage in rows:
+            with self.subTest(tool=tool, args=args):
+                proc = self.run_tool(*args, tool=tool)
+                shown = proc.stdout if status == 0 else proc.stderr
+                self.assertEqual((status, usage), (proc.returncode, shown.splitlines()[0]))
+                self.assertEqual("", proc.stderr if status == 0 else proc.stdout)
+                self.built_nothing()
+
     def test_check_shows_its_progress_on_a_terminal(self):
-        # The build pauses at step 100 and the tests after test 150, for
-        # longer than the line waits between updates.
+        # Each configure pauses, as each build does at its step 100 (make's
+        # 50%) and the tests after test 150, for longer than the line waits
+        # between updates.
         build, asan = "  building build/: ", "  building build-asan/: "
         tests, asan_tests = "  testing build/: ", "  testing build-asan/: "
-        passing = [(build, "step 100 of 200", "step 200 of 200"),
-                   (tests, "150 of 301 tests done, 0 failed", "301 of 301 tests done, 0 failed"),
-                   (asan, "step 100 of 200", "step 200 of 200"),
-                   (asan_tests, "150 of 301 tests done, 0 failed", "301 of 301 tests done, 0 failed")]
-        rows = [("all passing", {}, 0, passing),
+        ninja = (["configuring", "step 100 of 200"], "step 200 of 200")
+        make = (["configuring", "50% built"], "100% built")
+        tested = (["150 of 301 tests done, 0 failed"], "301 of 301 tests done, 0 failed")
+        rows = [("all passing", {}, 0, [(build,) + ninja, (tests,) + tested, (asan,) + ninja,
+                                        (asan_tests,) + tested]),
+                ("built by make", {"FAKE_MAKE": "1"}, 0, [(build,) + make, (tests,) + tested,
+                                                          (asan,) + make, (asan_tests,) + tested]),
                 ("a test failing", {"FAKE_FAIL_TESTS": "build"}, 8,
-                 passing[:1] + [(tests, "150 of 301 tests done, 0 failed",
-                                 "301 of 301 tests done, 1 failed")])]
+                 [(build,) + ninja, (tests, tested[0], "301 of 301 tests done, 1 failed")])]
         for name, fault, status, phases in rows:
             with self.subTest(name):
                 for tree in ("build", "build-asan"):
@@ -326,7 +455,8 @@ class Tools(unittest.TestCase):
                 self.assertEqual(len(phases), len(shown), terminal)
                 for updates, (label, between, last) in zip(shown, phases):
                     self.assertTrue(all(u.startswith(label) for u in updates), updates)
-                    self.assertIn(label + between, updates)
+                    for state in between:
+                        self.assertIn(label + state, updates)
                     self.assertEqual(label + last, updates[-1])
                 if status:
                     self.assertIn("AssertionError: what broke in build", terminal)
@@ -376,6 +506,120 @@ class Tools(unittest.TestCase):
                 self.assertEqual("--build %s/build-x -j %s" % (self.top, expected), self.cmake_calls()[-1])
 
 
+# A project whose tree is built in the colour it is given; its configure
+# stops with an error while the file "broken" is in its source.
+COLOURED_PROJECT = """\
+cmake_minimum_required(VERSION 3.20)
+project(coloured C)
+set(COLOUR "red" CACHE STRING "the colour the tree is built in")
+if(EXISTS "${CMAKE_SOURCE_DIR}/broken")
+  message(FATAL_ERROR "the source is broken")
+endif()
+file(GENERATE OUTPUT colour.txt CONTENT "${COLOUR}")
+"""
+
+
+class BuildTrees(unittest.TestCase):
+    """tools/build over CMake's own configure: a tree whose configure failed
+    is configured again, options given to a configured tree apply to it, and
+    what cannot change in place is refused in one line."""
+
+    def setUp(self):
+        for needed in ("cmake", "cc"):
+            if shutil.which(needed) is None:
+                self.skipTest("no %s on PATH" % needed)
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        self.top = os.path.realpath(tmp.name)
+        os.mkdir(os.path.join(self.top, "tools"))
+        for name in ("build", "jobs"):
+            shutil.copy2(os.path.join(TOP, "tools", name), os.path.join(self.top, "tools", name))
+        with open(os.path.join(self.top, "CMakeLists.txt"), "w") as f:
+            f.write(COLOURED_PROJECT)
+
+    def build(self, *args):
+        env = dict(os.environ, KORVEX_JOBS="2")
+        return subprocess.run([os.path.join(self.top, "tools", "build"), "tree"] + list(args),
+                              cwd=self.top, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              universal_newlines=True, timeout=120)
+
+    def colour(self):
+        with open(os.path.join(self.top, "tree", "colour.txt")) as f:
+            return f.read()
+
+    def generators(self):
+        found = [("Ninja", "ninja"), ("Unix Makefiles", "make")]
+        return [(g, ["-G", g]) for g, tool in found if shutil.which(tool)]
+
+    def test_a_configure_that_failed_is_run_again_and_options_apply_to_the_tree(self):
+        broken = os.path.join(self.top, "broken")
+        # (the source broken, the options given, the colour built, whether
+        # the tree is configured, and whether tools/build says it configures
+        # again a tree whose configure stopped before its build files)
+        steps = [("broken", ["-DCOLOUR=blue"], None, True, False),
+                 ("mended", [], "blue", True, True),
+                 ("as it is", [], "blue", False, False),
+                 ("as it is", ["-DCOLOUR=blue"], "blue", False, False),
+                 ("as it is", ["-DCOLOUR:STRING=green"], "green", True, False),
+                 ("as it is", [], "green", False, False),
+                 ("as it is", ["-D", "COLOUR=yellow"], "yellow", True, False),
+                 # A configure that fails keeps the option given; the build
+                 # tool configures again once the cause is mended.
+                 ("broken", ["-DCOLOUR=white"], None, True, False),
+                 ("mended", [], "white", True, False),
+                 ("as it is", ["-DCOLOUR=white"], "white", False, False)]
+        for generator, chosen in self.generators():
+            shutil.rmtree(os.path.join(self.top, "tree"), ignore_errors=True)
+            for i, (source, args, colour, configures, again) in enumerate(steps):
+                with self.subTest(generator=generator, step=i, source=source, args=args):
+                    if source == "broken":
+                        open(broken, "w").close()
+                    elif os.path.exists(broken):
+                        os.remove(broken)
+                    proc = self.build(*(chosen if i == 0 else []) + args)
+                    if colour is None:
+                        self.assertNotEqual(0, proc.returncode)
+                        self.assertIn("the source is broken", proc.stderr)
+                        continue
+                    self.assertEqual(0, proc.returncode, proc.stderr)
+                    self.assertEqual(colour, self.colour())
+                    self.assertEqual(configures, "-- Configuring done" in proc.stdout, proc.stdout)
+                    self.assertEqual(again, "tools/build: configuring tree/ again: its last configure "
+                                            "did not complete\n" in proc.stderr, proc.stderr)
+
+    def test_what_cannot_change_in_place_is_refused_in_one_line(self):
+        proc = self.build("-DCOLOUR=blue")
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        with open(os.path.join(self.top, "tree", "CMakeCache.txt")) as f:
+            cache = f.read()
+        generator = re.search(r"^CMAKE_GENERATOR:INTERNAL=(.*)$", cache, re.M).group(1)
+        compiler = re.search(r"^CMAKE_C_COMPILER:\w+=(.*)$", cache, re.M).group(1)
+        other = "Unix Makefiles" if generator == "Ninja" else "Ninja"
+        refused = ("tools/build: tree/ is made with %s, which cannot change in place to %s: "
+                   "remove tree/ and run this again")
+        rows = [(["-G", other], refused % ("the generator " + generator, other)),
+                (["-G" + other], refused % ("the generator " + generator, other)),
+                (["-DCMAKE_GENERATOR=" + other], refused % ("the generator " + generator, other)),
+                (["-DCOLOUR=green", "-DCMAKE_C_COMPILER=/nonexistent/cc"],
+                 refused % ("CMAKE_C_COMPILER " + compiler, "/nonexistent/cc")),
+                (["-DCMAKE_TOOLCHAIN_FILE=/nonexistent/toolchain.cmake"],
+                 refused % ("no CMAKE_TOOLCHAIN_FILE", "/nonexistent/toolchain.cmake"))]
+        for args, message in rows:
+            with self.subTest(args=args):
+                proc = self.build(*args)
+                self.assertEqual((2, "", message + "\n"), (proc.returncode, proc.stdout, proc.stderr))
+                self.assertEqual("blue", self.colour())
+        # The same generator and compiler, as the cache has them or by name,
+        # change nothing.
+        for args in (["-G", generator], ["-DCMAKE_C_COMPILER=" + compiler],
+                     ["-DCMAKE_C_COMPILER=" + os.path.basename(compiler)]):
+            with self.subTest(args=args):
+                proc = self.build(*args + ["-DCOLOUR=green"])
+                self.assertEqual(0, proc.returncode, proc.stderr)
+                self.assertEqual("green", self.colour())
+                self.assertNotIn("You have changed variables", proc.stdout)
+
+
 # Interpreters that answer the configure's probe as each of them would.
 FAKE_INTERPRETERS = {
     "python2.7": "2.7\n/fake/python2.7\n/usr/include/python2.7\n\nCPython",
@@ -386,43 +630,79 @@ FAKE_INTERPRETERS = {
 
 class InterpreterChoice(unittest.TestCase):
     """The configure's choice among the interpreters of KORVEX_PYTHONS: each
-    one it leaves out is named in one line with the reason."""
+    one it leaves out is named in one line with the reason; where it leaves
+    out all, it says so; a tree configured again keeps nothing of the
+    versions it no longer builds for."""
 
-    def test_each_interpreter_left_out_is_named_with_its_reason(self):
-        cmake = shutil.which("cmake")
-        if cmake is None:
+    def setUp(self):
+        self.cmake = shutil.which("cmake")
+        if self.cmake is None:
             self.skipTest("no cmake on PATH")
         tmp = tempfile.TemporaryDirectory()
         self.addCleanup(tmp.cleanup)
-        top = os.path.realpath(tmp.name)
+        self.top = os.path.realpath(tmp.name)
         include = sysconfig.get_paths()["include"]
         for name, answer in FAKE_INTERPRETERS.items():
-            Tools.executable(os.path.join(top, name),
-                             "#!/bin/sh\nprintf '%s\\n'\n" % (answer % {"include": include}))
-        Tools.executable(os.path.join(top, "not-python"), "#!/bin/sh\nexit 1\n")
-        with open(os.path.join(top, "CMakeLists.txt"), "w") as f:
+            Tools.executable(self.fake(name), "#!/bin/sh\nprintf '%s\\n'\n" % (answer % {"include": include}))
+        Tools.executable(self.fake("not-python"), "#!/bin/sh\nexit 1\n")
+        with open(os.path.join(self.top, "CMakeLists.txt"), "w") as f:
             f.write("cmake_minimum_required(VERSION 3.20)\nproject(choice NONE)\n"
                     "include(%s)\n" % os.path.join(TOP, "cmake", "KorvexPythons.cmake"))
-        this = sys.executable
-        version = "%d.%d" % sys.version_info[:2]
-        given = ["/nonexistent/python3", this] + [os.path.join(top, n) for n in sorted(FAKE_INTERPRETERS)] \
-            + [os.path.join(top, "not-python"), this]
-        proc = subprocess.run([cmake, "-S", top, "-B", os.path.join(top, "build"),
+        self.version = "%d.%d" % sys.version_info[:2]
+
+    def fake(self, name):
+        return os.path.join(self.top, name)
+
+    def configure(self, given):
+        proc = subprocess.run([self.cmake, "-S", self.top, "-B", os.path.join(self.top, "build"),
                                "-DKORVEX_PYTHONS=" + ";".join(given)],
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                               universal_newlines=True, timeout=120)
+        return proc, [line for line in proc.stdout.splitlines() if line.startswith("-- korvex:")]
+
+    def test_each_interpreter_left_out_is_named_with_its_reason(self):
+        this = sys.executable
+        given = ["/nonexistent/python3", this] + [self.fake(n) for n in sorted(FAKE_INTERPRETERS)] \
+            + [self.fake("not-python"), this]
+        proc, said = self.configure(given)
         self.assertEqual(0, proc.returncode, proc.stdout)
         out = "-- korvex: leaving out %s of KORVEX_PYTHONS: "
         self.assertEqual(
             [out % "/nonexistent/python3" + "not found",
-             out % os.path.join(top, "pypy3.10") + "PyPy 3.10, not CPython 3.6-3.13",
-             out % os.path.join(top, "python2.7") + "CPython 2.7, not CPython 3.6-3.13",
-             out % os.path.join(top, "python3.9-headless")
+             out % self.fake("pypy3.10") + "PyPy 3.10, not CPython 3.6-3.13",
+             out % self.fake("python2.7") + "CPython 2.7, not CPython 3.6-3.13",
+             out % self.fake("python3.9-headless")
              + "CPython 3.9 without its development headers (no /nonexistent/include/python3.9/Python.h)",
-             out % os.path.join(top, "not-python") + "not CPython 3.6-3.13 (it does not run the probe)",
-             out % this + "CPython %s is already taken, from %s" % (version, this),
-             "-- korvex: CPython %s: %s" % (version, this)],
-            [line for line in proc.stdout.splitlines() if line.startswith("-- korvex:")])
+             out % self.fake("not-python") + "not CPython 3.6-3.13 (it does not run the probe)",
+             out % this + "CPython %s is already taken, from %s" % (self.version, this),
+             "-- korvex: CPython %s: %s" % (self.version, this)], said)
+
+    def test_where_none_can_be_built_for_it_says_so(self):
+        proc, said = self.configure(["/nonexistent/python3", self.fake("python2.7")])
+        self.assertNotEqual(0, proc.returncode)
+        self.assertEqual(2, len(said), proc.stdout)
+        self.assertIn("korvex: none of KORVEX_PYTHONS can be built for (each is named above, with the "
+                      "reason)", " ".join(proc.stdout.split()))
+        self.assertNotIn("with development headers found", proc.stdout)
+
+    def test_a_tree_configured_again_keeps_nothing_of_a_version_it_no_longer_builds(self):
+        build = os.path.join(self.top, "build")
+        # The launchers and package folders of an earlier configure, for
+        # this version and for one that is no longer built for.
+        planted = {}
+        for version in (self.version, "3.99"):
+            planted[version] = [os.path.join(build, "bin", "python" + version),
+                                os.path.join(build, "py" + version, "korvex", "html.so")]
+            for path in planted[version]:
+                Tools.executable(path, "#!/bin/sh\n")
+        Tools.executable(os.path.join(build, "bin", "python"), "#!/bin/sh\n")
+        proc, said = self.configure([sys.executable])
+        self.assertEqual(0, proc.returncode, proc.stdout)
+        self.assertIn("-- korvex: CPython 3.99 is no longer built for: removing bin/python3.99 and py3.99/",
+                      said)
+        self.assertEqual(["python", "python" + self.version], sorted(os.listdir(os.path.join(build, "bin"))))
+        self.assertFalse(os.path.exists(os.path.join(build, "py3.99")))
+        self.assertTrue(all(os.path.exists(path) for path in planted[self.version]))
 
 
 if __name__ == "__main__":
