@@ -206,15 +206,18 @@ def run(script, grow):
     return hook.found, outcome, [r for r in released if r() is not None]
 
 
-def drop_unfilled(drop):
-    """A list of two slots, made, given one item and dropped."""
-    out = ctypes.c_void_p()
-    slots = create_fast_list(2, ctypes.byref(out))
-    set_fast_item(slots, 1, write_py_guid(bytes([7]) * 16))
-    drop(out.value)
+def drop_unfilled(drop, older_first):
+    """Two lists of two slots, made one after the other and each given one
+    item, then dropped: the older first, or the newer first."""
+    outs = ctypes.c_void_p(), ctypes.c_void_p()
+    for out in outs:
+        slots = create_fast_list(2, ctypes.byref(out))
+        set_fast_item(slots, 1, write_py_guid(bytes([7]) * 16))
+    for out in outs if older_first else outs[::-1]:
+        drop(out.value)
 
 
-DROP_UNFILLED_MAKES = drop_unfilled.__code__.co_firstlineno + 3
+DROP_UNFILLED_MAKES = drop_unfilled.__code__.co_firstlineno + 5
 
 
 def filled(name, *slots):
@@ -298,21 +301,26 @@ class FastListFilling(unittest.TestCase):
                     self.assertEqual([], alive)
 
     def test_lists_dropped_unfilled_leave_nothing_behind(self):
-        # Each is dropped while an older list is still being filled: what
-        # the module kept for it while it was filled (allocated as it was
-        # made) goes with it. Dropped by .NET, it goes at once, although its
-        # list and item array go to other lists; dropped another way, it
-        # goes when its memory is the next fast list's.
-        for drop, other_lists in ((xdec_ref, True), (Py_DecRef, False)):
-            with self.subTest(drop.__name__):
+        # Two lists, each with an empty slot, are dropped while a list older
+        # than both is still being filled: what the module kept for each
+        # while it was filled (allocated as it was made) goes with it.
+        # Dropped by .NET, it goes at once, the newer of the two first or the
+        # older first (the newer one still being filled), although both
+        # lists and their item arrays go to other lists; dropped another way,
+        # it goes when its memory is a later fast list's (one order only: the
+        # two dropped last stay behind until then).
+        # drop, the older dropped first, other lists take the memory of both
+        for drop, older_first, other_lists in ((xdec_ref, False, True), (xdec_ref, True, True),
+                                               (Py_DecRef, True, False)):
+            with self.subTest(drop.__name__, first="older" if older_first else "newer"):
                 outer = Filling(1, False)
-                kept = [None] * 256
+                kept = []
                 tracemalloc.start()
                 try:
-                    for i in range(len(kept)):
-                        drop_unfilled(drop)
+                    for _ in range(256):
+                        drop_unfilled(drop, older_first)
                         if other_lists:
-                            kept[i] = [None, None]
+                            kept += [None, None], [None, None]
                     made_here = tracemalloc.Filter(True, __file__, DROP_UNFILLED_MAKES)
                     left = tracemalloc.take_snapshot().filter_traces([made_here]).traces
                 finally:
