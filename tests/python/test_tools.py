@@ -1,8 +1,10 @@
 """tools/example, tools/build and tools/check as a user calls them: the
 example's name or path, what is refused before anything is built, and
 where the build's output goes. Each runs in a copy of the scripts with a
-few examples and a `cmake` that only records how it was called, so that
-nothing is built."""
+few examples and a `cmake` that only records how it was called (or keeps a
+cache as CMake does), so that nothing is built. What a tree does over
+CMake's own configure, and the configure's choice of interpreters, run
+real CMake on small projects of their own."""
 
 import os
 import pty
@@ -16,7 +18,7 @@ import threading
 import unittest
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SCRIPTS = ("example", "build", "check", "jobs")
+SCRIPTS = ("example", "build", "check", "jobs", "cached")
 
 # Records its arguments, one call a line, and prints as a build would.
 FAKE_CMAKE = """\
@@ -532,7 +534,7 @@ class BuildTrees(unittest.TestCase):
         self.addCleanup(tmp.cleanup)
         self.top = os.path.realpath(tmp.name)
         os.mkdir(os.path.join(self.top, "tools"))
-        for name in ("build", "jobs"):
+        for name in ("build", "jobs", "cached"):
             shutil.copy2(os.path.join(TOP, "tools", name), os.path.join(self.top, "tools", name))
         with open(os.path.join(self.top, "CMakeLists.txt"), "w") as f:
             f.write(COLOURED_PROJECT)
