@@ -1,5 +1,6 @@
 # Per-interpreter build: the extension korvex/html<EXT_SUFFIX>, the stand-in
-# siblings, and the launcher bin/python<V>.
+# siblings, and the launcher bin/python<V>; and the removal of those of the
+# versions a tree no longer builds for.
 
 set(KORVEX_RUNTIME_SOURCES
   gen/gen_engine.cpp
@@ -122,4 +123,20 @@ function(korvex_add_python_build V)
                    @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
                    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   endif()
+endfunction()
+
+# korvex_remove_old_builds(): a tree configured again for other
+# interpreters keeps no launcher, nor package folder, of a version it no
+# longer builds for: none of them runs a module that is no longer rebuilt.
+function(korvex_remove_old_builds)
+  file(GLOB launchers LIST_DIRECTORIES false "${CMAKE_BINARY_DIR}/bin/python3.*")
+  foreach(launcher IN LISTS launchers)
+    get_filename_component(V "${launcher}" NAME)
+    string(REGEX REPLACE "^python" "" V "${V}")
+    if(V MATCHES "^3\\.[0-9]+$" AND NOT V IN_LIST KORVEX_PY_VERSIONS)
+      message(STATUS "korvex: CPython ${V} is no longer built for: removing bin/python${V} and py${V}/")
+      file(REMOVE "${launcher}")
+      file(REMOVE_RECURSE "${CMAKE_BINARY_DIR}/py${V}")
+    endif()
+  endforeach()
 endfunction()

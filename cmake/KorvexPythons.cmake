@@ -109,17 +109,3 @@ foreach(_v IN LISTS KORVEX_PY_VERSIONS)
 endforeach()
 # What the tree is built for, as its tools read it.
 set(KORVEX_PY_BUILT "${KORVEX_PY_VERSIONS}" CACHE INTERNAL "CPython versions built for")
-
-# A tree configured again for other interpreters keeps no launcher, nor
-# package folder, of a version it no longer builds for: none of them runs a
-# module that is no longer rebuilt.
-file(GLOB _launchers LIST_DIRECTORIES false "${CMAKE_BINARY_DIR}/bin/python3.*")
-foreach(_launcher IN LISTS _launchers)
-  get_filename_component(_v "${_launcher}" NAME)
-  string(REGEX REPLACE "^python" "" _v "${_v}")
-  if(_v MATCHES "^3\\.[0-9]+$" AND NOT _v IN_LIST KORVEX_PY_VERSIONS)
-    message(STATUS "korvex: CPython ${_v} is no longer built for: removing bin/python${_v} and py${_v}/")
-    file(REMOVE "${_launcher}")
-    file(REMOVE_RECURSE "${CMAKE_BINARY_DIR}/py${_v}")
-  endif()
-endforeach()

@@ -649,7 +649,9 @@ class InterpreterChoice(unittest.TestCase):
         Tools.executable(self.fake("not-python"), "#!/bin/sh\nexit 1\n")
         with open(os.path.join(self.top, "CMakeLists.txt"), "w") as f:
             f.write("cmake_minimum_required(VERSION 3.20)\nproject(choice NONE)\n"
-                    "include(%s)\n" % os.path.join(TOP, "cmake", "KorvexPythons.cmake"))
+                    "include(%s)\ninclude(%s)\nkorvex_remove_old_builds()\n"
+                    % (os.path.join(TOP, "cmake", "KorvexPythons.cmake"),
+                       os.path.join(TOP, "cmake", "KorvexModule.cmake")))
         self.version = "%d.%d" % sys.version_info[:2]
 
     def fake(self, name):
