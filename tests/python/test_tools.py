@@ -20,6 +20,24 @@ import unittest
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCRIPTS = ("example", "build", "check", "jobs", "cached")
 
+# What CMake, CTest and the build programs they run read from the
+# environment besides their own CMAKE_ and CTEST_ variables: the compilers
+# and their flags, and the build program's settings.
+BUILD_VARIABLES = ("CC", "CXX", "CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS", "ASM", "ASMFLAGS",
+                   "MAKEFLAGS", "MFLAGS", "GNUMAKEFLAGS", "NINJA_STATUS", "DESTDIR", "VERBOSE")
+
+
+def known_environment(**changes):
+    """The environment of a tool or CMake that a row runs: the shell's,
+    without what the shell exports for CMake and the build (a toolchain
+    file, a generator, compilers, a job count), so that each tree is made
+    as the row says; then the changes given."""
+    env = {name: value for name, value in os.environ.items()
+           if not name.startswith(("CMAKE_", "CTEST_")) and name not in BUILD_VARIABLES
+           and name != "KORVEX_JOBS"}
+    env.update(changes)
+    return env
+
 # Records its arguments, one call a line, and prints as a build would.
 FAKE_CMAKE = """\
 #!/bin/sh
@@ -28,9 +46,9 @@ echo "cmake's own output"
 """
 # For tools/check, a configure as CMake's: it keeps the -D options given in
 # the tree's cache, with those given before; with no KORVEX_PYTHONS it
-# "finds" /fake/python3.12 and /fake/python3.13. In the tree named by
+# "finds" /fake/python3.6 to /fake/python3.13. In the tree named by
 # FAKE_FAIL_CONFIGURE it stops with an error after writing the cache, and
-# writes no build.ninja. A build prints Ninja's steps, or make's percentages
+# writes no build.ninja (nor the rules it loads). A build prints Ninja's steps, or make's percentages
 # where FAKE_MAKE is set, and fails in the tree named by FAKE_FAIL_BUILD.
 # FAKE_PAUSE pauses a configure and a build halfway.
 CHECK_CMAKE = """\
@@ -61,9 +79,11 @@ if [ "$1" = -S ]; then
         keep "$cache" "${name%%:*}:STRING=${definition#*=}" ;;
     esac
   done
-  grep -q '^KORVEX_UNIT_TESTS:' "$cache" || keep "$cache" "KORVEX_UNIT_TESTS:BOOL=ON"
+  for option in KORVEX_TESTS KORVEX_UNIT_TESTS; do
+    grep -q "^$option:" "$cache" || keep "$cache" "$option:BOOL=ON"
+  done
   pythons=$(sed -n 's/^KORVEX_PYTHONS:STRING=//p' "$cache")
-  found=${pythons:-/fake/python3.12;/fake/python3.13}
+  found=${pythons:-/fake/python3.6;/fake/python3.7;/fake/python3.8;/fake/python3.9;/fake/python3.10;/fake/python3.11;/fake/python3.12;/fake/python3.13}
   keep "$cache" "CMAKE_GENERATOR:INTERNAL=Ninja"
   keep "$cache" "KORVEX_PY_BUILT:INTERNAL=$(echo "$found" | sed 's|[^;]*python||g')"
   keep "$cache" "KORVEX_PY_NEWEST_EXE:INTERNAL=${found##*;}"
@@ -72,12 +92,16 @@ if [ "$1" = -S ]; then
     exit 1
   fi
   : > "$tree/build.ninja"
+  mkdir -p "$tree/CMakeFiles"
+  : > "$tree/CMakeFiles/rules.ninja"
   echo "cmake's own output, configuring $tree"
 else
-  if [ ! -f "$2/build.ninja" ]; then
-    echo "ninja: error: loading 'build.ninja': No such file or directory"
-    exit 1
-  fi
+  for file in build.ninja CMakeFiles/rules.ninja; do
+    if [ ! -f "$2/$file" ]; then
+      echo "ninja: error: loading '$file': No such file or directory"
+      exit 1
+    fi
+  done
   i=0
   while [ $i -lt 200 ]; do
     i=$((i + 1))
@@ -95,12 +119,17 @@ else
 fi
 """
 # Runs 300 passing tests, and one that fails in the tree named by
-# FAKE_FAIL_TESTS, printing as CTest does with --output-on-failure.
+# FAKE_FAIL_TESTS, printing as CTest does with --output-on-failure; in the
+# tree named by FAKE_NO_TESTS it finds none.
 FAKE_CTEST = """\
 #!/bin/sh
 tree=$(basename "$PWD")
 echo "ctest $* in $tree" >> "$FAKE_CMAKE_LOG"
 echo "Test project $PWD"
+if [ "$tree" = "${FAKE_NO_TESTS:-}" ]; then
+  echo "No tests were found!!!"
+  exit 0
+fi
 i=0
 while [ $i -lt 300 ]; do
   i=$((i + 1))
@@ -128,6 +157,9 @@ echo "100% tests passed, 0 tests failed out of 301"
 echo
 echo "Total Test time (real) =   3.00 sec"
 """
+# The interpreters that the check's configure finds, as a phase line names
+# them.
+FOUND = "CPython 3.6, 3.7, 3.8, 3.9, 3.10, 3.11, 3.12, 3.13"
 # The example build's launcher: says which script it was given.
 FAKE_LAUNCHER = """\
 #!/bin/sh
@@ -163,9 +195,8 @@ class Tools(unittest.TestCase):
     def tool_env(self, jobs=None, extra_env=None):
         """The environment a tool runs in: the fakes first on PATH, and the
         job count given, if any."""
-        env = dict(os.environ, PATH=self.bin + os.pathsep + os.environ["PATH"],
-                   FAKE_CMAKE_LOG=self.log, **(extra_env or {}))
-        env.pop("KORVEX_JOBS", None)
+        env = known_environment(PATH=self.bin + os.pathsep + os.environ["PATH"],
+                                FAKE_CMAKE_LOG=self.log, **(extra_env or {}))
         if jobs is not None:
             env["KORVEX_JOBS"] = jobs
         return env
@@ -267,12 +298,13 @@ class Tools(unittest.TestCase):
         self.executable(os.path.join(self.bin, "cmake"), CHECK_CMAKE)
         self.executable(os.path.join(self.bin, "ctest"), FAKE_CTEST)
 
-    def run_check(self, fail_build="", fail_tests=""):
+    def run_check(self, fail_build="", fail_tests="", no_tests=""):
         """Runs tools/check over the fake cmake and ctest of a check; the
         run, its stdout's lines and the calls made."""
         self.fake_check_tools()
         proc = self.run_tool(tool="check", jobs="3",
-                             extra_env={"FAKE_FAIL_BUILD": fail_build, "FAKE_FAIL_TESTS": fail_tests})
+                             extra_env={"FAKE_FAIL_BUILD": fail_build, "FAKE_FAIL_TESTS": fail_tests,
+                                        "FAKE_NO_TESTS": no_tests})
         return proc, proc.stdout.splitlines(), self.cmake_calls()
 
     def run_check_on_a_terminal(self, **extra):
@@ -317,7 +349,7 @@ class Tools(unittest.TestCase):
         self.assertEqual((0, ""), (proc.returncode, proc.stderr))
         self.assertEqual(
             ["tools/check: building build/ for every CPython 3.6-3.13 found (log: build/check-build.log)",
-             "tools/check: testing build/ under CPython 3.12, 3.13 (log: build/check-test.log)",
+             "tools/check: testing build/ under %s (log: build/check-test.log)" % FOUND,
              "tools/check: building the sanitizer build build-asan/ for CPython 3.13 (/fake/python3.13) "
              "(log: build-asan/check-build.log)",
              "tools/check: testing the sanitizer build build-asan/ under CPython 3.13 "
@@ -341,7 +373,7 @@ class Tools(unittest.TestCase):
         self.assertEqual(2, len(configured), calls)
         self.assertIn("-B %s/build-asan" % self.top, configured[1])
         self.assertIn("-DKORVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKORVEX_PYTHONS=/fake/python3.13 "
-                      "-DKORVEX_UNIT_TESTS=ON", configured[1])
+                      "-DKORVEX_UNIT_TESTS=ON -DKORVEX_TESTS=ON", configured[1])
         self.assertEqual(["ctest --output-on-failure -j 3 in build",
                           "ctest --output-on-failure -j 3 in build-asan"],
                          [c for c in calls if c.startswith("ctest")])
@@ -350,8 +382,9 @@ class Tools(unittest.TestCase):
         # (what happens first, with the options of build/ or its fault, the
         # phase lines, the trees configured and the options given to the
         # sanitizer build's configure)
-        asan = "-DKORVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKORVEX_PYTHONS=%s -DKORVEX_UNIT_TESTS=%s"
-        both = ["building build/ for CPython 3.12, 3.13", "testing build/ under CPython 3.12, 3.13",
+        asan = ("-DKORVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKORVEX_PYTHONS=%s -DKORVEX_UNIT_TESTS=%s "
+                "-DKORVEX_TESTS=ON")
+        both = ["building build/ for " + FOUND, "testing build/ under " + FOUND,
                 "building the sanitizer build build-asan/ for CPython 3.13 (/fake/python3.13)",
                 "testing the sanitizer build build-asan/ under CPython 3.13"]
         no_units = ", without the GoogleTest units"
@@ -415,9 +448,11 @@ class Tools(unittest.TestCase):
                  "tools/check: it takes no arguments, not '--help build' (%s)" % check_usage),
                 ("build", [], 2, "tools/build: no build tree given (%s)" % build_usage),
                 ("build", ["--help"], 0, build_usage),
+                ("build", ["-h"], 0, build_usage),
                 ("build", ["-DKORVEX_UNIT_TESTS=OFF"], 2,
                  "tools/build: the build tree comes first, not -DKORVEX_UNIT_TESTS=OFF (%s)" % build_usage),
-                ("example", ["--help"], 0, example_usage)]
+                ("example", ["--help"], 0, example_usage),
+                ("example", ["-h"], 0, example_usage)]
         self.fake_check_tools()
         for tool, args, status, usage in rows:
             with self.subTest(tool=tool, args=args):
@@ -426,6 +461,25 @@ class Tools(unittest.TestCase):
                 self.assertEqual((status, usage), (proc.returncode, shown.splitlines()[0]))
                 self.assertEqual("", proc.stderr if status == 0 else proc.stdout)
                 self.built_nothing()
+
+    def test_check_refuses_a_build_made_without_its_tests(self):
+        refused = ("tools/check: build/ is configured with KORVEX_TESTS=OFF, without any test to run: "
+                   "tools/build build -DKORVEX_TESTS=ON gives it its tests\n")
+        self.fake_check_tools()
+        # (the value build/ is given, whether the check refuses it)
+        for value, refuses in (("OFF", True), ("0", True), ("false", True), ("ON", False)):
+            with self.subTest(value=value):
+                proc = self.run_tool(os.path.join(self.top, "build"), "-DKORVEX_TESTS=" + value, tool="build")
+                self.assertEqual(0, proc.returncode, proc.stderr)
+                os.remove(self.log)
+                proc = self.run_tool(tool="check", jobs="3")
+                if refuses:
+                    self.assertEqual((2, "", refused), (proc.returncode, proc.stdout, proc.stderr))
+                    self.assertEqual([], self.cmake_calls())
+                else:
+                    self.assertEqual(0, proc.returncode, proc.stderr)
+                    self.assertEqual("build-asan/: 100% tests passed, 0 tests failed out of 301",
+                                     proc.stdout.splitlines()[-1])
 
     def test_check_shows_its_progress_on_a_terminal(self):
         # Each configure pauses, as each build does at its step 100 (make's
@@ -473,7 +527,12 @@ class Tools(unittest.TestCase):
                  [passed, "build-asan/: not tested, its build failed"], "error: the compiler stopped in"),
                 ("the sanitizer build's tests", dict(fail_tests="build-asan"),
                  [passed, "build-asan/: 99% tests passed, 1 tests failed out of 301"],
-                 "AssertionError: what broke in build-asan")]
+                 "AssertionError: what broke in build-asan"),
+                ("the full build's tests, where CTest finds none", dict(no_tests="build"),
+                 ["build/: no test count (CTest ran no tests, or stopped)"], "No tests were found!!!"),
+                ("the sanitizer build's tests, where CTest finds none", dict(no_tests="build-asan"),
+                 [passed, "build-asan/: no test count (CTest ran no tests, or stopped)"],
+                 "No tests were found!!!")]
         for name, fault, closing, shown in rows:
             with self.subTest(name):
                 for tree in ("build", "build-asan"):
@@ -491,10 +550,10 @@ class Tools(unittest.TestCase):
                     self.assertIn("301/301 Test #301: py3.13.last ..........***Failed", proc.stderr)
                     self.assertIn("301 - py3.13.last (Failed)", proc.stderr)
                     self.assertNotIn("Passed", proc.stderr)
-                else:
+                elif "fail_build" in fault:
                     self.assertIn("[200/200] cmake's own output, building", proc.stderr)  # the log's end
                 # Nothing runs after the phase that failed.
-                stopped_in = fault.get("fail_build") or fault["fail_tests"]
+                stopped_in = next(iter(fault.values()))
                 if stopped_in == "build":
                     self.assertFalse([c for c in calls if "build-asan" in c], calls)
                 if "fail_build" in fault:
@@ -512,22 +571,32 @@ class Tools(unittest.TestCase):
 # stops with an error while the file "broken" is in its source.
 COLOURED_PROJECT = """\
 cmake_minimum_required(VERSION 3.20)
-project(coloured C)
+project(coloured C CXX)
 set(COLOUR "red" CACHE STRING "the colour the tree is built in")
 if(EXISTS "${CMAKE_SOURCE_DIR}/broken")
   message(FATAL_ERROR "the source is broken")
 endif()
 file(GENERATE OUTPUT colour.txt CONTENT "${COLOUR}")
 """
+AGAIN = "tools/build: configuring tree/ again: its last configure did not complete\n"
+REFUSED = ("tools/build: tree/ is made with %s, which cannot change in place to %s: "
+           "remove tree/ and run this again\n")
+
+
+def cmake_version():
+    out = subprocess.run(["cmake", "--version"], stdout=subprocess.PIPE,
+                         universal_newlines=True).stdout
+    return tuple(int(n) for n in re.search(r"(\d+)\.(\d+)", out).groups())
 
 
 class BuildTrees(unittest.TestCase):
     """tools/build over CMake's own configure: a tree whose configure failed
-    is configured again, options given to a configured tree apply to it, and
-    what cannot change in place is refused in one line."""
+    is configured again, options given to a configured tree apply to it,
+    what cannot change in place is refused in one line, and a new tree gets
+    the generator that `cmake -B` would give it."""
 
     def setUp(self):
-        for needed in ("cmake", "cc"):
+        for needed in ("cmake", "cc", "c++"):
             if shutil.which(needed) is None:
                 self.skipTest("no %s on PATH" % needed)
         tmp = tempfile.TemporaryDirectory()
@@ -538,27 +607,47 @@ class BuildTrees(unittest.TestCase):
             shutil.copy2(os.path.join(TOP, "tools", name), os.path.join(self.top, "tools", name))
         with open(os.path.join(self.top, "CMakeLists.txt"), "w") as f:
             f.write(COLOURED_PROJECT)
+        self.tree = os.path.join(self.top, "tree")
 
-    def build(self, *args):
-        env = dict(os.environ, KORVEX_JOBS="2")
+    def build(self, *args, exported=None):
+        env = known_environment(KORVEX_JOBS="2", **(exported or {}))
         return subprocess.run([os.path.join(self.top, "tools", "build"), "tree"] + list(args),
                               cwd=self.top, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               universal_newlines=True, timeout=120)
 
+    def cmake(self, *args):
+        """CMake's own configure of the tree."""
+        return subprocess.run(["cmake", "-S", self.top, "-B", self.tree] + list(args), cwd=self.top,
+                              env=known_environment(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              universal_newlines=True, timeout=120)
+
+    def set_broken(self, broken):
+        path = os.path.join(self.top, "broken")
+        if broken:
+            open(path, "w").close()
+        elif os.path.exists(path):
+            os.remove(path)
+
     def colour(self):
-        with open(os.path.join(self.top, "tree", "colour.txt")) as f:
+        with open(os.path.join(self.tree, "colour.txt")) as f:
             return f.read()
+
+    def cached(self, pattern):
+        """The value of the cache entry the pattern matches, such as
+        CMAKE_C_COMPILER:\\w+."""
+        with open(os.path.join(self.tree, "CMakeCache.txt")) as f:
+            return re.search(r"^%s=(.*)$" % pattern, f.read(), re.M).group(1)
 
     def generators(self):
         found = [("Ninja", "ninja"), ("Unix Makefiles", "make")]
         return [(g, ["-G", g]) for g, tool in found if shutil.which(tool)]
 
     def test_a_configure_that_failed_is_run_again_and_options_apply_to_the_tree(self):
-        broken = os.path.join(self.top, "broken")
-        # (the source broken, the options given, the colour built, whether
-        # the tree is configured, and whether tools/build says it configures
-        # again a tree whose configure stopped before its build files)
-        steps = [("broken", ["-DCOLOUR=blue"], None, True, False),
+        # (the source broken, or made broken as a new tree; the options
+        # given, the colour built, whether the tree is configured, and
+        # whether tools/build says it configures again a tree whose
+        # configure stopped before its build files)
+        steps = [("made broken", ["-DCOLOUR=blue"], None, True, False),
                  ("mended", [], "blue", True, True),
                  ("as it is", [], "blue", False, False),
                  ("as it is", ["-DCOLOUR=blue"], "blue", False, False),
@@ -569,16 +658,19 @@ class BuildTrees(unittest.TestCase):
                  # tool configures again once the cause is mended.
                  ("broken", ["-DCOLOUR=white"], None, True, False),
                  ("mended", [], "white", True, False),
-                 ("as it is", ["-DCOLOUR=white"], "white", False, False)]
+                 ("as it is", ["-DCOLOUR=white"], "white", False, False),
+                 # Options given to a tree whose first configure failed apply.
+                 ("made broken", ["-DCOLOUR=pink"], None, True, False),
+                 ("mended", ["-DCOLOUR=purple"], "purple", True, True),
+                 ("as it is", [], "purple", False, False)]
         for generator, chosen in self.generators():
-            shutil.rmtree(os.path.join(self.top, "tree"), ignore_errors=True)
             for i, (source, args, colour, configures, again) in enumerate(steps):
                 with self.subTest(generator=generator, step=i, source=source, args=args):
-                    if source == "broken":
-                        open(broken, "w").close()
-                    elif os.path.exists(broken):
-                        os.remove(broken)
-                    proc = self.build(*(chosen if i == 0 else []) + args)
+                    made = source.startswith("made")
+                    if made:
+                        shutil.rmtree(self.tree, ignore_errors=True)
+                    self.set_broken(source.endswith("broken"))
+                    proc = self.build(*(chosen if made else []) + args)
                     if colour is None:
                         self.assertNotEqual(0, proc.returncode)
                         self.assertIn("the source is broken", proc.stderr)
@@ -586,40 +678,148 @@ class BuildTrees(unittest.TestCase):
                     self.assertEqual(0, proc.returncode, proc.stderr)
                     self.assertEqual(colour, self.colour())
                     self.assertEqual(configures, "-- Configuring done" in proc.stdout, proc.stdout)
-                    self.assertEqual(again, "tools/build: configuring tree/ again: its last configure "
-                                            "did not complete\n" in proc.stderr, proc.stderr)
+                    self.assertEqual(again, AGAIN in proc.stderr, proc.stderr)
 
     def test_what_cannot_change_in_place_is_refused_in_one_line(self):
         proc = self.build("-DCOLOUR=blue")
         self.assertEqual(0, proc.returncode, proc.stderr)
-        with open(os.path.join(self.top, "tree", "CMakeCache.txt")) as f:
-            cache = f.read()
-        generator = re.search(r"^CMAKE_GENERATOR:INTERNAL=(.*)$", cache, re.M).group(1)
-        compiler = re.search(r"^CMAKE_C_COMPILER:\w+=(.*)$", cache, re.M).group(1)
+        generator = self.cached("CMAKE_GENERATOR:INTERNAL")
+        compilers = {lang: self.cached("CMAKE_%s_COMPILER:\\w+" % lang) for lang in ("C", "CXX")}
         other = "Unix Makefiles" if generator == "Ninja" else "Ninja"
-        refused = ("tools/build: tree/ is made with %s, which cannot change in place to %s: "
-                   "remove tree/ and run this again")
-        rows = [(["-G", other], refused % ("the generator " + generator, other)),
-                (["-G" + other], refused % ("the generator " + generator, other)),
-                (["-DCMAKE_GENERATOR=" + other], refused % ("the generator " + generator, other)),
-                (["-DCOLOUR=green", "-DCMAKE_C_COMPILER=/nonexistent/cc"],
-                 refused % ("CMAKE_C_COMPILER " + compiler, "/nonexistent/cc")),
-                (["-DCMAKE_TOOLCHAIN_FILE=/nonexistent/toolchain.cmake"],
-                 refused % ("no CMAKE_TOOLCHAIN_FILE", "/nonexistent/toolchain.cmake"))]
-        for args, message in rows:
+        the_generator = "the generator " + generator
+        toolchain = "/nonexistent/toolchain.cmake"
+        rows = [(["-G", other], the_generator, other),
+                (["-G" + other], the_generator, other),
+                (["-DCMAKE_GENERATOR=" + other], the_generator, other),
+                (["-D", "CMAKE_GENERATOR=" + other], the_generator, other),
+                (["-DCMAKE_TOOLCHAIN_FILE=" + toolchain], "no CMAKE_TOOLCHAIN_FILE", toolchain),
+                (["-D", "CMAKE_TOOLCHAIN_FILE:FILEPATH=" + toolchain], "no CMAKE_TOOLCHAIN_FILE", toolchain)]
+        for lang, program in (("C", "/nonexistent/cc"), ("CXX", "/nonexistent/c++")):
+            name = "CMAKE_%s_COMPILER" % lang
+            was = "%s %s" % (name, compilers[lang])
+            rows += [(["-DCOLOUR=green", "-D%s=%s" % (name, program)], was, program),
+                     (["-D", "%s:FILEPATH=%s" % (name, program), "-DCOLOUR=green"], was, program)]
+        for args, made_with, given in rows:
             with self.subTest(args=args):
                 proc = self.build(*args)
-                self.assertEqual((2, "", message + "\n"), (proc.returncode, proc.stdout, proc.stderr))
+                self.assertEqual((2, "", REFUSED % (made_with, given)),
+                                 (proc.returncode, proc.stdout, proc.stderr))
                 self.assertEqual("blue", self.colour())
-        # The same generator and compiler, as the cache has them or by name,
-        # change nothing.
-        for args in (["-G", generator], ["-DCMAKE_C_COMPILER=" + compiler],
-                     ["-DCMAKE_C_COMPILER=" + os.path.basename(compiler)]):
+        # The same generator and compilers, as the cache has them or by
+        # name, change nothing.
+        same = [["-G", generator]]
+        for lang, compiler in sorted(compilers.items()):
+            name = "CMAKE_%s_COMPILER" % lang
+            same += [["-D%s=%s" % (name, compiler)], ["-D", "%s=%s" % (name, os.path.basename(compiler))]]
+        for args in same:
             with self.subTest(args=args):
                 proc = self.build(*args + ["-DCOLOUR=green"])
                 self.assertEqual(0, proc.returncode, proc.stderr)
                 self.assertEqual("green", self.colour())
                 self.assertNotIn("You have changed variables", proc.stdout)
+
+    def test_a_tree_whose_last_configure_did_not_complete_takes_another_compiler(self):
+        missing = "-DCMAKE_CXX_COMPILER=/nonexistent/c++"
+        found = "-DCMAKE_CXX_COMPILER=c++"
+        for generator, chosen in self.generators():
+            with self.subTest(generator=generator, tree="its first configure stopped at the compiler"):
+                shutil.rmtree(self.tree, ignore_errors=True)
+                proc = self.build(*chosen + [missing, "-DCOLOUR=blue"])
+                self.assertNotEqual(0, proc.returncode)
+                proc = self.build(found, "-DCOLOUR=blue")
+                self.assertEqual(0, proc.returncode, proc.stderr)
+                self.assertIn(AGAIN, proc.stderr)
+                self.assertEqual("blue", self.colour())
+            with self.subTest(generator=generator, tree="CMake dropped its cache for another compiler"):
+                shutil.rmtree(self.tree, ignore_errors=True)
+                proc = self.build(*chosen + ["-DCOLOUR=blue"])
+                self.assertEqual(0, proc.returncode, proc.stderr)
+                dropped = self.cmake(missing)
+                self.assertNotEqual(0, dropped.returncode)
+                self.assertIn("You have changed variables that require your cache to be deleted",
+                              dropped.stdout)
+                # Configured again, not built with what CMake left.
+                proc = self.build()
+                self.assertNotEqual(0, proc.returncode)
+                self.assertIn(AGAIN, proc.stderr)
+                self.assertIn("is not a full path to an existing compiler tool", proc.stderr)
+                proc = self.build(found, "-DCOLOUR=green")
+                self.assertEqual(0, proc.returncode, proc.stderr)
+                self.assertEqual("green", self.colour())
+            with self.subTest(generator=generator, tree="its first configure read a toolchain file"):
+                # CMake reads a tree's toolchain file once, when it determines
+                # the system: another one is refused as on a tree made.
+                shutil.rmtree(self.tree, ignore_errors=True)
+                toolchains = []
+                for name in ("first", "second"):
+                    toolchains.append(os.path.join(self.top, name + ".cmake"))
+                    with open(toolchains[-1], "w") as f:
+                        f.write('set(KORVEX_ROW_TOOLCHAIN "%s")\n' % name)
+                given = ["-DCMAKE_TOOLCHAIN_FILE=" + path for path in toolchains]
+                proc = self.build(*chosen + [given[0], missing])
+                self.assertNotEqual(0, proc.returncode)
+                proc = self.build(given[1], found)
+                self.assertEqual((2, "", REFUSED % ("CMAKE_TOOLCHAIN_FILE " + toolchains[0], toolchains[1])),
+                                 (proc.returncode, proc.stdout, proc.stderr))
+                proc = self.build(given[0], found)
+                self.assertEqual(0, proc.returncode, proc.stderr)
+                self.assertEqual("red", self.colour())
+
+    def test_a_new_tree_gets_the_generator_that_cmake_would_give_it(self):
+        ninja = shutil.which("ninja") is not None
+        default = "Ninja" if ninja else "Unix Makefiles"
+        exported = {"CMAKE_GENERATOR": "Unix Makefiles"}
+        # (the tree before: none, made by a configure that failed with
+        # Ninja, or made; what the shell exports, the options given, the
+        # generator the tree has after, and whether the row needs Ninja)
+        rows = [("a new tree", None, {}, [], default, False),
+                ("a new tree, CMAKE_GENERATOR exported", None, exported, [], "Unix Makefiles", False),
+                ("a new tree given a generator", None, exported, ["-G", "Ninja"], "Ninja", True),
+                ("a new tree given one as a cache entry", None, exported, ["-DCMAKE_GENERATOR=Ninja"], "Ninja",
+                 True),
+                ("a new tree where Ninja is not found", None, {"PATH": self.path_without("ninja")}, [],
+                 "Unix Makefiles", False),
+                ("--fresh, its first configure failed", "failed", {}, ["--fresh"], "Ninja", True),
+                ("--fresh, its first configure failed, CMAKE_GENERATOR exported", "failed", exported,
+                 ["--fresh"], "Unix Makefiles", True),
+                ("--fresh on a tree made, given another generator", "made", {},
+                 ["--fresh", "-G", "Unix Makefiles"], "Unix Makefiles", True),
+                # An exported generator is for new trees only.
+                ("a tree made, CMAKE_GENERATOR exported", "made", exported, [], "Ninja", True),
+                ("a tree made, its configure failed, CMAKE_GENERATOR exported", "failed", exported, [], "Ninja",
+                 True)]
+        for name, before, shell, args, generator, needs_ninja in rows:
+            with self.subTest(name):
+                if needs_ninja and not ninja:
+                    self.skipTest("no ninja on PATH")
+                if "--fresh" in args and cmake_version() < (3, 24):
+                    self.skipTest("CMake %d.%d has no --fresh" % cmake_version())
+                shutil.rmtree(self.tree, ignore_errors=True)
+                if before is not None:
+                    self.set_broken(before == "failed")
+                    self.build("-G", "Ninja")
+                self.set_broken(False)
+                proc = self.build(*args + ["-DCOLOUR=green"], exported=shell)
+                self.assertEqual(0, proc.returncode, proc.stderr)
+                self.assertEqual((generator, "green"), (self.cached("CMAKE_GENERATOR:\\w+"), self.colour()))
+
+    def path_without(self, program):
+        """A PATH that finds what this one finds, but for one program: a
+        folder of links to the first of each name."""
+        folder = os.path.join(self.top, "path-without-" + program)
+        os.mkdir(folder)
+        for directory in os.environ["PATH"].split(os.pathsep):
+            try:
+                names = os.listdir(directory)
+            except OSError:
+                continue
+            for name in names:
+                path = os.path.join(directory, name)
+                link = os.path.join(folder, name)
+                if name != program and not os.path.lexists(link) and os.access(path, os.X_OK) \
+                        and not os.path.isdir(path):
+                    os.symlink(path, link)
+        return folder
 
 
 # Interpreters that answer the configure's probe as each of them would.
@@ -659,7 +859,7 @@ class InterpreterChoice(unittest.TestCase):
 
     def configure(self, given):
         proc = subprocess.run([self.cmake, "-S", self.top, "-B", os.path.join(self.top, "build"),
-                               "-DKORVEX_PYTHONS=" + ";".join(given)],
+                               "-DKORVEX_PYTHONS=" + ";".join(given)], env=known_environment(),
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                               universal_newlines=True, timeout=120)
         return proc, [line for line in proc.stdout.splitlines() if line.startswith("-- korvex:")]
@@ -707,6 +907,97 @@ class InterpreterChoice(unittest.TestCase):
         self.assertEqual(["python", "python" + self.version], sorted(os.listdir(os.path.join(build, "bin"))))
         self.assertFalse(os.path.exists(os.path.join(build, "py3.99")))
         self.assertTrue(all(os.path.exists(path) for path in planted[self.version]))
+
+
+# An interpreter that answers the configure's probe as a CPython of the
+# version given, with this interpreter's headers, and runs this interpreter
+# for anything else (the generator, which the configure runs).
+WRAPPED_INTERPRETER = """\
+#!/bin/sh
+case "$*" in
+  *"import platform, sys, sysconfig"*)
+    printf '%s\\n' @VERSION@ "$0" '@INCLUDE@' '@SUFFIX@' CPython
+    exit 0 ;;
+esac
+exec '@REAL@' "$@"
+"""
+
+
+class ProjectTrees(unittest.TestCase):
+    """The project's own configure of a tree, configured again with other
+    options: what it keeps in the cache for tools/build and tools/check,
+    what it leaves of what it no longer builds (launchers, package folders,
+    tests), and the way out it names where GoogleTest is not found."""
+
+    def setUp(self):
+        self.cmake = shutil.which("cmake")
+        if self.cmake is None or shutil.which("cc") is None or shutil.which("c++") is None:
+            self.skipTest("no cmake, cc or c++ on PATH")
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        self.top = os.path.realpath(tmp.name)
+        self.tree = os.path.join(self.top, "tree")
+        self.pythons = {}
+        for version in ("3.11", "3.12"):
+            self.pythons[version] = os.path.join(self.top, "python" + version)
+            text = WRAPPED_INTERPRETER
+            for key, value in (("@VERSION@", version), ("@INCLUDE@", sysconfig.get_paths()["include"]),
+                               ("@SUFFIX@", sysconfig.get_config_var("EXT_SUFFIX")),
+                               ("@REAL@", sys.executable)):
+                text = text.replace(key, value)
+            Tools.executable(self.pythons[version], text)
+
+    def configure(self, *args):
+        return subprocess.run([self.cmake, "-S", TOP, "-B", self.tree] + list(args), env=known_environment(),
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True,
+                              timeout=300)
+
+    def cached(self, name):
+        """The entry as the tools read it."""
+        return subprocess.run([os.path.join(TOP, "tools", "cached"), self.tree, name],
+                              stdout=subprocess.PIPE, universal_newlines=True, check=True).stdout.strip()
+
+    def found_tests(self):
+        """The names of the tests CTest finds in the tree."""
+        proc = subprocess.run(["ctest", "-N"], cwd=self.tree, env=known_environment(),
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True,
+                              timeout=120)
+        self.assertEqual(0, proc.returncode, proc.stdout)
+        return re.findall(r"Test +#\d+: (\S+)", proc.stdout)
+
+    def test_a_tree_configured_again_keeps_what_it_builds_and_nothing_else(self):
+        both = "-DKORVEX_PYTHONS=%s;%s" % (self.pythons["3.11"], self.pythons["3.12"])
+        one = "-DKORVEX_PYTHONS=" + self.pythons["3.12"]
+        # (the options given; whether configure fails, else the versions
+        # the cache keeps for the tools, the launchers in bin/, the package
+        # folders, and the interpreters whose suites CTest finds)
+        steps = [([both, "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON"], True, None, None, None, None),
+                 (["-DKORVEX_UNIT_TESTS=OFF"], False, "3.11;3.12", ["python", "python3.11", "python3.12"],
+                  ["py3.11", "py3.12"], ["3.11", "3.12"]),
+                 ([one], False, "3.12", ["python", "python3.12"], ["py3.12"], ["3.12"]),
+                 (["-DKORVEX_TESTS=OFF"], False, "3.12", ["python", "python3.12"], ["py3.12"], []),
+                 ([both, "-DKORVEX_TESTS=ON"], False, "3.11;3.12", ["python", "python3.11", "python3.12"],
+                  ["py3.11", "py3.12"], ["3.11", "3.12"])]
+        for i, (args, fails, built, launchers, packages, suites) in enumerate(steps):
+            with self.subTest(step=i, args=args):
+                proc = self.configure(*args)
+                if fails:
+                    # The units are on by default, and GoogleTest is not
+                    # found: configure names the option that leaves them out.
+                    self.assertNotEqual(0, proc.returncode)
+                    self.assertIn("configure with -DKORVEX_UNIT_TESTS=OFF to build without the GoogleTest "
+                                  "units", " ".join(proc.stdout.split()))
+                    continue
+                self.assertEqual(0, proc.returncode, proc.stdout)
+                self.assertEqual(built, self.cached("KORVEX_PY_BUILT"))
+                self.assertEqual(launchers, sorted(os.listdir(os.path.join(self.tree, "bin"))))
+                self.assertEqual(packages, sorted(n for n in os.listdir(self.tree) if n.startswith("py3")))
+                found = self.found_tests()
+                self.assertEqual(suites, sorted({re.match(r"py(3\.\d+)\.", n).group(1)
+                                                 for n in found if n.startswith("py3")}))
+                if not suites:
+                    # None at all, as in a tree made without its tests.
+                    self.assertEqual([], found)
 
 
 if __name__ == "__main__":
