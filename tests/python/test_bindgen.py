@@ -682,6 +682,15 @@ class ElementTable(unittest.TestCase):
         self.assertIn("korvex.html.HTMLDocument", [entry["python"] for entry in manifests[0]])
         self.assertEqual(manifests[1], manifests[0])
 
+    def test_a_table_named_and_none_at_once_is_refused(self):
+        for given in (["--elements", ELEMENTS, "--no-elements"], ["--no-elements", "--elements", ELEMENTS]):
+            with self.subTest(given=given):
+                proc = subprocess.run([sys.executable, BINDGEN, "--api", API_DIR] + given + ["--manifest"],
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      universal_newlines=True)
+                self.assertEqual((2, ""), (proc.returncode, proc.stdout))
+                self.assertIn("not allowed with argument", proc.stderr.splitlines()[-1])
+
 
 if __name__ == "__main__":
     unittest.main()

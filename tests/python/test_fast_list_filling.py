@@ -10,6 +10,7 @@ tracks. The sanitizer build runs this file too."""
 
 import ctypes
 import gc
+import inspect
 import queue
 import sys
 import threading
@@ -217,7 +218,17 @@ def drop_unfilled(drop, older_first):
         drop(out.value)
 
 
-DROP_UNFILLED_MAKES = drop_unfilled.__code__.co_firstlineno + 5
+def line_of(function, text):
+    """The line of a function's source that holds `text` (once)."""
+    lines, first = inspect.getsourcelines(function)
+    found = [first + i for i, line in enumerate(lines) if text in line]
+    assert len(found) == 1, "%r is not on one line of %s" % (text, function.__name__)
+    return found[0]
+
+
+# The line where drop_unfilled has .NET make its lists: what is traced there
+# is what the module keeps for each.
+DROP_UNFILLED_MAKES = line_of(drop_unfilled, "create_fast_list(")
 
 
 def filled(name, *slots):
