@@ -583,6 +583,13 @@ REFUSED = ("tools/build: tree/ is made with %s, which cannot change in place to 
            "remove tree/ and run this again\n")
 
 
+def cache_entry(tree, name):
+    """The value of a tree's cache entry NAME:TYPE=VALUE, of whatever type,
+    read from its CMakeCache.txt."""
+    with open(os.path.join(tree, "CMakeCache.txt")) as f:
+        return re.search(r"^%s:[^=]*=(.*)$" % re.escape(name), f.read(), re.M).group(1)
+
+
 def cmake_version():
     out = subprocess.run(["cmake", "--version"], stdout=subprocess.PIPE,
                          universal_newlines=True).stdout
@@ -632,12 +639,6 @@ class BuildTrees(unittest.TestCase):
         with open(os.path.join(self.tree, "colour.txt")) as f:
             return f.read()
 
-    def cached(self, pattern):
-        """The value of the cache entry the pattern matches, such as
-        CMAKE_C_COMPILER:\\w+."""
-        with open(os.path.join(self.tree, "CMakeCache.txt")) as f:
-            return re.search(r"^%s=(.*)$" % pattern, f.read(), re.M).group(1)
-
     def generators(self):
         found = [("Ninja", "ninja"), ("Unix Makefiles", "make")]
         return [(g, ["-G", g]) for g, tool in found if shutil.which(tool)]
@@ -683,8 +684,8 @@ class BuildTrees(unittest.TestCase):
     def test_what_cannot_change_in_place_is_refused_in_one_line(self):
         proc = self.build("-DCOLOUR=blue")
         self.assertEqual(0, proc.returncode, proc.stderr)
-        generator = self.cached("CMAKE_GENERATOR:INTERNAL")
-        compilers = {lang: self.cached("CMAKE_%s_COMPILER:\\w+" % lang) for lang in ("C", "CXX")}
+        generator = cache_entry(self.tree, "CMAKE_GENERATOR")
+        compilers = {lang: cache_entry(self.tree, "CMAKE_%s_COMPILER" % lang) for lang in ("C", "CXX")}
         other = "Unix Makefiles" if generator == "Ninja" else "Ninja"
         the_generator = "the generator " + generator
         toolchain = "/nonexistent/toolchain.cmake"
@@ -801,7 +802,8 @@ class BuildTrees(unittest.TestCase):
                 self.set_broken(False)
                 proc = self.build(*args + ["-DCOLOUR=green"], exported=shell)
                 self.assertEqual(0, proc.returncode, proc.stderr)
-                self.assertEqual((generator, "green"), (self.cached("CMAKE_GENERATOR:\\w+"), self.colour()))
+                self.assertEqual((generator, "green"),
+                                 (cache_entry(self.tree, "CMAKE_GENERATOR"), self.colour()))
 
     def path_without(self, program):
         """A PATH that finds what this one finds, but for one program: a
@@ -952,11 +954,6 @@ class ProjectTrees(unittest.TestCase):
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True,
                               timeout=300)
 
-    def cached(self, name):
-        """The entry as the tools read it."""
-        return subprocess.run([os.path.join(TOP, "tools", "cached"), self.tree, name],
-                              stdout=subprocess.PIPE, universal_newlines=True, check=True).stdout.strip()
-
     def found_tests(self):
         """The names of the tests CTest finds in the tree."""
         proc = subprocess.run(["ctest", "-N"], cwd=self.tree, env=known_environment(),
@@ -989,7 +986,7 @@ class ProjectTrees(unittest.TestCase):
                                   "units", " ".join(proc.stdout.split()))
                     continue
                 self.assertEqual(0, proc.returncode, proc.stdout)
-                self.assertEqual(built, self.cached("KORVEX_PY_BUILT"))
+                self.assertEqual(built, cache_entry(self.tree, "KORVEX_PY_BUILT"))
                 self.assertEqual(launchers, sorted(os.listdir(os.path.join(self.tree, "bin"))))
                 self.assertEqual(packages, sorted(n for n in os.listdir(self.tree) if n.startswith("py3")))
                 found = self.found_tests()
