@@ -74,8 +74,16 @@ if(KORVEX_SANITIZE)
   # The interpreter links neither the sanitizer runtime nor libstdc++: both
   # are preloaded, so that the runtime comes first and its interceptors find
   # the C++ runtime's exception functions.
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(_asan_name "libclang_rt.asan-${CMAKE_SYSTEM_PROCESSOR}.so")
+  else()
+    set(_asan_name libasan.so)
+  endif()
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${_asan_name}
                   OUTPUT_VARIABLE _asan OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${_asan}" OR NOT EXISTS "${_asan}")
+    message(FATAL_ERROR "korvex: the sanitizer runtime ${_asan_name} of ${CMAKE_CXX_COMPILER} was not found")
+  endif()
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so
                   OUTPUT_VARIABLE _stdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(KORVEX_LAUNCHER_PRELOAD "${_asan}:${_stdcxx}")

@@ -196,7 +196,10 @@ template <> struct FormOf<ElementForm::kPointF> { using Out = ShlPointFObject; u
 
 // No definition: a place that has no type here does not compile.
 template <auto Place> struct EntryOf;
-template <auto Place, ElementForm F> struct GenericEntryOf;
+// A generic place's types, by the element's form (of<F>). The places of the
+// three shapes share their values, so each place is a full specialization of
+// its own, told apart by its enumeration's type.
+template <auto Place> struct GenericEntryOf;
 
 // The words of the types below; Py_ssize_t is std::ptrdiff_t.
 #define KORVEX_ENTRY_WORDS \
@@ -210,11 +213,13 @@ template <auto Place, ElementForm F> struct GenericEntryOf;
         using type = __VA_ARGS__; \
     }
 #define KORVEX_GENERIC_ENTRY(place, ...) \
-    template <ElementForm F> struct GenericEntryOf<place, F> { \
-        KORVEX_ENTRY_WORDS; \
-        using Out = typename FormOf<F>::Out; \
-        using Value = typename FormOf<F>::Value; \
-        using type = __VA_ARGS__; \
+    template <> struct GenericEntryOf<place> { \
+        template <ElementForm F> struct of { \
+            KORVEX_ENTRY_WORDS; \
+            using Out = typename FormOf<F>::Out; \
+            using Value = typename FormOf<F>::Value; \
+            using type = __VA_ARGS__; \
+        }; \
     }
 
 KORVEX_ENTRY(kOnClrException, void (*)(Obj, Obj));
@@ -326,7 +331,7 @@ KORVEX_GENERIC_ENTRY(kGnIterNext, I32 (*)(Obj, Obj*, Out*));
 template <auto Place>
 using entry_t = typename EntryOf<Place>::type;
 template <auto Place, ElementForm F>
-using generic_entry_t = typename GenericEntryOf<Place, F>::type;
+using generic_entry_t = typename GenericEntryOf<Place>::template of<F>::type;
 
 // An entry of a table handed to .NET: the function as an untyped pointer,
 // placed only where it has exactly its place's type.

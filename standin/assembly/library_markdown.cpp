@@ -981,7 +981,7 @@ public:
     std::string path;
     bool disposed = false;
 
-    void write(const std::u16string& text) {
+    void write_text(const std::u16string& text) {
         if (disposed)
             kxs::throw_dotnet("System.ObjectDisposedException", u"Cannot write to a closed TextWriter.");
         const std::string bytes = kxs::u16_to_utf8(text);
@@ -1051,7 +1051,7 @@ std::optional<Value> write_to(const std::shared_ptr<Node>& self, Args args) {
     const Value& v = arg(args, 0);
     auto* writer = v.kind == Value::Kind::kObject ? dynamic_cast<Writer*>(v.object.get()) : nullptr;
     if (writer == nullptr) kxs::throw_argument_null(u"writer");
-    writer->write(self->full_text());
+    writer->write_text(self->full_text());
     return Value::null();
 }
 
@@ -1059,13 +1059,13 @@ std::optional<Value> save_path(const std::shared_ptr<Node>& self, Args args) {
     Writer writer(kWriter);
     writer.path = path_arg(args, 0);
     std::ofstream(writer.path, std::ios::binary | std::ios::trunc);
-    writer.write(self->full_text());
+    writer.write_text(self->full_text());
     return Value::null();
 }
 std::optional<Value> save_stream(const std::shared_ptr<Node>& self, Args args) {
     Writer writer(kWriter);
     writer.stream = stream_arg(args, 0);
-    writer.write(self->full_text());
+    writer.write_text(self->full_text());
     return Value::null();
 }
 

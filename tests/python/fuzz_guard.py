@@ -33,7 +33,9 @@ def _timed(fn, limit):
 
 
 def sanitizer_run():
-    return "libasan" in os.environ.get("LD_PRELOAD", "")
+    """Whether the launcher preloads a sanitizer runtime (GCC's or Clang's)."""
+    return any(os.path.basename(path).startswith(("libasan.", "libclang_rt.asan"))
+               for path in os.environ.get("LD_PRELOAD", "").split(":"))
 
 
 class Guard:
