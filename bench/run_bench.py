@@ -52,8 +52,8 @@ sys.path.append(os.path.join(ROOT, "tests", "python"))
 JOBS = int(os.environ.get("KORVEX_BENCH_JOBS", "4"))
 WIDGET = b"BndNs_Kxs.BndNs_GenTest.BndCs_Widget_7E572001"
 
-# (name, generated member, floor, pybind11 or None): statements run in the
-# namespace of namespace(). The floor of a failing case fails once.
+# (name, generated member, floor or None, pybind11 or None): statements run
+# in the namespace of namespace(). The floor of a failing case fails once.
 CASES = [
     ("(a) str property read", "w.name", "floor.get_name(w)", "pb.get_name(w)"),
     ("(b) method, two arguments", "w.resize(1, 2)", "floor.resize(w, 1, 2)", "pb.resize(w, 1, 2)"),
@@ -78,6 +78,12 @@ CASES = [
     ("(o') Object parameter, element", "attr.value = element",
      "floor.set_value(attr, element)", None),
     ("(o'') Object parameter, int", "attr.value = 5", "floor.set_value(attr, 5)", None),
+    # Arguments through their converters alone, without a floor (None):
+    # figures to compare between builds.
+    ("(s) str property write", "w.name = text", None, None),
+    ("(w) float property write", "w.weight = 1.5", None, None),
+    ("(e) element argument", "element.is_same_node(element)", None, None),
+    ("(g) generic item write", "strings[0] = text", None, None),
 ]
 # The Object parameter's values that should cost about what an int costs:
 # (case, the int case it is compared with).
@@ -107,7 +113,11 @@ def namespace():
     from korvex.html.dom import attributes
     attribute = attributes.DOMTreatNullAsAttribute
     document = html.HTMLDocument()
-    return {"floor": floor, "g": g, "pb": pb, "w": w, "pick": g.Statics.pick, "R": g.Refusals,
+    # A List<String> of one item, as .NET hands one back.
+    standin.queue("BndNs_Kxs.BndNs_GenTest.BndCs_Bags_7E57200C", "call_000_StringListResult",
+                  korvex_testing.Handle(standin.gn_new("CBE911FC", "list", ["an item"])))
+    strings = g.Bags.string_list_result()
+    return {"strings": strings,"floor": floor, "g": g, "pb": pb, "w": w, "pick": g.Statics.pick, "R": g.Refusals,
             "bad": object(), "other": g.WidgetList(), "standin": standin,
             "C": converters.Converter,
             "html79": ("<p>text</p>", "http://example.com/", html.Configuration(), saving.DocSaveOptions(),
@@ -140,22 +150,25 @@ def calls(args):
     for name, ours, floor, pb in selected(args):
         if pb is not None and ns["pb"] is None:
             pb = None
-        timers = [timeit.Timer(s, globals=ns) for s in (ours, floor, EMPTY)]
+        timers = [timeit.Timer(s, globals=ns) for s in (ours, floor or EMPTY, EMPTY)]
         pb_timer = timeit.Timer(pb, globals=ns) if pb else None
         number = 2000 if "fail" in name else 20000
         ratios, gross, ns_ours, ns_floor, pb_ns, pb_ratios = [], [], [], [], [], []
         for _ in range(9):
             a, b, e = (per_call(t, number) for t in timers)
-            ratios.append((a - e) / (b - e))
-            gross.append(a / b)
             ns_ours.append(a - e)
-            ns_floor.append(b - e)
+            if floor:
+                ratios.append((a - e) / (b - e))
+                gross.append(a / b)
+                ns_floor.append(b - e)
             if pb_timer:
                 c = per_call(pb_timer, number) - e
                 pb_ns.append(c)
                 pb_ratios.append((a - e) / c)
-        print("%-32s %9.0f %9.0f %7.2f %7.2f %9s %7s" % (
-            name, med(ns_ours) * 1e9, med(ns_floor) * 1e9, med(ratios), med(gross),
+        shown = lambda values, fmt: fmt % med(values) if values else "-"
+        print("%-32s %9.0f %9s %7s %7s %9s %7s" % (
+            name, med(ns_ours) * 1e9, shown([v * 1e9 for v in ns_floor], "%.0f"),
+            shown(ratios, "%.2f"), shown(gross, "%.2f"),
             "%.0f" % (med(pb_ns) * 1e9) if pb_ns else "-", "%.2f" % med(pb_ratios) if pb_ns else "-"))
     gc.enable()
 
@@ -282,15 +295,17 @@ class BuildCosts:
         self.empty = PerIteration(pool, EMPTY, python=python, what="the empty loop")
         self.cases = {name: (PerIteration(pool, ours, python=python,
                                           what="the case %s (the generated member)" % name),
-                             PerIteration(pool, floor, python=python, what="the case %s (its floor)" % name))
+                             PerIteration(pool, floor, python=python, what="the case %s (its floor)" % name)
+                             if floor else None)
                       for name, ours, floor, _ in cases}
 
     def loop(self):
         return self.empty.result()
 
     def of(self, name):
+        """(ours, the floor's or None)."""
         ours, floor = self.cases[name]
-        return ours.result() - self.loop(), floor.result() - self.loop()
+        return ours.result() - self.loop(), floor.result() - self.loop() if floor else None
 
 
 def callgrind(args):
@@ -321,7 +336,8 @@ def callgrind(args):
             figures = []
             for build in builds:
                 a, b = build.of(name)
-                figures.append("%9.0f %9.0f %7.2f" % (a, b, a / b))
+                figures.append("%9.0f %9.0f %7.2f" % (a, b, a / b) if b is not None
+                               else "%9.0f %9s %7s" % (a, "-", "-"))
             line = "%-32s %s" % (name, " | ".join(figures))
             k = re.search(r"k=(\d+)", name)
             if k is not None:
@@ -356,7 +372,7 @@ def assignable(args):
     print("%-32s %11s %11s %11s" % ("case", "IsAssignable", "distinct", "floor"))
     for name, ours, floor, _ in selected(args):
         counts = []
-        for stmt in (ours, floor):
+        for stmt in (ours, floor or EMPTY):
             code = compile(stmt, "<case>", "exec")
             exec(code, ns)  # bindings and first-call work out of the log
             lib.kxs_set_call_log(1)

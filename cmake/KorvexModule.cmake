@@ -70,6 +70,7 @@ set(KORVEX_GENERIC_INCLUDES "${CMAKE_SOURCE_DIR}/generic" "${KORVEX_GEN_DIR}/gen
 
 set(KORVEX_STANDIN_DIR "${CMAKE_BINARY_DIR}/standin")
 set(KORVEX_LAUNCHER_PRELOAD "")
+set(KORVEX_LAUNCHER_SYMBOLIZER "")
 if(KORVEX_SANITIZE)
   # The interpreter links neither the sanitizer runtime nor libstdc++: both
   # are preloaded, so that the runtime comes first and its interceptors find
@@ -82,11 +83,24 @@ if(KORVEX_SANITIZE)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${_asan_name}
                   OUTPUT_VARIABLE _asan OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT IS_ABSOLUTE "${_asan}" OR NOT EXISTS "${_asan}")
-    message(FATAL_ERROR "korvex: the sanitizer runtime ${_asan_name} of ${CMAKE_CXX_COMPILER} was not found")
+    message(FATAL_ERROR "korvex: the sanitizer runtime ${_asan_name} of ${CMAKE_CXX_COMPILER} was not found (Debian's libclang-rt-dev for Clang, libasan8 for GCC 12)")
   endif()
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so
                   OUTPUT_VARIABLE _stdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(KORVEX_LAUNCHER_PRELOAD "${_asan}:${_stdcxx}")
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Clang's runtime runs llvm-symbolizer for its reports: the launcher
+    # names it through a wrapper without the preloads (cmake/symbolizer.sh.in).
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-prog-name=llvm-symbolizer
+                    OUTPUT_VARIABLE KORVEX_SYMBOLIZER OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(IS_ABSOLUTE "${KORVEX_SYMBOLIZER}" AND EXISTS "${KORVEX_SYMBOLIZER}")
+      # The runtime tells the tool by its file's name.
+      set(KORVEX_LAUNCHER_SYMBOLIZER "${CMAKE_BINARY_DIR}/bin/symbolizer/llvm-symbolizer")
+      configure_file("${CMAKE_SOURCE_DIR}/cmake/symbolizer.sh.in" "${KORVEX_LAUNCHER_SYMBOLIZER}"
+                     @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    endif()
+  endif()
 endif()
 
 function(korvex_add_python_build V)

@@ -743,6 +743,19 @@ PyObject* drop_buffer(PyObject*, PyObject*) {
     Py_RETURN_NONE;
 }
 
+// A call through a pointer of another function type than the called
+// function's, made on purpose for the sanitizer options' suite: a sanitizer
+// that checks function types reports it and ends the process. Never called
+// outside that suite.
+int mistyped_target(double* value) { return static_cast<int>(*value); }
+PyObject* mistyped_call(PyObject*, PyObject*) {
+    double value = 2.0;
+    // Through a volatile pointer, so that the call stays indirect.
+    int (*volatile fn)(void*) =
+        reinterpret_cast<int (*)(void*)>(reinterpret_cast<void (*)()>(&mistyped_target));
+    return PyLong_FromLong(fn(&value));
+}
+
 PyMethodDef methods[] = {
     {"wrap", wrap, METH_VARARGS, nullptr},
     {"handle_of", handle_of, METH_O, nullptr},
@@ -776,6 +789,7 @@ PyMethodDef methods[] = {
     {"shl_view_call", shl_view_call, METH_VARARGS, nullptr},
     {"hold_buffer", hold_buffer, METH_O, nullptr},
     {"drop_buffer", drop_buffer, METH_NOARGS, nullptr},
+    {"mistyped_call", mistyped_call, METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

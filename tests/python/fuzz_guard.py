@@ -32,10 +32,20 @@ def _timed(fn, limit):
         signal.setitimer(signal.ITIMER_REAL, 0)
 
 
+def _preloaded(*names):
+    return any(os.path.basename(path).startswith(names)
+               for path in os.environ.get("LD_PRELOAD", "").split(":"))
+
+
 def sanitizer_run():
     """Whether the launcher preloads a sanitizer runtime (GCC's or Clang's)."""
-    return any(os.path.basename(path).startswith(("libasan.", "libclang_rt.asan"))
-               for path in os.environ.get("LD_PRELOAD", "").split(":"))
+    return _preloaded("libasan.", "libclang_rt.asan")
+
+
+def function_types_checked():
+    """Whether the sanitizer run is Clang's, whose checks include the type
+    of the function that a pointer calls."""
+    return _preloaded("libclang_rt.asan")
 
 
 class Guard:

@@ -9,7 +9,7 @@ import os
 import subprocess
 import unittest
 
-from fuzz_guard import sanitizer_run
+from fuzz_guard import function_types_checked, sanitizer_run
 from korvex_testing import LAUNCHER
 
 SANITIZER_VARIABLES = ("ASAN_OPTIONS", "UBSAN_OPTIONS")
@@ -25,6 +25,12 @@ block = libc.malloc(16)
 libc.free(block)
 ctypes.string_at(block, 8)
 print("read a freed block")
+"""
+# Calls a function through a pointer of another function type.
+MISTYPED_CALL = """
+import _korvex_runtime_probe as probe
+probe.mistyped_call()
+print("called through a mistyped pointer")
 """
 TOO_LARGE = """
 try:
@@ -112,6 +118,16 @@ class SanitizerOptions(unittest.TestCase):
         self.assertIn("ERROR: AddressSanitizer: heap-use-after-free", proc.stderr)
         self.assertNotEqual(0, proc.returncode)
         self.assertNotIn("read a freed block", proc.stdout)
+
+    @unittest.skipUnless(function_types_checked(), "only Clang's sanitizer checks function types")
+    def test_a_call_through_a_pointer_of_another_function_type_ends_the_process(self):
+        for exported in ({}, {"UBSAN_OPTIONS": "halt_on_error=0"}):
+            with self.subTest(exported=exported):
+                proc = launched(MISTYPED_CALL, True, **exported)
+                self.assertIn("through pointer to incorrect function type", proc.stderr)
+                self.assertNotEqual(0, proc.returncode)
+                self.assertNotIn("called through", proc.stdout)
+
 
 if __name__ == "__main__":
     unittest.main()

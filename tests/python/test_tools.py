@@ -45,7 +45,8 @@ echo "$*" >> "$FAKE_CMAKE_LOG"
 echo "cmake's own output"
 """
 # For tools/check, a configure as CMake's: it keeps the -D options given in
-# the tree's cache, with those given before; with no KORVEX_PYTHONS it
+# the tree's cache, with those given before, and the C++ compiler it finds
+# where none is given; with no KORVEX_PYTHONS it
 # "finds" /fake/python3.6 to /fake/python3.13. In the tree named by
 # FAKE_FAIL_CONFIGURE it stops with an error after writing the cache, and
 # writes no build.ninja (nor the rules it loads). A build prints Ninja's steps, or make's percentages
@@ -82,6 +83,10 @@ if [ "$1" = -S ]; then
   for option in KORVEX_TESTS KORVEX_UNIT_TESTS; do
     grep -q "^$option:" "$cache" || keep "$cache" "$option:BOOL=ON"
   done
+  if ! grep -q "^CMAKE_CXX_COMPILER:" "$cache"; then
+    found=$(command -v "${CXX:-c++}") || found=CMAKE_CXX_COMPILER-NOTFOUND
+    keep "$cache" "CMAKE_CXX_COMPILER:FILEPATH=$found"
+  fi
   pythons=$(sed -n 's/^KORVEX_PYTHONS:STRING=//p' "$cache")
   found=${pythons:-/fake/python3.6;/fake/python3.7;/fake/python3.8;/fake/python3.9;/fake/python3.10;/fake/python3.11;/fake/python3.12;/fake/python3.13}
   keep "$cache" "CMAKE_GENERATOR:INTERNAL=Ninja"
@@ -160,6 +165,20 @@ echo "Total Test time (real) =   3.00 sec"
 # The interpreters that the check's configure finds, as a phase line names
 # them.
 FOUND = "CPython 3.6, 3.7, 3.8, 3.9, 3.10, 3.11, 3.12, 3.13"
+# The compilers that the check finds: each names itself as the real ones do.
+FAKE_COMPILERS = {"clang": "Debian clang version 14.0.6", "clang++": "Debian clang version 14.0.6",
+                  "c++": "c++ (Debian 12.2.0-14) 12.2.0"}
+# Each finds a file named to -print-file-name beside itself, as a compiler
+# finds its runtime.
+FAKE_COMPILER = """\
+#!/bin/sh
+case $1 in
+  -print-file-name=*) echo "$(dirname "$0")/${1#-print-file-name=}" ;;
+  *) echo "%s" ;;
+esac
+"""
+CLANG_RUNTIME = "libclang_rt.asan-%s.so" % os.uname().machine
+CLANG = FAKE_COMPILERS["clang++"]
 # The example build's launcher: says which script it was given.
 FAKE_LAUNCHER = """\
 #!/bin/sh
@@ -195,8 +214,8 @@ class Tools(unittest.TestCase):
     def tool_env(self, jobs=None, extra_env=None):
         """The environment a tool runs in: the fakes first on PATH, and the
         job count given, if any."""
-        env = known_environment(PATH=self.bin + os.pathsep + os.environ["PATH"],
-                                FAKE_CMAKE_LOG=self.log, **(extra_env or {}))
+        env = known_environment(PATH=self.bin + os.pathsep + os.environ["PATH"], FAKE_CMAKE_LOG=self.log)
+        env.update(extra_env or {})
         if jobs is not None:
             env["KORVEX_JOBS"] = jobs
         return env
@@ -294,9 +313,13 @@ class Tools(unittest.TestCase):
                     self.built_nothing()
 
     def fake_check_tools(self):
-        """The cmake and ctest that tools/check meets."""
+        """The cmake and ctest that tools/check meets, and the compilers it
+        finds."""
         self.executable(os.path.join(self.bin, "cmake"), CHECK_CMAKE)
         self.executable(os.path.join(self.bin, "ctest"), FAKE_CTEST)
+        for name, version in FAKE_COMPILERS.items():
+            self.executable(os.path.join(self.bin, name), FAKE_COMPILER % version)
+        open(os.path.join(self.bin, CLANG_RUNTIME), "w").close()
 
     def run_check(self, fail_build="", fail_tests="", no_tests=""):
         """Runs tools/check over the fake cmake and ctest of a check; the
@@ -350,8 +373,8 @@ class Tools(unittest.TestCase):
         self.assertEqual(
             ["tools/check: building build/ for every CPython 3.6-3.13 found (log: build/check-build.log)",
              "tools/check: testing build/ under %s (log: build/check-test.log)" % FOUND,
-             "tools/check: building the sanitizer build build-asan/ for CPython 3.13 (/fake/python3.13) "
-             "(log: build-asan/check-build.log)",
+             "tools/check: building the sanitizer build build-asan/ with %s for CPython 3.13 "
+             "(/fake/python3.13) (log: build-asan/check-build.log)" % CLANG,
              "tools/check: testing the sanitizer build build-asan/ under CPython 3.13 "
              "(log: build-asan/check-test.log)",
              "build/: 100% tests passed, 0 tests failed out of 301",
@@ -373,7 +396,8 @@ class Tools(unittest.TestCase):
         self.assertEqual(2, len(configured), calls)
         self.assertIn("-B %s/build-asan" % self.top, configured[1])
         self.assertIn("-DKORVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKORVEX_PYTHONS=/fake/python3.13 "
-                      "-DKORVEX_UNIT_TESTS=ON -DKORVEX_TESTS=ON", configured[1])
+                      "-DKORVEX_UNIT_TESTS=ON -DKORVEX_TESTS=ON -DCMAKE_C_COMPILER=clang "
+                      "-DCMAKE_CXX_COMPILER=clang++", configured[1])
         self.assertEqual(["ctest --output-on-failure -j 3 in build",
                           "ctest --output-on-failure -j 3 in build-asan"],
                          [c for c in calls if c.startswith("ctest")])
@@ -385,7 +409,8 @@ class Tools(unittest.TestCase):
         asan = ("-DKORVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKORVEX_PYTHONS=%s -DKORVEX_UNIT_TESTS=%s "
                 "-DKORVEX_TESTS=ON")
         both = ["building build/ for " + FOUND, "testing build/ under " + FOUND,
-                "building the sanitizer build build-asan/ for CPython 3.13 (/fake/python3.13)",
+                "building the sanitizer build build-asan/ with %s for CPython 3.13 (/fake/python3.13)"
+                % CLANG,
                 "testing the sanitizer build build-asan/ under CPython 3.13"]
         no_units = ", without the GoogleTest units"
         rows = [
@@ -396,7 +421,8 @@ class Tools(unittest.TestCase):
              ["-DKORVEX_PYTHONS=/fake/python3.10;/fake/python3.11", "-DKORVEX_UNIT_TESTS=OFF"], {},
              ["building build/ for CPython 3.10, 3.11" + no_units,
               "testing build/ under CPython 3.10, 3.11" + no_units,
-              "building the sanitizer build build-asan/ for CPython 3.11 (/fake/python3.11)" + no_units,
+              "building the sanitizer build build-asan/ with %s for CPython 3.11 (/fake/python3.11)"
+              % CLANG + no_units,
               "testing the sanitizer build build-asan/ under CPython 3.11" + no_units],
              ["build-asan"], asan % ("/fake/python3.11", "OFF")),
             ("build/ given the units again and the interpreters it finds", ["-DKORVEX_PYTHONS=",
@@ -433,6 +459,53 @@ class Tools(unittest.TestCase):
                                  [c.split()[2] + " " + c.split()[3] for c in calls])
                 if asan_options is not None:
                     self.assertIn(asan_options, calls[-1])
+
+    def test_a_new_sanitizer_build_is_made_with_clang_where_found_and_keeps_its_compiler(self):
+        self.fake_check_tools()
+        no_clang = path_without(os.path.join(self.top, "no-clang"),
+                                self.bin + os.pathsep + os.environ["PATH"], ("clang", "clang++"))
+        gcc = FAKE_COMPILERS["c++"]
+        given = "-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++"
+        # (what happens first, where Clang is found, the compiler the phase
+        # line names, the compilers given to the sanitizer build's configure)
+        rows = [("a new sanitizer build, Clang found", "anew", True, CLANG, given),
+                ("a new sanitizer build, no Clang found", "anew", False, gcc, None),
+                ("the same run again, Clang found: it keeps the default compiler", None, True, gcc, None),
+                ("a new one with Clang, then a run where no Clang is found", "with clang", False,
+                 "clang++", None),
+                ("a new one where Clang is found without its sanitizer runtime", "no runtime", True,
+                 gcc, None),
+                ("a sanitizer build whose configure found no compiler", "no compiler", True, CLANG, given)]
+        for name, first, clang_found, named, compilers in rows:
+            with self.subTest(name):
+                asan = os.path.join(self.top, "build-asan")
+                if first is not None:
+                    shutil.rmtree(asan, ignore_errors=True)
+                runtime = os.path.join(self.bin, CLANG_RUNTIME)
+                if first == "no runtime":
+                    os.remove(runtime)
+                elif not os.path.exists(runtime):
+                    open(runtime, "w").close()
+                if first == "with clang":
+                    self.assertEqual(0, self.run_tool(tool="check", jobs="3").returncode)
+                elif first == "no compiler":
+                    os.mkdir(asan)
+                    with open(os.path.join(asan, "CMakeCache.txt"), "w") as f:
+                        f.write("CMAKE_CXX_COMPILER:FILEPATH=CMAKE_CXX_COMPILER-NOTFOUND\n")
+                if os.path.exists(self.log):
+                    os.remove(self.log)
+                proc = self.run_tool(tool="check", jobs="3",
+                                     extra_env=None if clang_found else {"PATH": no_clang})
+                self.assertEqual(0, proc.returncode, proc.stderr)
+                self.assertIn("tools/check: building the sanitizer build build-asan/ with %s for CPython 3.13 "
+                              "(/fake/python3.13) (log: build-asan/check-build.log)" % named,
+                              proc.stdout.splitlines())
+                configured = [c for c in self.cmake_calls() if c.startswith("-S ") and "build-asan" in c]
+                if compilers is None:
+                    self.assertFalse([c for c in configured if "_COMPILER" in c], configured)
+                else:
+                    self.assertEqual(1, len(configured), configured)
+                    self.assertTrue(configured[0].endswith(compilers), configured[0])
 
     def test_check_and_build_give_their_usage_before_anything_is_built(self):
         check_usage = "usage: tools/check, with no arguments (KORVEX_JOBS=<n> sets the parallel jobs)"
@@ -581,6 +654,24 @@ file(GENERATE OUTPUT colour.txt CONTENT "${COLOUR}")
 AGAIN = "tools/build: configuring tree/ again: its last configure did not complete\n"
 REFUSED = ("tools/build: tree/ is made with %s, which cannot change in place to %s: "
            "remove tree/ and run this again\n")
+
+
+def path_without(folder, path, programs):
+    """A PATH that finds what `path` finds, but for the programs named: a
+    new folder of links to the first of each name."""
+    os.mkdir(folder)
+    for directory in path.split(os.pathsep):
+        try:
+            names = os.listdir(directory)
+        except OSError:
+            continue
+        for name in names:
+            target = os.path.join(directory, name)
+            link = os.path.join(folder, name)
+            if name not in programs and not os.path.lexists(link) and os.access(target, os.X_OK) \
+                    and not os.path.isdir(target):
+                os.symlink(target, link)
+    return folder
 
 
 def cache_entry(tree, name):
@@ -806,22 +897,8 @@ class BuildTrees(unittest.TestCase):
                                  (cache_entry(self.tree, "CMAKE_GENERATOR"), self.colour()))
 
     def path_without(self, program):
-        """A PATH that finds what this one finds, but for one program: a
-        folder of links to the first of each name."""
-        folder = os.path.join(self.top, "path-without-" + program)
-        os.mkdir(folder)
-        for directory in os.environ["PATH"].split(os.pathsep):
-            try:
-                names = os.listdir(directory)
-            except OSError:
-                continue
-            for name in names:
-                path = os.path.join(directory, name)
-                link = os.path.join(folder, name)
-                if name != program and not os.path.lexists(link) and os.access(path, os.X_OK) \
-                        and not os.path.isdir(path):
-                    os.symlink(path, link)
-        return folder
+        return path_without(os.path.join(self.top, "path-without-" + program), os.environ["PATH"],
+                            (program,))
 
 
 # Interpreters that answer the configure's probe as each of them would.
