@@ -5,9 +5,8 @@
 namespace korvex::generic {
 
 PyObject* iterable_iter(const Iterable& it, PyObject* self) {
-    using GetEnumeratorFn = std::int32_t (*)(void* handle, PyObjectOutArg* out);
     PyObjectOutArg out{nullptr, 0};
-    const std::int32_t status = it.proxy().get<GetEnumeratorFn>(
+    const std::int32_t status = it.proxy().typed<kColGetEnumerator>(
         static_cast<std::size_t>(it.layout->at[kGetEnumerator]))(clr_handle(self), &out);
     if (status < 0 || PyErr_Occurred()) {
         if (out.handle != nullptr) fn_release_handle_of(it.iter_type, out.handle);

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "clr_call.h"
+#include "clr_entries.h"
 #include "interop_records.h"
 
 namespace korvex::host {
@@ -26,21 +27,23 @@ public:
     const char* get_assembly_name() const { return assembly_; }
     const std::string& error_msg() const { return error_; }
 
-    U16String* get_type_name(void* handle) const { return call<U16String* (*)(void*)>(kGetTypeName, handle); }
-    void set_exception_callback(void* fn) const { call<void (*)(void*)>(kSetExceptionCallback, fn); }
-    void set_catch_and_clear_error_callback(void* fn) const { call<void (*)(void*)>(kSetCatchAndClear, fn); }
-    void set_u16_bytes_builder_callback(void* fn) const { call<void (*)(void*)>(kSetU16Builder, fn); }
-    void set_py_str_builder_callback(void* fn) const { call<void (*)(void*)>(kSetStrBuilder, fn); }
-    void set_py_unraisable_str_builder(void* fn) const { call<void (*)(void*)>(kSetUnraisableBuilder, fn); }
-    void set_py_bytes_builder_callback(void* fn) const { call<void (*)(void*)>(kSetBytesBuilder, fn); }
-    void set_py_obj_api_callbacks(void** table) const { call<void (*)(void**)>(kSetObjApi, table); }
-    void set_py_static_callbacks(void*** tables) const { call<void (*)(void***)>(kSetStatic, tables); }
-    void set_py_generic_callbacks(void*** tables) const { call<void (*)(void***)>(kSetGeneric, tables); }
-    void free_pending_args(VariantArg* args, int count) const { call<void (*)(VariantArg*, int)>(kFreePendingArgs, args, count); }
-    void free_instance(void* handle) const { call<void (*)(void*)>(kFreeInstance, handle); }
-    void free_struct(void* handle) const { call<void (*)(void*)>(kFreeStruct, handle); }
-    void init_services() const { call<void (*)()>(kInitServices); }
-    void* box_stc_target(void* handle) const { return call<void* (*)(void*)>(kBoxStcTarget, handle); }
+    U16String* get_type_name(void* handle) const {
+        return static_cast<U16String*>(call<kExchangeGetTypeName>(kGetTypeName, handle));
+    }
+    void set_exception_callback(void* fn) const { call<kExchangeSetExceptionCallback>(kSetExceptionCallback, fn); }
+    void set_catch_and_clear_error_callback(void* fn) const { call<kExchangeSetCatchAndClearErrorCallback>(kSetCatchAndClear, fn); }
+    void set_u16_bytes_builder_callback(void* fn) const { call<kExchangeSetU16StrBuilderCallback>(kSetU16Builder, fn); }
+    void set_py_str_builder_callback(void* fn) const { call<kExchangeSetPyStrBuilderCallback>(kSetStrBuilder, fn); }
+    void set_py_unraisable_str_builder(void* fn) const { call<kExchangeSetPyUnraisableStrBuilderCallback>(kSetUnraisableBuilder, fn); }
+    void set_py_bytes_builder_callback(void* fn) const { call<kExchangeSetPyBytesBuilderCallback>(kSetBytesBuilder, fn); }
+    void set_py_obj_api_callbacks(void** table) const { call<kExchangeSetPyObjApiCallbacks>(kSetObjApi, table); }
+    void set_py_static_callbacks(void*** tables) const { call<kExchangeSetPyStaticCallbacks>(kSetStatic, tables); }
+    void set_py_generic_callbacks(void*** tables) const { call<kExchangeSetPyGenericCallbacks>(kSetGeneric, tables); }
+    void free_pending_args(VariantArg* args, int count) const { call<kExchangeFreePendingArgs>(kFreePendingArgs, args, count); }
+    void free_instance(void* handle) const { call<kExchangeFreeInstance>(kFreeInstance, handle); }
+    void free_struct(void* handle) const { call<kExchangeFreeInstance>(kFreeStruct, handle); }
+    void init_services() const { call<kExchangeInitServices>(kInitServices); }
+    void* box_stc_target(void* handle) const { return call<kExchangeBoxStcTarget>(kBoxStcTarget, handle); }
 
 private:
     enum Slot : std::size_t {
@@ -49,9 +52,10 @@ private:
         kFreePendingArgs, kFreeInstance, kFreeStruct, kInitServices, kBoxStcTarget, kSlotCount
     };
 
-    template <typename Fn, typename... Args>
-    std::invoke_result_t<Fn, Args...> call(Slot slot, Args... args) const {
-        return call_in_frame(reinterpret_cast<Fn>(slots_[slot]), args...);
+    // The entry point bound in `slot`, called through the type of its place.
+    template <auto Place, typename... Args>
+    std::invoke_result_t<clr_entry_t<Place>, Args...> call(Slot slot, Args... args) const {
+        return call_in_frame(reinterpret_cast<clr_entry_t<Place>>(slots_[slot]), args...);
     }
 
     void* slots_[kSlotCount] = {};

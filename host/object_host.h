@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "clr_call.h"
+#include "clr_entries.h"
 #include "interop_records.h"
 
 namespace korvex::host {
@@ -22,17 +23,17 @@ public:
     bool is_not_valid() const { return not_valid_; }
     const std::string& error_msg() const { return error_; }
 
-    int to_string_of_obj(void* handle, void** out) const { return call<int (*)(void*, void**)>(kToStringOfObj, handle, out); }
-    int to_string_of_stc(void* handle, void** out) const { return call<int (*)(void*, void**)>(kToStringOfStc, handle, out); }
-    std::int32_t get_hash_code_of_obj(void* handle) const { return call<std::int32_t (*)(void*)>(kGetHashOfObj, handle); }
-    std::int32_t get_hash_code_of_stc(void* handle) const { return call<std::int32_t (*)(void*)>(kGetHashOfStc, handle); }
-    bool equals_of_obj(void* handle, VariantArg* other) const { return call<bool (*)(void*, VariantArg*)>(kIsEqualsOfObj, handle, other); }
-    bool equals_of_stc(void* handle, VariantArg* other) const { return call<bool (*)(void*, VariantArg*)>(kIsEqualsOfStc, handle, other); }
-    int is_type_of(void* handle, VariantArg* type) const { return call<int (*)(void*, VariantArg*)>(kIsTypeOf, handle, type); }
-    int get_type_name(VariantArg* object, void** out) const { return call<int (*)(VariantArg*, void**)>(kGetTypeName, object, out); }
-    int get_obj_type(void* handle, void** out) const { return call<int (*)(void*, void**)>(kGetObjType, handle, out); }
-    int get_stc_type(void* handle, void** out) const { return call<int (*)(void*, void**)>(kGetStcType, handle, out); }
-    void dispose(void* handle) const { call<void (*)(void*)>(kDispose, handle); }
+    int to_string_of_obj(void* handle, void** out) const { return call<kObjectToStringOfObj>(kToStringOfObj, handle, out); }
+    int to_string_of_stc(void* handle, void** out) const { return call<kObjectToStringOfStc>(kToStringOfStc, handle, out); }
+    std::int32_t get_hash_code_of_obj(void* handle) const { return call<kObjectGetHashOfObj>(kGetHashOfObj, handle); }
+    std::int32_t get_hash_code_of_stc(void* handle) const { return call<kObjectGetHashOfStc>(kGetHashOfStc, handle); }
+    bool equals_of_obj(void* handle, const VariantArg* other) const { return call<kObjectIsEqualsOfObj>(kIsEqualsOfObj, handle, other); }
+    bool equals_of_stc(void* handle, const VariantArg* other) const { return call<kObjectIsEqualsOfStc>(kIsEqualsOfStc, handle, other); }
+    int is_type_of(void* handle, const VariantArg* type) const { return call<kObjectIsTypeOf>(kIsTypeOf, handle, type); }
+    int get_type_name(const VariantArg* object, void** out) const { return call<kObjectGetTypeName>(kGetTypeName, object, out); }
+    int get_obj_type(void* handle, void** out) const { return call<kObjectGetObjType>(kGetObjType, handle, out); }
+    int get_stc_type(void* handle, void** out) const { return call<kObjectGetStcType>(kGetStcType, handle, out); }
+    void dispose(void* handle) const { call<kObjectDispose>(kDispose, handle); }
 
 private:
     enum Slot : std::size_t {
@@ -42,9 +43,10 @@ private:
 
     ObjectHost();
 
-    template <typename Fn, typename... Args>
-    std::invoke_result_t<Fn, Args...> call(Slot slot, Args... args) const {
-        return call_in_frame(reinterpret_cast<Fn>(slots_[slot]), args...);
+    // The entry point bound in `slot`, called through the type of its place.
+    template <auto Place, typename... Args>
+    std::invoke_result_t<clr_entry_t<Place>, Args...> call(Slot slot, Args... args) const {
+        return call_in_frame(reinterpret_cast<clr_entry_t<Place>>(slots_[slot]), args...);
     }
 
     void* slots_[kSlotCount] = {};

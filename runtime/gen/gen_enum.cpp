@@ -47,28 +47,43 @@ bool read_value(const EnumSpec& spec, PyObject* member, long long& out) {
 
 // An out value of the enumeration's width, read back as a number.
 struct OutValue {
-    std::uint64_t bits = 0;
-    void* pointer() { return &bits; }
+    std::int32_t int32 = 0;
+    std::uint8_t uint8 = 0;
+    std::uint16_t uint16 = 0;
     long long value(EnumWidth width) const {
         switch (width) {
-            case EnumWidth::kInt32: return static_cast<std::int32_t>(bits & 0xFFFFFFFFu);
-            case EnumWidth::kUInt8: return static_cast<long long>(bits & 0xFFu);
-            case EnumWidth::kUInt16: return static_cast<long long>(bits & 0xFFFFu);
+            case EnumWidth::kInt32: return int32;
+            case EnumWidth::kUInt8: return uint8;
+            case EnumWidth::kUInt16: return uint16;
         }
         return 0;
     }
 };
 
+// Calls an entry point that takes `source` first and writes a value of the
+// enumeration's width.
+template <EnumCastEntry Place, typename Source>
+int call_with_out(const EnumSpec& spec, std::size_t entry, Source source, OutValue& out) {
+    const HostProxy& proxy = spec.proxy();
+    switch (spec.width) {
+        case EnumWidth::kInt32: return proxy.typed_enum<Place, std::int32_t>(entry)(source, &out.int32);
+        case EnumWidth::kUInt8: return proxy.typed_enum<Place, std::uint8_t>(entry)(source, &out.uint8);
+        case EnumWidth::kUInt16: return proxy.typed_enum<Place, std::uint16_t>(entry)(source, &out.uint16);
+    }
+    return 0;
+}
+
 // Calls an entry point that takes the value V first and a handle out.
+template <EnumCastEntry Place>
 int call_with_value(const EnumSpec& spec, std::size_t entry, long long value, void** out) {
     const HostProxy& proxy = spec.proxy();
     switch (spec.width) {
         case EnumWidth::kInt32:
-            return proxy.get<int (*)(std::int32_t, void**)>(entry)(static_cast<std::int32_t>(value), out);
+            return proxy.typed_enum<Place, std::int32_t>(entry)(static_cast<std::int32_t>(value), out);
         case EnumWidth::kUInt8:
-            return proxy.get<int (*)(std::uint8_t, void**)>(entry)(static_cast<std::uint8_t>(value), out);
+            return proxy.typed_enum<Place, std::uint8_t>(entry)(static_cast<std::uint8_t>(value), out);
         case EnumWidth::kUInt16:
-            return proxy.get<int (*)(std::uint16_t, void**)>(entry)(static_cast<std::uint16_t>(value), out);
+            return proxy.typed_enum<Place, std::uint16_t>(entry)(static_cast<std::uint16_t>(value), out);
     }
     return 0;
 }
@@ -207,7 +222,7 @@ PyObject* enum_result(long long value, const EnumSpec& spec) {
 PyObject* enum_type_of(const EnumSpec& spec) {
     if (spec.invalidate()) return nullptr;
     void* out = nullptr;
-    spec.proxy().get<int (*)(void**)>(kTypeOf)(&out);
+    spec.proxy().typed<kBtpTypeOf>(kTypeOf)(&out);
     if (PyErr_Occurred()) return nullptr;
     return bndPyl_convcaps_clr_to_py_C08ECFAB_Type(out);
 }
@@ -217,7 +232,7 @@ PyObject* enum_cast_to(const EnumSpec& spec, PyObject* arg) {
     VariantArg source{kHandleRefObject, nullptr};
     if (!fn_conv_py_obj_to_clr_gen_handle(arg, &source)) return no_cast_result();
     OutValue out;
-    const int status = spec.proxy().get<int (*)(const VariantArg*, void*)>(kCastTo)(&source, out.pointer());
+    const int status = call_with_out<kEnumCastTo>(spec, kCastTo, &source, out);
     return finish(spec, status, out);
 }
 
@@ -229,7 +244,7 @@ PyObject* enum_reinterpret(const EnumSpec& spec, PyObject* arg) {
         return nullptr;
     }
     OutValue out;
-    spec.proxy().get<int (*)(void*, void*)>(kReInterpretObj)(object, out.pointer());
+    call_with_out<kEnumReInterpretObj>(spec, kReInterpretObj, object, out);
     if (PyErr_Occurred()) return nullptr;
     return enum_result(out.value(spec.width), spec);
 }
@@ -239,7 +254,7 @@ PyObject* enum_as_uni_enum(const EnumSpec& spec, PyObject* self) {
     long long value;
     if (!read_value(spec, self, value)) return nullptr;
     void* out = nullptr;
-    call_with_value(spec, kAsUniEnum, value, &out);
+    call_with_value<kEnumAsUniEnum>(spec, kAsUniEnum, value, &out);
     if (PyErr_Occurred()) return nullptr;
     return bndPyl_convcaps_clr_to_py_738AFABA_Enum(out);
 }
@@ -249,7 +264,7 @@ PyObject* enum_cast_as(const EnumSpec& spec, PyObject* arg) {
     void* handle = nullptr;
     if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &handle)) return no_cast_result();
     OutValue out;
-    const int status = spec.proxy().get<int (*)(void*, void*)>(kCastAs)(handle, out.pointer());
+    const int status = call_with_out<kEnumCastAs>(spec, kCastAs, handle, out);
     return finish(spec, status, out);
 }
 
@@ -260,7 +275,7 @@ PyObject* enum_is_assignable(const EnumSpec& spec, PyObject* arg) {
         if (PyErr_Occurred()) return nullptr;  // the marker look-up was interrupted
         Py_RETURN_FALSE;
     }
-    const int status = spec.proxy().get<int (*)(void*)>(kIsAssignable)(handle);
+    const int status = spec.proxy().typed<kBtpIsAssignableHandle>(kIsAssignable)(handle);
     if (PyErr_Occurred()) return nullptr;
     return PyBool_FromLong(status != 0);
 }
@@ -270,7 +285,7 @@ PyObject* enum_get_type(const EnumSpec& spec, PyObject* self) {
     long long value;
     if (!read_value(spec, self, value)) return nullptr;
     void* out = nullptr;
-    call_with_value(spec, kGetType, value, &out);
+    call_with_value<kEnumGetType>(spec, kGetType, value, &out);
     if (PyErr_Occurred()) return nullptr;
     return bndPyl_convcaps_clr_to_py_C08ECFAB_Type(out);
 }

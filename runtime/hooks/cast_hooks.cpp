@@ -7,7 +7,6 @@
 namespace korvex::hooks {
 
 PyObject* cast_from_conversion(const CastSpec& spec, PyObject* self, PyObject* arg) {
-    using CastFromFn = int (*)(void* self, void* type, void** out);
     if (spec.entries.cast_from == kNoEntry) return empty_cast_result();  // bound with the hook
     void* type = nullptr;
     if (!bndPyl_trancaps_py_to_clr_C08ECFAB_Type(arg, &type)) {
@@ -16,7 +15,7 @@ PyObject* cast_from_conversion(const CastSpec& spec, PyObject* self, PyObject* a
     }
     void* out = nullptr;
     const int status =
-        spec.proxy().get<CastFromFn>(spec.entries.cast_from)(clr_handle(self), type, &out);
+        spec.proxy().typed<kBtpCastFrom>(spec.entries.cast_from)(clr_handle(self), type, &out);
     return finish_cast(spec, status, out, bndPyl_convcaps_clr_to_py_359C4ED8_Object);
 }
 

@@ -8,12 +8,6 @@
 namespace korvex {
 namespace {
 
-using TypeOfFn = int (*)(void** out);
-using CastVariantFn = int (*)(const VariantArg* source, void** out);
-using CastHandleFn = int (*)(void* source, void** out);
-using AssignVariantFn = int (*)(VariantArg* source);
-using AssignHandleFn = int (*)(void* source);
-
 PyObject* cast_result(int status, PyObject* object) {
     return PyShCastOpResult_New(status, object);
 }
@@ -22,21 +16,24 @@ PyObject* cast_result(int status, PyObject* object) {
 // argument is not a wrapper the family accepts (an empty cast, no .NET call).
 enum class Source { kVariantOrNone, kVariant, kHandle };
 
+// `Variant`: the entry point's place where it takes a VariantArg.
+template <CastEntry Variant>
 PyObject* cast_with(const CastSpec& spec, int entry, PyObject* arg, Source form) {
     if (spec.invalidate()) return nullptr;
+    const HostProxy& proxy = spec.proxy();
     void* out = nullptr;
     int status;
     if (form == Source::kHandle) {
         void* source = nullptr;
         if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(arg, &source)) return no_cast_result();
-        status = spec.proxy().get<CastHandleFn>(entry)(source, &out);
+        status = proxy.typed<kBtpCastAsHandle>(entry)(source, &out);
     } else {
         VariantArg source{kHandleRefObject, nullptr};
         const bool converted = form == Source::kVariantOrNone
                                    ? fn_conv_py_obj_to_clr_gen_handle(arg, &source)
                                    : fn_conv_py_obj_to_clr_gen_not_null_handle(arg, &source);
         if (!converted) return no_cast_result();
-        status = spec.proxy().get<CastVariantFn>(entry)(&source, &out);
+        status = proxy.typed<Variant>(entry)(&source, &out);
     }
     return finish_cast(spec, status, out, spec.wrap);
 }
@@ -66,14 +63,14 @@ PyObject* finish_cast(const CastSpec& spec, int status, void* out, PyObject* (*w
 PyObject* cast_type_of(const CastSpec& spec) {
     if (spec.invalidate()) return nullptr;
     void* out = nullptr;
-    spec.proxy().get<TypeOfFn>(spec.entries.type_of)(&out);
+    spec.proxy().typed<kBtpTypeOf>(spec.entries.type_of)(&out);
     if (PyErr_Occurred()) return nullptr;
     return bndPyl_convcaps_clr_to_py_C08ECFAB_Type(out);
 }
 
 PyObject* cast_to_impl(const CastSpec& spec, PyObject* arg) {
     if (spec.family == CastFamily::kStatic) return empty_cast_result();
-    return cast_with(spec, spec.entries.cast_to, arg, Source::kVariantOrNone);
+    return cast_with<kBtpCastTo>(spec, spec.entries.cast_to, arg, Source::kVariantOrNone);
 }
 
 PyObject* cast_as_impl(const CastSpec& spec, PyObject* arg) {
@@ -82,14 +79,14 @@ PyObject* cast_as_impl(const CastSpec& spec, PyObject* arg) {
             return empty_cast_result();
         case CastFamily::kBuiltinInterface:
         case CastFamily::kBuiltinClass:
-            return cast_with(spec, spec.entries.cast_as, arg, Source::kVariantOrNone);
+            return cast_with<kBtpCastAsVariant>(spec, spec.entries.cast_as, arg, Source::kVariantOrNone);
         case CastFamily::kClass:
-            return cast_with(spec, spec.entries.cast_as, arg, Source::kHandle);
+            return cast_with<kBtpCastAsVariant>(spec, spec.entries.cast_as, arg, Source::kHandle);
         case CastFamily::kInterface:
         case CastFamily::kValue:
             break;
     }
-    return cast_with(spec, spec.entries.cast_as, arg, Source::kVariant);
+    return cast_with<kBtpCastAsVariant>(spec, spec.entries.cast_as, arg, Source::kVariant);
 }
 
 namespace {
@@ -103,11 +100,11 @@ bool is_assignable_step(const CastSpec& spec, PyObject* object, bool& assignable
         spec.family == CastFamily::kValue) {
         VariantArg source{kHandleRefObject, nullptr};
         if (!fn_conv_py_obj_to_clr_gen_not_null_handle(object, &source)) return !PyErr_Occurred();
-        status = spec.proxy().get<AssignVariantFn>(spec.entries.is_assignable)(&source);
+        status = spec.proxy().typed<kBtpIsAssignableVariant>(spec.entries.is_assignable)(&source);
     } else {
         void* source = nullptr;
         if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(object, &source)) return !PyErr_Occurred();
-        status = spec.proxy().get<AssignHandleFn>(spec.entries.is_assignable)(source);
+        status = spec.proxy().typed<kBtpIsAssignableHandle>(spec.entries.is_assignable)(source);
     }
     if (PyErr_Occurred()) return false;
     assignable = status != 0;
@@ -137,7 +134,7 @@ PyObject* cast_reinterpret(const CastSpec& spec, PyObject* arg) {
         return nullptr;
     }
     void* out = nullptr;
-    spec.proxy().get<CastHandleFn>(spec.entries.reinterpret_obj)(object, &out);
+    spec.proxy().typed<kBtpReInterpretObj>(spec.entries.reinterpret_obj)(object, &out);
     if (PyErr_Occurred()) return nullptr;
     return spec.wrap != nullptr ? spec.wrap(out) : fn_conv_clr_clsobj_to_py_clsobj(out, spec.type);
 }

@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "clr_call.h"
+#include "clr_entries.h"
 #include "support/py_compat.h"
 
 namespace korvex {
@@ -64,7 +65,22 @@ public:
     // The bound entry point `index` of the binding order (null when
     // unbound), for a thunk that calls it inside a frame.
     void* slot(std::size_t index) const { return slots_[index]; }
-    // The same as a function of type Fn.
+    // The same as the function of its place (clr_entries.h).
+    template <auto Place>
+    BoundEntry<clr_entry_t<Place>> typed(std::size_t index) const {
+        return BoundEntry<clr_entry_t<Place>>(slots_[index]);
+    }
+    // An enumeration's built-in, for values of C type V.
+    template <auto Place, typename V>
+    BoundEntry<enum_entry_t<Place, V>> typed_enum(std::size_t index) const {
+        return BoundEntry<enum_entry_t<Place, V>>(slots_[index]);
+    }
+    // A collection delegate for an element of the C forms In and Out.
+    template <auto Place, typename In, typename Out>
+    BoundEntry<element_entry_t<Place, In, Out>> typed_element(std::size_t index) const {
+        return BoundEntry<element_entry_t<Place, In, Out>>(slots_[index]);
+    }
+    // An entry point of a test fixture, whose type only its test knows.
     template <typename Fn>
     BoundEntry<Fn> get(std::size_t index) const {
         return BoundEntry<Fn>(slots_[index]);

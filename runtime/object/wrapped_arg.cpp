@@ -129,8 +129,8 @@ Wrapped convert_wrapped(const WrappedParam& param, PyObject* object, VariantArg*
     if (status < 0) {
         if (param.invalidate()) return Wrapped::kFailed;
         status = param.shape == WrappedShape::kClass
-                     ? param.proxy().get<int (*)(void*)>(param.is_assignable)(candidate.value)
-                     : param.proxy().get<int (*)(const VariantArg*)>(param.is_assignable)(&candidate);
+                     ? param.proxy().typed<kBtpIsAssignableHandle>(param.is_assignable)(candidate.value)
+                     : param.proxy().typed<kBtpIsAssignableVariant>(param.is_assignable)(&candidate);
         if (PyErr_Occurred()) {
             if (param.errors == AssignableErrors::kRaise || fatal_error_pending())
                 return Wrapped::kFailed;

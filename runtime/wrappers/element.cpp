@@ -10,21 +10,23 @@ namespace {
 
 using I32 = std::int32_t;
 
-template <typename R, typename... A>
-R invoke(void* fn, A... args) {
-    return host::call_in_frame(reinterpret_cast<R (*)(A...)>(fn), args...);
+// Calls `fn` as the entry point of `Place` for an element of the C forms In
+// and Out (void: a form its type does not use).
+template <ElementEntry Place, typename In, typename Out, typename... A>
+auto invoke(void* fn, A... args) {
+    return host::call_in_frame(reinterpret_cast<element_entry_t<Place, In, Out>>(fn), args...);
 }
 
 // Calls `fn` with the leading arguments and the element in its own form.
-template <typename... A>
+template <ElementEntry Place, typename... A>
 I32 with_element(const Element& e, void* fn, const InCell& v, A... leading) {
     switch (e.in) {
-        case In::kString: return invoke<I32>(fn, leading..., &v.string);
-        case In::kVariant: return invoke<I32>(fn, leading..., &v.variant);
-        case In::kHandle: return invoke<I32>(fn, leading..., v.handle);
-        case In::kSingle: return invoke<I32>(fn, leading..., v.single);
-        case In::kDouble: return invoke<I32>(fn, leading..., v.real);
-        case In::kColor: return invoke<I32>(fn, leading..., &v.color);
+        case In::kString: return invoke<Place, const PyStringArg*, void>(fn, leading..., &v.string);
+        case In::kVariant: return invoke<Place, const VariantArg*, void>(fn, leading..., &v.variant);
+        case In::kHandle: return invoke<Place, void*, void>(fn, leading..., v.handle);
+        case In::kSingle: return invoke<Place, float, void>(fn, leading..., v.single);
+        case In::kDouble: return invoke<Place, double, void>(fn, leading..., v.real);
+        case In::kColor: return invoke<Place, const ShlColorObject*, void>(fn, leading..., &v.color);
         case In::kNone: break;
     }
     PyErr_SetString(PyExc_SystemError, "element without a .NET form");
@@ -32,16 +34,16 @@ I32 with_element(const Element& e, void* fn, const InCell& v, A... leading) {
 }
 
 // Calls `fn` with the leading arguments and a pointer to the out-record.
-template <typename... A>
+template <ElementEntry Place, typename... A>
 I32 with_out(const Element& e, void* fn, OutCell& out, A... leading) {
     switch (e.out) {
-        case Out::kObject: return invoke<I32>(fn, leading..., &out.object);
+        case Out::kObject: return invoke<Place, void, PyObject*>(fn, leading..., &out.object);
         case Out::kHandle:
-        case Out::kValueHandle: return invoke<I32>(fn, leading..., &out.handle);
-        case Out::kOutArg: return invoke<I32>(fn, leading..., &out.outarg);
-        case Out::kSingle: return invoke<I32>(fn, leading..., &out.single);
-        case Out::kDouble: return invoke<I32>(fn, leading..., &out.real);
-        case Out::kColor: return invoke<I32>(fn, leading..., &out.color);
+        case Out::kValueHandle: return invoke<Place, void, void*>(fn, leading..., &out.handle);
+        case Out::kOutArg: return invoke<Place, void, PyObjectOutArg>(fn, leading..., &out.outarg);
+        case Out::kSingle: return invoke<Place, void, float>(fn, leading..., &out.single);
+        case Out::kDouble: return invoke<Place, void, double>(fn, leading..., &out.real);
+        case Out::kColor: return invoke<Place, void, ShlColorObject>(fn, leading..., &out.color);
         case Out::kNone: break;
     }
     PyErr_SetString(PyExc_SystemError, "element without a Python form");
@@ -68,43 +70,53 @@ bool Value::convert(const Element& e, PyObject* object) {
     return e.to_clr(object, &cell) != 0;
 }
 
+template <ElementEntry Place>
 I32 call_element(const Element& e, void* fn, void* handle, const InCell& value) {
-    return with_element(e, fn, value, handle);
+    return with_element<Place>(e, fn, value, handle);
 }
+template I32 call_element<kColSqContains>(const Element&, void*, void*, const InCell&);
+template I32 call_element<kColCountOf>(const Element&, void*, void*, const InCell&);
+template I32 call_element<kColAdd>(const Element&, void*, void*, const InCell&);
+template I32 call_element<kColRemove>(const Element&, void*, void*, const InCell&);
 
+template <ElementEntry Place>
 I32 call_index_element(const Element& e, void* fn, void* handle, I32 index, const InCell& value) {
-    return with_element(e, fn, value, handle, index);
+    return with_element<Place>(e, fn, value, handle, index);
 }
+template I32 call_index_element<kColSqSetItem>(const Element&, void*, void*, I32, const InCell&);
+template I32 call_index_element<kColSqSetItemNoCheck>(const Element&, void*, void*, I32, const InCell&);
+template I32 call_index_element<kColInsert>(const Element&, void*, void*, I32, const InCell&);
 
 I32 call_index_by(const Element& e, void* fn, void* handle, I32 has_start, I32 start, I32 has_stop,
                   I32 stop, const InCell& value) {
-    return with_element(e, fn, value, handle, has_start, start, has_stop, stop);
+    return with_element<kColIndexBy>(e, fn, value, handle, has_start, start, has_stop, stop);
 }
 
 I32 call_get(const Element& e, void* fn, void* handle, I32 index, OutCell& out) {
-    return with_out(e, fn, out, handle, index);
+    return with_out<kColSqGetItem>(e, fn, out, handle, index);
 }
 
 void call_get_nocheck(const Element& e, void* fn, void* handle, I32 index, OutCell& out) {
+    constexpr ElementEntry kPlace = kColSqGetItemNoCheck;
     switch (e.out) {
-        case Out::kObject: out.object = invoke<PyObject*>(fn, handle, index); return;
+        case Out::kObject: out.object = invoke<kPlace, void, PyObject*>(fn, handle, index); return;
         case Out::kHandle:
-        case Out::kValueHandle: out.handle = invoke<void*>(fn, handle, index); return;
-        case Out::kSingle: out.single = invoke<float>(fn, handle, index); return;
-        case Out::kDouble: out.real = invoke<double>(fn, handle, index); return;
-        case Out::kOutArg:
-        case Out::kColor: with_out(e, fn, out, handle, index); return;
+        case Out::kValueHandle: out.handle = invoke<kPlace, void, void*>(fn, handle, index); return;
+        case Out::kSingle: out.single = invoke<kPlace, void, float>(fn, handle, index); return;
+        case Out::kDouble: out.real = invoke<kPlace, void, double>(fn, handle, index); return;
+        case Out::kOutArg: invoke<kPlace, void, PyObjectOutArg>(fn, handle, index, &out.outarg); return;
+        case Out::kColor: invoke<kPlace, void, ShlColorObject>(fn, handle, index, &out.color); return;
         case Out::kNone: break;
     }
     PyErr_SetString(PyExc_SystemError, "element without a Python form");
 }
 
 I32 call_pop(const Element& e, void* fn, void* handle, I32 has_index, I32 index, OutCell& out) {
-    return with_out(e, fn, out, handle, has_index, index);
+    return with_out<kColPop>(e, fn, out, handle, has_index, index);
 }
 
 I32 call_move_next(const Element& e, void* fn, void* handle, OutCell& out) {
-    return with_out(e, fn, out, handle);
+    return with_out<kColMoveNext>(e, fn, out, handle);
 }
 
 PyObject* to_python(const Element& e, OutCell& out, const char* delegate) {

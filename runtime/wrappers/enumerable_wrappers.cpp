@@ -18,9 +18,6 @@ const char* const kIterableNames[] = {"GetEnumerator", "CreateInstanceFromPyIter
 const ProxySpec kIterableProxy = {"Korvex.Quibex.Interop.SiApiEnumerable", kIterableNames, 6};
 const ValiditySpec kIterableValidity = {&proxy_instance<kIterableProxy>, nullptr, 0};
 
-using MoveNextFn = std::int32_t (*)(void* handle, void** item);
-using GetEnumeratorFn = std::int32_t (*)(void* handle, PyObjectOutArg* out);
-
 }  // namespace
 
 const CastSpec bndPye_casts_iter = {
@@ -70,7 +67,7 @@ PyObject* bndPye_tpsb_iterable_tp_new(PyTypeObject* type, PyObject* args, PyObje
 PyObject* bndPye_bltp_iterable_iter(PyObject* self) {
     PyObjectOutArg out{nullptr, 0};
     const std::int32_t status =
-        PyHost_ph_Iterable().get<GetEnumeratorFn>(iterable_entry::kGetEnumerator)(
+        PyHost_ph_Iterable().typed<kColGetEnumerator>(iterable_entry::kGetEnumerator)(
             clr_handle(self), &out);
     if (PyErr_Occurred() || status < 0) {
         if (out.handle != nullptr) fn_release_handle_of(&bndPye_tyds_IterWrapper, out.handle);
@@ -87,10 +84,11 @@ PyObject* bndPye_bltp_iter_iter(PyObject* self) {
 }
 
 PyObject* bndPye_bltp_iter_iternext(PyObject* self) {
-    void* item = nullptr;
+    // The items of the non-generic enumerator are System.Object: new references.
+    PyObject* next = nullptr;
     const std::int32_t status =
-        PyHost_ph_Iter().get<MoveNextFn>(iter_entry::kMoveNext)(clr_handle(self), &item);
-    PyObject* next = static_cast<PyObject*>(item);
+        PyHost_ph_Iter().typed_element<kColMoveNext, void, PyObject*>(iter_entry::kMoveNext)(
+            clr_handle(self), &next);
     if (PyErr_Occurred() || status != 0) {
         Py_XDECREF(next);
         if (PyErr_Occurred()) return nullptr;

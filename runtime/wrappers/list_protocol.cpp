@@ -28,14 +28,6 @@ using generic::Received;
 using generic::Value;
 using I32 = std::int32_t;
 
-// The delegates that take no element. Every delegate returns an int32; where
-// the contract gives it no meaning it is not read.
-using HandleFn = I32 (*)(void* handle);                       // "SqLength", "Clear", "Reverse"
-using HandleIntFn = I32 (*)(void* handle, I32 value);         // "RemoveAt", "Sort", counts
-using SourceFn = I32 (*)(void* handle, VariantArg* source);   // "SqInplaceConcat"
-using MpSetItemsFn = I32 (*)(void* handle, VariantArg* source, I32 start, I32 count, I32 step);
-using MpRemoveItemsFn = I32 (*)(void* handle, I32 start, I32 count, I32 step);
-
 // The largest number of items a Python list can hold.
 constexpr Py_ssize_t kMaxListSize = PY_SSIZE_T_MAX / static_cast<Py_ssize_t>(sizeof(PyObject*));
 // The largest number of items a .NET collection can hold: its count is an int32.
@@ -256,14 +248,14 @@ bool append_value(const ListShape& s, PyObject* self, PyObject* value) {
     const Element& e = element_of(s);
     Value v;
     if (!v.convert(e, value)) return false;
-    generic::call_element(e, s.add.slot(), handle_of(self), v.cell);
+    generic::call_element<kColAdd>(e, s.add.slot(), handle_of(self), v.cell);
     return !PyErr_Occurred();
 }
 
 bool ensure_capacity(const ListShape& s, PyObject* self, Py_ssize_t n) {
     if (!s.ensure_capacity.present()) return true;
     if (!check_count(n)) return false;
-    s.ensure_capacity.get<HandleIntFn>()(handle_of(self), static_cast<I32>(n));
+    s.ensure_capacity.typed<kColEnsureCapacity>()(handle_of(self), static_cast<I32>(n));
     return !PyErr_Occurred();
 }
 
@@ -383,7 +375,7 @@ int remove_slice(const ListShape& s, PyObject* self, Py_ssize_t start, Py_ssize_
     }
     if (s.removal == RemovalForm::kLowestForContiguous && step == -1) start = start - count + 1;
     if (start < 0) start = 0;
-    s.mp_remove_items.get<MpRemoveItemsFn>()(handle_of(self), static_cast<I32>(start),
+    s.mp_remove_items.typed<kColMpRemoveItems>()(handle_of(self), static_cast<I32>(start),
                                              static_cast<I32>(count), int32_step(step));
     return PyErr_Occurred() ? -1 : 0;
 }
@@ -414,9 +406,9 @@ int write_items(const ListShape& s, PyObject* self, Py_ssize_t start, Py_ssize_t
     const Element& e = element_of(s);
     void* const fn = s.set_item_nocheck.slot();
     for (std::size_t j = 0; j < values.size(); ++j) {
-        generic::call_index_element(e, fn, handle_of(self),
-                                    static_cast<I32>(start + static_cast<Py_ssize_t>(j) * step),
-                                    values[j].cell);
+        generic::call_index_element<kColSqSetItemNoCheck>(
+            e, fn, handle_of(self), static_cast<I32>(start + static_cast<Py_ssize_t>(j) * step),
+            values[j].cell);
         if (PyErr_Occurred()) return -1;
     }
     return 0;
@@ -440,7 +432,7 @@ bool dotnet_backed(PyObject* object, VariantArg* arg) {
 }
 
 Py_ssize_t length(const ListShape& s, PyObject* self) {
-    const I32 n = s.length.get<HandleFn>()(handle_of(self));
+    const I32 n = s.length.typed<kColSqLength>()(handle_of(self));
     if (PyErr_Occurred()) return -1;
     if (n < 0) {
         raise_status(s.length, n);
@@ -529,13 +521,14 @@ int assign_item(const ListShape& s, PyObject* self, Py_ssize_t index, PyObject* 
     const Delegate* used;
     if (value == nullptr) {
         used = &s.remove_at;
-        status = s.remove_at.get<HandleIntFn>()(handle_of(self), i);
+        status = s.remove_at.typed<kColRemoveAt>()(handle_of(self), i);
     } else {
         const Element& e = element_of(s);
         Value v;
         if (!v.convert(e, value)) return -1;
         used = &s.set_item;
-        status = generic::call_index_element(e, s.set_item.slot(), handle_of(self), i, v.cell);
+        status = generic::call_index_element<kColSqSetItem>(e, s.set_item.slot(), handle_of(self), i,
+                                                            v.cell);
     }
     if (PyErr_Occurred()) return -1;
     if (status == 0) return 0;
@@ -550,7 +543,7 @@ int contains_slot(const ListShape& s, PyObject* self, PyObject* value) {
     const Element& e = element_of(s);
     Value v;
     if (!v.convert(e, value)) return -1;
-    const I32 found = generic::call_element(e, s.contains.slot(), handle_of(self), v.cell);
+    const I32 found = generic::call_element<kColSqContains>(e, s.contains.slot(), handle_of(self), v.cell);
     if (PyErr_Occurred()) return -1;
     return found != 0 ? 1 : 0;
 }
@@ -560,7 +553,7 @@ PyObject* extend(const ListShape& s, PyObject* self, PyObject* other) {
     const bool backed = dotnet_backed(other, &source);
     if (!backed && PyErr_Occurred()) return nullptr;
     if (backed && s.inplace_concat.present()) {
-        const I32 result = s.inplace_concat.get<SourceFn>()(handle_of(self), &source);
+        const I32 result = s.inplace_concat.typed<kColSqInplaceConcat>()(handle_of(self), &source);
         if (PyErr_Occurred()) return nullptr;
         if (result == 1) return none();
     }
@@ -580,7 +573,7 @@ PyObject* inplace_repeat(const ListShape& s, PyObject* self, Py_ssize_t count) {
     if (n < 0) return nullptr;
     // The repeated collection must fit .NET's int32 count.
     if (n > 0 && count > kMaxClrCount / n) return PyErr_NoMemory();
-    s.inplace_repeat.get<HandleIntFn>()(handle_of(self), static_cast<I32>(count));
+    s.inplace_repeat.typed<kColSqInplaceRepeat>()(handle_of(self), static_cast<I32>(count));
     if (PyErr_Occurred()) return nullptr;
     Py_INCREF(self);
     return self;
@@ -660,7 +653,7 @@ int assign_subscript(const ListShape& s, PyObject* self, PyObject* key, PyObject
     if (!size_matches(size, count)) return -1;
     if (backed) {
         // .NET takes a .NET-backed value whole, checking its own indices.
-        const I32 result = s.mp_set_items.get<MpSetItemsFn>()(
+        const I32 result = s.mp_set_items.typed<kColMpSetItems>()(
             handle_of(self), &source, static_cast<I32>(start), static_cast<I32>(size),
             int32_step(slice.step));
         if (PyErr_Occurred()) return -1;
@@ -692,8 +685,8 @@ PyObject* insert(const ListShape& s, PyObject* self, PyObject* args) {
     v.reset(e);
     if (!PyArg_ParseTuple(args, "nO&:insert", &index, e.to_clr, &v.cell)) return nullptr;
     if (!check_index(index)) return nullptr;
-    generic::call_index_element(e, s.insert.slot(), handle_of(self), static_cast<I32>(index),
-                                v.cell);
+    generic::call_index_element<kColInsert>(e, s.insert.slot(), handle_of(self),
+                                            static_cast<I32>(index), v.cell);
     return done();
 }
 
@@ -701,7 +694,7 @@ PyObject* remove(const ListShape& s, PyObject* self, PyObject* value) {
     const Element& e = element_of(s);
     Value v;
     if (!v.convert(e, value)) return nullptr;
-    const I32 removed = generic::call_element(e, s.remove.slot(), handle_of(self), v.cell);
+    const I32 removed = generic::call_element<kColRemove>(e, s.remove.slot(), handle_of(self), v.cell);
     if (PyErr_Occurred()) return nullptr;
     if (removed == 0) {
         PyErr_SetString(PyExc_ValueError, msg::kRemoveNotInList);
@@ -738,12 +731,12 @@ PyObject* pop(const ListShape& s, PyObject* self, PyObject* args) {
 }
 
 PyObject* clear(const ListShape& s, PyObject* self) {
-    s.clear.get<HandleFn>()(handle_of(self));
+    s.clear.typed<kColClear>()(handle_of(self));
     return done();
 }
 
 PyObject* reverse(const ListShape& s, PyObject* self) {
-    s.reverse.get<HandleFn>()(handle_of(self));
+    s.reverse.typed<kColReverse>()(handle_of(self));
     return done();
 }
 
@@ -800,7 +793,7 @@ PyObject* sort(const ListShape& s, PyObject* self, PyObject* args, PyObject* kwa
         PyErr_SetString(PyExc_ValueError, msg::kSortKeyUnsupported);
         return nullptr;
     }
-    s.sort.get<HandleIntFn>()(handle_of(self), reversed != 0 ? 1 : 0);
+    s.sort.typed<kColSort>()(handle_of(self), reversed != 0 ? 1 : 0);
     return done();
 }
 
@@ -829,7 +822,7 @@ PyObject* count(const ListShape& s, PyObject* self, PyObject* value) {
     const Element& e = element_of(s);
     Value v;
     if (!v.convert(e, value)) return nullptr;
-    const I32 n = generic::call_element(e, s.count_of.slot(), handle_of(self), v.cell);
+    const I32 n = generic::call_element<kColCountOf>(e, s.count_of.slot(), handle_of(self), v.cell);
     if (PyErr_Occurred()) return nullptr;
     return PyLong_FromLong(n);
 }

@@ -40,9 +40,10 @@ struct Delegate {
     const char* name;
 
     void* slot() const { return proxy().slot(static_cast<std::size_t>(index)); }
-    template <typename Fn>
-    BoundEntry<Fn> get() const {
-        return proxy().get<Fn>(static_cast<std::size_t>(index));
+    // The delegate as the function of its place (clr_entries.h).
+    template <auto Place>
+    BoundEntry<clr_entry_t<Place>> typed() const {
+        return proxy().typed<Place>(static_cast<std::size_t>(index));
     }
     constexpr bool present() const { return index >= 0; }
 };

@@ -28,14 +28,6 @@ enum Entry : int {
 const ProxySpec kProxy = {"Korvex.Quibex.Interop.SiApiStream", kNames, 16};
 const ValiditySpec kValidity = {&proxy_instance<kProxy>, nullptr, 0};
 
-using BoolFn = bool (*)(void* handle);
-using Int64Fn = std::int64_t (*)(void* handle);
-using VoidFn = void (*)(void* handle);
-using ReadFn = std::int32_t (*)(void* handle, void* buffer, std::int32_t count);
-using SeekFn = std::int64_t (*)(void* handle, std::int64_t offset, std::int32_t origin);
-using SetLengthFn = std::int64_t (*)(void* handle, std::int32_t use_position, std::int64_t length);
-using WriteFn = void (*)(void* handle, const void* buffer, std::int32_t count);
-
 bool stream_invalidate() { return invalidate<kValidity>(); }
 
 const CastSpec kCasts = {&bndPye_tyds_StreamWrapper, &proxy_instance<kProxy>, &stream_invalidate,
@@ -43,9 +35,10 @@ const CastSpec kCasts = {&bndPye_tyds_StreamWrapper, &proxy_instance<kProxy>, &s
                          {kTypeOf, kCastTo, kCastAs, kIsAssignable, kReInterpretObj, kNoEntry},
                          nullptr};
 
-template <typename Fn>
-BoundEntry<Fn> delegate(Entry entry) {
-    return proxy_instance<kProxy>().get<Fn>(entry);
+// The delegate at `entry`, as the function of its place.
+template <StreamEntry Place>
+BoundEntry<clr_entry_t<Place>> delegate(Entry entry) {
+    return proxy_instance<kProxy>().typed<Place>(entry);
 }
 
 void* handle_of(PyObject* self) { return clr_handle(self); }
@@ -66,7 +59,7 @@ const char* type_name_for_message(PyObject* object) {
 // with an exception (also for a count .NET could not have stored).
 std::int32_t read_into(PyObject* self, char* buffer, Py_ssize_t count) {
     const auto want = static_cast<std::int32_t>(count);
-    const std::int32_t n = delegate<ReadFn>(kRead)(handle_of(self), buffer, want);
+    const std::int32_t n = delegate<kStreamRead>(kRead)(handle_of(self), buffer, want);
     if (PyErr_Occurred()) return -1;
     if (n < 0 || n > want) {
         PyErr_Format(PyExc_RuntimeError, msg::kFailureStatus, "Read", n);
@@ -104,7 +97,7 @@ PyObject* finish(PyRef& bytes, Py_ssize_t filled) {
 
 // The seekability test of the line operations.
 bool check_seekable(PyObject* self) {
-    const bool seekable = delegate<BoolFn>(kCanSeek)(handle_of(self));
+    const bool seekable = delegate<kStreamCanSeek>(kCanSeek)(handle_of(self));
     if (PyErr_Occurred()) {
         PyShlErr_ChainFormat(PyExc_TypeError, "%s", msg::kCanSeekRaised);
         return false;
@@ -168,7 +161,7 @@ PyObject* read_bytes(PyObject* self, Py_ssize_t limit, bool to_newline) {
             const Py_ssize_t end = static_cast<const char*>(newline) - data + 1;
             if (end < filled) {
                 // Leave the stream just behind the newline.
-                delegate<SeekFn>(kSeek)(handle_of(self), end - filled, 1);
+                delegate<kStreamSeek>(kSeek)(handle_of(self), end - filled, 1);
                 if (PyErr_Occurred()) return nullptr;
             }
             filled = end;
@@ -214,7 +207,7 @@ PyClrObject* as_clr(PyObject* self) { return reinterpret_cast<PyClrObject*>(self
 
 PyObject* stream_close(PyObject* self, PyObject*) {
     if (closed_flag(self) != 0) Py_RETURN_NONE;
-    delegate<VoidFn>(kClose)(handle_of(self));
+    delegate<kStreamClose>(kClose)(handle_of(self));
     closed_flag(self) = 1;
     if (PyErr_Occurred()) return nullptr;
     Py_RETURN_NONE;
@@ -222,25 +215,26 @@ PyObject* stream_close(PyObject* self, PyObject*) {
 
 PyObject* stream_flush(PyObject* self, PyObject*) {
     if (!check_open(self)) return nullptr;
-    delegate<VoidFn>(kFlush)(handle_of(self));
+    delegate<kStreamFlush>(kFlush)(handle_of(self));
     if (PyErr_Occurred()) return nullptr;
     Py_RETURN_NONE;
 }
 
+template <StreamEntry Place>
 PyObject* capability(PyObject* self, Entry entry) {
     if (!check_open(self)) return nullptr;
-    const bool yes = delegate<BoolFn>(entry)(handle_of(self));
+    const bool yes = delegate<Place>(entry)(handle_of(self));
     if (PyErr_Occurred()) return nullptr;
     return PyBool_FromLong(yes);
 }
 
-PyObject* stream_readable(PyObject* self, PyObject*) { return capability(self, kCanRead); }
-PyObject* stream_seekable(PyObject* self, PyObject*) { return capability(self, kCanSeek); }
-PyObject* stream_writable(PyObject* self, PyObject*) { return capability(self, kCanWrite); }
+PyObject* stream_readable(PyObject* self, PyObject*) { return capability<kStreamCanRead>(self, kCanRead); }
+PyObject* stream_seekable(PyObject* self, PyObject*) { return capability<kStreamCanSeek>(self, kCanSeek); }
+PyObject* stream_writable(PyObject* self, PyObject*) { return capability<kStreamCanWrite>(self, kCanWrite); }
 
 PyObject* stream_tell(PyObject* self, PyObject*) {
     if (!check_open(self)) return nullptr;
-    const std::int64_t position = delegate<Int64Fn>(kPosition)(handle_of(self));
+    const std::int64_t position = delegate<kStreamPosition>(kPosition)(handle_of(self));
     if (PyErr_Occurred()) return nullptr;
     return PyLong_FromLongLong(position);
 }
@@ -262,7 +256,7 @@ PyObject* stream_seek(PyObject* self, PyObject* args) {
         return nullptr;
     }
     if (!check_open(self)) return nullptr;
-    const std::int64_t position = delegate<SeekFn>(kSeek)(handle_of(self), offset, whence);
+    const std::int64_t position = delegate<kStreamSeek>(kSeek)(handle_of(self), offset, whence);
     if (PyErr_Occurred()) return nullptr;
     return PyLong_FromLongLong(position);
 }
@@ -278,7 +272,7 @@ PyObject* stream_truncate(PyObject* self, PyObject* args) {
     }
     if (!check_open(self)) return nullptr;
     const std::int64_t result =
-        delegate<SetLengthFn>(kSetLength)(handle_of(self), use_position, length);
+        delegate<kStreamSetLength>(kSetLength)(handle_of(self), use_position, length);
     if (PyErr_Occurred()) return nullptr;
     return PyLong_FromLongLong(result);
 }
@@ -322,7 +316,7 @@ PyObject* stream_write(PyObject* self, PyObject* data) {
     Py_ssize_t written = 0;
     do {
         const Py_ssize_t chunk = std::min<Py_ssize_t>(buffer.size() - written, INT32_MAX);
-        delegate<WriteFn>(kWrite)(handle_of(self), buffer.data() + written,
+        delegate<kStreamWrite>(kWrite)(handle_of(self), buffer.data() + written,
                                   static_cast<std::int32_t>(chunk));
         if (PyErr_Occurred()) return nullptr;
         written += chunk;

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "clr_entries.h"
+
 namespace kxs::assembly {
 
 void register_entry(const char* class_name, const char* method_name, void* function);
@@ -46,7 +48,17 @@ struct TypeRegistrar {
 
 #define KXS_CAT2(a, b) a##b
 #define KXS_CAT(a, b) KXS_CAT2(a, b)
-// Registers `function` as the static method `method_name` of `class_name`.
-#define KXS_ENTRY(class_name, method_name, function)                                  \
+// Registers `function` as the static method `method_name` of `class_name`:
+// the entry point of `place` (clr_entries.h), which it must match exactly.
+#define KXS_ENTRY(class_name, method_name, place, function)                           \
+    static const ::kxs::assembly::Registrar KXS_CAT(kxs_registrar_, __COUNTER__)(     \
+        class_name, method_name, ::korvex::clr_entry<place>(&function))
+// The same for a collection delegate over elements of the C forms In and Out.
+#define KXS_ELEMENT_ENTRY(class_name, method_name, place, In, Out, function)          \
+    static const ::kxs::assembly::Registrar KXS_CAT(kxs_registrar_, __COUNTER__)(     \
+        class_name, method_name, ::korvex::element_entry<place, In, Out>(&function))
+// The entry point of a test fixture, which only its test's probe calls,
+// through the type that the probe declares.
+#define KXS_FIXTURE_ENTRY(class_name, method_name, function)                          \
     static const ::kxs::assembly::Registrar KXS_CAT(kxs_registrar_, __COUNTER__)(     \
         class_name, method_name, reinterpret_cast<void*>(&function))

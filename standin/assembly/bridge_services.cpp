@@ -99,20 +99,20 @@ void* BoxStcTarget(void* handle) {
     });
 }
 
-KXS_ENTRY(kExchange, "GetTypeName", GetTypeName);
-KXS_ENTRY(kExchange, "SetExceptionCallback", SetExceptionCallback);
-KXS_ENTRY(kExchange, "SetCatchAndClearErrorCallback", SetCatchAndClearErrorCallback);
-KXS_ENTRY(kExchange, "SetU16StrBuilderCallback", SetU16StrBuilderCallback);
-KXS_ENTRY(kExchange, "SetPyStrBuilderCallback", SetPyStrBuilderCallback);
-KXS_ENTRY(kExchange, "SetPyUnraisableStrBuilderCallback", SetPyUnraisableStrBuilderCallback);
-KXS_ENTRY(kExchange, "SetPyBytesBuilderCallback", SetPyBytesBuilderCallback);
-KXS_ENTRY(kExchange, "SetPyObjApiCallbacks", SetPyObjApiCallbacks);
-KXS_ENTRY(kExchange, "SetPyStaticCallbacks", SetPyStaticCallbacks);
-KXS_ENTRY(kExchange, "SetPyGenericCallbacks", SetPyGenericCallbacks);
-KXS_ENTRY(kExchange, "FreePendingArgs", FreePendingArgs);
-KXS_ENTRY(kExchange, "FreeInstance", FreeInstance);
-KXS_ENTRY(kExchange, "InitServices", InitServices);
-KXS_ENTRY(kExchange, "BoxStcTarget", BoxStcTarget);
+KXS_ENTRY(kExchange, "GetTypeName", korvex::kExchangeGetTypeName, GetTypeName);
+KXS_ENTRY(kExchange, "SetExceptionCallback", korvex::kExchangeSetExceptionCallback, SetExceptionCallback);
+KXS_ENTRY(kExchange, "SetCatchAndClearErrorCallback", korvex::kExchangeSetCatchAndClearErrorCallback, SetCatchAndClearErrorCallback);
+KXS_ENTRY(kExchange, "SetU16StrBuilderCallback", korvex::kExchangeSetU16StrBuilderCallback, SetU16StrBuilderCallback);
+KXS_ENTRY(kExchange, "SetPyStrBuilderCallback", korvex::kExchangeSetPyStrBuilderCallback, SetPyStrBuilderCallback);
+KXS_ENTRY(kExchange, "SetPyUnraisableStrBuilderCallback", korvex::kExchangeSetPyUnraisableStrBuilderCallback, SetPyUnraisableStrBuilderCallback);
+KXS_ENTRY(kExchange, "SetPyBytesBuilderCallback", korvex::kExchangeSetPyBytesBuilderCallback, SetPyBytesBuilderCallback);
+KXS_ENTRY(kExchange, "SetPyObjApiCallbacks", korvex::kExchangeSetPyObjApiCallbacks, SetPyObjApiCallbacks);
+KXS_ENTRY(kExchange, "SetPyStaticCallbacks", korvex::kExchangeSetPyStaticCallbacks, SetPyStaticCallbacks);
+KXS_ENTRY(kExchange, "SetPyGenericCallbacks", korvex::kExchangeSetPyGenericCallbacks, SetPyGenericCallbacks);
+KXS_ENTRY(kExchange, "FreePendingArgs", korvex::kExchangeFreePendingArgs, FreePendingArgs);
+KXS_ENTRY(kExchange, "FreeInstance", korvex::kExchangeFreeInstance, FreeInstance);
+KXS_ENTRY(kExchange, "InitServices", korvex::kExchangeInitServices, InitServices);
+KXS_ENTRY(kExchange, "BoxStcTarget", korvex::kExchangeBoxStcTarget, BoxStcTarget);
 
 // ObjectHost
 
@@ -142,27 +142,27 @@ std::int32_t GetHashOfStc(void* handle) {
     return guarded(kObjectHost, "GetHashOfStc", [&] { return deref(handle).hash_code(); });
 }
 
-bool IsEqualsOf(const char* method, void* handle, korvex::VariantArg* other) {
+bool IsEqualsOf(const char* method, void* handle, const korvex::VariantArg* other) {
     return guarded(kObjectHost, method, [&] {
         const Object* o = other_object(other);
         return o != nullptr && deref(handle).equals(*o);
     });
 }
-bool IsEqualsOfObj(void* handle, korvex::VariantArg* other) {
+bool IsEqualsOfObj(void* handle, const korvex::VariantArg* other) {
     return IsEqualsOf("IsEqualsOfObj", handle, other);
 }
-bool IsEqualsOfStc(void* handle, korvex::VariantArg* other) {
+bool IsEqualsOfStc(void* handle, const korvex::VariantArg* other) {
     return IsEqualsOf("IsEqualsOfStc", handle, other);
 }
 
-int IsTypeOf(void* handle, korvex::VariantArg* type) {
+int IsTypeOf(void* handle, const korvex::VariantArg* type) {
     return guarded(kObjectHost, "IsTypeOf", [&] {
         const Object* t = other_object(type);
         return t != nullptr && t->type_name() == deref(handle).type_name() ? 1 : 0;
     });
 }
 
-int ObjectGetTypeName(korvex::VariantArg* object, void** out) {
+int ObjectGetTypeName(const korvex::VariantArg* object, void** out) {
     return guarded(kObjectHost, "GetTypeName", [&]() -> int {
         const Object* o = other_object(object);
         if (o == nullptr) return 0;
@@ -184,17 +184,17 @@ void Dispose(void* handle) {
     guarded(kObjectHost, "Dispose", [&] { deref(handle).dispose(); });
 }
 
-KXS_ENTRY(kObjectHost, "ToStringOfObj", ToStringOfObj);
-KXS_ENTRY(kObjectHost, "ToStringOfStc", ToStringOfStc);
-KXS_ENTRY(kObjectHost, "GetHashOfObj", GetHashOfObj);
-KXS_ENTRY(kObjectHost, "GetHashOfStc", GetHashOfStc);
-KXS_ENTRY(kObjectHost, "IsEqualsOfObj", IsEqualsOfObj);
-KXS_ENTRY(kObjectHost, "IsEqualsOfStc", IsEqualsOfStc);
-KXS_ENTRY(kObjectHost, "IsTypeOf", IsTypeOf);
-KXS_ENTRY(kObjectHost, "GetTypeName", ObjectGetTypeName);
-KXS_ENTRY(kObjectHost, "GetObjType", GetObjType);
-KXS_ENTRY(kObjectHost, "GetStcType", GetStcType);
-KXS_ENTRY(kObjectHost, "Dispose", Dispose);
+KXS_ENTRY(kObjectHost, "ToStringOfObj", korvex::kObjectToStringOfObj, ToStringOfObj);
+KXS_ENTRY(kObjectHost, "ToStringOfStc", korvex::kObjectToStringOfStc, ToStringOfStc);
+KXS_ENTRY(kObjectHost, "GetHashOfObj", korvex::kObjectGetHashOfObj, GetHashOfObj);
+KXS_ENTRY(kObjectHost, "GetHashOfStc", korvex::kObjectGetHashOfStc, GetHashOfStc);
+KXS_ENTRY(kObjectHost, "IsEqualsOfObj", korvex::kObjectIsEqualsOfObj, IsEqualsOfObj);
+KXS_ENTRY(kObjectHost, "IsEqualsOfStc", korvex::kObjectIsEqualsOfStc, IsEqualsOfStc);
+KXS_ENTRY(kObjectHost, "IsTypeOf", korvex::kObjectIsTypeOf, IsTypeOf);
+KXS_ENTRY(kObjectHost, "GetTypeName", korvex::kObjectGetTypeName, ObjectGetTypeName);
+KXS_ENTRY(kObjectHost, "GetObjType", korvex::kObjectGetObjType, GetObjType);
+KXS_ENTRY(kObjectHost, "GetStcType", korvex::kObjectGetStcType, GetStcType);
+KXS_ENTRY(kObjectHost, "Dispose", korvex::kObjectDispose, Dispose);
 
 }  // namespace
 }  // namespace kxs

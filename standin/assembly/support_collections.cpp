@@ -89,7 +89,7 @@ std::int32_t SqLength(void* handle) {
 }
 
 template <const char* C>
-std::int32_t SqContains(void* handle, VariantArg* value) {
+std::int32_t SqContains(void* handle, const VariantArg* value) {
     return guarded(C, "SqContains", [&] {
         const Item wanted = col::item_from_variant(value);
         for (const Item& item : col::list_of(handle).items)
@@ -99,7 +99,7 @@ std::int32_t SqContains(void* handle, VariantArg* value) {
 }
 
 template <const char* C>
-std::int32_t CountOf(void* handle, VariantArg* value) {
+std::int32_t CountOf(void* handle, const VariantArg* value) {
     return guarded(C, "CountOf", [&] {
         const Item wanted = col::item_from_variant(value);
         const auto& items = col::list_of(handle).items;
@@ -131,7 +131,7 @@ PyObj SqGetItemNoCheck(void* handle, std::int32_t index) {
 }
 
 template <const char* C>
-std::int32_t SqSetItem(void* handle, std::int32_t index, VariantArg* value) {
+std::int32_t SqSetItem(void* handle, std::int32_t index, const VariantArg* value) {
     return logged(C, "SqSetItem", integer_arguments({index}), [&] {
         std::int32_t status;
         if (scripted_status(C, "SqSetItem", status)) return status;
@@ -144,7 +144,7 @@ std::int32_t SqSetItem(void* handle, std::int32_t index, VariantArg* value) {
 }
 
 template <const char* C, const char* M>
-std::int32_t SqSetItemNoCheck(void* handle, std::int32_t index, VariantArg* value) {
+std::int32_t SqSetItemNoCheck(void* handle, std::int32_t index, const VariantArg* value) {
     return logged(C, M, integer_arguments({index}), [&] {
         ListObject& list = col::list_of(handle);
         require_in_range(list, index);
@@ -155,7 +155,7 @@ std::int32_t SqSetItemNoCheck(void* handle, std::int32_t index, VariantArg* valu
 }
 
 template <const char* C>
-std::int32_t Add(void* handle, VariantArg* value) {
+std::int32_t Add(void* handle, const VariantArg* value) {
     return guarded(C, "Add", [&] {
         ListObject& list = col::list_of(handle);
         claim_memory(list.items.size() + 1, sizeof(Item));
@@ -166,7 +166,7 @@ std::int32_t Add(void* handle, VariantArg* value) {
 }
 
 template <const char* C>
-std::int32_t Insert(void* handle, std::int32_t index, VariantArg* value) {
+std::int32_t Insert(void* handle, std::int32_t index, const VariantArg* value) {
     return logged(C, "Insert", integer_arguments({index}), [&] {
         ListObject& list = col::list_of(handle);
         std::int64_t at = index;
@@ -180,7 +180,7 @@ std::int32_t Insert(void* handle, std::int32_t index, VariantArg* value) {
 }
 
 template <const char* C>
-std::int32_t Remove(void* handle, VariantArg* value) {
+std::int32_t Remove(void* handle, const VariantArg* value) {
     return guarded(C, "Remove", [&] {
         ListObject& list = col::list_of(handle);
         const Item wanted = col::item_from_variant(value);
@@ -235,7 +235,7 @@ std::int32_t Clear(void* handle) {
 }
 
 template <const char* C>
-std::int32_t SqInplaceConcat(void* handle, VariantArg* other) {
+std::int32_t SqInplaceConcat(void* handle, const VariantArg* other) {
     return logged(C, "SqInplaceConcat", integer_arguments({other->kind}), [&] {
         std::int32_t status;
         if (scripted_status(C, "SqInplaceConcat", status)) return status;
@@ -265,7 +265,7 @@ std::int32_t SqInplaceRepeat(void* handle, std::int32_t count) {
 }
 
 template <const char* C>
-std::int32_t MpSetItems(void* handle, VariantArg* source, std::int32_t start, std::int32_t count,
+std::int32_t MpSetItems(void* handle, const VariantArg* source, std::int32_t start, std::int32_t count,
                         std::int32_t step) {
     return logged(C, "MpSetItems", integer_arguments({start, count, step}), [&] {
         std::int32_t status;
@@ -330,7 +330,7 @@ std::int32_t Sort(void* handle, std::int32_t reverse) {
 
 template <const char* C>
 std::int32_t IndexBy(void* handle, std::int32_t has_start, std::int32_t start,
-                     std::int32_t has_stop, std::int32_t stop, VariantArg* value) {
+                     std::int32_t has_stop, std::int32_t stop, const VariantArg* value) {
     return logged(C, "IndexBy", integer_arguments({has_start, start, has_stop, stop}), [&] {
         std::int32_t status;
         if (scripted_status(C, "IndexBy", status)) return status;
@@ -378,7 +378,7 @@ void* CreateInstanceFromPyIterable(PyObj) {
 // Casts.
 
 template <const char* C, const char* T>
-std::int32_t IsAssignableVariant(VariantArg* source) {
+std::int32_t IsAssignableVariant(const VariantArg* source) {
     return guarded(C, "btp_IsAssignable", [&] { return cast::is_assignable(source, T); });
 }
 
@@ -417,7 +417,7 @@ std::int32_t ReInterpretObj(void* object, void** out) {
 
 // Enumeration.
 
-std::int32_t MoveNext(void* handle, void** item) {
+std::int32_t MoveNext(void* handle, PyObj* item) {
     return guarded(kEnumerator, "MoveNext", [&] {
         std::int32_t status;
         if (scripted_status(kEnumerator, "MoveNext", status)) return status;
@@ -465,117 +465,125 @@ std::int32_t GetEnumerator(void* handle, PyObjectOutArg* out) {
     });
 }
 
-KXS_ENTRY(kEnumerator, "MoveNext", MoveNext);
-KXS_ENTRY(kEnumerator, "btp_IsAssignable", (IsAssignableVariant<kEnumerator, kIEnumerator>));
-KXS_ENTRY(kEnumerator, "btp_TypeOf", (TypeOf<kEnumerator, kIEnumerator>));
-KXS_ENTRY(kEnumerator, "btp_CastTo", (CastTo<kEnumerator, kIEnumerator>));
-KXS_ENTRY(kEnumerator, "btp_CastAs", (CastAs<kEnumerator, kIEnumerator>));
+// The items of these classes cross as System.Object: in the variant form, out
+// as new references.
+#define KXS_ITEM_ENTRY(C, name, place, function) \
+    KXS_ELEMENT_ENTRY(C, name, korvex::place, const VariantArg*, PyObj, function)
 
-KXS_ENTRY(kEnumerable, "GetEnumerator", GetEnumerator);
-KXS_ENTRY(kEnumerable, "CreateInstanceFromPyIterable", CreateInstanceFromPyIterable<kEnumerable>);
-KXS_ENTRY(kEnumerable, "btp_IsAssignable", (IsAssignableVariant<kEnumerable, kIEnumerable>));
-KXS_ENTRY(kEnumerable, "btp_TypeOf", (TypeOf<kEnumerable, kIEnumerable>));
-KXS_ENTRY(kEnumerable, "btp_CastTo", (CastTo<kEnumerable, kIEnumerable>));
-KXS_ENTRY(kEnumerable, "btp_CastAs", (CastAs<kEnumerable, kIEnumerable>));
+KXS_ITEM_ENTRY(kEnumerator, "MoveNext", kColMoveNext, MoveNext);
+KXS_ENTRY(kEnumerator, "btp_IsAssignable", korvex::kBtpIsAssignableVariant, (IsAssignableVariant<kEnumerator, kIEnumerator>));
+KXS_ENTRY(kEnumerator, "btp_TypeOf", korvex::kBtpTypeOf, (TypeOf<kEnumerator, kIEnumerator>));
+KXS_ENTRY(kEnumerator, "btp_CastTo", korvex::kBtpCastTo, (CastTo<kEnumerator, kIEnumerator>));
+KXS_ENTRY(kEnumerator, "btp_CastAs", korvex::kBtpCastAsVariant, (CastAs<kEnumerator, kIEnumerator>));
 
-KXS_ENTRY(kCollection, "SqLength", SqLength<kCollection>);
-KXS_ENTRY(kCollection, "SqContains", SqContains<kCollection>);
-KXS_ENTRY(kCollection, "CountOf", CountOf<kCollection>);
-KXS_ENTRY(kCollection, "CreateInstanceFromPyList", CreateInstanceFromPyList<kCollection>);
-KXS_ENTRY(kCollection, "CreateInstanceFromPyIterable", CreateInstanceFromPyIterable<kCollection>);
-KXS_ENTRY(kCollection, "btp_IsAssignable", (IsAssignableVariant<kCollection, kICollection>));
-KXS_ENTRY(kCollection, "btp_TypeOf", (TypeOf<kCollection, kICollection>));
-KXS_ENTRY(kCollection, "btp_CastTo", (CastTo<kCollection, kICollection>));
-KXS_ENTRY(kCollection, "btp_CastAs", (CastAs<kCollection, kICollection>));
+KXS_ENTRY(kEnumerable, "GetEnumerator", korvex::kColGetEnumerator, GetEnumerator);
+KXS_ENTRY(kEnumerable, "CreateInstanceFromPyIterable", korvex::kColCreateInstanceFromPyIterable, CreateInstanceFromPyIterable<kEnumerable>);
+KXS_ENTRY(kEnumerable, "btp_IsAssignable", korvex::kBtpIsAssignableVariant, (IsAssignableVariant<kEnumerable, kIEnumerable>));
+KXS_ENTRY(kEnumerable, "btp_TypeOf", korvex::kBtpTypeOf, (TypeOf<kEnumerable, kIEnumerable>));
+KXS_ENTRY(kEnumerable, "btp_CastTo", korvex::kBtpCastTo, (CastTo<kEnumerable, kIEnumerable>));
+KXS_ENTRY(kEnumerable, "btp_CastAs", korvex::kBtpCastAsVariant, (CastAs<kEnumerable, kIEnumerable>));
+
+KXS_ENTRY(kCollection, "SqLength", korvex::kColSqLength, SqLength<kCollection>);
+KXS_ITEM_ENTRY(kCollection, "SqContains", kColSqContains, SqContains<kCollection>);
+KXS_ITEM_ENTRY(kCollection, "CountOf", kColCountOf, CountOf<kCollection>);
+KXS_ENTRY(kCollection, "CreateInstanceFromPyList", korvex::kColCreateInstanceFromPyList, CreateInstanceFromPyList<kCollection>);
+KXS_ENTRY(kCollection, "CreateInstanceFromPyIterable", korvex::kColCreateInstanceFromPyIterable, CreateInstanceFromPyIterable<kCollection>);
+KXS_ENTRY(kCollection, "btp_IsAssignable", korvex::kBtpIsAssignableVariant, (IsAssignableVariant<kCollection, kICollection>));
+KXS_ENTRY(kCollection, "btp_TypeOf", korvex::kBtpTypeOf, (TypeOf<kCollection, kICollection>));
+KXS_ENTRY(kCollection, "btp_CastTo", korvex::kBtpCastTo, (CastTo<kCollection, kICollection>));
+KXS_ENTRY(kCollection, "btp_CastAs", korvex::kBtpCastAsVariant, (CastAs<kCollection, kICollection>));
 
 constexpr char kSetNoCheck[] = "SqSetItemNoCheck";
 constexpr char kSetNoChek[] = "SqSetItemNoChek";
 
-KXS_ENTRY(kList, "SqGetItem", SqGetItem<kList>);
-KXS_ENTRY(kList, "SqGetItemNoCheck", SqGetItemNoCheck<kList>);
-KXS_ENTRY(kList, "SqSetItem", SqSetItem<kList>);
-KXS_ENTRY(kList, "SqSetItemNoCheck", (SqSetItemNoCheck<kList, kSetNoCheck>));
-KXS_ENTRY(kList, "Add", Add<kList>);
-KXS_ENTRY(kList, "Insert", Insert<kList>);
-KXS_ENTRY(kList, "Remove", Remove<kList>);
-KXS_ENTRY(kList, "RemoveAt", RemoveAt<kList>);
-KXS_ENTRY(kList, "Pop", Pop<kList>);
-KXS_ENTRY(kList, "Clear", Clear<kList>);
-KXS_ENTRY(kList, "SqInplaceConcat", SqInplaceConcat<kList>);
-KXS_ENTRY(kList, "SqInplaceRepeat", SqInplaceRepeat<kList>);
-KXS_ENTRY(kList, "MpSetItems", MpSetItems<kList>);
-KXS_ENTRY(kList, "MpRemoveItems", (MpRemoveItems<kList, false>));
-KXS_ENTRY(kList, "Reverse", Reverse<kList>);
-KXS_ENTRY(kList, "Sort", Sort<kList>);
-KXS_ENTRY(kList, "IndexBy", IndexBy<kList>);
-KXS_ENTRY(kList, "SqContains", SqContains<kList>);
-KXS_ENTRY(kList, "CountOf", CountOf<kList>);
-KXS_ENTRY(kList, "CreateInstanceFromPyList", CreateInstanceFromPyList<kList>);
-KXS_ENTRY(kList, "CreateInstanceFromPySequence", CreateInstanceFromPySequence<kList>);
-KXS_ENTRY(kList, "btp_IsAssignable", (IsAssignableVariant<kList, kIList>));
-KXS_ENTRY(kList, "btp_TypeOf", (TypeOf<kList, kIList>));
-KXS_ENTRY(kList, "btp_CastTo", (CastTo<kList, kIList>));
-KXS_ENTRY(kList, "btp_CastAs", (CastAs<kList, kIList>));
+KXS_ITEM_ENTRY(kList, "SqGetItem", kColSqGetItem, SqGetItem<kList>);
+KXS_ITEM_ENTRY(kList, "SqGetItemNoCheck", kColSqGetItemNoCheck, SqGetItemNoCheck<kList>);
+KXS_ITEM_ENTRY(kList, "SqSetItem", kColSqSetItem, SqSetItem<kList>);
+KXS_ITEM_ENTRY(kList, "SqSetItemNoCheck", kColSqSetItemNoCheck, (SqSetItemNoCheck<kList, kSetNoCheck>));
+KXS_ITEM_ENTRY(kList, "Add", kColAdd, Add<kList>);
+KXS_ITEM_ENTRY(kList, "Insert", kColInsert, Insert<kList>);
+KXS_ITEM_ENTRY(kList, "Remove", kColRemove, Remove<kList>);
+KXS_ENTRY(kList, "RemoveAt", korvex::kColRemoveAt, RemoveAt<kList>);
+KXS_ITEM_ENTRY(kList, "Pop", kColPop, Pop<kList>);
+KXS_ENTRY(kList, "Clear", korvex::kColClear, Clear<kList>);
+KXS_ENTRY(kList, "SqInplaceConcat", korvex::kColSqInplaceConcat, SqInplaceConcat<kList>);
+KXS_ENTRY(kList, "SqInplaceRepeat", korvex::kColSqInplaceRepeat, SqInplaceRepeat<kList>);
+KXS_ENTRY(kList, "MpSetItems", korvex::kColMpSetItems, MpSetItems<kList>);
+KXS_ENTRY(kList, "MpRemoveItems", korvex::kColMpRemoveItems, (MpRemoveItems<kList, false>));
+KXS_ENTRY(kList, "Reverse", korvex::kColReverse, Reverse<kList>);
+KXS_ENTRY(kList, "Sort", korvex::kColSort, Sort<kList>);
+KXS_ITEM_ENTRY(kList, "IndexBy", kColIndexBy, IndexBy<kList>);
+KXS_ITEM_ENTRY(kList, "SqContains", kColSqContains, SqContains<kList>);
+KXS_ITEM_ENTRY(kList, "CountOf", kColCountOf, CountOf<kList>);
+KXS_ENTRY(kList, "CreateInstanceFromPyList", korvex::kColCreateInstanceFromPyList, CreateInstanceFromPyList<kList>);
+KXS_ENTRY(kList, "CreateInstanceFromPySequence", korvex::kColCreateInstanceFromPySequence, CreateInstanceFromPySequence<kList>);
+KXS_ENTRY(kList, "btp_IsAssignable", korvex::kBtpIsAssignableVariant, (IsAssignableVariant<kList, kIList>));
+KXS_ENTRY(kList, "btp_TypeOf", korvex::kBtpTypeOf, (TypeOf<kList, kIList>));
+KXS_ENTRY(kList, "btp_CastTo", korvex::kBtpCastTo, (CastTo<kList, kIList>));
+KXS_ENTRY(kList, "btp_CastAs", korvex::kBtpCastAsVariant, (CastAs<kList, kIList>));
 
-KXS_ENTRY(kArray, "SqLength", SqLength<kArray>);
-KXS_ENTRY(kArray, "SqContains", SqContains<kArray>);
-KXS_ENTRY(kArray, "SqGetItem", SqGetItem<kArray>);
-KXS_ENTRY(kArray, "SqGetItemNoCheck", SqGetItemNoCheck<kArray>);
-KXS_ENTRY(kArray, "SqSetItem", SqSetItem<kArray>);
-KXS_ENTRY(kArray, "SqSetItemNoChek", (SqSetItemNoCheck<kArray, kSetNoChek>));
-KXS_ENTRY(kArray, "MpSetItems", MpSetItems<kArray>);
-KXS_ENTRY(kArray, "Reverse", Reverse<kArray>);
-KXS_ENTRY(kArray, "Sort", Sort<kArray>);
-KXS_ENTRY(kArray, "IndexBy", IndexBy<kArray>);
-KXS_ENTRY(kArray, "CountOf", CountOf<kArray>);
-KXS_ENTRY(kArray, "CreateInstanceFromPyList", CreateInstanceFromPyList<kArray>);
-KXS_ENTRY(kArray, "CreateInstanceFromPySequence", CreateInstanceFromPySequence<kArray>);
-KXS_ENTRY(kArray, "btp_IsAssignable", (IsAssignableHandle<kArray, kSystemArray>));
-KXS_ENTRY(kArray, "btp_TypeOf", (TypeOf<kArray, kSystemArray>));
-KXS_ENTRY(kArray, "btp_CastTo", (CastTo<kArray, kSystemArray>));
-KXS_ENTRY(kArray, "btp_ReInterpretObj", (ReInterpretObj<kArray, kSystemArray>));
-KXS_ENTRY(kArray, "btp_CastAs", (CastAs<kArray, kSystemArray>));
+KXS_ENTRY(kArray, "SqLength", korvex::kColSqLength, SqLength<kArray>);
+KXS_ITEM_ENTRY(kArray, "SqContains", kColSqContains, SqContains<kArray>);
+KXS_ITEM_ENTRY(kArray, "SqGetItem", kColSqGetItem, SqGetItem<kArray>);
+KXS_ITEM_ENTRY(kArray, "SqGetItemNoCheck", kColSqGetItemNoCheck, SqGetItemNoCheck<kArray>);
+KXS_ITEM_ENTRY(kArray, "SqSetItem", kColSqSetItem, SqSetItem<kArray>);
+KXS_ITEM_ENTRY(kArray, "SqSetItemNoChek", kColSqSetItemNoCheck, (SqSetItemNoCheck<kArray, kSetNoChek>));
+KXS_ENTRY(kArray, "MpSetItems", korvex::kColMpSetItems, MpSetItems<kArray>);
+KXS_ENTRY(kArray, "Reverse", korvex::kColReverse, Reverse<kArray>);
+KXS_ENTRY(kArray, "Sort", korvex::kColSort, Sort<kArray>);
+KXS_ITEM_ENTRY(kArray, "IndexBy", kColIndexBy, IndexBy<kArray>);
+KXS_ITEM_ENTRY(kArray, "CountOf", kColCountOf, CountOf<kArray>);
+KXS_ENTRY(kArray, "CreateInstanceFromPyList", korvex::kColCreateInstanceFromPyList, CreateInstanceFromPyList<kArray>);
+KXS_ENTRY(kArray, "CreateInstanceFromPySequence", korvex::kColCreateInstanceFromPySequence, CreateInstanceFromPySequence<kArray>);
+KXS_ENTRY(kArray, "btp_IsAssignable", korvex::kBtpIsAssignableHandle, (IsAssignableHandle<kArray, kSystemArray>));
+KXS_ENTRY(kArray, "btp_TypeOf", korvex::kBtpTypeOf, (TypeOf<kArray, kSystemArray>));
+KXS_ENTRY(kArray, "btp_CastTo", korvex::kBtpCastTo, (CastTo<kArray, kSystemArray>));
+KXS_ENTRY(kArray, "btp_ReInterpretObj", korvex::kBtpReInterpretObj, (ReInterpretObj<kArray, kSystemArray>));
+KXS_ENTRY(kArray, "btp_CastAs", korvex::kBtpCastAsVariant, (CastAs<kArray, kSystemArray>));
 
-KXS_ENTRY(kArrayList, "SqLength", SqLength<kArrayList>);
-KXS_ENTRY(kArrayList, "Add", Add<kArrayList>);
-KXS_ENTRY(kArrayList, "Remove", Remove<kArrayList>);
-KXS_ENTRY(kArrayList, "Clear", Clear<kArrayList>);
-KXS_ENTRY(kArrayList, "SqContains", SqContains<kArrayList>);
-KXS_ENTRY(kArrayList, "SqGetItem", SqGetItem<kArrayList>);
-KXS_ENTRY(kArrayList, "SqGetItemNoCheck", SqGetItemNoCheck<kArrayList>);
-KXS_ENTRY(kArrayList, "SqSetItem", SqSetItem<kArrayList>);
-KXS_ENTRY(kArrayList, "SqSetItemNoChek", (SqSetItemNoCheck<kArrayList, kSetNoChek>));
-KXS_ENTRY(kArrayList, "Insert", Insert<kArrayList>);
-KXS_ENTRY(kArrayList, "RemoveAt", RemoveAt<kArrayList>);
-KXS_ENTRY(kArrayList, "Pop", Pop<kArrayList>);
-KXS_ENTRY(kArrayList, "SqInplaceConcat", SqInplaceConcat<kArrayList>);
-KXS_ENTRY(kArrayList, "SqInplaceRepeat", SqInplaceRepeat<kArrayList>);
-KXS_ENTRY(kArrayList, "MpSetItems", MpSetItems<kArrayList>);
-KXS_ENTRY(kArrayList, "MpRemoveItems", (MpRemoveItems<kArrayList, true>));
-KXS_ENTRY(kArrayList, "Reverse", Reverse<kArrayList>);
-KXS_ENTRY(kArrayList, "Sort", Sort<kArrayList>);
-KXS_ENTRY(kArrayList, "IndexBy", IndexBy<kArrayList>);
-KXS_ENTRY(kArrayList, "CountOf", CountOf<kArrayList>);
-KXS_ENTRY(kArrayList, "EnsureCapacity", EnsureCapacity<kArrayList>);
-KXS_ENTRY(kArrayList, "CreateInstanceFromPyList", CreateInstanceFromPyList<kArrayList>);
-KXS_ENTRY(kArrayList, "CreateInstanceFromPySequence", CreateInstanceFromPySequence<kArrayList>);
-KXS_ENTRY(kArrayList, "btp_IsAssignable", (IsAssignableHandle<kArrayList, kSystemArrayList>));
-KXS_ENTRY(kArrayList, "btp_TypeOf", (TypeOf<kArrayList, kSystemArrayList>));
-KXS_ENTRY(kArrayList, "btp_CastTo", (CastTo<kArrayList, kSystemArrayList>));
-KXS_ENTRY(kArrayList, "btp_ReInterpretObj", (ReInterpretObj<kArrayList, kSystemArrayList>));
-KXS_ENTRY(kArrayList, "btp_CastAs", (CastAs<kArrayList, kSystemArrayList>));
+KXS_ENTRY(kArrayList, "SqLength", korvex::kColSqLength, SqLength<kArrayList>);
+KXS_ITEM_ENTRY(kArrayList, "Add", kColAdd, Add<kArrayList>);
+KXS_ITEM_ENTRY(kArrayList, "Remove", kColRemove, Remove<kArrayList>);
+KXS_ENTRY(kArrayList, "Clear", korvex::kColClear, Clear<kArrayList>);
+KXS_ITEM_ENTRY(kArrayList, "SqContains", kColSqContains, SqContains<kArrayList>);
+KXS_ITEM_ENTRY(kArrayList, "SqGetItem", kColSqGetItem, SqGetItem<kArrayList>);
+KXS_ITEM_ENTRY(kArrayList, "SqGetItemNoCheck", kColSqGetItemNoCheck, SqGetItemNoCheck<kArrayList>);
+KXS_ITEM_ENTRY(kArrayList, "SqSetItem", kColSqSetItem, SqSetItem<kArrayList>);
+KXS_ITEM_ENTRY(kArrayList, "SqSetItemNoChek", kColSqSetItemNoCheck, (SqSetItemNoCheck<kArrayList, kSetNoChek>));
+KXS_ITEM_ENTRY(kArrayList, "Insert", kColInsert, Insert<kArrayList>);
+KXS_ENTRY(kArrayList, "RemoveAt", korvex::kColRemoveAt, RemoveAt<kArrayList>);
+KXS_ITEM_ENTRY(kArrayList, "Pop", kColPop, Pop<kArrayList>);
+KXS_ENTRY(kArrayList, "SqInplaceConcat", korvex::kColSqInplaceConcat, SqInplaceConcat<kArrayList>);
+KXS_ENTRY(kArrayList, "SqInplaceRepeat", korvex::kColSqInplaceRepeat, SqInplaceRepeat<kArrayList>);
+KXS_ENTRY(kArrayList, "MpSetItems", korvex::kColMpSetItems, MpSetItems<kArrayList>);
+KXS_ENTRY(kArrayList, "MpRemoveItems", korvex::kColMpRemoveItems, (MpRemoveItems<kArrayList, true>));
+KXS_ENTRY(kArrayList, "Reverse", korvex::kColReverse, Reverse<kArrayList>);
+KXS_ENTRY(kArrayList, "Sort", korvex::kColSort, Sort<kArrayList>);
+KXS_ITEM_ENTRY(kArrayList, "IndexBy", kColIndexBy, IndexBy<kArrayList>);
+KXS_ITEM_ENTRY(kArrayList, "CountOf", kColCountOf, CountOf<kArrayList>);
+KXS_ENTRY(kArrayList, "EnsureCapacity", korvex::kColEnsureCapacity, EnsureCapacity<kArrayList>);
+KXS_ENTRY(kArrayList, "CreateInstanceFromPyList", korvex::kColCreateInstanceFromPyList, CreateInstanceFromPyList<kArrayList>);
+KXS_ENTRY(kArrayList, "CreateInstanceFromPySequence", korvex::kColCreateInstanceFromPySequence, CreateInstanceFromPySequence<kArrayList>);
+KXS_ENTRY(kArrayList, "btp_IsAssignable", korvex::kBtpIsAssignableHandle, (IsAssignableHandle<kArrayList, kSystemArrayList>));
+KXS_ENTRY(kArrayList, "btp_TypeOf", korvex::kBtpTypeOf, (TypeOf<kArrayList, kSystemArrayList>));
+KXS_ENTRY(kArrayList, "btp_CastTo", korvex::kBtpCastTo, (CastTo<kArrayList, kSystemArrayList>));
+KXS_ENTRY(kArrayList, "btp_ReInterpretObj", korvex::kBtpReInterpretObj, (ReInterpretObj<kArrayList, kSystemArrayList>));
+KXS_ENTRY(kArrayList, "btp_CastAs", korvex::kBtpCastAsVariant, (CastAs<kArrayList, kSystemArrayList>));
 
-#define KXS_COLLECTION_BASE(C, T)                                                   \
-    KXS_ENTRY(C, "CreateInstanceFromPyList", CreateInstanceFromPyList<C>);          \
-    KXS_ENTRY(C, "CreateInstanceFromPySequence", CreateInstanceFromPySequence<C>);  \
-    KXS_ENTRY(C, "btp_IsAssignable", (IsAssignableHandle<C, T>));                   \
-    KXS_ENTRY(C, "btp_TypeOf", (TypeOf<C, T>));                                     \
-    KXS_ENTRY(C, "btp_CastTo", (CastTo<C, T>));                                     \
-    KXS_ENTRY(C, "btp_ReInterpretObj", (ReInterpretObj<C, T>));                     \
-    KXS_ENTRY(C, "btp_CastAs", (CastAs<C, T>))
+#define KXS_COLLECTION_BASE(C, T)                                                        \
+    KXS_ENTRY(C, "CreateInstanceFromPyList", korvex::kColCreateInstanceFromPyList,        \
+              CreateInstanceFromPyList<C>);                                               \
+    KXS_ENTRY(C, "CreateInstanceFromPySequence", korvex::kColCreateInstanceFromPySequence, \
+              CreateInstanceFromPySequence<C>);                                           \
+    KXS_ENTRY(C, "btp_IsAssignable", korvex::kBtpIsAssignableHandle, (IsAssignableHandle<C, T>)); \
+    KXS_ENTRY(C, "btp_TypeOf", korvex::kBtpTypeOf, (TypeOf<C, T>));                      \
+    KXS_ENTRY(C, "btp_CastTo", korvex::kBtpCastTo, (CastTo<C, T>));                      \
+    KXS_ENTRY(C, "btp_ReInterpretObj", korvex::kBtpReInterpretObj, (ReInterpretObj<C, T>)); \
+    KXS_ENTRY(C, "btp_CastAs", korvex::kBtpCastAsVariant, (CastAs<C, T>))
 KXS_COLLECTION_BASE(kCollectionBase, kSystemCollectionBase);
 KXS_COLLECTION_BASE(kReadOnlyCollectionBase, kSystemReadOnlyCollectionBase);
 #undef KXS_COLLECTION_BASE
+#undef KXS_ITEM_ENTRY
 
 }  // namespace
 }  // namespace kxs

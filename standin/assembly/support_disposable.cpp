@@ -8,7 +8,7 @@ namespace {
 constexpr const char* kClass = "Korvex.Quibex.Interop.SiApiDisposable";
 constexpr const char* kTarget = "System.IDisposable";
 
-int btp_IsAssignable(korvex::VariantArg* source) {
+int btp_IsAssignable(const korvex::VariantArg* source) {
     return guarded(kClass, "btp_IsAssignable", [&] { return cast::is_assignable(source, kTarget); });
 }
 
@@ -26,10 +26,10 @@ int btp_CastAs(const korvex::VariantArg* source, void** out) {
                    [&] { return cast::cast_as(kClass, "btp_CastAs", source, kTarget, out); });
 }
 
-KXS_ENTRY(kClass, "btp_IsAssignable", btp_IsAssignable);
-KXS_ENTRY(kClass, "btp_TypeOf", btp_TypeOf);
-KXS_ENTRY(kClass, "btp_CastTo", btp_CastTo);
-KXS_ENTRY(kClass, "btp_CastAs", btp_CastAs);
+KXS_ENTRY(kClass, "btp_IsAssignable", korvex::kBtpIsAssignableVariant, btp_IsAssignable);
+KXS_ENTRY(kClass, "btp_TypeOf", korvex::kBtpTypeOf, btp_TypeOf);
+KXS_ENTRY(kClass, "btp_CastTo", korvex::kBtpCastTo, btp_CastTo);
+KXS_ENTRY(kClass, "btp_CastAs", korvex::kBtpCastAsVariant, btp_CastAs);
 
 // A class of the test suites whose one entry point exists only to give a
 // test wrapper type a proxy of its own.
@@ -37,7 +37,7 @@ int ChainedTypeOf(void** out) {
     return guarded("Kxs.Test.Chained", "btp_TypeOf",
                    [&] { return cast::type_of("Kxs.Test.Chained", out); });
 }
-KXS_ENTRY("Kxs.Test.Chained", "btp_TypeOf", ChainedTypeOf);
+KXS_ENTRY("Kxs.Test.Chained", "btp_TypeOf", korvex::kBtpTypeOf, ChainedTypeOf);
 
 }  // namespace
 }  // namespace kxs

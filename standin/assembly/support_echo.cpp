@@ -445,32 +445,32 @@ PyObj ReadAs(std::int32_t kind, PyObj object) {
     });
 }
 
-KXS_ENTRY(kEcho, "EchoBool", EchoBool);
-KXS_ENTRY(kEcho, "EchoSByte", EchoSByte);
-KXS_ENTRY(kEcho, "EchoByte", EchoByte);
-KXS_ENTRY(kEcho, "EchoInt16", EchoInt16);
-KXS_ENTRY(kEcho, "EchoUInt16", EchoUInt16);
-KXS_ENTRY(kEcho, "EchoInt32", EchoInt32);
-KXS_ENTRY(kEcho, "EchoUInt32", EchoUInt32);
-KXS_ENTRY(kEcho, "EchoInt64", EchoInt64);
-KXS_ENTRY(kEcho, "EchoUInt64", EchoUInt64);
-KXS_ENTRY(kEcho, "EchoSingle", EchoSingle);
-KXS_ENTRY(kEcho, "EchoDouble", EchoDouble);
-KXS_ENTRY(kEcho, "EchoChar", EchoChar);
-KXS_ENTRY(kEcho, "EchoString", EchoString);
-KXS_ENTRY(kEcho, "EchoBytes", EchoBytes);
-KXS_ENTRY(kEcho, "EchoDateTime", EchoDateTime);
-KXS_ENTRY(kEcho, "EchoDateTimeOffset", EchoDateTimeOffset);
-KXS_ENTRY(kEcho, "EchoTimeSpan", EchoTimeSpan);
-KXS_ENTRY(kEcho, "EchoDecimal", EchoDecimal);
-KXS_ENTRY(kEcho, "EchoGuid", EchoGuid);
-KXS_ENTRY(kEcho, "EchoVariant", EchoVariant);
-KXS_ENTRY(kEcho, "EchoVersion", EchoVersion);
-KXS_ENTRY(kEcho, "EchoNullableDouble", EchoNullableDouble);
-KXS_ENTRY(kEcho, "EchoRefInt32", EchoRefInt32);
-KXS_ENTRY(kEcho, "EchoRefString", EchoRefString);
-KXS_ENTRY(kEcho, "WriteObject", WriteObject);
-KXS_ENTRY(kEcho, "ReadAs", ReadAs);
+KXS_FIXTURE_ENTRY(kEcho, "EchoBool", EchoBool);
+KXS_FIXTURE_ENTRY(kEcho, "EchoSByte", EchoSByte);
+KXS_FIXTURE_ENTRY(kEcho, "EchoByte", EchoByte);
+KXS_FIXTURE_ENTRY(kEcho, "EchoInt16", EchoInt16);
+KXS_FIXTURE_ENTRY(kEcho, "EchoUInt16", EchoUInt16);
+KXS_FIXTURE_ENTRY(kEcho, "EchoInt32", EchoInt32);
+KXS_FIXTURE_ENTRY(kEcho, "EchoUInt32", EchoUInt32);
+KXS_FIXTURE_ENTRY(kEcho, "EchoInt64", EchoInt64);
+KXS_FIXTURE_ENTRY(kEcho, "EchoUInt64", EchoUInt64);
+KXS_FIXTURE_ENTRY(kEcho, "EchoSingle", EchoSingle);
+KXS_FIXTURE_ENTRY(kEcho, "EchoDouble", EchoDouble);
+KXS_FIXTURE_ENTRY(kEcho, "EchoChar", EchoChar);
+KXS_FIXTURE_ENTRY(kEcho, "EchoString", EchoString);
+KXS_FIXTURE_ENTRY(kEcho, "EchoBytes", EchoBytes);
+KXS_FIXTURE_ENTRY(kEcho, "EchoDateTime", EchoDateTime);
+KXS_FIXTURE_ENTRY(kEcho, "EchoDateTimeOffset", EchoDateTimeOffset);
+KXS_FIXTURE_ENTRY(kEcho, "EchoTimeSpan", EchoTimeSpan);
+KXS_FIXTURE_ENTRY(kEcho, "EchoDecimal", EchoDecimal);
+KXS_FIXTURE_ENTRY(kEcho, "EchoGuid", EchoGuid);
+KXS_FIXTURE_ENTRY(kEcho, "EchoVariant", EchoVariant);
+KXS_FIXTURE_ENTRY(kEcho, "EchoVersion", EchoVersion);
+KXS_FIXTURE_ENTRY(kEcho, "EchoNullableDouble", EchoNullableDouble);
+KXS_FIXTURE_ENTRY(kEcho, "EchoRefInt32", EchoRefInt32);
+KXS_FIXTURE_ENTRY(kEcho, "EchoRefString", EchoRefString);
+KXS_FIXTURE_ENTRY(kEcho, "WriteObject", WriteObject);
+KXS_FIXTURE_ENTRY(kEcho, "ReadAs", ReadAs);
 
 }  // namespace
 }  // namespace kxs

@@ -172,7 +172,7 @@ PyObj Run(const VariantArg* target, const char* op_name, std::int64_t a, std::in
     });
 }
 
-KXS_ENTRY(kClass, "Run", Run);
+KXS_FIXTURE_ENTRY(kClass, "Run", Run);
 
 }  // namespace
 }  // namespace kxs

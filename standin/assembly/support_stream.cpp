@@ -98,22 +98,22 @@ std::int32_t btp_CastAs(const VariantArg* source, void** out) {
                    [&] { return cast::cast_as(kClass, "btp_CastAs", source, kTarget, out); });
 }
 
-KXS_ENTRY(kClass, "CanRead", CanRead);
-KXS_ENTRY(kClass, "CanSeek", CanSeek);
-KXS_ENTRY(kClass, "CanWrite", CanWrite);
-KXS_ENTRY(kClass, "Length", Length);
-KXS_ENTRY(kClass, "Position", Position);
-KXS_ENTRY(kClass, "Close", Close);
-KXS_ENTRY(kClass, "Flush", Flush);
-KXS_ENTRY(kClass, "Read", Read);
-KXS_ENTRY(kClass, "Seek", Seek);
-KXS_ENTRY(kClass, "SetLength", SetLength);
-KXS_ENTRY(kClass, "Write", Write);
-KXS_ENTRY(kClass, "btp_IsAssignable", btp_IsAssignable);
-KXS_ENTRY(kClass, "btp_TypeOf", btp_TypeOf);
-KXS_ENTRY(kClass, "btp_CastTo", btp_CastTo);
-KXS_ENTRY(kClass, "btp_ReInterpretObj", btp_ReInterpretObj);
-KXS_ENTRY(kClass, "btp_CastAs", btp_CastAs);
+KXS_ENTRY(kClass, "CanRead", korvex::kStreamCanRead, CanRead);
+KXS_ENTRY(kClass, "CanSeek", korvex::kStreamCanSeek, CanSeek);
+KXS_ENTRY(kClass, "CanWrite", korvex::kStreamCanWrite, CanWrite);
+KXS_ENTRY(kClass, "Length", korvex::kStreamLength, Length);
+KXS_ENTRY(kClass, "Position", korvex::kStreamPosition, Position);
+KXS_ENTRY(kClass, "Close", korvex::kStreamClose, Close);
+KXS_ENTRY(kClass, "Flush", korvex::kStreamFlush, Flush);
+KXS_ENTRY(kClass, "Read", korvex::kStreamRead, Read);
+KXS_ENTRY(kClass, "Seek", korvex::kStreamSeek, Seek);
+KXS_ENTRY(kClass, "SetLength", korvex::kStreamSetLength, SetLength);
+KXS_ENTRY(kClass, "Write", korvex::kStreamWrite, Write);
+KXS_ENTRY(kClass, "btp_IsAssignable", korvex::kBtpIsAssignableHandle, btp_IsAssignable);
+KXS_ENTRY(kClass, "btp_TypeOf", korvex::kBtpTypeOf, btp_TypeOf);
+KXS_ENTRY(kClass, "btp_CastTo", korvex::kBtpCastTo, btp_CastTo);
+KXS_ENTRY(kClass, "btp_ReInterpretObj", korvex::kBtpReInterpretObj, btp_ReInterpretObj);
+KXS_ENTRY(kClass, "btp_CastAs", korvex::kBtpCastAsVariant, btp_CastAs);
 
 }  // namespace
 }  // namespace kxs

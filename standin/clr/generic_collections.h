@@ -241,10 +241,6 @@ struct ColorForm {
     static Out give(const Item& item) { return {item.color}; }
 };
 
-// Forms whose out-element of "SqGetItemNoCheck" is a third argument.
-template <typename F>
-constexpr bool kRecordOut = std::is_same_v<typename F::Out, korvex::PyObjectOutArg> ||
-                            std::is_same_v<typename F::Out, korvex::ShlColorObject>;
 
 // ---------------------------------------------------------------------------
 // The entry points. Each logs "Class.Method(arguments)" and may be made to

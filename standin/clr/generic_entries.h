@@ -49,7 +49,7 @@ public:
     void take(const korvex::ShlSizeFObject* r) { take_record(r, sizeof *r); }
     void take(const korvex::PyBytesArg* a);
     // The out value of the next by-reference parameter.
-    void take(void** out) { byref_outs_.push_back(out); }
+    void take(PyObj* out) { byref_outs_.push_back(out); }
     // The has-value flag of a nullable result.
     void take(std::int32_t* has_value) { set_out(has_value, Out::kHasValue, 0); }
     void take(korvex::PyObjectOutArg* out) { set_out(out, Out::kObject, 0); }
@@ -87,7 +87,7 @@ private:
     Handle* held_ = nullptr;  // the instance's handle, held for the call (Handle::calls)
     std::vector<Value> values_;
     std::vector<std::size_t> byref_params_;  // the parameters passed by reference, in order
-    std::vector<void**> byref_outs_;
+    std::vector<PyObj*> byref_outs_;
     std::size_t index_ = 0;
     void* out_ = nullptr;
     std::size_t out_size_ = 0;
@@ -100,9 +100,11 @@ private:
 
 // The entry point's return value of a result.
 template <typename R>
-R encode(const Member& m, const Value& v) {
-    if constexpr (std::is_same_v<R, void*>) {
-        return m.python_result ? to_py_string(v) : to_handle(v);
+R encode(const Value& v) {
+    if constexpr (std::is_same_v<R, PyObj>) {
+        return to_py_string(v);
+    } else if constexpr (std::is_same_v<R, void*>) {
+        return to_handle(v);
     } else if constexpr (std::is_same_v<R, bool>) {
         return as_bool(v);
     } else if constexpr (std::is_same_v<R, char16_t>) {
@@ -130,7 +132,7 @@ __attribute__((noinline)) R run_member(const Member& m, A... a) {
         if constexpr (!std::is_void_v<R>) {
             // A nullable result without a value returns 0 beside its flag.
             if (v.kind == Value::Kind::kNull && frame.nullable_result()) return R{};
-            return encode<R>(m, v);
+            return encode<R>(v);
         }
     });
 }

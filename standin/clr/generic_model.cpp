@@ -253,7 +253,7 @@ void set(const Entry& e, void* self, const char* property, Value value) {
 
 void set_out(std::size_t index, Value value) { outs()[index] = std::move(value); }
 
-void hand_out(void** out, std::size_t index) {
+void hand_out(PyObj* out, std::size_t index) {
     auto it = outs().find(index);
     *out = it == outs().end() ? nullptr : to_py_string(it->second);
     if (it != outs().end()) outs().erase(it);

@@ -219,7 +219,7 @@ int set_item(const Entry& e, void* self, const Value& index, Value value);
 // sets none), written by the entry point after the call as the Python object
 // .NET builds for it.
 void set_out(std::size_t index, Value value);
-void hand_out(void** out, std::size_t index);
+void hand_out(PyObj* out, std::size_t index);
 
 // Reading values as the entry point's result type.
 std::int64_t as_int(const Value& v);

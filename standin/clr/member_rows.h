@@ -13,6 +13,10 @@
 
 #include "interop_records.h"
 
+// A Python object (the interpreter's PyObject): a result of an entry point
+// that is a new reference, an item or an out value .NET builds.
+struct _object;
+
 #pragma GCC visibility push(default)
 
 namespace kxs::gen {
@@ -52,7 +56,6 @@ struct Member {
     ResultType result;
     const ParamForm* forms;  // per parameter; null: every VariantArg in the handle form
     bool has_self;
-    bool python_result;      // the entry point returns a new reference (PyObject*)
 };
 
 // Every member entry point of one C signature.
@@ -66,7 +69,7 @@ struct MemberEntry<M, R(A...)> {
     static R call(A... a) { return run_member<R, A...>(M, a...); }
 };
 
-// How an indexer hands its item out: a new str (kPython), a new handle
+// How an indexer hands its item out: a new str (kPython, an _object*), a new handle
 // (kHandle), an out-record (kOut), a scalar (kValue).
 enum class ItemOut : std::uint8_t { kPython, kHandle, kOut, kValue };
 

@@ -33,47 +33,31 @@ class Thunks:
 
     def definitions(self):
         out = []
-        for (has_self, params, (form, rtype)), name in sorted(self.keys.items(), key=lambda kv: int(kv[1][1:])):
-            ftypes, args, outs = [], [], []
-            if has_self:
-                ftypes.append("void*")
-                args.append("self")
+        for (has_self, params, result), name in sorted(self.keys.items(), key=lambda kv: int(kv[1][1:])):
+            form, rtype = result
+            ret, ftypes = entry_signature(has_self, params, result)
+            args, outs = (["self"] if has_self else []), []
             for i, (ctype, passed) in enumerate(params):
                 if passed == "byref":
                     # The input form, and the out value after every parameter.
-                    ftypes.append("const korvex::VariantArg*")
                     args.append("&static_cast<%s*>(a[%d])->input" % (ctype, i))
                     outs.append("&static_cast<%s*>(a[%d])->out" % (ctype, i))
                 elif passed == "nullable":
                     # The has-value flag, then the value.
                     cell = "static_cast<const %s*>(a[%d])" % (kinds.NULLABLE_CELL % ctype, i)
-                    ftypes.extend(["std::int32_t", ctype])
                     args.extend(["%s->arg.has_value" % cell, "%s->value" % cell])
                 elif passed == "ptr":
-                    ftypes.append("const %s*" % ctype)
                     args.append("static_cast<const %s*>(a[%d])" % (ctype, i))
                 else:
-                    ftypes.append(ctype)
                     args.append("*static_cast<%s const*>(a[%d])" % (ctype, i))
-            ftypes.extend(["PyObject**"] * len(outs))
             args.extend(outs)
             if form == "out":
-                ftypes.append("%s*" % rtype)
                 args.append("static_cast<%s*>(r)" % rtype)
-                ret = "void"
             elif form == "status":
-                ftypes.append("%s*" % rtype)
                 args.append("reinterpret_cast<%s*>(static_cast<unsigned char*>(r) + 8)" % rtype)
-                ret = "std::int32_t"
             elif form == "nullable":
                 # The value returned, its has-value flag at offset 8.
-                ftypes.append("std::int32_t*")
                 args.append("reinterpret_cast<std::int32_t*>(static_cast<unsigned char*>(r) + 8)")
-                ret = rtype
-            elif form == "status-only":
-                ret = "std::int32_t"
-            else:
-                ret = rtype
             call = "korvex::host::call_in_frame(reinterpret_cast<F>(fn)%s)" % "".join(", " + a for a in args)
             if ret == "void":
                 body = call + ";"
@@ -84,6 +68,44 @@ class Thunks:
                        "    using F = %s (*)(%s);\n"
                        "    %s\n}\n" % (name, ret, ", ".join(ftypes), body))
         return "\n".join(out)
+
+
+def c_type(ctype):
+    """The text of a C type of the kinds' table in an entry point's type, the
+    one for the module's thunks and the stand-in's entry points alike: a
+    Python object is `_object*`, the interpreter's PyObject, which the
+    stand-in knows only by that name."""
+    return "_object*" if ctype == "PyObject*" else ctype
+
+
+def entry_signature(has_self, params, result):
+    """(result type, [parameter types]) of a generated entry point, as both
+    sides call and define it. params: [(c_type, passed)]; result: (form,
+    c_type) as Thunks.get takes them."""
+    form, rtype = result
+    ftypes = ["void*"] if has_self else []
+    for ctype, passed in params:
+        if passed == "byref":
+            ftypes.append("const korvex::VariantArg*")
+        elif passed == "nullable":
+            ftypes.extend(["std::int32_t", c_type(ctype)])
+        elif passed == "ptr":
+            ftypes.append("const %s*" % ctype)
+        else:
+            ftypes.append(c_type(ctype))
+    # By-reference parameters: their out values after every parameter.
+    ftypes.extend(["_object**"] * sum(1 for _, passed in params if passed == "byref"))
+    if form in ("out", "status"):
+        ftypes.append("%s*" % c_type(rtype))
+    elif form == "nullable":
+        ftypes.append("std::int32_t*")
+    if form == "out":
+        ret = "void"
+    elif form in ("status", "status-only"):
+        ret = "std::int32_t"
+    else:
+        ret = c_type(rtype)
+    return ret, ftypes
 
 
 def wrapped_shape(t):

@@ -636,6 +636,17 @@ STANDIN_ENTRIES[("list", "F")] = STANDIN_ENTRIES[("col", "F")][:20] + ["EnsureCa
     STANDIN_ENTRIES[("col", "F")][20:]
 
 
+# The place (host/clr_entries.h) of each template whose place is not "kCol"
+# and its name.
+STANDIN_PLACES = {
+    "SqSetItemNoChek": "kColSqSetItemNoCheck",
+    "btp_TypeOf": "kBtpTypeOf", "btp_CastTo": "kBtpCastTo", "btp_CastAsVariant": "kBtpCastAsVariant",
+    "btp_CastAsHandle": "kBtpCastAsHandle", "btp_ReInterpretObj": "kBtpReInterpretObj",
+    "btp_IsAssignableVariant": "kBtpIsAssignableVariant",
+    "btp_IsAssignableHandle": "kBtpIsAssignableHandle",
+}
+
+
 def standin_unit(table):
     out = [HEADER_LINE, "// The support classes Korvex.Quibex.Generic.SiApi<Kind>_<tag>.\n",
            '#include "assembly.h"\n#include "generic_collections.h"\n\n',
@@ -687,10 +698,17 @@ def _standin_instance(kind, e, variant):
         with_form = template.endswith("<F>")
         template = template.replace("<F>", "")
         entry = entry.replace("<F>", "")
+        named = template
         if template == "SqGetItemNoCheck":
             template = "SqGetItemNoCheckRecord" if e.form in RECORD_OUT else "SqGetItemNoCheckReturned"
             with_form = True
         args = "kI, F" if with_form else "kI"
-        out.append("KXS_ENTRY(kI.class_name, %s, (%s%s<%s>));\n" % (c_string(entry), sg, template, args))
+        place = STANDIN_PLACES.get(named, "kCol" + named)
+        if with_form:
+            out.append("KXS_ELEMENT_ENTRY(kI.class_name, %s, korvex::%s, F::In, F::Out, (%s%s<%s>));\n"
+                       % (c_string(entry), place, sg, template, args))
+        else:
+            out.append("KXS_ENTRY(kI.class_name, %s, korvex::%s, (%s%s<%s>));\n"
+                       % (c_string(entry), place, sg, template, args))
     out.append("}  // namespace %s\n" % ns)
     return "".join(out)

@@ -42,12 +42,6 @@ def result_type(kind):
 HANDLE_FORM = "{kxs::gen::ParamForm::Read::kHandle, nullptr, nullptr}"
 
 
-def c_result_type(form, ctype):
-    if form == "out" or ctype == "void":
-        return "void"
-    return "void*" if ctype == "PyObject*" else ctype
-
-
 class MemberRows:
     """The member entry points of a type as rows (kxs::gen::Member), each
     registered as the shared templated entry of its C signature."""
@@ -68,30 +62,15 @@ class MemberRows:
         else:
             forms_ref = "nullptr"
         self.out.append("const kxs::gen::Member kMember%d = {{kClass, %s, kType}, kxs::gen::Op::%s, %s, "
-                        "%s, %s, %s, %s};\n" % (
+                        "%s, %s, %s};\n" % (
                             n, c_string(name), op, c_string(prop) if prop else "nullptr",
                             result_type(result) if result is not None else
                             "{kxs::gen::ResultType::Kind::kVoid, nullptr}",
-                            forms_ref, "true" if has_self else "false",
-                            "true" if ctype == "PyObject*" and form == "ret" else "false"))
-        passes = [cpp.arg_form(p.kind)[3:] for p in params]
-        arg_types = ["void*"] if has_self else []
-        for pctype, passed in passes:
-            if passed == "byref":
-                arg_types.append("const korvex::VariantArg*")
-            elif passed == "nullable":
-                arg_types.extend(["std::int32_t", pctype])  # the has-value flag, the value
-            else:
-                arg_types.append(("const %s*" if passed == "ptr" else "%s") % pctype)
-        # By-reference parameters: their out values after every parameter.
-        arg_types += ["void**" for _, passed in passes if passed == "byref"]
-        if form == "out":
-            arg_types.append("%s*" % ctype)
-        elif form == "nullable":
-            arg_types.append("std::int32_t*")
-        rtype = c_result_type(form, ctype)
+                            forms_ref, "true" if has_self else "false"))
+        passes = [tuple(cpp.arg_form(p.kind)[3:]) for p in params]
+        rtype, arg_types = cpp.entry_signature(has_self, passes, (form, ctype))
         self.ctx.members.add((rtype, tuple(arg_types)))
-        self.entries.append((name, "&kxs::gen::MemberEntry<kMember%d, %s(%s)>::call" % (
+        self.entries.append((name, "reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember%d, %s(%s)>::call)" % (
             n, rtype, ", ".join(arg_types))))
 
     @staticmethod
@@ -171,26 +150,28 @@ def indexer(ctx, ix, entries):
     """The item entry points of an indexer, as forwarders of the shared bodies."""
     width = kinds.index_c_type(ix.width)
     form, ctype, _ = cpp.result_form(ix.kind)
+    # The item's out argument, typed as the module's thunk passes it.
+    item_ctype = cpp.entry_signature(True, [(width, "value")], ("status", ctype))[1][-1][:-1]
     if form == "out":
-        item, item_ctype = "kOut", ctype
+        item = "kOut"
     elif ctype == "PyObject*":
-        item, item_ctype = "kPython", "void*"
+        item = "kPython"
     elif ctype == "void*":
-        item, item_ctype = "kHandle", "void*"
+        item = "kHandle"
     else:
-        item, item_ctype = "kValue", ctype
+        item = "kValue"
     ctx.get_items.add((item, width, item_ctype))
     out = ["const kxs::gen::Entry kGetItem = {kClass, \"btp_SqGetItem\", kType};\n"]
-    entries.append(("btp_SqGetItem", "&kxs::gen::GetItemEntry<kGetItem, kxs::gen::ItemOut::%s, %s, %s>::call"
-                    % (item, width, item_ctype)))
+    entries.append(("btp_SqGetItem", "reinterpret_cast<void*>(&kxs::gen::GetItemEntry<kGetItem, "
+                    "kxs::gen::ItemOut::%s, %s, %s>::call)" % (item, width, item_ctype)))
     if ix.writable:
         vctype, passed = cpp.arg_form(ix.kind)[3:]
-        value = ("const %s*" if passed == "ptr" else "%s") % vctype
+        value = cpp.entry_signature(True, [(width, "value"), (vctype, passed)], ("status-only", None))[1][-1]
         variant = cpp.arg_form(ix.kind)[1] == kinds.VARIANT_CONVERTER
         ctx.set_items.add((width, value))
         out.append("const kxs::gen::Entry kSetItem = {kClass, \"btp_SqSetItem\", kType};\n")
-        entries.append(("btp_SqSetItem", "&kxs::gen::SetItemEntry<kSetItem, %s, %s, %s>::call" % (
-            "true" if variant else "false", width, value)))
+        entries.append(("btp_SqSetItem", "reinterpret_cast<void*>(&kxs::gen::SetItemEntry<kSetItem, "
+                        "%s, %s, %s>::call)" % ("true" if variant else "false", width, value)))
     return "".join(out)
 
 
@@ -198,29 +179,46 @@ def builtins(t):
     """The "btp_" entry points: the shared built-ins over the type's names."""
     variant = t.interface or t.value_type
     names = set(t.builtin_slots)
-    table = [("btp_TypeOf", "type_of"), ("btp_CastTo", "cast_to"),
-             ("btp_CastAs", "cast_as_variant" if variant else "cast_as_handle"),
-             ("btp_IsAssignable", "is_assignable_variant" if variant else "is_assignable_handle"),
-             ("btp_ReInterpretObj", "reinterpret"), ("btp_CastFrom", "cast_from")]
+    table = [("btp_TypeOf", "type_of", "kBtpTypeOf"), ("btp_CastTo", "cast_to", "kBtpCastTo"),
+             ("btp_CastAs",) + (("cast_as_variant", "kBtpCastAsVariant") if variant
+                                else ("cast_as_handle", "kBtpCastAsHandle")),
+             ("btp_IsAssignable",) + (("is_assignable_variant", "kBtpIsAssignableVariant") if variant
+                                      else ("is_assignable_handle", "kBtpIsAssignableHandle")),
+             ("btp_ReInterpretObj", "reinterpret", "kBtpReInterpretObj"),
+             ("btp_CastFrom", "cast_from", "kBtpCastFrom")]
     text = ("const kxs::cast::Names kNames = {kClass, kType};\n"
             "using Builtins = kxs::cast::Builtins<kNames>;\n")
-    return text, [(entry, "&Builtins::" + fn) for entry, fn in table
-                  if entry == "btp_TypeOf" or entry in names]
+    return text, [(entry, "korvex::clr_entry<korvex::%s>(&Builtins::%s)" % (place, fn))
+                  for entry, fn, place in table if entry == "btp_TypeOf" or entry in names]
 
 
 def entry_table(entries):
-    """The registration of a type's entry points: one table, one registrar."""
-    rows = ",\n    ".join("{%s, reinterpret_cast<void*>(%s)}" % (c_string(name), fn)
-                          for name, fn in entries)
+    """The registration of a type's entry points: one table, one registrar.
+    Each entry is (name, its untyped pointer); a hand-written built-in is
+    placed through the type of its place (clr_entries.h)."""
+    rows = ",\n    ".join("{%s, %s}" % (c_string(name), fn) for name, fn in entries)
     return ("const kxs::assembly::EntryRow kEntryRows[] = {\n    %s,\n};\n"
             "const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, %d);\n" % (
                 rows, len(entries)))
 
 
-# The function of EnumBuiltins behind each entry point an enumeration binds.
-ENUM_BUILTINS = {"btp_TypeOf": "type_of", "btp_CastTo": "cast_to", "btp_ReInterpretObj": "reinterpret",
-                 "btp_AsUniEnum": "box", "btp_CastAs": "cast_as", "btp_IsAssignable": "is_assignable",
-                 "btp_GetType": "get_type"}
+# The function of EnumBuiltins behind each entry point an enumeration binds,
+# and its place: (place, whether its type takes the values' C type).
+ENUM_BUILTINS = {"btp_TypeOf": ("type_of", "kBtpTypeOf", False),
+                 "btp_CastTo": ("cast_to", "kEnumCastTo", True),
+                 "btp_ReInterpretObj": ("reinterpret", "kEnumReInterpretObj", True),
+                 "btp_AsUniEnum": ("box", "kEnumAsUniEnum", True),
+                 "btp_CastAs": ("cast_as", "kEnumCastAs", True),
+                 "btp_IsAssignable": ("is_assignable", "kBtpIsAssignableHandle", False),
+                 "btp_GetType": ("get_type", "kEnumGetType", True)}
+
+
+def enum_entry(e, entry):
+    """The placed pointer of an enumeration's built-in."""
+    fn, place, valued = ENUM_BUILTINS[entry]
+    if valued:
+        return "korvex::enum_entry<korvex::%s, %s>(&Builtins::%s)" % (place, e.c_type, fn)
+    return "korvex::clr_entry<korvex::%s>(&Builtins::%s)" % (place, fn)
 
 
 def emit_enum(e):
@@ -231,7 +229,7 @@ def emit_enum(e):
            type_row([], c_string("System.Enum"), True),
            "const kxs::cast::Names kNames = {kClass, kType};\n"
            "using Builtins = kxs::cast::EnumBuiltins<kNames, %s>;\n" % e.c_type,
-           entry_table([(entry, "&Builtins::" + ENUM_BUILTINS[entry]) for entry in e.bind_order]),
+           entry_table([(entry, enum_entry(e, entry)) for entry in e.bind_order]),
            "\n}  // namespace standin_%s\n" % i]
     return "".join(out)
 

@@ -38,8 +38,8 @@ void t4(void* fn, void* self, void* const* a, void* r) {
 
 void t5(void* fn, void* self, void* const* a, void* r) {
     (void)self; (void)a; (void)r;
-    using F = PyObject* (*)(void*);
-    *static_cast<PyObject**>(r) = korvex::host::call_in_frame(reinterpret_cast<F>(fn), self);
+    using F = _object* (*)(void*);
+    *static_cast<_object**>(r) = korvex::host::call_in_frame(reinterpret_cast<F>(fn), self);
 }
 
 }  // namespace korvex::thunks

@@ -14,20 +14,20 @@ constexpr const char* kType = "Korvex.Html.Shapes.Cube";
 const char* const kInterfaces[] = {"Korvex.Html.Shapes.IShape", "Korvex.Html.Shapes.ISolid"};
 const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "System.Object", kInterfaces, 2, false};
 
-const kxs::gen::Member kMember0 = {{kClass, "ctor_000_Cube", kType}, kxs::gen::Op::kConstruct, nullptr, {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, false, false};
-const kxs::gen::Member kMember1 = {{kClass, "call_000_Outline", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kObject, "Korvex.Html.Shapes.IShape"}, nullptr, true, false};
-const kxs::gen::Member kMember2 = {{kClass, "call_000_Size", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kObject, "Korvex.Html.Shapes.Extent"}, nullptr, true, false};
+const kxs::gen::Member kMember0 = {{kClass, "ctor_000_Cube", kType}, kxs::gen::Op::kConstruct, nullptr, {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, false};
+const kxs::gen::Member kMember1 = {{kClass, "call_000_Outline", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kObject, "Korvex.Html.Shapes.IShape"}, nullptr, true};
+const kxs::gen::Member kMember2 = {{kClass, "call_000_Size", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kObject, "Korvex.Html.Shapes.Extent"}, nullptr, true};
 const kxs::cast::Names kNames = {kClass, kType};
 using Builtins = kxs::cast::Builtins<kNames>;
 const kxs::assembly::EntryRow kEntryRows[] = {
     {"ctor_000_Cube", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember0, void*(double)>::call)},
     {"call_000_Outline", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember1, void(void*, korvex::PyObjectOutArg*)>::call)},
     {"call_000_Size", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember2, void*(void*)>::call)},
-    {"btp_TypeOf", reinterpret_cast<void*>(&Builtins::type_of)},
-    {"btp_CastTo", reinterpret_cast<void*>(&Builtins::cast_to)},
-    {"btp_CastAs", reinterpret_cast<void*>(&Builtins::cast_as_handle)},
-    {"btp_IsAssignable", reinterpret_cast<void*>(&Builtins::is_assignable_handle)},
-    {"btp_ReInterpretObj", reinterpret_cast<void*>(&Builtins::reinterpret)},
+    {"btp_TypeOf", korvex::clr_entry<korvex::kBtpTypeOf>(&Builtins::type_of)},
+    {"btp_CastTo", korvex::clr_entry<korvex::kBtpCastTo>(&Builtins::cast_to)},
+    {"btp_CastAs", korvex::clr_entry<korvex::kBtpCastAsHandle>(&Builtins::cast_as_handle)},
+    {"btp_IsAssignable", korvex::clr_entry<korvex::kBtpIsAssignableHandle>(&Builtins::is_assignable_handle)},
+    {"btp_ReInterpretObj", korvex::clr_entry<korvex::kBtpReInterpretObj>(&Builtins::reinterpret)},
 };
 const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 8);
 
@@ -40,18 +40,18 @@ constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Shapes.BndCs_Exten
 constexpr const char* kType = "Korvex.Html.Shapes.Extent";
 const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "System.ValueType", nullptr, 0, true};
 
-const kxs::gen::Member kMember0 = {{kClass, "get_Width", kType}, kxs::gen::Op::kGet, "Width", {kxs::gen::ResultType::Kind::kFloat, nullptr}, nullptr, true, false};
-const kxs::gen::Member kMember1 = {{kClass, "get_Height", kType}, kxs::gen::Op::kGet, "Height", {kxs::gen::ResultType::Kind::kFloat, nullptr}, nullptr, true, false};
+const kxs::gen::Member kMember0 = {{kClass, "get_Width", kType}, kxs::gen::Op::kGet, "Width", {kxs::gen::ResultType::Kind::kFloat, nullptr}, nullptr, true};
+const kxs::gen::Member kMember1 = {{kClass, "get_Height", kType}, kxs::gen::Op::kGet, "Height", {kxs::gen::ResultType::Kind::kFloat, nullptr}, nullptr, true};
 const kxs::cast::Names kNames = {kClass, kType};
 using Builtins = kxs::cast::Builtins<kNames>;
 const kxs::assembly::EntryRow kEntryRows[] = {
     {"get_Width", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember0, float(void*)>::call)},
     {"get_Height", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember1, float(void*)>::call)},
-    {"btp_TypeOf", reinterpret_cast<void*>(&Builtins::type_of)},
-    {"btp_CastTo", reinterpret_cast<void*>(&Builtins::cast_to)},
-    {"btp_CastAs", reinterpret_cast<void*>(&Builtins::cast_as_variant)},
-    {"btp_IsAssignable", reinterpret_cast<void*>(&Builtins::is_assignable_variant)},
-    {"btp_ReInterpretObj", reinterpret_cast<void*>(&Builtins::reinterpret)},
+    {"btp_TypeOf", korvex::clr_entry<korvex::kBtpTypeOf>(&Builtins::type_of)},
+    {"btp_CastTo", korvex::clr_entry<korvex::kBtpCastTo>(&Builtins::cast_to)},
+    {"btp_CastAs", korvex::clr_entry<korvex::kBtpCastAsVariant>(&Builtins::cast_as_variant)},
+    {"btp_IsAssignable", korvex::clr_entry<korvex::kBtpIsAssignableVariant>(&Builtins::is_assignable_variant)},
+    {"btp_ReInterpretObj", korvex::clr_entry<korvex::kBtpReInterpretObj>(&Builtins::reinterpret)},
 };
 const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 7);
 
@@ -64,17 +64,17 @@ constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Shapes.BndCs_IShap
 constexpr const char* kType = "Korvex.Html.Shapes.IShape";
 const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "System.Object", nullptr, 0, false};
 
-const kxs::gen::Member kMember0 = {{kClass, "call_000_Area", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kFloat, nullptr}, nullptr, true, false};
-const kxs::gen::Member kMember1 = {{kClass, "get_Label", kType}, kxs::gen::Op::kGet, "Label", {kxs::gen::ResultType::Kind::kString, nullptr}, nullptr, true, true};
+const kxs::gen::Member kMember0 = {{kClass, "call_000_Area", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kFloat, nullptr}, nullptr, true};
+const kxs::gen::Member kMember1 = {{kClass, "get_Label", kType}, kxs::gen::Op::kGet, "Label", {kxs::gen::ResultType::Kind::kString, nullptr}, nullptr, true};
 const kxs::cast::Names kNames = {kClass, kType};
 using Builtins = kxs::cast::Builtins<kNames>;
 const kxs::assembly::EntryRow kEntryRows[] = {
     {"call_000_Area", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember0, double(void*)>::call)},
-    {"get_Label", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember1, void*(void*)>::call)},
-    {"btp_TypeOf", reinterpret_cast<void*>(&Builtins::type_of)},
-    {"btp_CastTo", reinterpret_cast<void*>(&Builtins::cast_to)},
-    {"btp_CastAs", reinterpret_cast<void*>(&Builtins::cast_as_variant)},
-    {"btp_IsAssignable", reinterpret_cast<void*>(&Builtins::is_assignable_variant)},
+    {"get_Label", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember1, _object*(void*)>::call)},
+    {"btp_TypeOf", korvex::clr_entry<korvex::kBtpTypeOf>(&Builtins::type_of)},
+    {"btp_CastTo", korvex::clr_entry<korvex::kBtpCastTo>(&Builtins::cast_to)},
+    {"btp_CastAs", korvex::clr_entry<korvex::kBtpCastAsVariant>(&Builtins::cast_as_variant)},
+    {"btp_IsAssignable", korvex::clr_entry<korvex::kBtpIsAssignableVariant>(&Builtins::is_assignable_variant)},
 };
 const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 6);
 
@@ -87,15 +87,15 @@ constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Shapes.BndCs_ISoli
 constexpr const char* kType = "Korvex.Html.Shapes.ISolid";
 const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "System.Object", nullptr, 0, false};
 
-const kxs::gen::Member kMember0 = {{kClass, "get_Volume", kType}, kxs::gen::Op::kGet, "Volume", {kxs::gen::ResultType::Kind::kFloat, nullptr}, nullptr, true, false};
+const kxs::gen::Member kMember0 = {{kClass, "get_Volume", kType}, kxs::gen::Op::kGet, "Volume", {kxs::gen::ResultType::Kind::kFloat, nullptr}, nullptr, true};
 const kxs::cast::Names kNames = {kClass, kType};
 using Builtins = kxs::cast::Builtins<kNames>;
 const kxs::assembly::EntryRow kEntryRows[] = {
     {"get_Volume", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember0, double(void*)>::call)},
-    {"btp_TypeOf", reinterpret_cast<void*>(&Builtins::type_of)},
-    {"btp_CastTo", reinterpret_cast<void*>(&Builtins::cast_to)},
-    {"btp_CastAs", reinterpret_cast<void*>(&Builtins::cast_as_variant)},
-    {"btp_IsAssignable", reinterpret_cast<void*>(&Builtins::is_assignable_variant)},
+    {"btp_TypeOf", korvex::clr_entry<korvex::kBtpTypeOf>(&Builtins::type_of)},
+    {"btp_CastTo", korvex::clr_entry<korvex::kBtpCastTo>(&Builtins::cast_to)},
+    {"btp_CastAs", korvex::clr_entry<korvex::kBtpCastAsVariant>(&Builtins::cast_as_variant)},
+    {"btp_IsAssignable", korvex::clr_entry<korvex::kBtpIsAssignableVariant>(&Builtins::is_assignable_variant)},
 };
 const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 5);
 

@@ -4,6 +4,7 @@
 
 namespace kxs::gen {
 
+template _object* run_member<_object*, void*>(const Member&, void*);
 template double run_member<double, void*>(const Member&, void*);
 template float run_member<float, void*>(const Member&, void*);
 template void run_member<void, void*, korvex::PyObjectOutArg*>(const Member&, void*, korvex::PyObjectOutArg*);

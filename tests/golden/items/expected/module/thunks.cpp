@@ -14,7 +14,7 @@ void t0(void* fn, void* self, void* const* a, void* r) {
 
 void t1(void* fn, void* self, void* const* a, void* r) {
     (void)self; (void)a; (void)r;
-    using F = std::int32_t (*)(void*, std::uint32_t, PyObject**);
+    using F = std::int32_t (*)(void*, std::uint32_t, _object**);
     *static_cast<std::int32_t*>(r) = korvex::host::call_in_frame(reinterpret_cast<F>(fn), self, *static_cast<std::uint32_t const*>(a[0]), reinterpret_cast<PyObject**>(static_cast<unsigned char*>(r) + 8));
 }
 

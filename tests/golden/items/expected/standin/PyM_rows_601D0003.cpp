@@ -14,20 +14,20 @@ constexpr const char* kType = "Korvex.Html.Rows.Row";
 const char* const kInterfaces[] = {"System.IDisposable"};
 const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "Korvex.Html.Rows.Table", kInterfaces, 1, false};
 
-const kxs::gen::Member kMember0 = {{kClass, "call_000_Cell", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kObject, "Korvex.Html.Rows.Row"}, nullptr, true, false};
+const kxs::gen::Member kMember0 = {{kClass, "call_000_Cell", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kObject, "Korvex.Html.Rows.Row"}, nullptr, true};
 const kxs::gen::Entry kGetItem = {kClass, "btp_SqGetItem", kType};
 const kxs::gen::Entry kSetItem = {kClass, "btp_SqSetItem", kType};
 const kxs::cast::Names kNames = {kClass, kType};
 using Builtins = kxs::cast::Builtins<kNames>;
 const kxs::assembly::EntryRow kEntryRows[] = {
     {"call_000_Cell", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember0, void*(void*, std::uint32_t, char16_t)>::call)},
-    {"btp_SqGetItem", reinterpret_cast<void*>(&kxs::gen::GetItemEntry<kGetItem, kxs::gen::ItemOut::kPython, std::uint32_t, void*>::call)},
+    {"btp_SqGetItem", reinterpret_cast<void*>(&kxs::gen::GetItemEntry<kGetItem, kxs::gen::ItemOut::kPython, std::uint32_t, _object*>::call)},
     {"btp_SqSetItem", reinterpret_cast<void*>(&kxs::gen::SetItemEntry<kSetItem, false, std::uint32_t, const korvex::PyStringArg*>::call)},
-    {"btp_TypeOf", reinterpret_cast<void*>(&Builtins::type_of)},
-    {"btp_CastTo", reinterpret_cast<void*>(&Builtins::cast_to)},
-    {"btp_CastAs", reinterpret_cast<void*>(&Builtins::cast_as_handle)},
-    {"btp_IsAssignable", reinterpret_cast<void*>(&Builtins::is_assignable_handle)},
-    {"btp_ReInterpretObj", reinterpret_cast<void*>(&Builtins::reinterpret)},
+    {"btp_TypeOf", korvex::clr_entry<korvex::kBtpTypeOf>(&Builtins::type_of)},
+    {"btp_CastTo", korvex::clr_entry<korvex::kBtpCastTo>(&Builtins::cast_to)},
+    {"btp_CastAs", korvex::clr_entry<korvex::kBtpCastAsHandle>(&Builtins::cast_as_handle)},
+    {"btp_IsAssignable", korvex::clr_entry<korvex::kBtpIsAssignableHandle>(&Builtins::is_assignable_handle)},
+    {"btp_ReInterpretObj", korvex::clr_entry<korvex::kBtpReInterpretObj>(&Builtins::reinterpret)},
 };
 const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 8);
 
@@ -41,18 +41,18 @@ constexpr const char* kType = "Korvex.Html.Rows.Table";
 const char* const kInterfaces[] = {"System.IDisposable"};
 const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "System.Object", kInterfaces, 1, false};
 
-const kxs::gen::Member kMember0 = {{kClass, "ctor_000_Table", kType}, kxs::gen::Op::kConstruct, nullptr, {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, false, false};
-const kxs::gen::Member kMember1 = {{kClass, "get_Count", kType}, kxs::gen::Op::kGet, "Count", {kxs::gen::ResultType::Kind::kUInt, nullptr}, nullptr, true, false};
+const kxs::gen::Member kMember0 = {{kClass, "ctor_000_Table", kType}, kxs::gen::Op::kConstruct, nullptr, {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, false};
+const kxs::gen::Member kMember1 = {{kClass, "get_Count", kType}, kxs::gen::Op::kGet, "Count", {kxs::gen::ResultType::Kind::kUInt, nullptr}, nullptr, true};
 const kxs::cast::Names kNames = {kClass, kType};
 using Builtins = kxs::cast::Builtins<kNames>;
 const kxs::assembly::EntryRow kEntryRows[] = {
     {"ctor_000_Table", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember0, void*()>::call)},
     {"get_Count", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember1, std::uint32_t(void*)>::call)},
-    {"btp_TypeOf", reinterpret_cast<void*>(&Builtins::type_of)},
-    {"btp_CastTo", reinterpret_cast<void*>(&Builtins::cast_to)},
-    {"btp_CastAs", reinterpret_cast<void*>(&Builtins::cast_as_handle)},
-    {"btp_IsAssignable", reinterpret_cast<void*>(&Builtins::is_assignable_handle)},
-    {"btp_ReInterpretObj", reinterpret_cast<void*>(&Builtins::reinterpret)},
+    {"btp_TypeOf", korvex::clr_entry<korvex::kBtpTypeOf>(&Builtins::type_of)},
+    {"btp_CastTo", korvex::clr_entry<korvex::kBtpCastTo>(&Builtins::cast_to)},
+    {"btp_CastAs", korvex::clr_entry<korvex::kBtpCastAsHandle>(&Builtins::cast_as_handle)},
+    {"btp_IsAssignable", korvex::clr_entry<korvex::kBtpIsAssignableHandle>(&Builtins::is_assignable_handle)},
+    {"btp_ReInterpretObj", korvex::clr_entry<korvex::kBtpReInterpretObj>(&Builtins::reinterpret)},
 };
 const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 7);
 
@@ -65,14 +65,14 @@ constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Rows.BndCs_Tools_6
 constexpr const char* kType = "Korvex.Html.Rows.Tools";
 const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "System.Object", nullptr, 0, false};
 
-const kxs::gen::Member kMember0 = {{kClass, "call_000_Join", kType}, kxs::gen::Op::kCallStatic, nullptr, {kxs::gen::ResultType::Kind::kObject, "Korvex.Html.Rows.Table"}, nullptr, false, false};
-const kxs::gen::Member kMember1 = {{kClass, "call_000_Clear", kType}, kxs::gen::Op::kCallStatic, nullptr, {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, false, false};
+const kxs::gen::Member kMember0 = {{kClass, "call_000_Join", kType}, kxs::gen::Op::kCallStatic, nullptr, {kxs::gen::ResultType::Kind::kObject, "Korvex.Html.Rows.Table"}, nullptr, false};
+const kxs::gen::Member kMember1 = {{kClass, "call_000_Clear", kType}, kxs::gen::Op::kCallStatic, nullptr, {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, false};
 const kxs::cast::Names kNames = {kClass, kType};
 using Builtins = kxs::cast::Builtins<kNames>;
 const kxs::assembly::EntryRow kEntryRows[] = {
     {"call_000_Join", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember0, void*(void*, void*)>::call)},
     {"call_000_Clear", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember1, void()>::call)},
-    {"btp_TypeOf", reinterpret_cast<void*>(&Builtins::type_of)},
+    {"btp_TypeOf", korvex::clr_entry<korvex::kBtpTypeOf>(&Builtins::type_of)},
 };
 const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 3);
 

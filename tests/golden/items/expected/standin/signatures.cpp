@@ -9,7 +9,7 @@ template void run_member<void>(const Member&);
 template void* run_member<void*>(const Member&);
 template void* run_member<void*, void*, std::uint32_t, char16_t>(const Member&, void*, std::uint32_t, char16_t);
 template void* run_member<void*, void*, void*>(const Member&, void*, void*);
-template std::int32_t get_item_entry<ItemOut::kPython, std::uint32_t, void*>(const Entry&, void*, std::uint32_t, void**);
+template std::int32_t get_item_entry<ItemOut::kPython, std::uint32_t, _object*>(const Entry&, void*, std::uint32_t, _object**);
 template std::int32_t set_item_entry<std::uint32_t, const korvex::PyStringArg*>(const Entry&, bool, void*, std::uint32_t, const korvex::PyStringArg*);
 
 }  // namespace kxs::gen

@@ -50,8 +50,8 @@ void t6(void* fn, void* self, void* const* a, void* r) {
 
 void t7(void* fn, void* self, void* const* a, void* r) {
     (void)self; (void)a; (void)r;
-    using F = PyObject* (*)(void*);
-    *static_cast<PyObject**>(r) = korvex::host::call_in_frame(reinterpret_cast<F>(fn), self);
+    using F = _object* (*)(void*);
+    *static_cast<_object**>(r) = korvex::host::call_in_frame(reinterpret_cast<F>(fn), self);
 }
 
 void t8(void* fn, void* self, void* const* a, void* r) {

@@ -13,22 +13,22 @@ constexpr const char* kClass = "BndNs_Korvex.BndNs_Html.BndNs_Golden.BndCs_Widge
 constexpr const char* kType = "Korvex.Html.Golden.Widget";
 const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "System.Object", nullptr, 0, false};
 
-const kxs::gen::Member kMember0 = {{kClass, "ctor_000_Widget", kType}, kxs::gen::Op::kConstruct, nullptr, {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, false, false};
-const kxs::gen::Member kMember1 = {{kClass, "ctor_001_Widget", kType}, kxs::gen::Op::kConstruct, nullptr, {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, false, false};
-const kxs::gen::Member kMember2 = {{kClass, "call_000_Resize", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kInt, nullptr}, nullptr, true, false};
-const kxs::gen::Member kMember3 = {{kClass, "call_001_Resize", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kInt, nullptr}, nullptr, true, false};
-const kxs::gen::Member kMember4 = {{kClass, "call_000_Create", kType}, kxs::gen::Op::kCallStatic, nullptr, {kxs::gen::ResultType::Kind::kObject, "Korvex.Html.Golden.Widget"}, nullptr, false, false};
-const kxs::gen::Member kMember5 = {{kClass, "call_000_SetMode", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kInt, nullptr}, nullptr, true, false};
-const kxs::gen::Member kMember6 = {{kClass, "call_000_Check", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kInt, nullptr}, nullptr, true, false};
-const kxs::gen::Member kMember7 = {{kClass, "get_Name", kType}, kxs::gen::Op::kGet, "Name", {kxs::gen::ResultType::Kind::kString, nullptr}, nullptr, true, true};
-const kxs::gen::Member kMember8 = {{kClass, "set_Name", kType}, kxs::gen::Op::kSet, "Name", {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, true, false};
-const kxs::gen::Member kMember9 = {{kClass, "get_Enabled", kType}, kxs::gen::Op::kGet, "Enabled", {kxs::gen::ResultType::Kind::kBool, nullptr}, nullptr, true, false};
-const kxs::gen::Member kMember10 = {{kClass, "get_Kind", kType}, kxs::gen::Op::kGet, "Kind", {kxs::gen::ResultType::Kind::kType, "System.Object"}, nullptr, true, false};
-const kxs::gen::Member kMember11 = {{kClass, "set_Kind", kType}, kxs::gen::Op::kSet, "Kind", {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, true, false};
-const kxs::gen::Member kMember12 = {{kClass, "get_Value", kType}, kxs::gen::Op::kGet, "Value", {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, true, true};
+const kxs::gen::Member kMember0 = {{kClass, "ctor_000_Widget", kType}, kxs::gen::Op::kConstruct, nullptr, {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, false};
+const kxs::gen::Member kMember1 = {{kClass, "ctor_001_Widget", kType}, kxs::gen::Op::kConstruct, nullptr, {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, false};
+const kxs::gen::Member kMember2 = {{kClass, "call_000_Resize", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kInt, nullptr}, nullptr, true};
+const kxs::gen::Member kMember3 = {{kClass, "call_001_Resize", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kInt, nullptr}, nullptr, true};
+const kxs::gen::Member kMember4 = {{kClass, "call_000_Create", kType}, kxs::gen::Op::kCallStatic, nullptr, {kxs::gen::ResultType::Kind::kObject, "Korvex.Html.Golden.Widget"}, nullptr, false};
+const kxs::gen::Member kMember5 = {{kClass, "call_000_SetMode", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kInt, nullptr}, nullptr, true};
+const kxs::gen::Member kMember6 = {{kClass, "call_000_Check", kType}, kxs::gen::Op::kCall, nullptr, {kxs::gen::ResultType::Kind::kInt, nullptr}, nullptr, true};
+const kxs::gen::Member kMember7 = {{kClass, "get_Name", kType}, kxs::gen::Op::kGet, "Name", {kxs::gen::ResultType::Kind::kString, nullptr}, nullptr, true};
+const kxs::gen::Member kMember8 = {{kClass, "set_Name", kType}, kxs::gen::Op::kSet, "Name", {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, true};
+const kxs::gen::Member kMember9 = {{kClass, "get_Enabled", kType}, kxs::gen::Op::kGet, "Enabled", {kxs::gen::ResultType::Kind::kBool, nullptr}, nullptr, true};
+const kxs::gen::Member kMember10 = {{kClass, "get_Kind", kType}, kxs::gen::Op::kGet, "Kind", {kxs::gen::ResultType::Kind::kType, "System.Object"}, nullptr, true};
+const kxs::gen::Member kMember11 = {{kClass, "set_Kind", kType}, kxs::gen::Op::kSet, "Kind", {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, true};
+const kxs::gen::Member kMember12 = {{kClass, "get_Value", kType}, kxs::gen::Op::kGet, "Value", {kxs::gen::ResultType::Kind::kVoid, nullptr}, nullptr, true};
 const kxs::gen::ParamForm kForms13[] = {{kxs::gen::ParamForm::Read::kVariant, nullptr, nullptr}};
-const kxs::gen::Member kMember13 = {{kClass, "set_Value", kType}, kxs::gen::Op::kSet, "Value", {kxs::gen::ResultType::Kind::kVoid, nullptr}, kForms13, true, false};
-const kxs::gen::Member kMember14 = {{kClass, "getsa_DEFAULT_SIZE", kType}, kxs::gen::Op::kGetStatic, nullptr, {kxs::gen::ResultType::Kind::kInt, nullptr}, nullptr, false, false};
+const kxs::gen::Member kMember13 = {{kClass, "set_Value", kType}, kxs::gen::Op::kSet, "Value", {kxs::gen::ResultType::Kind::kVoid, nullptr}, kForms13, true};
+const kxs::gen::Member kMember14 = {{kClass, "getsa_DEFAULT_SIZE", kType}, kxs::gen::Op::kGetStatic, nullptr, {kxs::gen::ResultType::Kind::kInt, nullptr}, nullptr, false};
 const kxs::cast::Names kNames = {kClass, kType};
 using Builtins = kxs::cast::Builtins<kNames>;
 const kxs::assembly::EntryRow kEntryRows[] = {
@@ -39,20 +39,20 @@ const kxs::assembly::EntryRow kEntryRows[] = {
     {"call_000_Create", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember4, void*(const korvex::PyStringArg*)>::call)},
     {"call_000_SetMode", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember5, std::int32_t(void*, std::int32_t)>::call)},
     {"call_000_Check", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember6, std::int32_t(void*)>::call)},
-    {"get_Name", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember7, void*(void*)>::call)},
+    {"get_Name", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember7, _object*(void*)>::call)},
     {"set_Name", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember8, void(void*, const korvex::PyStringArg*)>::call)},
     {"get_Enabled", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember9, bool(void*)>::call)},
     {"get_Kind", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember10, void*(void*)>::call)},
     {"set_Kind", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember11, void(void*, void*)>::call)},
-    {"get_Value", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember12, void*(void*)>::call)},
+    {"get_Value", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember12, _object*(void*)>::call)},
     {"set_Value", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember13, void(void*, const korvex::VariantArg*)>::call)},
     {"getsa_DEFAULT_SIZE", reinterpret_cast<void*>(&kxs::gen::MemberEntry<kMember14, std::int32_t()>::call)},
-    {"btp_TypeOf", reinterpret_cast<void*>(&Builtins::type_of)},
-    {"btp_CastTo", reinterpret_cast<void*>(&Builtins::cast_to)},
-    {"btp_CastAs", reinterpret_cast<void*>(&Builtins::cast_as_handle)},
-    {"btp_IsAssignable", reinterpret_cast<void*>(&Builtins::is_assignable_handle)},
-    {"btp_ReInterpretObj", reinterpret_cast<void*>(&Builtins::reinterpret)},
-    {"btp_CastFrom", reinterpret_cast<void*>(&Builtins::cast_from)},
+    {"btp_TypeOf", korvex::clr_entry<korvex::kBtpTypeOf>(&Builtins::type_of)},
+    {"btp_CastTo", korvex::clr_entry<korvex::kBtpCastTo>(&Builtins::cast_to)},
+    {"btp_CastAs", korvex::clr_entry<korvex::kBtpCastAsHandle>(&Builtins::cast_as_handle)},
+    {"btp_IsAssignable", korvex::clr_entry<korvex::kBtpIsAssignableHandle>(&Builtins::is_assignable_handle)},
+    {"btp_ReInterpretObj", korvex::clr_entry<korvex::kBtpReInterpretObj>(&Builtins::reinterpret)},
+    {"btp_CastFrom", korvex::clr_entry<korvex::kBtpCastFrom>(&Builtins::cast_from)},
 };
 const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 21);
 
@@ -68,13 +68,13 @@ const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "System.Enum", nullptr, 
 const kxs::cast::Names kNames = {kClass, kType};
 using Builtins = kxs::cast::EnumBuiltins<kNames, std::int32_t>;
 const kxs::assembly::EntryRow kEntryRows[] = {
-    {"btp_TypeOf", reinterpret_cast<void*>(&Builtins::type_of)},
-    {"btp_CastTo", reinterpret_cast<void*>(&Builtins::cast_to)},
-    {"btp_ReInterpretObj", reinterpret_cast<void*>(&Builtins::reinterpret)},
-    {"btp_AsUniEnum", reinterpret_cast<void*>(&Builtins::box)},
-    {"btp_CastAs", reinterpret_cast<void*>(&Builtins::cast_as)},
-    {"btp_IsAssignable", reinterpret_cast<void*>(&Builtins::is_assignable)},
-    {"btp_GetType", reinterpret_cast<void*>(&Builtins::get_type)},
+    {"btp_TypeOf", korvex::clr_entry<korvex::kBtpTypeOf>(&Builtins::type_of)},
+    {"btp_CastTo", korvex::enum_entry<korvex::kEnumCastTo, std::int32_t>(&Builtins::cast_to)},
+    {"btp_ReInterpretObj", korvex::enum_entry<korvex::kEnumReInterpretObj, std::int32_t>(&Builtins::reinterpret)},
+    {"btp_AsUniEnum", korvex::enum_entry<korvex::kEnumAsUniEnum, std::int32_t>(&Builtins::box)},
+    {"btp_CastAs", korvex::enum_entry<korvex::kEnumCastAs, std::int32_t>(&Builtins::cast_as)},
+    {"btp_IsAssignable", korvex::clr_entry<korvex::kBtpIsAssignableHandle>(&Builtins::is_assignable)},
+    {"btp_GetType", korvex::enum_entry<korvex::kEnumGetType, std::int32_t>(&Builtins::get_type)},
 };
 const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 7);
 
@@ -90,13 +90,13 @@ const kxs::assembly::TypeRow kTypeRow = {kClass, kType, "System.Enum", nullptr, 
 const kxs::cast::Names kNames = {kClass, kType};
 using Builtins = kxs::cast::EnumBuiltins<kNames, std::int32_t>;
 const kxs::assembly::EntryRow kEntryRows[] = {
-    {"btp_TypeOf", reinterpret_cast<void*>(&Builtins::type_of)},
-    {"btp_CastTo", reinterpret_cast<void*>(&Builtins::cast_to)},
-    {"btp_ReInterpretObj", reinterpret_cast<void*>(&Builtins::reinterpret)},
-    {"btp_AsUniEnum", reinterpret_cast<void*>(&Builtins::box)},
-    {"btp_CastAs", reinterpret_cast<void*>(&Builtins::cast_as)},
-    {"btp_IsAssignable", reinterpret_cast<void*>(&Builtins::is_assignable)},
-    {"btp_GetType", reinterpret_cast<void*>(&Builtins::get_type)},
+    {"btp_TypeOf", korvex::clr_entry<korvex::kBtpTypeOf>(&Builtins::type_of)},
+    {"btp_CastTo", korvex::enum_entry<korvex::kEnumCastTo, std::int32_t>(&Builtins::cast_to)},
+    {"btp_ReInterpretObj", korvex::enum_entry<korvex::kEnumReInterpretObj, std::int32_t>(&Builtins::reinterpret)},
+    {"btp_AsUniEnum", korvex::enum_entry<korvex::kEnumAsUniEnum, std::int32_t>(&Builtins::box)},
+    {"btp_CastAs", korvex::enum_entry<korvex::kEnumCastAs, std::int32_t>(&Builtins::cast_as)},
+    {"btp_IsAssignable", korvex::clr_entry<korvex::kBtpIsAssignableHandle>(&Builtins::is_assignable)},
+    {"btp_GetType", korvex::enum_entry<korvex::kEnumGetType, std::int32_t>(&Builtins::get_type)},
 };
 const kxs::assembly::TypeRegistrar kRegistered(kTypeRow, kEntryRows, 7);
 

@@ -4,6 +4,7 @@
 
 namespace kxs::gen {
 
+template _object* run_member<_object*, void*>(const Member&, void*);
 template bool run_member<bool, void*>(const Member&, void*);
 template std::int32_t run_member<std::int32_t>(const Member&);
 template std::int32_t run_member<std::int32_t, void*>(const Member&, void*);
