@@ -47,9 +47,12 @@ echo "cmake's own output"
 # For tools/check, a configure as CMake's: it keeps the -D options given in
 # the tree's cache, with those given before; with no KORVEX_PYTHONS it
 # "finds" /fake/python3.6 to /fake/python3.13. In the tree named by
-# FAKE_FAIL_CONFIGURE it stops with an error after writing the cache, and
-# writes no build.ninja (nor the rules it loads). A build prints Ninja's steps, or make's percentages
-# where FAKE_MAKE is set, and fails in the tree named by FAKE_FAIL_BUILD.
+# FAKE_FAIL_CONFIGURE it stops with an error after saving the cache, and
+# writes no build.ninja (nor the rules it loads) and no reply of the file
+# API; else it writes them, as CMake writes its reply index where the tree
+# holds a query of the file API, after the cache. A build prints Ninja's
+# steps, or make's percentages where FAKE_MAKE is set, and fails in the
+# tree named by FAKE_FAIL_BUILD.
 # FAKE_PAUSE pauses a configure and a build halfway.
 CHECK_CMAKE = """\
 #!/bin/sh
@@ -87,13 +90,18 @@ if [ "$1" = -S ]; then
   keep "$cache" "CMAKE_GENERATOR:INTERNAL=Ninja"
   keep "$cache" "KORVEX_PY_BUILT:INTERNAL=$(echo "$found" | sed 's|[^;]*python||g')"
   keep "$cache" "KORVEX_PY_NEWEST_EXE:INTERNAL=${found##*;}"
+  mkdir -p "$tree/CMakeFiles"
+  : > "$tree/CMakeFiles/cmake.check_cache"
   if [ "$(basename "$tree")" = "${FAKE_FAIL_CONFIGURE:-}" ]; then
     echo "CMake Error: Could NOT find GTest"
     exit 1
   fi
   : > "$tree/build.ninja"
-  mkdir -p "$tree/CMakeFiles"
   : > "$tree/CMakeFiles/rules.ninja"
+  if [ -d "$tree/.cmake/api/v1/query" ]; then
+    mkdir -p "$tree/.cmake/api/v1/reply"
+    : > "$tree/.cmake/api/v1/reply/index-fake.json"
+  fi
   echo "cmake's own output, configuring $tree"
 else
   for file in build.ninja CMakeFiles/rules.ninja; do
@@ -568,7 +576,9 @@ class Tools(unittest.TestCase):
 
 
 # A project whose tree is built in the colour it is given; its configure
-# stops with an error while the file "broken" is in its source.
+# stops with an error while the file "broken" is in its source, and its
+# generate step while the file "broken-at-generate" is (where a Makefiles
+# generator has written its makefiles, and none is an input of CMake's).
 COLOURED_PROJECT = """\
 cmake_minimum_required(VERSION 3.20)
 project(coloured C CXX)
@@ -576,8 +586,13 @@ set(COLOUR "red" CACHE STRING "the colour the tree is built in")
 if(EXISTS "${CMAKE_SOURCE_DIR}/broken")
   message(FATAL_ERROR "the source is broken")
 endif()
+if(EXISTS "${CMAKE_SOURCE_DIR}/broken-at-generate")
+  file(GENERATE OUTPUT broken.txt CONTENT "$<NO_SUCH_EXPRESSION>")
+endif()
 file(GENERATE OUTPUT colour.txt CONTENT "${COLOUR}")
 """
+# What each way the source is broken makes its configure print.
+BROKEN = {"broken": "the source is broken", "broken-at-generate": "$<NO_SUCH_EXPRESSION>"}
 AGAIN = "tools/build: configuring tree/ again: its last configure did not complete\n"
 REFUSED = ("tools/build: tree/ is made with %s, which cannot change in place to %s: "
            "remove tree/ and run this again\n")
@@ -628,12 +643,15 @@ class BuildTrees(unittest.TestCase):
                               env=known_environment(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                               universal_newlines=True, timeout=120)
 
-    def set_broken(self, broken):
-        path = os.path.join(self.top, "broken")
-        if broken:
-            open(path, "w").close()
-        elif os.path.exists(path):
-            os.remove(path)
+    def set_broken(self, broken, how="broken"):
+        """Breaks the source (its configure, or with how="broken-at-generate"
+        its generate step), or mends it of both."""
+        for name in BROKEN:
+            path = os.path.join(self.top, name)
+            if broken and name == how:
+                open(path, "w").close()
+            elif os.path.exists(path):
+                os.remove(path)
 
     def colour(self):
         with open(os.path.join(self.tree, "colour.txt")) as f:
@@ -655,26 +673,35 @@ class BuildTrees(unittest.TestCase):
                  ("as it is", ["-DCOLOUR:STRING=green"], "green", True, False),
                  ("as it is", [], "green", False, False),
                  ("as it is", ["-D", "COLOUR=yellow"], "yellow", True, False),
-                 # A configure that fails keeps the option given; the build
-                 # tool configures again once the cause is mended.
+                 # A configure that fails keeps the option given, and the
+                 # tree is configured again once the cause is mended.
                  ("broken", ["-DCOLOUR=white"], None, True, False),
-                 ("mended", [], "white", True, False),
+                 ("mended", [], "white", True, True),
                  ("as it is", ["-DCOLOUR=white"], "white", False, False),
                  # Options given to a tree whose first configure failed apply.
                  ("made broken", ["-DCOLOUR=pink"], None, True, False),
                  ("mended", ["-DCOLOUR=purple"], "purple", True, True),
-                 ("as it is", [], "purple", False, False)]
+                 ("as it is", [], "purple", False, False),
+                 # A configure that failed at the generate step, the tree's
+                 # first or a later one, did not complete either.
+                 ("made broken-at-generate", ["-DCOLOUR=orange"], None, True, False),
+                 ("mended", [], "orange", True, True),
+                 ("as it is", [], "orange", False, False),
+                 ("broken-at-generate", ["-DCOLOUR=grey"], None, True, False),
+                 ("mended", [], "grey", True, True),
+                 ("as it is", [], "grey", False, False)]
         for generator, chosen in self.generators():
             for i, (source, args, colour, configures, again) in enumerate(steps):
                 with self.subTest(generator=generator, step=i, source=source, args=args):
                     made = source.startswith("made")
                     if made:
                         shutil.rmtree(self.tree, ignore_errors=True)
-                    self.set_broken(source.endswith("broken"))
+                    how = source.split()[-1]
+                    self.set_broken(how in BROKEN, how)
                     proc = self.build(*(chosen if made else []) + args)
                     if colour is None:
                         self.assertNotEqual(0, proc.returncode)
-                        self.assertIn("the source is broken", proc.stderr)
+                        self.assertIn(BROKEN[how], proc.stderr)
                         continue
                     self.assertEqual(0, proc.returncode, proc.stderr)
                     self.assertEqual(colour, self.colour())
@@ -765,6 +792,24 @@ class BuildTrees(unittest.TestCase):
                 proc = self.build(given[0], found)
                 self.assertEqual(0, proc.returncode, proc.stderr)
                 self.assertEqual("red", self.colour())
+
+    def test_a_tree_made_by_cmake_itself_is_configured_once_more(self):
+        # CMake's own configure asks for no reply of the file API, by which
+        # tools/build knows that a configure completed.
+        for generator, chosen in self.generators():
+            with self.subTest(generator=generator):
+                shutil.rmtree(self.tree, ignore_errors=True)
+                proc = self.cmake(*chosen + ["-DCOLOUR=blue"])
+                self.assertEqual(0, proc.returncode, proc.stdout)
+                proc = self.build()
+                self.assertEqual((0, "tools/build: configuring tree/ again: it has no query of CMake's "
+                                     "file API, by which its last configure is known to have completed\n"),
+                                 (proc.returncode, proc.stderr))
+                self.assertIn("-- Configuring done", proc.stdout)
+                proc = self.build()
+                self.assertEqual((0, ""), (proc.returncode, proc.stderr))
+                self.assertNotIn("-- Configuring done", proc.stdout)
+                self.assertEqual("blue", self.colour())
 
     def test_a_new_tree_gets_the_generator_that_cmake_would_give_it(self):
         ninja = shutil.which("ninja") is not None
