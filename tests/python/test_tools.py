@@ -793,6 +793,55 @@ class BuildTrees(unittest.TestCase):
                 self.assertEqual(0, proc.returncode, proc.stderr)
                 self.assertEqual("red", self.colour())
 
+    def test_a_toolchain_file_counts_as_cmake_resolves_it(self):
+        # CMake resolves a relative path from the tree where it names a file
+        # there, else from the source (here the tree's parent), once, where
+        # it determines the system; later configures take the text given.
+        paths = {}
+        for name in ("first", "second"):
+            paths[name] = os.path.join(self.top, name + ".cmake")
+            with open(paths[name], "w") as f:
+                f.write('set(KORVEX_ROW_TOOLCHAIN "%s")\n' % name)
+        # (who acts: tools/build, or a toolchain file planted in the tree;
+        # the path given; and what follows: the colour built, the tree's
+        # value that the refusal names, or a failure)
+        spelled = os.path.join(self.top, "tree", ".", "..", "first.cmake")
+        steps = [
+            # A mistyped path fails before the system is determined, and
+            # the right one is taken after it.
+            ("tools/build", "../frist.cmake", None),
+            ("tools/build", "../first.cmake", "blue"),
+            # The tree keeps the path CMake resolved, then the text given.
+            ("tools/build", "../second.cmake", ("refused", paths["first"])),
+            ("tools/build", "second.cmake", ("refused", paths["first"])),
+            ("tools/build", "../first.cmake", "green"),
+            ("tools/build", "../second.cmake", ("refused", "../first.cmake")),
+            ("tools/build", "first.cmake", "yellow"),
+            ("tools/build", paths["first"], "white"),
+            ("tools/build", spelled, "pink"),
+            # Where the tree holds a file of that name, the path names that.
+            ("plant", "first.cmake", None),
+            ("tools/build", "first.cmake", ("refused", spelled)),
+            ("tools/build", "../first.cmake", "orange"),
+        ]
+        for i, (who, path, outcome) in enumerate(steps):
+            given = "-DCMAKE_TOOLCHAIN_FILE=" + path
+            with self.subTest(step=i, who=who, path=path):
+                if who == "plant":
+                    shutil.copy(paths["second"], os.path.join(self.tree, path))
+                    continue
+                colour = outcome if isinstance(outcome, str) else "red"
+                proc = self.build(given, "-DCOLOUR=" + colour)
+                if outcome is None:
+                    self.assertNotEqual(0, proc.returncode)
+                    self.assertIn("Could not find toolchain file: " + path, proc.stderr)
+                elif isinstance(outcome, tuple):
+                    self.assertEqual((2, "", REFUSED % ("CMAKE_TOOLCHAIN_FILE " + outcome[1], path)),
+                                     (proc.returncode, proc.stdout, proc.stderr))
+                else:
+                    self.assertEqual(0, proc.returncode, proc.stderr)
+                    self.assertEqual(colour, self.colour())
+
     def test_a_tree_made_by_cmake_itself_is_configured_once_more(self):
         # CMake's own configure asks for no reply of the file API, by which
         # tools/build knows that a configure completed.
