@@ -30,17 +30,24 @@ BUILD_VARIABLES = ("CC", "CXX", "CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS", "AS
 def known_environment(**changes):
     """The environment of a tool or CMake that a row runs: the shell's,
     without what the shell exports for CMake and the build (a toolchain
-    file, a generator, compilers, a job count), so that each tree is made
-    as the row says; then the changes given."""
+    file, which CMake reads from 3.21 on, a generator, compilers, a job
+    count), so that each tree is made as the row says; then the changes
+    given."""
     env = {name: value for name, value in os.environ.items()
            if not name.startswith(("CMAKE_", "CTEST_")) and name not in BUILD_VARIABLES
            and name != "KORVEX_JOBS"}
     env.update(changes)
     return env
 
-# Records its arguments, one call a line, and prints as a build would.
+# Records its arguments, one call a line, and prints as a build would;
+# --version answers CMake 3.25.1, or the version FAKE_CMAKE_VERSION names.
 FAKE_CMAKE = """\
 #!/bin/sh
+if [ "$*" = --version ]; then
+  printf 'cmake version %s\\n\\nCMake suite maintained and supported by Kitware (kitware.com/cmake).\\n' \\
+    "${FAKE_CMAKE_VERSION:-3.25.1}"
+  exit 0
+fi
 echo "$*" >> "$FAKE_CMAKE_LOG"
 echo "cmake's own output"
 """
@@ -567,6 +574,25 @@ class Tools(unittest.TestCase):
                 if "fail_build" in fault:
                     self.assertNotIn("ctest --output-on-failure -j 3 in " + stopped_in, calls)
 
+    def test_fresh_on_an_older_cmake_says_what_it_needs(self):
+        tree = os.path.join(self.top, "build-x")
+        for version, refused in (("3.20.6", True), ("3.23.5", True), ("2.8.12.2", True), ("3.24.0", False),
+                                 ("3.25.1", False), ("3.31.6", False), ("4.0.2", False)):
+            with self.subTest(version=version):
+                proc = self.run_tool(tree, "--fresh", "-DKORVEX_TESTS=OFF", tool="build", jobs="3",
+                                     extra_env={"FAKE_CMAKE_VERSION": version})
+                if refused:
+                    self.assertEqual((2, "", "tools/build: --fresh needs CMake 3.24 or newer, and this is CMake "
+                                             "%s: remove %s/ and run this again without --fresh\n" % (version, tree)),
+                                     (proc.returncode, proc.stdout, proc.stderr))
+                    self.built_nothing()
+                else:
+                    self.assertEqual(0, proc.returncode, proc.stderr)
+                    configure, build = self.cmake_calls()
+                    self.assertRegex(configure, r"-B %s( -G Ninja)? --fresh -DKORVEX_TESTS=OFF$" % re.escape(tree))
+                    self.assertEqual("--build %s -j 3" % tree, build)
+                    os.remove(self.log)
+
     def test_a_job_count_passes_to_the_build(self):
         for jobs, expected in (("4", "4"), ("012", "12")):
             with self.subTest(jobs=jobs):
@@ -595,7 +621,7 @@ file(GENERATE OUTPUT colour.txt CONTENT "${COLOUR}")
 BROKEN = {"broken": "the source is broken", "broken-at-generate": "$<NO_SUCH_EXPRESSION>"}
 AGAIN = "tools/build: configuring tree/ again: its last configure did not complete\n"
 REFUSED = ("tools/build: tree/ is made with %s, which cannot change in place to %s: "
-           "remove tree/ and run this again\n")
+           "remove tree/ and run this again, or run this again with --fresh (CMake 3.24 or newer)\n")
 
 
 def cache_entry(tree, name):
