@@ -771,6 +771,18 @@ class BuildTrees(unittest.TestCase):
                 self.assertEqual(0, proc.returncode, proc.stderr)
                 self.assertEqual("green", self.colour())
                 self.assertNotIn("You have changed variables", proc.stdout)
+        # A tree whose configure failed keeps its generator and its
+        # toolchain file as well (it takes other compilers: the next test).
+        self.set_broken(True)
+        proc = self.build("-DCOLOUR=white")
+        self.assertNotEqual(0, proc.returncode)
+        self.set_broken(False)
+        for args, made_with, given in rows:
+            if "COMPILER" not in made_with:
+                with self.subTest(args=args, tree="its configure failed"):
+                    proc = self.build(*args)
+                    self.assertEqual((2, "", REFUSED % (made_with, given)),
+                                     (proc.returncode, proc.stdout, proc.stderr))
 
     def test_a_tree_whose_last_configure_did_not_complete_takes_another_compiler(self):
         missing = "-DCMAKE_CXX_COMPILER=/nonexistent/c++"
@@ -898,6 +910,11 @@ class BuildTrees(unittest.TestCase):
                 ("a new tree given a generator", None, exported, ["-G", "Ninja"], "Ninja", True),
                 ("a new tree given one as a cache entry", None, exported, ["-DCMAKE_GENERATOR=Ninja"], "Ninja",
                  True),
+                # Ninja found is for a tree given no generator only.
+                ("a new tree given a generator, Ninja found", None, {}, ["-G", "Unix Makefiles"],
+                 "Unix Makefiles", True),
+                ("a new tree given one as a cache entry, Ninja found", None, {},
+                 ["-DCMAKE_GENERATOR=Unix Makefiles"], "Unix Makefiles", True),
                 ("a new tree where Ninja is not found", None, {"PATH": self.path_without("ninja")}, [],
                  "Unix Makefiles", False),
                 ("--fresh, its first configure failed", "failed", {}, ["--fresh"], "Ninja", True),
@@ -924,6 +941,11 @@ class BuildTrees(unittest.TestCase):
                 self.assertEqual(0, proc.returncode, proc.stderr)
                 self.assertEqual((generator, "green"),
                                  (cache_entry(self.tree, "CMAKE_GENERATOR"), self.colour()))
+                # Configured again is only a tree kept whose configure failed:
+                # neither a new one nor one made anew.
+                again = before == "failed" and "--fresh" not in args
+                self.assertEqual([AGAIN] if again else [],
+                                 re.findall(r"tools/build: configuring .*\n", proc.stderr))
 
     def path_without(self, program):
         """A PATH that finds what this one finds, but for one program: a
@@ -1074,13 +1096,21 @@ class ProjectTrees(unittest.TestCase):
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True,
                               timeout=300)
 
-    def found_tests(self):
-        """The names of the tests CTest finds in the tree."""
-        proc = subprocess.run(["ctest", "-N"], cwd=self.tree, env=known_environment(),
+    def found_tests(self, folder="."):
+        """The names of the tests CTest finds in a folder of the tree."""
+        proc = subprocess.run(["ctest", "-N"], cwd=os.path.join(self.tree, folder), env=known_environment(),
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True,
                               timeout=120)
         self.assertEqual(0, proc.returncode, proc.stdout)
         return re.findall(r"Test +#\d+: (\S+)", proc.stdout)
+
+    def without_googletest(self):
+        """The options of a configure that finds no GoogleTest, as on a
+        machine without it: every find rooted in an empty folder."""
+        empty = os.path.join(self.top, "empty")
+        os.makedirs(empty, exist_ok=True)
+        return ["-DCMAKE_FIND_ROOT_PATH=" + empty] + ["-DCMAKE_FIND_ROOT_PATH_MODE_%s=ONLY" % kind
+                                                      for kind in ("INCLUDE", "LIBRARY", "PACKAGE")]
 
     def test_a_tree_configured_again_keeps_what_it_builds_and_nothing_else(self):
         both = "-DKORVEX_PYTHONS=%s;%s" % (self.pythons["3.11"], self.pythons["3.12"])
@@ -1088,7 +1118,7 @@ class ProjectTrees(unittest.TestCase):
         # (the options given; whether configure fails, else the versions
         # the cache keeps for the tools, the launchers in bin/, the package
         # folders, and the interpreters whose suites CTest finds)
-        steps = [([both, "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON"], True, None, None, None, None),
+        steps = [([both] + self.without_googletest(), True, None, None, None, None),
                  (["-DKORVEX_UNIT_TESTS=OFF"], False, "3.11;3.12", ["python", "python3.11", "python3.12"],
                   ["py3.11", "py3.12"], ["3.11", "3.12"]),
                  ([one], False, "3.12", ["python", "python3.12"], ["py3.12"], ["3.12"]),
@@ -1113,8 +1143,9 @@ class ProjectTrees(unittest.TestCase):
                 self.assertEqual(suites, sorted({re.match(r"py(3\.\d+)\.", n).group(1)
                                                  for n in found if n.startswith("py3")}))
                 if not suites:
-                    # None at all, as in a tree made without its tests.
-                    self.assertEqual([], found)
+                    # None at all, as in a tree made without its tests, in
+                    # any of its folders.
+                    self.assertEqual(([], []), (found, self.found_tests("tests")))
 
 
 if __name__ == "__main__":
