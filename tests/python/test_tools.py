@@ -30,17 +30,24 @@ BUILD_VARIABLES = ("CC", "CXX", "CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS", "AS
 def known_environment(**changes):
     """The environment of a tool or CMake that a row runs: the shell's,
     without what the shell exports for CMake and the build (a toolchain
-    file, a generator, compilers, a job count), so that each tree is made
-    as the row says; then the changes given."""
+    file, which CMake reads from 3.21 on, a generator, compilers, a job
+    count), so that each tree is made as the row says; then the changes
+    given."""
     env = {name: value for name, value in os.environ.items()
            if not name.startswith(("CMAKE_", "CTEST_")) and name not in BUILD_VARIABLES
            and name != "KORVEX_JOBS"}
     env.update(changes)
     return env
 
-# Records its arguments, one call a line, and prints as a build would.
+# Records its arguments, one call a line, and prints as a build would;
+# --version answers CMake 3.25.1, or the version FAKE_CMAKE_VERSION names.
 FAKE_CMAKE = """\
 #!/bin/sh
+if [ "$*" = --version ]; then
+  printf 'cmake version %s\\n\\nCMake suite maintained and supported by Kitware (kitware.com/cmake).\\n' \\
+    "${FAKE_CMAKE_VERSION:-3.25.1}"
+  exit 0
+fi
 echo "$*" >> "$FAKE_CMAKE_LOG"
 echo "cmake's own output"
 """
@@ -48,9 +55,12 @@ echo "cmake's own output"
 # the tree's cache, with those given before, and the C++ compiler it finds
 # where none is given; with no KORVEX_PYTHONS it
 # "finds" /fake/python3.6 to /fake/python3.13. In the tree named by
-# FAKE_FAIL_CONFIGURE it stops with an error after writing the cache, and
-# writes no build.ninja (nor the rules it loads). A build prints Ninja's steps, or make's percentages
-# where FAKE_MAKE is set, and fails in the tree named by FAKE_FAIL_BUILD.
+# FAKE_FAIL_CONFIGURE it stops with an error after saving the cache, and
+# writes no build.ninja (nor the rules it loads) and no reply of the file
+# API; else it writes them, as CMake writes its reply index where the tree
+# holds a query of the file API, after the cache. A build prints Ninja's
+# steps, or make's percentages where FAKE_MAKE is set, and fails in the
+# tree named by FAKE_FAIL_BUILD.
 # FAKE_PAUSE pauses a configure and a build halfway.
 CHECK_CMAKE = """\
 #!/bin/sh
@@ -92,13 +102,18 @@ if [ "$1" = -S ]; then
   keep "$cache" "CMAKE_GENERATOR:INTERNAL=Ninja"
   keep "$cache" "KORVEX_PY_BUILT:INTERNAL=$(echo "$found" | sed 's|[^;]*python||g')"
   keep "$cache" "KORVEX_PY_NEWEST_EXE:INTERNAL=${found##*;}"
+  mkdir -p "$tree/CMakeFiles"
+  : > "$tree/CMakeFiles/cmake.check_cache"
   if [ "$(basename "$tree")" = "${FAKE_FAIL_CONFIGURE:-}" ]; then
     echo "CMake Error: Could NOT find GTest"
     exit 1
   fi
   : > "$tree/build.ninja"
-  mkdir -p "$tree/CMakeFiles"
   : > "$tree/CMakeFiles/rules.ninja"
+  if [ -d "$tree/.cmake/api/v1/query" ]; then
+    mkdir -p "$tree/.cmake/api/v1/reply"
+    : > "$tree/.cmake/api/v1/reply/index-fake.json"
+  fi
   echo "cmake's own output, configuring $tree"
 else
   for file in build.ninja CMakeFiles/rules.ninja; do
@@ -632,6 +647,25 @@ class Tools(unittest.TestCase):
                 if "fail_build" in fault:
                     self.assertNotIn("ctest --output-on-failure -j 3 in " + stopped_in, calls)
 
+    def test_fresh_on_an_older_cmake_says_what_it_needs(self):
+        tree = os.path.join(self.top, "build-x")
+        for version, refused in (("3.20.6", True), ("3.23.5", True), ("2.8.12.2", True), ("3.24.0", False),
+                                 ("3.25.1", False), ("3.31.6", False), ("4.0.2", False)):
+            with self.subTest(version=version):
+                proc = self.run_tool(tree, "--fresh", "-DKORVEX_TESTS=OFF", tool="build", jobs="3",
+                                     extra_env={"FAKE_CMAKE_VERSION": version})
+                if refused:
+                    self.assertEqual((2, "", "tools/build: --fresh needs CMake 3.24 or newer, and this is CMake "
+                                             "%s: remove %s/ and run this again without --fresh\n" % (version, tree)),
+                                     (proc.returncode, proc.stdout, proc.stderr))
+                    self.built_nothing()
+                else:
+                    self.assertEqual(0, proc.returncode, proc.stderr)
+                    configure, build = self.cmake_calls()
+                    self.assertRegex(configure, r"-B %s( -G Ninja)? --fresh -DKORVEX_TESTS=OFF$" % re.escape(tree))
+                    self.assertEqual("--build %s -j 3" % tree, build)
+                    os.remove(self.log)
+
     def test_a_job_count_passes_to_the_build(self):
         for jobs, expected in (("4", "4"), ("012", "12")):
             with self.subTest(jobs=jobs):
@@ -641,7 +675,9 @@ class Tools(unittest.TestCase):
 
 
 # A project whose tree is built in the colour it is given; its configure
-# stops with an error while the file "broken" is in its source.
+# stops with an error while the file "broken" is in its source, and its
+# generate step while the file "broken-at-generate" is (where a Makefiles
+# generator has written its makefiles, and none is an input of CMake's).
 COLOURED_PROJECT = """\
 cmake_minimum_required(VERSION 3.20)
 project(coloured C CXX)
@@ -649,11 +685,16 @@ set(COLOUR "red" CACHE STRING "the colour the tree is built in")
 if(EXISTS "${CMAKE_SOURCE_DIR}/broken")
   message(FATAL_ERROR "the source is broken")
 endif()
+if(EXISTS "${CMAKE_SOURCE_DIR}/broken-at-generate")
+  file(GENERATE OUTPUT broken.txt CONTENT "$<NO_SUCH_EXPRESSION>")
+endif()
 file(GENERATE OUTPUT colour.txt CONTENT "${COLOUR}")
 """
+# What each way the source is broken makes its configure print.
+BROKEN = {"broken": "the source is broken", "broken-at-generate": "$<NO_SUCH_EXPRESSION>"}
 AGAIN = "tools/build: configuring tree/ again: its last configure did not complete\n"
 REFUSED = ("tools/build: tree/ is made with %s, which cannot change in place to %s: "
-           "remove tree/ and run this again\n")
+           "remove tree/ and run this again, or run this again with --fresh (CMake 3.24 or newer)\n")
 
 
 def path_without(folder, path, programs):
@@ -719,12 +760,15 @@ class BuildTrees(unittest.TestCase):
                               env=known_environment(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                               universal_newlines=True, timeout=120)
 
-    def set_broken(self, broken):
-        path = os.path.join(self.top, "broken")
-        if broken:
-            open(path, "w").close()
-        elif os.path.exists(path):
-            os.remove(path)
+    def set_broken(self, broken, how="broken"):
+        """Breaks the source (its configure, or with how="broken-at-generate"
+        its generate step), or mends it of both."""
+        for name in BROKEN:
+            path = os.path.join(self.top, name)
+            if broken and name == how:
+                open(path, "w").close()
+            elif os.path.exists(path):
+                os.remove(path)
 
     def colour(self):
         with open(os.path.join(self.tree, "colour.txt")) as f:
@@ -746,26 +790,35 @@ class BuildTrees(unittest.TestCase):
                  ("as it is", ["-DCOLOUR:STRING=green"], "green", True, False),
                  ("as it is", [], "green", False, False),
                  ("as it is", ["-D", "COLOUR=yellow"], "yellow", True, False),
-                 # A configure that fails keeps the option given; the build
-                 # tool configures again once the cause is mended.
+                 # A configure that fails keeps the option given, and the
+                 # tree is configured again once the cause is mended.
                  ("broken", ["-DCOLOUR=white"], None, True, False),
-                 ("mended", [], "white", True, False),
+                 ("mended", [], "white", True, True),
                  ("as it is", ["-DCOLOUR=white"], "white", False, False),
                  # Options given to a tree whose first configure failed apply.
                  ("made broken", ["-DCOLOUR=pink"], None, True, False),
                  ("mended", ["-DCOLOUR=purple"], "purple", True, True),
-                 ("as it is", [], "purple", False, False)]
+                 ("as it is", [], "purple", False, False),
+                 # A configure that failed at the generate step, the tree's
+                 # first or a later one, did not complete either.
+                 ("made broken-at-generate", ["-DCOLOUR=orange"], None, True, False),
+                 ("mended", [], "orange", True, True),
+                 ("as it is", [], "orange", False, False),
+                 ("broken-at-generate", ["-DCOLOUR=grey"], None, True, False),
+                 ("mended", [], "grey", True, True),
+                 ("as it is", [], "grey", False, False)]
         for generator, chosen in self.generators():
             for i, (source, args, colour, configures, again) in enumerate(steps):
                 with self.subTest(generator=generator, step=i, source=source, args=args):
                     made = source.startswith("made")
                     if made:
                         shutil.rmtree(self.tree, ignore_errors=True)
-                    self.set_broken(source.endswith("broken"))
+                    how = source.split()[-1]
+                    self.set_broken(how in BROKEN, how)
                     proc = self.build(*(chosen if made else []) + args)
                     if colour is None:
                         self.assertNotEqual(0, proc.returncode)
-                        self.assertIn("the source is broken", proc.stderr)
+                        self.assertIn(BROKEN[how], proc.stderr)
                         continue
                     self.assertEqual(0, proc.returncode, proc.stderr)
                     self.assertEqual(colour, self.colour())
@@ -809,6 +862,18 @@ class BuildTrees(unittest.TestCase):
                 self.assertEqual(0, proc.returncode, proc.stderr)
                 self.assertEqual("green", self.colour())
                 self.assertNotIn("You have changed variables", proc.stdout)
+        # A tree whose configure failed keeps its generator and its
+        # toolchain file as well (it takes other compilers: the next test).
+        self.set_broken(True)
+        proc = self.build("-DCOLOUR=white")
+        self.assertNotEqual(0, proc.returncode)
+        self.set_broken(False)
+        for args, made_with, given in rows:
+            if "COMPILER" not in made_with:
+                with self.subTest(args=args, tree="its configure failed"):
+                    proc = self.build(*args)
+                    self.assertEqual((2, "", REFUSED % (made_with, given)),
+                                     (proc.returncode, proc.stdout, proc.stderr))
 
     def test_a_tree_whose_last_configure_did_not_complete_takes_another_compiler(self):
         missing = "-DCMAKE_CXX_COMPILER=/nonexistent/c++"
@@ -857,6 +922,73 @@ class BuildTrees(unittest.TestCase):
                 self.assertEqual(0, proc.returncode, proc.stderr)
                 self.assertEqual("red", self.colour())
 
+    def test_a_toolchain_file_counts_as_cmake_resolves_it(self):
+        # CMake resolves a relative path from the tree where it names a file
+        # there, else from the source (here the tree's parent), once, where
+        # it determines the system; later configures take the text given.
+        paths = {}
+        for name in ("first", "second"):
+            paths[name] = os.path.join(self.top, name + ".cmake")
+            with open(paths[name], "w") as f:
+                f.write('set(KORVEX_ROW_TOOLCHAIN "%s")\n' % name)
+        # (who acts: tools/build, or a toolchain file planted in the tree;
+        # the path given; and what follows: the colour built, the tree's
+        # value that the refusal names, or a failure)
+        spelled = os.path.join(self.top, "tree", ".", "..", "first.cmake")
+        steps = [
+            # A mistyped path fails before the system is determined, and
+            # the right one is taken after it.
+            ("tools/build", "../frist.cmake", None),
+            ("tools/build", "../first.cmake", "blue"),
+            # The tree keeps the path CMake resolved, then the text given.
+            ("tools/build", "../second.cmake", ("refused", paths["first"])),
+            ("tools/build", "second.cmake", ("refused", paths["first"])),
+            ("tools/build", "../first.cmake", "green"),
+            ("tools/build", "../second.cmake", ("refused", "../first.cmake")),
+            ("tools/build", "first.cmake", "yellow"),
+            ("tools/build", paths["first"], "white"),
+            ("tools/build", spelled, "pink"),
+            # Where the tree holds a file of that name, the path names that.
+            ("plant", "first.cmake", None),
+            ("tools/build", "first.cmake", ("refused", spelled)),
+            ("tools/build", "../first.cmake", "orange"),
+        ]
+        for i, (who, path, outcome) in enumerate(steps):
+            given = "-DCMAKE_TOOLCHAIN_FILE=" + path
+            with self.subTest(step=i, who=who, path=path):
+                if who == "plant":
+                    shutil.copy(paths["second"], os.path.join(self.tree, path))
+                    continue
+                colour = outcome if isinstance(outcome, str) else "red"
+                proc = self.build(given, "-DCOLOUR=" + colour)
+                if outcome is None:
+                    self.assertNotEqual(0, proc.returncode)
+                    self.assertIn("Could not find toolchain file: " + path, proc.stderr)
+                elif isinstance(outcome, tuple):
+                    self.assertEqual((2, "", REFUSED % ("CMAKE_TOOLCHAIN_FILE " + outcome[1], path)),
+                                     (proc.returncode, proc.stdout, proc.stderr))
+                else:
+                    self.assertEqual(0, proc.returncode, proc.stderr)
+                    self.assertEqual(colour, self.colour())
+
+    def test_a_tree_made_by_cmake_itself_is_configured_once_more(self):
+        # CMake's own configure asks for no reply of the file API, by which
+        # tools/build knows that a configure completed.
+        for generator, chosen in self.generators():
+            with self.subTest(generator=generator):
+                shutil.rmtree(self.tree, ignore_errors=True)
+                proc = self.cmake(*chosen + ["-DCOLOUR=blue"])
+                self.assertEqual(0, proc.returncode, proc.stdout)
+                proc = self.build()
+                self.assertEqual((0, "tools/build: configuring tree/ again: it has no query of CMake's "
+                                     "file API, by which its last configure is known to have completed\n"),
+                                 (proc.returncode, proc.stderr))
+                self.assertIn("-- Configuring done", proc.stdout)
+                proc = self.build()
+                self.assertEqual((0, ""), (proc.returncode, proc.stderr))
+                self.assertNotIn("-- Configuring done", proc.stdout)
+                self.assertEqual("blue", self.colour())
+
     def test_a_new_tree_gets_the_generator_that_cmake_would_give_it(self):
         ninja = shutil.which("ninja") is not None
         default = "Ninja" if ninja else "Unix Makefiles"
@@ -869,6 +1001,11 @@ class BuildTrees(unittest.TestCase):
                 ("a new tree given a generator", None, exported, ["-G", "Ninja"], "Ninja", True),
                 ("a new tree given one as a cache entry", None, exported, ["-DCMAKE_GENERATOR=Ninja"], "Ninja",
                  True),
+                # Ninja found is for a tree given no generator only.
+                ("a new tree given a generator, Ninja found", None, {}, ["-G", "Unix Makefiles"],
+                 "Unix Makefiles", True),
+                ("a new tree given one as a cache entry, Ninja found", None, {},
+                 ["-DCMAKE_GENERATOR=Unix Makefiles"], "Unix Makefiles", True),
                 ("a new tree where Ninja is not found", None, {"PATH": self.path_without("ninja")}, [],
                  "Unix Makefiles", False),
                 ("--fresh, its first configure failed", "failed", {}, ["--fresh"], "Ninja", True),
@@ -895,6 +1032,11 @@ class BuildTrees(unittest.TestCase):
                 self.assertEqual(0, proc.returncode, proc.stderr)
                 self.assertEqual((generator, "green"),
                                  (cache_entry(self.tree, "CMAKE_GENERATOR"), self.colour()))
+                # Configured again is only a tree kept whose configure failed:
+                # neither a new one nor one made anew.
+                again = before == "failed" and "--fresh" not in args
+                self.assertEqual([AGAIN] if again else [],
+                                 re.findall(r"tools/build: configuring .*\n", proc.stderr))
 
     def path_without(self, program):
         return path_without(os.path.join(self.top, "path-without-" + program), os.environ["PATH"],
@@ -1031,13 +1173,21 @@ class ProjectTrees(unittest.TestCase):
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True,
                               timeout=300)
 
-    def found_tests(self):
-        """The names of the tests CTest finds in the tree."""
-        proc = subprocess.run(["ctest", "-N"], cwd=self.tree, env=known_environment(),
+    def found_tests(self, folder="."):
+        """The names of the tests CTest finds in a folder of the tree."""
+        proc = subprocess.run(["ctest", "-N"], cwd=os.path.join(self.tree, folder), env=known_environment(),
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True,
                               timeout=120)
         self.assertEqual(0, proc.returncode, proc.stdout)
         return re.findall(r"Test +#\d+: (\S+)", proc.stdout)
+
+    def without_googletest(self):
+        """The options of a configure that finds no GoogleTest, as on a
+        machine without it: every find rooted in an empty folder."""
+        empty = os.path.join(self.top, "empty")
+        os.makedirs(empty, exist_ok=True)
+        return ["-DCMAKE_FIND_ROOT_PATH=" + empty] + ["-DCMAKE_FIND_ROOT_PATH_MODE_%s=ONLY" % kind
+                                                      for kind in ("INCLUDE", "LIBRARY", "PACKAGE")]
 
     def test_a_tree_configured_again_keeps_what_it_builds_and_nothing_else(self):
         both = "-DKORVEX_PYTHONS=%s;%s" % (self.pythons["3.11"], self.pythons["3.12"])
@@ -1045,7 +1195,7 @@ class ProjectTrees(unittest.TestCase):
         # (the options given; whether configure fails, else the versions
         # the cache keeps for the tools, the launchers in bin/, the package
         # folders, and the interpreters whose suites CTest finds)
-        steps = [([both, "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON"], True, None, None, None, None),
+        steps = [([both] + self.without_googletest(), True, None, None, None, None),
                  (["-DKORVEX_UNIT_TESTS=OFF"], False, "3.11;3.12", ["python", "python3.11", "python3.12"],
                   ["py3.11", "py3.12"], ["3.11", "3.12"]),
                  ([one], False, "3.12", ["python", "python3.12"], ["py3.12"], ["3.12"]),
@@ -1070,8 +1220,9 @@ class ProjectTrees(unittest.TestCase):
                 self.assertEqual(suites, sorted({re.match(r"py(3\.\d+)\.", n).group(1)
                                                  for n in found if n.startswith("py3")}))
                 if not suites:
-                    # None at all, as in a tree made without its tests.
-                    self.assertEqual([], found)
+                    # None at all, as in a tree made without its tests, in
+                    # any of its folders.
+                    self.assertEqual(([], []), (found, self.found_tests("tests")))
 
 
 if __name__ == "__main__":

@@ -13,7 +13,9 @@ from scratch_ctest import ScratchCTestCase, newest_suites
 SUITES = newest_suites("tools", "readme")
 SELECTED = "^(%s)$" % "|".join(re.escape(name) for name in SUITES)
 # A toolchain file of the kind a shell exports for its own work: it does no
-# harm to a tree made with it, but hides GoogleTest from it.
+# harm to a tree made with it, but hides GoogleTest from it. CMake reads an
+# exported CMAKE_TOOLCHAIN_FILE from 3.21 on; an older one leaves it unread,
+# and the run holds for the rest.
 TOOLCHAIN = """\
 set(KORVEX_SHELLS_OWN_SETTING 1)
 set(CMAKE_DISABLE_FIND_PACKAGE_GTest TRUE)
