@@ -7,7 +7,7 @@
 // Generated code (build/generated/generic, from generic/elements.py) holds
 // one description per instantiation, as data:
 //
-//     const Element kElement = {In::kString, conv(&fn_conv_py_string_to_clr_string),
+//     const Element kElement = {In::kString, as_converter<&fn_conv_py_string_to_clr_string>,
 //                               Out::kObject, nullptr};
 //     const ProxySpec kProxy = {"Korvex.Quibex.Generic.SiApiList_CBE911FC",
 //                               kListFull.names, kListFull.count};

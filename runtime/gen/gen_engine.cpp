@@ -380,18 +380,10 @@ PyObject* convert_result(const ResultSpec& spec, ResultBuffer& r) {
             Py_RETURN_NONE;
         }
         case Result::kType: return bndPyl_convcaps_clr_to_py_C08ECFAB_Type(r.as<void*>());
-        case Result::kHandle:
-            return reinterpret_cast<PyObject* (*)(void*)>(const_cast<void*>(spec.convert))(
-                r.as<void*>());
-        case Result::kInterface:
-            return reinterpret_cast<PyObject* (*)(const PyObjectOutArg&)>(
-                const_cast<void*>(spec.convert))(r.as<PyObjectOutArg>());
-        case Result::kEnum:
-            return reinterpret_cast<PyObject* (*)(std::int32_t)>(const_cast<void*>(spec.convert))(
-                r.as<std::int32_t>());
-        case Result::kCollection:
-            return reinterpret_cast<PyObject* (*)(const PyCollectionArg&)>(
-                const_cast<void*>(spec.convert))(r.as<PyCollectionArg>());
+        case Result::kHandle: return spec.convert.handle(r.as<void*>());
+        case Result::kInterface: return spec.convert.outarg(r.as<PyObjectOutArg>());
+        case Result::kEnum: return spec.convert.member(r.as<std::int32_t>());
+        case Result::kCollection: return spec.convert.collection(r.as<PyCollectionArg>());
         case Result::kDateTime: return fn_conv_clr_datetime_to_py_datetime(&r.as<std::int64_t>());
         case Result::kTimeSpan:
             return fn_conv_clr_timespan_to_py_datetimedelta(r.as<std::int64_t>());
@@ -402,7 +394,7 @@ PyObject* convert_result(const ResultSpec& spec, ResultBuffer& r) {
             return fn_conv_clr_absobj_to_py_absobj(r.as<PyCollectionArg>(), &bndPye_tyds_StreamWrapper);
         case Result::kNullable: {
             if (*reinterpret_cast<const std::int32_t*>(r.bytes + 8) == 0) Py_RETURN_NONE;
-            return convert_result(*static_cast<const ResultSpec*>(spec.convert), r);
+            return convert_result(*spec.convert.nullable, r);
         }
         case Result::kHandleCtor: break;
     }

@@ -83,11 +83,11 @@ enum class Result : std::uint8_t {
     kSingle, kDouble, kChar,
     kObject,     // a new reference that .NET built
     kType,       // a System.Type handle, through the reflection sibling
-    kHandle,     // a handle, through data: PyObject* (*)(void*)
-    kInterface,  // a PyObjectOutArg, through data: PyObject* (*)(const PyObjectOutArg&)
-    kEnum,       // an int32 member value, through data: PyObject* (*)(std::int32_t)
+    kHandle,     // a handle, through convert.handle
+    kInterface,  // a PyObjectOutArg, through convert.outarg
+    kEnum,       // an int32 member value, through convert.member
     kHandleCtor, // a constructor's new handle
-    kCollection, // a PyCollectionArg, through data: PyObject* (*)(const PyCollectionArg&)
+    kCollection, // a PyCollectionArg, through convert.collection
     kDateTime,   // an out-record of two int64 words: ticks with the kind, offset ticks
     kTimeSpan,   // int64 ticks
     kColor,      // velpaint's records, each an out-record built by its sibling's converter
@@ -95,13 +95,31 @@ enum class Result : std::uint8_t {
     kRectangleF,
     kStream,     // a PyCollectionArg, declared as _StreamWrapper
     // A nullable scalar: the value returned, the int32 has-value flag .NET
-    // wrote at offset 8 (0: None); data: the ResultSpec of the value.
+    // wrote at offset 8 (0: None); convert.nullable: the ResultSpec of the value.
     kNullable,
+};
+
+struct ResultSpec;
+
+// The data of a result: its converter, of the type its Result calls, or
+// the ResultSpec of a nullable's value; null for the other kinds.
+union ResultData {
+    constexpr ResultData(std::nullptr_t) : nullable(nullptr) {}
+    constexpr ResultData(PyObject* (*f)(void*)) : handle(f) {}
+    constexpr ResultData(PyObject* (*f)(const PyObjectOutArg&)) : outarg(f) {}
+    constexpr ResultData(PyObject* (*f)(std::int32_t)) : member(f) {}
+    constexpr ResultData(PyObject* (*f)(const PyCollectionArg&)) : collection(f) {}
+    constexpr ResultData(const ResultSpec* value) : nullable(value) {}
+    PyObject* (*handle)(void*);
+    PyObject* (*outarg)(const PyObjectOutArg&);
+    PyObject* (*member)(std::int32_t);
+    PyObject* (*collection)(const PyCollectionArg&);
+    const ResultSpec* nullable;
 };
 
 struct ResultSpec {
     Result kind;
-    const void* convert;
+    ResultData convert;
 };
 
 // The ResultSpec of a plain result kind, for the results that refer to one.

@@ -139,7 +139,7 @@ int type_arg(PyObject* object, void* cell) {
 }
 
 int byref_object_arg(PyObject* object, ByRefObject* cell) {
-    cell->ref.ref.converter = reinterpret_cast<Converter>(&fn_conv_py_variant_to_clr_variant);
+    cell->ref.ref.converter = as_converter<&fn_conv_py_variant_to_clr_variant>;
     cell->ref.ref.context = &cell->input;
     return held_byref_arg(object, &cell->ref);
 }

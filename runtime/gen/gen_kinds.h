@@ -93,7 +93,7 @@ template <typename T, int (*Inner)(PyObject*, T*)>
 int nullable_arg(PyObject* object, void* cell) {
     auto* c = static_cast<Nullable<T>*>(cell);
     c->value = T{};
-    c->arg = {0, reinterpret_cast<Converter>(Inner), &c->value};
+    c->arg = {0, as_converter<Inner>, &c->value};
     return fn_conv_py_nullable_to_clr_nullable(object, &c->arg);
 }
 // Its converter writes the whole cell, and T's converter tells what it takes.

@@ -132,13 +132,12 @@ PyObject* to_python(const Element& e, OutCell& out, const char* delegate) {
         case Out::kValueHandle: {
             void* handle = out.handle;
             out.handle = nullptr;
-            return reinterpret_cast<PyObject* (*)(void*)>(const_cast<void*>(e.to_py))(handle);
+            return e.to_py.handle(handle);
         }
         case Out::kOutArg: {
             const PyObjectOutArg record = out.outarg;
             out.outarg.handle = nullptr;
-            return reinterpret_cast<PyObject* (*)(const PyObjectOutArg&)>(const_cast<void*>(e.to_py))(
-                record);
+            return e.to_py.outarg(record);
         }
         case Out::kSingle: return PyFloat_FromDouble(static_cast<double>(out.single));
         case Out::kDouble: return PyFloat_FromDouble(out.real);

@@ -7,6 +7,7 @@
 // variant form of System.Object for the built-in wrappers).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -16,11 +17,6 @@
 #include "support/py_compat.h"
 
 namespace korvex::generic {
-
-template <typename T>
-Converter conv(int (*f)(PyObject*, T*)) {
-    return reinterpret_cast<Converter>(f);
-}
 
 // What an element argument is passed as.
 enum class In : std::uint8_t {
@@ -37,19 +33,28 @@ enum class In : std::uint8_t {
 enum class Out : std::uint8_t {
     kNone,
     kObject,       // PyObject*, a new reference .NET built (String, Object)
-    kHandle,       // void*, through to_py: PyObject* (*)(void*) (null: None)
+    kHandle,       // void*, through to_py.handle (null: None)
     kValueHandle,  // the same for a value-type handle (released as a value)
-    kOutArg,       // PyObjectOutArg, through to_py: PyObject* (*)(const PyObjectOutArg&)
+    kOutArg,       // PyObjectOutArg, through to_py.outarg
     kSingle,       // float, widened
     kDouble,       // double
     kColor,        // ShlColorObject, through velpaint's converter
 };
 
+// The result converter of an element, of the type its Out form calls.
+union ToPython {
+    constexpr ToPython(std::nullptr_t) : handle(nullptr) {}
+    constexpr ToPython(PyObject* (*f)(void*)) : handle(f) {}
+    constexpr ToPython(PyObject* (*f)(const PyObjectOutArg&)) : outarg(f) {}
+    PyObject* (*handle)(void*);                  // kHandle, kValueHandle
+    PyObject* (*outarg)(const PyObjectOutArg&);  // kOutArg
+};
+
 struct Element {
     In in;
-    Converter to_clr;  // the "O&" converter into the cell of `in`
+    Converter to_clr;  // the "O&" converter into the cell of `in` (as_converter)
     Out out;
-    const void* to_py;  // kHandle, kValueHandle, kOutArg: the result converter
+    ToPython to_py;    // kHandle, kValueHandle, kOutArg: the result converter
 };
 
 // velpaint's Color converters, called through the pointers taken at start-up.

@@ -18,7 +18,7 @@
 namespace korvex::lists {
 
 const generic::Element kVariantItems = {generic::In::kVariant,
-                                        generic::conv(&fn_conv_py_variant_to_clr_variant),
+                                        as_converter<&fn_conv_py_variant_to_clr_variant>,
                                         generic::Out::kObject, nullptr};
 
 namespace {

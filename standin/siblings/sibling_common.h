@@ -66,6 +66,12 @@ template <typename F>
 inline PyCFunction method_fn(F f) {
     return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)(void)>(f));
 }
+// A capsule's slot: `f` as a pointer of `Form`, the type through which the
+// importing module calls the slot, so `f` must have exactly that type.
+template <typename Form>
+inline void* capsule_slot(Form f) {
+    return reinterpret_cast<void*>(f);
+}
 
 // A type from its definition; with instantiable false, calling the type raises
 // TypeError. Returns a new reference or NULL. Types made here are heap types:

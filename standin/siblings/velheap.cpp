@@ -81,7 +81,10 @@ PyType_Slot result_slots[] = {
 PyType_Spec result_type_def = {"korvex.velheap.CastOpResult", sizeof(CastOpResult), 0,
                                Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC, result_slots};
 
-void* g_api_table[] = {slot_fn(PyShCastOpResult_New)};
+// Slot 0's call form.
+using ResultNew = PyObject* (*)(int status, PyObject* obj);
+
+void* g_api_table[] = {kxs_sibling::capsule_slot<ResultNew>(PyShCastOpResult_New)};
 
 PyModuleDef velheap_def = {
     PyModuleDef_HEAD_INIT,

@@ -8,6 +8,7 @@
 
 #include "sibling_common.h"
 
+using kxs_sibling::capsule_slot;
 using kxs_sibling::slot_fn;
 
 namespace {
@@ -95,15 +96,16 @@ struct InterimArg {
     PyObject* interim;
 };
 
-int type_conv(PyObject* obj, InterimArg* out) {
+int type_conv(PyObject* obj, void* out) {
     if (Py_TYPE(obj) != g_type_type) {
         PyErr_Format(PyExc_TypeError, "can't build Type from '%s'", Py_TYPE(obj)->tp_name);
         return 0;
     }
-    out->value = handle_of(obj);
+    auto* arg = static_cast<InterimArg*>(out);
+    arg->value = handle_of(obj);
     Py_INCREF(obj);
-    Py_XDECREF(out->interim);
-    out->interim = obj;
+    Py_XDECREF(arg->interim);
+    arg->interim = obj;
     return 1;
 }
 PyObject* type_to_py(void* handle) { return wrap(g_type_type, handle); }
@@ -124,9 +126,17 @@ int object_take(PyObject* obj, void** out) {
 // _C_APIT_Enum
 PyObject* enum_to_py(void* handle) { return wrap(g_enum_type, handle); }
 
-void* g_type_table[] = {slot_fn(type_conv), slot_fn(type_to_py), slot_fn(type_take)};
-void* g_object_table[] = {nullptr, slot_fn(object_to_py), slot_fn(object_take)};
-void* g_enum_table[] = {nullptr, slot_fn(enum_to_py), nullptr};
+// The call forms of the slots: 0 an "O&" converter into the caller's
+// holder, 1 a handle to a new wrapper, 2 the handle of a wrapper (0: not one).
+using HolderConverter = int (*)(PyObject* obj, void* out);
+using HandleToPy = PyObject* (*)(void* handle);
+using TakeHandle = int (*)(PyObject* obj, void** out);
+
+void* g_type_table[] = {capsule_slot<HolderConverter>(type_conv),
+                        capsule_slot<HandleToPy>(type_to_py), capsule_slot<TakeHandle>(type_take)};
+void* g_object_table[] = {nullptr, capsule_slot<HandleToPy>(object_to_py),
+                          capsule_slot<TakeHandle>(object_take)};
+void* g_enum_table[] = {nullptr, capsule_slot<HandleToPy>(enum_to_py), nullptr};
 
 PyModuleDef velmeta_def = {
     PyModuleDef_HEAD_INIT,

@@ -10,6 +10,7 @@
 #include "sibling_common.h"
 #include "velpaint_records.h"
 
+using kxs_sibling::capsule_slot;
 using kxs_sibling::method_fn;
 using kxs_sibling::slot_fn;
 
@@ -180,9 +181,9 @@ PyObject* float_to_py(FloatKind& kind, const void* record) {
 }
 
 int point_conv(PyObject* obj, void* out) { return float_convert(g_point, obj, out); }
-PyObject* point_to_py(const void* record) { return float_to_py(g_point, record); }
+PyObject* point_to_py(void* record) { return float_to_py(g_point, record); }
 int rectangle_conv(PyObject* obj, void* out) { return float_convert(g_rectangle, obj, out); }
-PyObject* rectangle_to_py(const void* record) { return float_to_py(g_rectangle, record); }
+PyObject* rectangle_to_py(void* record) { return float_to_py(g_rectangle, record); }
 int size_conv(PyObject* obj, void* out) { return float_convert(g_size, obj, out); }
 
 // ---- Color ----------------------------------------------------------------
@@ -299,7 +300,7 @@ int color_conv(PyObject* obj, void* out) {
     return 1;
 }
 
-PyObject* color_to_py(const void* record) {
+PyObject* color_to_py(void* record) {
     if (record == nullptr) {
         PyErr_BadInternalCall();
         return nullptr;
@@ -309,10 +310,13 @@ PyObject* color_to_py(const void* record) {
 
 // ---- capsules and module --------------------------------------------------
 
-void* g_point_table[] = {slot_fn(point_conv), slot_fn(point_to_py)};
-void* g_rectangle_table[] = {slot_fn(rectangle_conv), slot_fn(rectangle_to_py)};
-void* g_color_table[] = {slot_fn(color_conv), slot_fn(color_to_py)};
-void* g_size_table[] = {slot_fn(size_conv)};
+void* g_point_table[] = {capsule_slot<KxsRecordConverter>(point_conv),
+                         capsule_slot<KxsRecordToPy>(point_to_py)};
+void* g_rectangle_table[] = {capsule_slot<KxsRecordConverter>(rectangle_conv),
+                             capsule_slot<KxsRecordToPy>(rectangle_to_py)};
+void* g_color_table[] = {capsule_slot<KxsRecordConverter>(color_conv),
+                         capsule_slot<KxsRecordToPy>(color_to_py)};
+void* g_size_table[] = {capsule_slot<KxsRecordConverter>(size_conv)};
 
 PyModuleDef velpaint_def = {
     PyModuleDef_HEAD_INIT,
@@ -349,7 +353,7 @@ bool make_types() {
 // A new PointF, for the stand-in runtime's .NET side, which writes points
 // back into Python lists as a real runtime's drawing values do.
 KXS_SIBLING_INIT kxs_velpaint_new_pointf(float x, float y) {
-    const KxsPointF record{x, y};
+    KxsPointF record{x, y};
     return point_to_py(&record);
 }
 

@@ -36,7 +36,7 @@ struct _object;
 /* slot 0: 1 with *out written, 0 with a Python exception set. */
 typedef int (*KxsRecordConverter)(struct _object* obj, void* out);
 /* slot 1: a new reference, or NULL with a Python exception set. */
-typedef struct _object* (*KxsRecordToPy)(const void* record);
+typedef struct _object* (*KxsRecordToPy)(void* record);
 
 #ifdef __cplusplus
 }

@@ -132,7 +132,7 @@ def generic_arg_form(kind):
 def generic_result_parts(kind):
     """A T[] comes back as a handle, the other kinds in a PyCollectionArg."""
     element, gkind = kind.generic
-    converter = "reinterpret_cast<const void*>(&bndPygn_conv_clr_to_py_%s_%s)" % (gkind, element.tag)
+    converter = "&bndPygn_conv_clr_to_py_%s_%s" % (gkind, element.tag)
     if gkind == "array":
         return "ret", "void*", "kHandle", converter
     return "out", "korvex::PyCollectionArg", "kCollection", converter
@@ -180,12 +180,12 @@ def result_parts(kind):
         return generic_result_parts(kind)
     if kind.enum is not None:
         return ("ret", "std::int32_t", "kEnum",
-                "reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_%s)" % kind.enum.ident)
+                "&bndPy_conv_clr_to_py_%s" % kind.enum.ident)
     if kind.type is None:
         form, ctype, result, _ = kinds.result_of(kind.name)
         return form, ctype, result, "nullptr"
     t = kind.type
-    converter = "reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_%s)" % t.ident
+    converter = "&bndPy_conv_clr_to_py_%s" % t.ident
     if wrapped_shape(t) == "interface":
         return "out", "korvex::PyObjectOutArg", "kInterface", converter
     return "ret", "void*", "kHandle", converter

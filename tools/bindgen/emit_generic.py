@@ -288,8 +288,8 @@ def unit_elements(table):
         to_clr = _fill(to_clr, e)
         to_py = _fill(to_py, e)
         out.append("const gn::Element bndPygn_elem_%s = {gn::In::%s, %s, gn::Out::%s, %s};  // %s\n" % (
-            e.tag, in_form, "gn::conv(&%s)" % to_clr if to_clr else "nullptr", out_form,
-            "reinterpret_cast<const void*>(&%s)" % to_py if to_py else "nullptr", e.net))
+            e.tag, in_form, "korvex::as_converter<&%s>" % to_clr if to_clr else "nullptr", out_form,
+            "&%s" % to_py if to_py else "nullptr", e.net))
     return "".join(out)
 
 

@@ -116,7 +116,7 @@ def _param_table(name, params):
     rows = []
     for p in params:
         arg_kind, converter, data, _, _ = cpp.arg_form(p.kind)
-        rows.append("    {%s, reinterpret_cast<korvex::Converter>(&%s), %s},"
+        rows.append("    {%s, korvex::as_converter<&%s>, %s},"
                     % (arg_kind, converter, data))
     if not rows:
         return ""
@@ -166,7 +166,7 @@ def _reopen(t):
 def _value_param(kind):
     """The Param initialiser of a setter's value."""
     arg_kind, converter, data, _, _ = cpp.arg_form(kind)
-    return "{%s, reinterpret_cast<korvex::Converter>(&%s), %s}" % (arg_kind, converter, data)
+    return "{%s, korvex::as_converter<&%s>, %s}" % (arg_kind, converter, data)
 
 
 def emit_overloads(ctx, t, group, prefix, is_ctor):

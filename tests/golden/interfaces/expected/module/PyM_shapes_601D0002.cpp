@@ -25,7 +25,7 @@ const korvex::ValiditySpec kValidity = {&proxy, nullptr, 0};
 bool invalidate() { return korvex::invalidate<kValidity>(); }
 
 const korvex::gen::Param kInit_p0[] = {
-    {&korvex::gen::kDouble, reinterpret_cast<korvex::Converter>(&fn_conv_py_float_to_clr_double), nullptr},
+    {&korvex::gen::kDouble, korvex::as_converter<&fn_conv_py_float_to_clr_double>, nullptr},
 };
 const char* const kInit_k0[] = {"side", nullptr};
 PyObject* kInit_n0[1] = {};
@@ -35,12 +35,12 @@ const korvex::gen::Overload kInit_o[] = {
 const korvex::gen::Member kInit = {"__init__", kInit_o, 1, false, &proxy, &invalidate, nullptr};
 const char* const kMethod0_k0[] = {nullptr};
 const korvex::gen::Overload kMethod0_o[] = {
-    {nullptr, 0, "", kMethod0_k0, nullptr, 1, &korvex::thunks::t1, {korvex::gen::Result::kInterface, reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_601D1011_IShape)}},  // call_000_Outline
+    {nullptr, 0, "", kMethod0_k0, nullptr, 1, &korvex::thunks::t1, {korvex::gen::Result::kInterface, &bndPy_conv_clr_to_py_601D1011_IShape}},  // call_000_Outline
 };
 const korvex::gen::Member kMethod0 = {"outline", kMethod0_o, 1, false, &proxy, &invalidate, nullptr};
 const char* const kMethod1_k0[] = {nullptr};
 const korvex::gen::Overload kMethod1_o[] = {
-    {nullptr, 0, "", kMethod1_k0, nullptr, 2, &korvex::thunks::t2, {korvex::gen::Result::kHandle, reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_601D1014_Extent)}},  // call_000_Size
+    {nullptr, 0, "", kMethod1_k0, nullptr, 2, &korvex::thunks::t2, {korvex::gen::Result::kHandle, &bndPy_conv_clr_to_py_601D1014_Extent}},  // call_000_Size
 };
 const korvex::gen::Member kMethod1 = {"size", kMethod1_o, 1, false, &proxy, &invalidate, nullptr};
 const korvex::CastSpec kCasts = {&bndPy_tyds_601D1013_Cube, &proxy, &invalidate, korvex::CastFamily::kClass, {3, 4, 6, 7, 5, korvex::kNoEntry}, nullptr};

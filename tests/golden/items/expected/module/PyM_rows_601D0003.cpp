@@ -26,16 +26,16 @@ const korvex::ValiditySpec kValidity = {&proxy, kChain, 2};
 bool invalidate() { return korvex::invalidate<kValidity>(); }
 
 const korvex::gen::Param kMethod0_p0[] = {
-    {&korvex::gen::kUInt32, reinterpret_cast<korvex::Converter>(&fn_conv_py_ulong_to_clr_uint32), nullptr},
-    {&korvex::gen::kChar, reinterpret_cast<korvex::Converter>(&fn_conv_py_string_to_clr_char), nullptr},
+    {&korvex::gen::kUInt32, korvex::as_converter<&fn_conv_py_ulong_to_clr_uint32>, nullptr},
+    {&korvex::gen::kChar, korvex::as_converter<&fn_conv_py_string_to_clr_char>, nullptr},
 };
 const char* const kMethod0_k0[] = {"index", "column", nullptr};
 PyObject* kMethod0_n0[2] = {};
 const korvex::gen::Overload kMethod0_o[] = {
-    {kMethod0_p0, 2, "O&O&", kMethod0_k0, kMethod0_n0, 0, &korvex::thunks::t0, {korvex::gen::Result::kHandle, reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_601D1022_Row)}},  // call_000_Cell
+    {kMethod0_p0, 2, "O&O&", kMethod0_k0, kMethod0_n0, 0, &korvex::thunks::t0, {korvex::gen::Result::kHandle, &bndPy_conv_clr_to_py_601D1022_Row}},  // call_000_Cell
 };
 const korvex::gen::Member kMethod0 = {"cell", kMethod0_o, 1, false, &proxy, &invalidate, nullptr};
-const korvex::gen::Indexer kIndexer = {&proxy, korvex::gen::IndexWidth::kUInt32, 1, &korvex::thunks::t1, {korvex::gen::Result::kObject, nullptr}, 2, &korvex::thunks::t2, {&korvex::gen::kString, reinterpret_cast<korvex::Converter>(&fn_conv_py_string_to_clr_string), nullptr}};
+const korvex::gen::Indexer kIndexer = {&proxy, korvex::gen::IndexWidth::kUInt32, 1, &korvex::thunks::t1, {korvex::gen::Result::kObject, nullptr}, 2, &korvex::thunks::t2, {&korvex::gen::kString, korvex::as_converter<&fn_conv_py_string_to_clr_string>, nullptr}};
 PySequenceMethods kSequence = [] {
     PySequenceMethods s{};
     s.sq_item = korvex::gen::sq_item<kIndexer>;
@@ -121,13 +121,13 @@ const korvex::ValiditySpec kValidity = {&proxy, nullptr, 0};
 bool invalidate() { return korvex::invalidate<kValidity>(); }
 
 const korvex::gen::Param kMethod0_p0[] = {
-    {&korvex::gen::kClassArg, reinterpret_cast<korvex::Converter>(&bndPy_conv_py_to_clr_601D1022_Row), &bndPy_wrap_601D1022_Row},
-    {&korvex::gen::kClassArg, reinterpret_cast<korvex::Converter>(&bndPy_conv_py_to_clr_601D1022_Row), &bndPy_wrap_601D1022_Row},
+    {&korvex::gen::kClassArg, korvex::as_converter<&bndPy_conv_py_to_clr_601D1022_Row>, &bndPy_wrap_601D1022_Row},
+    {&korvex::gen::kClassArg, korvex::as_converter<&bndPy_conv_py_to_clr_601D1022_Row>, &bndPy_wrap_601D1022_Row},
 };
 const char* const kMethod0_k0[] = {"first", "second", nullptr};
 PyObject* kMethod0_n0[2] = {};
 const korvex::gen::Overload kMethod0_o[] = {
-    {kMethod0_p0, 2, "O&O&", kMethod0_k0, kMethod0_n0, 0, &korvex::thunks::t5, {korvex::gen::Result::kHandle, reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_601D1021_Table)}},  // call_000_Join
+    {kMethod0_p0, 2, "O&O&", kMethod0_k0, kMethod0_n0, 0, &korvex::thunks::t5, {korvex::gen::Result::kHandle, &bndPy_conv_clr_to_py_601D1021_Table}},  // call_000_Join
 };
 const korvex::gen::Member kMethod0 = {"join", kMethod0_o, 1, true, &proxy, &invalidate, nullptr};
 const char* const kMethod1_k0[] = {nullptr};

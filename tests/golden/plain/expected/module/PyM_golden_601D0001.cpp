@@ -39,8 +39,8 @@ bool invalidate() { return korvex::invalidate<kValidity>(); }
 
 const char* const kInit_k0[] = {nullptr};
 const korvex::gen::Param kInit_p1[] = {
-    {&korvex::gen::kString, reinterpret_cast<korvex::Converter>(&fn_conv_py_string_to_clr_string), nullptr},
-    {&korvex::gen::kInt32, reinterpret_cast<korvex::Converter>(&fn_conv_py_long_to_clr_int32), nullptr},
+    {&korvex::gen::kString, korvex::as_converter<&fn_conv_py_string_to_clr_string>, nullptr},
+    {&korvex::gen::kInt32, korvex::as_converter<&fn_conv_py_long_to_clr_int32>, nullptr},
 };
 const char* const kInit_k1[] = {"name", "size", nullptr};
 PyObject* kInit_n1[2] = {};
@@ -50,13 +50,13 @@ const korvex::gen::Overload kInit_o[] = {
 };
 const korvex::gen::Member kInit = {"__init__", kInit_o, 2, false, &proxy, &invalidate, nullptr};
 const korvex::gen::Param kMethod0_p0[] = {
-    {&korvex::gen::kInt32, reinterpret_cast<korvex::Converter>(&fn_conv_py_long_to_clr_int32), nullptr},
+    {&korvex::gen::kInt32, korvex::as_converter<&fn_conv_py_long_to_clr_int32>, nullptr},
 };
 const char* const kMethod0_k0[] = {"width", nullptr};
 PyObject* kMethod0_n0[1] = {};
 const korvex::gen::Param kMethod0_p1[] = {
-    {&korvex::gen::kInt32, reinterpret_cast<korvex::Converter>(&fn_conv_py_long_to_clr_int32), nullptr},
-    {&korvex::gen::kInt32, reinterpret_cast<korvex::Converter>(&fn_conv_py_long_to_clr_int32), nullptr},
+    {&korvex::gen::kInt32, korvex::as_converter<&fn_conv_py_long_to_clr_int32>, nullptr},
+    {&korvex::gen::kInt32, korvex::as_converter<&fn_conv_py_long_to_clr_int32>, nullptr},
 };
 const char* const kMethod0_k1[] = {"width", "height", nullptr};
 PyObject* kMethod0_n1[2] = {};
@@ -66,33 +66,33 @@ const korvex::gen::Overload kMethod0_o[] = {
 };
 const korvex::gen::Member kMethod0 = {"resize", kMethod0_o, 2, false, &proxy, &invalidate, nullptr};
 const korvex::gen::Param kMethod1_p0[] = {
-    {&korvex::gen::kString, reinterpret_cast<korvex::Converter>(&fn_conv_py_string_to_clr_string), nullptr},
+    {&korvex::gen::kString, korvex::as_converter<&fn_conv_py_string_to_clr_string>, nullptr},
 };
 const char* const kMethod1_k0[] = {"name", nullptr};
 PyObject* kMethod1_n0[1] = {};
 const korvex::gen::Overload kMethod1_o[] = {
-    {kMethod1_p0, 1, "O&", kMethod1_k0, kMethod1_n0, 4, &korvex::thunks::t4, {korvex::gen::Result::kHandle, reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_601D1002_Widget)}},  // call_000_Create
+    {kMethod1_p0, 1, "O&", kMethod1_k0, kMethod1_n0, 4, &korvex::thunks::t4, {korvex::gen::Result::kHandle, &bndPy_conv_clr_to_py_601D1002_Widget}},  // call_000_Create
 };
 const korvex::gen::Member kMethod1 = {"create", kMethod1_o, 1, true, &proxy, &invalidate, nullptr};
 const korvex::gen::Param kMethod2_p0[] = {
-    {&korvex::gen::kEnumArg, reinterpret_cast<korvex::Converter>(&bndPy_conv_py_to_clr_601D1001_Mode), &bndPy_enum_601D1001_Mode},
+    {&korvex::gen::kEnumArg, korvex::as_converter<&bndPy_conv_py_to_clr_601D1001_Mode>, &bndPy_enum_601D1001_Mode},
 };
 const char* const kMethod2_k0[] = {"mode", nullptr};
 PyObject* kMethod2_n0[1] = {};
 const korvex::gen::Overload kMethod2_o[] = {
-    {kMethod2_p0, 1, "O&", kMethod2_k0, kMethod2_n0, 5, &korvex::thunks::t5, {korvex::gen::Result::kEnum, reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_601D1001_Mode)}},  // call_000_SetMode
+    {kMethod2_p0, 1, "O&", kMethod2_k0, kMethod2_n0, 5, &korvex::thunks::t5, {korvex::gen::Result::kEnum, &bndPy_conv_clr_to_py_601D1001_Mode}},  // call_000_SetMode
 };
 const korvex::gen::Member kMethod2 = {"set_mode", kMethod2_o, 1, false, &proxy, &invalidate, nullptr};
 const char* const kMethod3_k0[] = {nullptr};
 const korvex::gen::Overload kMethod3_o[] = {
-    {nullptr, 0, "", kMethod3_k0, nullptr, 6, &korvex::thunks::t6, {korvex::gen::Result::kEnum, reinterpret_cast<const void*>(&bndPy_conv_clr_to_py_601D1003_Outcome)}},  // call_000_Check
+    {nullptr, 0, "", kMethod3_k0, nullptr, 6, &korvex::thunks::t6, {korvex::gen::Result::kEnum, &bndPy_conv_clr_to_py_601D1003_Outcome}},  // call_000_Check
 };
 const korvex::gen::Member kMethod3 = {"check", kMethod3_o, 1, false, &proxy, &invalidate, nullptr};
 const korvex::gen::Property kProps[] = {
-    {nullptr, &proxy, 7, &korvex::thunks::t7, {korvex::gen::Result::kObject, nullptr}, 8, &korvex::thunks::t8, {&korvex::gen::kString, reinterpret_cast<korvex::Converter>(&fn_conv_py_string_to_clr_string), nullptr}},  // Name
+    {nullptr, &proxy, 7, &korvex::thunks::t7, {korvex::gen::Result::kObject, nullptr}, 8, &korvex::thunks::t8, {&korvex::gen::kString, korvex::as_converter<&fn_conv_py_string_to_clr_string>, nullptr}},  // Name
     {nullptr, &proxy, 9, &korvex::thunks::t9, {korvex::gen::Result::kBoolean, nullptr}, -1, nullptr, {nullptr, nullptr, nullptr}},  // Enabled
-    {nullptr, &proxy, 10, &korvex::thunks::t10, {korvex::gen::Result::kType, nullptr}, 11, &korvex::thunks::t11, {&korvex::gen::kType, reinterpret_cast<korvex::Converter>(&korvex::gen::type_arg), nullptr}},  // Kind
-    {nullptr, &proxy, 12, &korvex::thunks::t7, {korvex::gen::Result::kObject, nullptr}, 13, &korvex::thunks::t12, {&korvex::gen::kObject, reinterpret_cast<korvex::Converter>(&fn_conv_py_variant_to_clr_variant), nullptr}},  // Value
+    {nullptr, &proxy, 10, &korvex::thunks::t10, {korvex::gen::Result::kType, nullptr}, 11, &korvex::thunks::t11, {&korvex::gen::kType, korvex::as_converter<&korvex::gen::type_arg>, nullptr}},  // Kind
+    {nullptr, &proxy, 12, &korvex::thunks::t7, {korvex::gen::Result::kObject, nullptr}, 13, &korvex::thunks::t12, {&korvex::gen::kObject, korvex::as_converter<&fn_conv_py_variant_to_clr_variant>, nullptr}},  // Value
 };
 PyGetSetDef kGetSet[] = {
     {const_cast<char*>("name"), korvex::gen::property_get, korvex::gen::property_set, nullptr, const_cast<korvex::gen::Property*>(&kProps[0])},
