@@ -1,5 +1,7 @@
 #include "wrappers/element.h"
 
+#include <type_traits>
+
 #include "clr_call.h"
 #include "object/handle_release.h"
 #include "support/messages.h"
@@ -70,22 +72,34 @@ bool Value::convert(const Element& e, PyObject* object) {
     return e.to_clr(object, &cell) != 0;
 }
 
-template <ElementEntry Place>
-I32 call_element(const Element& e, void* fn, void* handle, const InCell& value) {
-    return with_element<Place>(e, fn, value, handle);
-}
-template I32 call_element<kColSqContains>(const Element&, void*, void*, const InCell&);
-template I32 call_element<kColCountOf>(const Element&, void*, void*, const InCell&);
-template I32 call_element<kColAdd>(const Element&, void*, void*, const InCell&);
-template I32 call_element<kColRemove>(const Element&, void*, void*, const InCell&);
+// The places of one shape share their types, so that each shape is called
+// through one of them: SqContains for (handle, element), SqSetItem for
+// (handle, index, element).
+template <ElementEntry Shape, ElementEntry... Places>
+constexpr bool kSameShape = (... && (std::is_same_v<element_entry_t<Shape, const PyStringArg*, void>,
+                                                    element_entry_t<Places, const PyStringArg*, void>> &&
+                                     std::is_same_v<element_entry_t<Shape, const VariantArg*, void>,
+                                                    element_entry_t<Places, const VariantArg*, void>> &&
+                                     std::is_same_v<element_entry_t<Shape, void*, void>,
+                                                    element_entry_t<Places, void*, void>> &&
+                                     std::is_same_v<element_entry_t<Shape, float, void>,
+                                                    element_entry_t<Places, float, void>> &&
+                                     std::is_same_v<element_entry_t<Shape, double, void>,
+                                                    element_entry_t<Places, double, void>> &&
+                                     std::is_same_v<element_entry_t<Shape, const ShlColorObject*, void>,
+                                                    element_entry_t<Places, const ShlColorObject*, void>>));
+static_assert(kSameShape<kColSqContains, kColCountOf, kColAdd, kColRemove>,
+              "the (handle, element) delegates share their types");
+static_assert(kSameShape<kColSqSetItem, kColSqSetItemNoCheck, kColInsert>,
+              "the (handle, index, element) delegates share their types");
 
-template <ElementEntry Place>
-I32 call_index_element(const Element& e, void* fn, void* handle, I32 index, const InCell& value) {
-    return with_element<Place>(e, fn, value, handle, index);
+I32 call_element(const Element& e, void* fn, void* handle, const InCell& value) {
+    return with_element<kColSqContains>(e, fn, value, handle);
 }
-template I32 call_index_element<kColSqSetItem>(const Element&, void*, void*, I32, const InCell&);
-template I32 call_index_element<kColSqSetItemNoCheck>(const Element&, void*, void*, I32, const InCell&);
-template I32 call_index_element<kColInsert>(const Element&, void*, void*, I32, const InCell&);
+
+I32 call_index_element(const Element& e, void* fn, void* handle, I32 index, const InCell& value) {
+    return with_element<kColSqSetItem>(e, fn, value, handle, index);
+}
 
 I32 call_index_by(const Element& e, void* fn, void* handle, I32 has_start, I32 start, I32 has_stop,
                   I32 stop, const InCell& value) {

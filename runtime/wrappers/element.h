@@ -101,11 +101,10 @@ struct Received {
 // The delegate shapes that take an element: (handle, element) of
 // "SqContains", "CountOf", "Add" and "Remove", (handle, index, element) of
 // "SqSetItem", "SqSetItemNoCheck" and "Insert", and "IndexBy", each called
-// through the type of its place (clr_entries.h). Every one returns an int32,
-// read where the contract gives it a meaning.
-template <ElementEntry Place>
+// through the type of its place (clr_entries.h), which the places of a shape
+// share. Every one returns an int32, read where the contract gives it a
+// meaning.
 std::int32_t call_element(const Element& e, void* fn, void* handle, const InCell& value);
-template <ElementEntry Place>
 std::int32_t call_index_element(const Element& e, void* fn, void* handle, std::int32_t index,
                                 const InCell& value);
 std::int32_t call_index_by(const Element& e, void* fn, void* handle, std::int32_t has_start,

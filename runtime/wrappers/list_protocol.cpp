@@ -248,7 +248,7 @@ bool append_value(const ListShape& s, PyObject* self, PyObject* value) {
     const Element& e = element_of(s);
     Value v;
     if (!v.convert(e, value)) return false;
-    generic::call_element<kColAdd>(e, s.add.slot(), handle_of(self), v.cell);
+    generic::call_element(e, s.add.slot(), handle_of(self), v.cell);
     return !PyErr_Occurred();
 }
 
@@ -406,7 +406,7 @@ int write_items(const ListShape& s, PyObject* self, Py_ssize_t start, Py_ssize_t
     const Element& e = element_of(s);
     void* const fn = s.set_item_nocheck.slot();
     for (std::size_t j = 0; j < values.size(); ++j) {
-        generic::call_index_element<kColSqSetItemNoCheck>(
+        generic::call_index_element(
             e, fn, handle_of(self), static_cast<I32>(start + static_cast<Py_ssize_t>(j) * step),
             values[j].cell);
         if (PyErr_Occurred()) return -1;
@@ -527,7 +527,7 @@ int assign_item(const ListShape& s, PyObject* self, Py_ssize_t index, PyObject* 
         Value v;
         if (!v.convert(e, value)) return -1;
         used = &s.set_item;
-        status = generic::call_index_element<kColSqSetItem>(e, s.set_item.slot(), handle_of(self), i,
+        status = generic::call_index_element(e, s.set_item.slot(), handle_of(self), i,
                                                             v.cell);
     }
     if (PyErr_Occurred()) return -1;
@@ -543,7 +543,7 @@ int contains_slot(const ListShape& s, PyObject* self, PyObject* value) {
     const Element& e = element_of(s);
     Value v;
     if (!v.convert(e, value)) return -1;
-    const I32 found = generic::call_element<kColSqContains>(e, s.contains.slot(), handle_of(self), v.cell);
+    const I32 found = generic::call_element(e, s.contains.slot(), handle_of(self), v.cell);
     if (PyErr_Occurred()) return -1;
     return found != 0 ? 1 : 0;
 }
@@ -685,7 +685,7 @@ PyObject* insert(const ListShape& s, PyObject* self, PyObject* args) {
     v.reset(e);
     if (!PyArg_ParseTuple(args, "nO&:insert", &index, e.to_clr, &v.cell)) return nullptr;
     if (!check_index(index)) return nullptr;
-    generic::call_index_element<kColInsert>(e, s.insert.slot(), handle_of(self),
+    generic::call_index_element(e, s.insert.slot(), handle_of(self),
                                             static_cast<I32>(index), v.cell);
     return done();
 }
@@ -694,7 +694,7 @@ PyObject* remove(const ListShape& s, PyObject* self, PyObject* value) {
     const Element& e = element_of(s);
     Value v;
     if (!v.convert(e, value)) return nullptr;
-    const I32 removed = generic::call_element<kColRemove>(e, s.remove.slot(), handle_of(self), v.cell);
+    const I32 removed = generic::call_element(e, s.remove.slot(), handle_of(self), v.cell);
     if (PyErr_Occurred()) return nullptr;
     if (removed == 0) {
         PyErr_SetString(PyExc_ValueError, msg::kRemoveNotInList);
@@ -822,7 +822,7 @@ PyObject* count(const ListShape& s, PyObject* self, PyObject* value) {
     const Element& e = element_of(s);
     Value v;
     if (!v.convert(e, value)) return nullptr;
-    const I32 n = generic::call_element<kColCountOf>(e, s.count_of.slot(), handle_of(self), v.cell);
+    const I32 n = generic::call_element(e, s.count_of.slot(), handle_of(self), v.cell);
     if (PyErr_Occurred()) return nullptr;
     return PyLong_FromLong(n);
 }
