@@ -114,7 +114,11 @@ function(korvex_add_python_build V)
   add_library(korvex_runtime_py${tag} OBJECT ${KORVEX_RUNTIME_SOURCES} ${KORVEX_GEN_MODULE_SOURCES}
               ${KORVEX_GENERIC_SOURCES} ${KORVEX_GEN_GENERIC_SOURCES})
   set_target_properties(korvex_runtime_py${tag} PROPERTIES CXX_VISIBILITY_PRESET default)
-  target_include_directories(korvex_runtime_py${tag} PUBLIC "${include}"
+  # The interpreter's headers are a system's: what they declare, and use
+  # themselves, of their own deprecated fields (3.8's tp_print, met by every
+  # copy of a type object) is not this code's to warn of.
+  target_include_directories(korvex_runtime_py${tag} SYSTEM PUBLIC "${include}")
+  target_include_directories(korvex_runtime_py${tag} PUBLIC
                              "${CMAKE_SOURCE_DIR}/runtime" "${KORVEX_GEN_DIR}/module"
                              ${KORVEX_GENERIC_INCLUDES})
   add_dependencies(korvex_runtime_py${tag} korvex_generated)
