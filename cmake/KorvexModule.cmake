@@ -74,20 +74,11 @@ set(KORVEX_LAUNCHER_SYMBOLIZER "")
 if(KORVEX_SANITIZE)
   # The interpreter links neither the sanitizer runtime nor libstdc++: both
   # are preloaded, so that the runtime comes first and its interceptors find
-  # the C++ runtime's exception functions.
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    set(_asan_name "libclang_rt.asan-${CMAKE_SYSTEM_PROCESSOR}.so")
-  else()
-    set(_asan_name libasan.so)
-  endif()
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${_asan_name}
-                  OUTPUT_VARIABLE _asan OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT IS_ABSOLUTE "${_asan}" OR NOT EXISTS "${_asan}")
-    message(FATAL_ERROR "korvex: the sanitizer runtime ${_asan_name} of ${CMAKE_CXX_COMPILER} was not found (Debian's libclang-rt-dev for Clang, libasan8 for GCC 12)")
-  endif()
+  # the C++ runtime's exception functions (KORVEX_SANITIZER_RUNTIME: the
+  # top CMakeLists.txt).
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so
                   OUTPUT_VARIABLE _stdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
-  set(KORVEX_LAUNCHER_PRELOAD "${_asan}:${_stdcxx}")
+  set(KORVEX_LAUNCHER_PRELOAD "${KORVEX_SANITIZER_RUNTIME}:${_stdcxx}")
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # Clang's runtime runs llvm-symbolizer for its reports: the launcher
     # names it through a wrapper without the preloads (cmake/symbolizer.sh.in).

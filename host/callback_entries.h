@@ -20,6 +20,7 @@
 #include <type_traits>
 
 #include "interop_records.h"
+#include "placed_entry.h"
 
 struct _object;
 
@@ -337,15 +338,11 @@ using generic_entry_t = typename GenericEntryOf<Place>::template of<F>::type;
 // placed only where it has exactly its place's type.
 template <auto Place, typename Fn>
 void* table_entry(Fn* fn) {
-    static_assert(std::is_same_v<Fn*, entry_t<Place>>,
-                  "the function does not have the type of its place in the table");
-    return reinterpret_cast<void*>(fn);
+    return placed_entry<entry_t<Place>>(fn);
 }
 template <auto Place, ElementForm F, typename Fn>
 void* table_entry(Fn* fn) {
-    static_assert(std::is_same_v<Fn*, generic_entry_t<Place, F>>,
-                  "the function does not have the type of its place in the generic table");
-    return reinterpret_cast<void*>(fn);
+    return placed_entry<generic_entry_t<Place, F>>(fn);
 }
 
 }  // namespace korvex

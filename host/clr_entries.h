@@ -21,6 +21,7 @@
 #include <type_traits>
 
 #include "interop_records.h"
+#include "placed_entry.h"
 
 struct _object;
 
@@ -287,21 +288,15 @@ using element_entry_t = typename ElementEntryOf<Place>::template of<In, Out>::ty
 // pointer, placed only where it has exactly its place's type.
 template <auto Place, typename Fn>
 void* clr_entry(Fn* fn) {
-    static_assert(std::is_same_v<Fn*, clr_entry_t<Place>>,
-                  "the function does not have the type of its entry point");
-    return reinterpret_cast<void*>(fn);
+    return placed_entry<clr_entry_t<Place>>(fn);
 }
 template <auto Place, typename V, typename Fn>
 void* enum_entry(Fn* fn) {
-    static_assert(std::is_same_v<Fn*, enum_entry_t<Place, V>>,
-                  "the function does not have the type of the enumeration's entry point");
-    return reinterpret_cast<void*>(fn);
+    return placed_entry<enum_entry_t<Place, V>>(fn);
 }
 template <auto Place, typename In, typename Out, typename Fn>
 void* element_entry(Fn* fn) {
-    static_assert(std::is_same_v<Fn*, element_entry_t<Place, In, Out>>,
-                  "the function does not have the type of the element's entry point");
-    return reinterpret_cast<void*>(fn);
+    return placed_entry<element_entry_t<Place, In, Out>>(fn);
 }
 
 }  // namespace korvex

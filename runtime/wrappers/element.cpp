@@ -75,19 +75,12 @@ bool Value::convert(const Element& e, PyObject* object) {
 // The places of one shape share their types, so that each shape is called
 // through one of them: SqContains for (handle, element), SqSetItem for
 // (handle, index, element).
+template <ElementEntry Shape, ElementEntry Place, typename... Ins>
+constexpr bool kSameFor = (... && std::is_same_v<element_entry_t<Shape, Ins, void>,
+                                                 element_entry_t<Place, Ins, void>>);
 template <ElementEntry Shape, ElementEntry... Places>
-constexpr bool kSameShape = (... && (std::is_same_v<element_entry_t<Shape, const PyStringArg*, void>,
-                                                    element_entry_t<Places, const PyStringArg*, void>> &&
-                                     std::is_same_v<element_entry_t<Shape, const VariantArg*, void>,
-                                                    element_entry_t<Places, const VariantArg*, void>> &&
-                                     std::is_same_v<element_entry_t<Shape, void*, void>,
-                                                    element_entry_t<Places, void*, void>> &&
-                                     std::is_same_v<element_entry_t<Shape, float, void>,
-                                                    element_entry_t<Places, float, void>> &&
-                                     std::is_same_v<element_entry_t<Shape, double, void>,
-                                                    element_entry_t<Places, double, void>> &&
-                                     std::is_same_v<element_entry_t<Shape, const ShlColorObject*, void>,
-                                                    element_entry_t<Places, const ShlColorObject*, void>>));
+constexpr bool kSameShape = (... && kSameFor<Shape, Places, const PyStringArg*, const VariantArg*, void*,
+                                             float, double, const ShlColorObject*>);
 static_assert(kSameShape<kColSqContains, kColCountOf, kColAdd, kColRemove>,
               "the (handle, element) delegates share their types");
 static_assert(kSameShape<kColSqSetItem, kColSqSetItemNoCheck, kColInsert>,

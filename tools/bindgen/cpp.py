@@ -78,6 +78,18 @@ def c_type(ctype):
     return "_object*" if ctype == "PyObject*" else ctype
 
 
+def param_types(ctype, passed):
+    """The types in an entry point's type of one parameter of C type `ctype`
+    passed as `passed` (a by-reference parameter's out value aside)."""
+    if passed == "byref":
+        return ["const korvex::VariantArg*"]
+    if passed == "nullable":
+        return ["std::int32_t", c_type(ctype)]  # the has-value flag, then the value
+    if passed == "ptr":
+        return ["const %s*" % ctype]
+    return [c_type(ctype)]
+
+
 def entry_signature(has_self, params, result):
     """(result type, [parameter types]) of a generated entry point, as both
     sides call and define it. params: [(c_type, passed)]; result: (form,
@@ -85,14 +97,7 @@ def entry_signature(has_self, params, result):
     form, rtype = result
     ftypes = ["void*"] if has_self else []
     for ctype, passed in params:
-        if passed == "byref":
-            ftypes.append("const korvex::VariantArg*")
-        elif passed == "nullable":
-            ftypes.extend(["std::int32_t", c_type(ctype)])
-        elif passed == "ptr":
-            ftypes.append("const %s*" % ctype)
-        else:
-            ftypes.append(c_type(ctype))
+        ftypes.extend(param_types(ctype, passed))
     # By-reference parameters: their out values after every parameter.
     ftypes.extend(["_object**"] * sum(1 for _, passed in params if passed == "byref"))
     if form in ("out", "status"):

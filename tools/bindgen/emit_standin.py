@@ -150,8 +150,8 @@ def indexer(ctx, ix, entries):
     """The item entry points of an indexer, as forwarders of the shared bodies."""
     width = kinds.index_c_type(ix.width)
     form, ctype, _ = cpp.result_form(ix.kind)
-    # The item's out argument, typed as the module's thunk passes it.
-    item_ctype = cpp.entry_signature(True, [(width, "value")], ("status", ctype))[1][-1][:-1]
+    # The item's out argument points to it, typed as the module's thunk passes it.
+    item_ctype = cpp.c_type(ctype)
     if form == "out":
         item = "kOut"
     elif ctype == "PyObject*":
@@ -166,7 +166,7 @@ def indexer(ctx, ix, entries):
                     "kxs::gen::ItemOut::%s, %s, %s>::call)" % (item, width, item_ctype)))
     if ix.writable:
         vctype, passed = cpp.arg_form(ix.kind)[3:]
-        value = cpp.entry_signature(True, [(width, "value"), (vctype, passed)], ("status-only", None))[1][-1]
+        value, = cpp.param_types(vctype, passed)
         variant = cpp.arg_form(ix.kind)[1] == kinds.VARIANT_CONVERTER
         ctx.set_items.add((width, value))
         out.append("const kxs::gen::Entry kSetItem = {kClass, \"btp_SqSetItem\", kType};\n")
