@@ -6,6 +6,7 @@ cache as CMake does), so that nothing is built. What a tree does over
 CMake's own configure, and the configure's choice of interpreters, run
 real CMake on small projects of their own."""
 
+import glob
 import os
 import pty
 import re
@@ -18,7 +19,7 @@ import threading
 import unittest
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SCRIPTS = ("example", "build", "check", "jobs", "cached")
+SCRIPTS = ("example", "build", "check", "jobs", "cached", "compiler")
 
 # What CMake, CTest and the build programs they run read from the
 # environment besides their own CMAKE_ and CTEST_ variables: the compilers
@@ -182,7 +183,7 @@ echo "Total Test time (real) =   3.00 sec"
 FOUND = "CPython 3.6, 3.7, 3.8, 3.9, 3.10, 3.11, 3.12, 3.13"
 # The compilers that the check finds: each names itself as the real ones do.
 FAKE_COMPILERS = {"clang": "Debian clang version 14.0.6", "clang++": "Debian clang version 14.0.6",
-                  "c++": "c++ (Debian 12.2.0-14) 12.2.0"}
+                  "c++": "c++ (Debian 12.2.0-14) 12.2.0", "g++": "g++ (Debian 12.2.0-14) 12.2.0"}
 # Each finds a file named to -print-file-name beside itself, as a compiler
 # finds its runtime.
 FAKE_COMPILER = """\
@@ -490,8 +491,17 @@ class Tools(unittest.TestCase):
                  "clang++", None),
                 ("a new one where Clang is found without its sanitizer runtime", "no runtime", True,
                  gcc, None),
-                ("a sanitizer build whose configure found no compiler", "no compiler", True, CLANG, given)]
-        for name, first, clang_found, named, compilers in rows:
+                ("a sanitizer build whose configure found no compiler", "no compiler", True, CLANG, given),
+                # A new one without Clang is made as CMake chooses: with CXX,
+                # without the flags it adds, where it is exported.
+                ("a new one, no Clang found, CXX exported", "anew", False, FAKE_COMPILERS["g++"], None,
+                 {"CXX": "g++"}),
+                ("a new one, no Clang found, CXX exported with a flag", "anew", False, FAKE_COMPILERS["g++"],
+                 None, {"CXX": "g++ -fno-common"}),
+                # A compiler that a toolchain file set is not in the cache:
+                # the one CMake determined is the tree's.
+                ("a sanitizer build whose compiler a toolchain file set", "toolchain", True, gcc, None)]
+        for name, first, clang_found, named, compilers, *exported in rows:
             with self.subTest(name):
                 asan = os.path.join(self.top, "build-asan")
                 if first is not None:
@@ -507,10 +517,20 @@ class Tools(unittest.TestCase):
                     os.mkdir(asan)
                     with open(os.path.join(asan, "CMakeCache.txt"), "w") as f:
                         f.write("CMAKE_CXX_COMPILER:FILEPATH=CMAKE_CXX_COMPILER-NOTFOUND\n")
+                elif first == "toolchain":
+                    determined = os.path.join(asan, "CMakeFiles", "3.25.1")
+                    os.makedirs(determined)
+                    with open(os.path.join(asan, "CMakeCache.txt"), "w") as f:
+                        f.write("CMAKE_GENERATOR:INTERNAL=Ninja\nCMAKE_TOOLCHAIN_FILE:FILEPATH=/tc.cmake\n")
+                    with open(os.path.join(determined, "CMakeCXXCompiler.cmake"), "w") as f:
+                        f.write('set(CMAKE_CXX_COMPILER "%s")\nset(CMAKE_CXX_COMPILER_ARG1 "")\n'
+                                % os.path.join(self.bin, "c++"))
                 if os.path.exists(self.log):
                     os.remove(self.log)
-                proc = self.run_tool(tool="check", jobs="3",
-                                     extra_env=None if clang_found else {"PATH": no_clang})
+                env = dict(exported[0]) if exported else {}
+                if not clang_found:
+                    env["PATH"] = no_clang
+                proc = self.run_tool(tool="check", jobs="3", extra_env=env)
                 self.assertEqual(0, proc.returncode, proc.stderr)
                 self.assertIn("tools/check: building the sanitizer build build-asan/ with %s for CPython 3.13 "
                               "(/fake/python3.13) (log: build-asan/check-build.log)" % named,
@@ -539,15 +559,32 @@ class Tools(unittest.TestCase):
                 ("build", ["-h"], 0, build_usage),
                 ("build", ["-DKORVEX_UNIT_TESTS=OFF"], 2,
                  "tools/build: the build tree comes first, not -DKORVEX_UNIT_TESTS=OFF (%s)" % build_usage),
+                # CMake would stop at --, after a tree was begun.
+                ("build", [os.path.join(self.top, "t"), "--", "-DX=1"], 2,
+                 "tools/build: CMake takes no --: give the options after the tree, without it (%s)"
+                 % build_usage),
+                ("build", [os.path.join(self.top, "t"), "-DX=1", "--"], 2,
+                 "tools/build: CMake takes no --: give the options after the tree, without it (%s)"
+                 % build_usage),
                 ("example", ["--help"], 0, example_usage),
                 ("example", ["-h"], 0, example_usage)]
+        # What each tool's --help says besides its usage line.
+        helps = {"check": ["Clang", "build-asan/"],
+                 "build": ["--fresh", "the generator", "compilers", "toolchain file", "KORVEX_JOBS=<n>",
+                           "CC=clang CXX=clang++ tools/build <new tree>"],
+                 "example": []}
         self.fake_check_tools()
         for tool, args, status, usage in rows:
             with self.subTest(tool=tool, args=args):
                 proc = self.run_tool(*args, tool=tool)
-                shown = proc.stdout if status == 0 else proc.stderr
-                self.assertEqual((status, usage), (proc.returncode, shown.splitlines()[0]))
-                self.assertEqual("", proc.stderr if status == 0 else proc.stdout)
+                if status == 0:
+                    self.assertEqual((0, usage, ""), (proc.returncode, proc.stdout.splitlines()[0], proc.stderr))
+                    told = " ".join(proc.stdout.split())
+                    for words in helps[tool]:
+                        self.assertIn(words, told)
+                else:
+                    # A refusal is one line.
+                    self.assertEqual((status, "", usage + "\n"), (proc.returncode, proc.stdout, proc.stderr))
                 self.built_nothing()
 
     def test_check_refuses_a_build_made_without_its_tests(self):
@@ -722,6 +759,27 @@ def cache_entry(tree, name):
         return re.search(r"^%s:[^=]*=(.*)$" % re.escape(name), f.read(), re.M).group(1)
 
 
+def sanitizer_runtime(compiler, name):
+    """The file of a compiler's sanitizer runtime, as the compiler finds it,
+    or None where it is not found."""
+    if shutil.which(compiler) is None:
+        return None
+    found = subprocess.run([compiler, "-print-file-name=" + name], stdout=subprocess.PIPE,
+                           universal_newlines=True).stdout.strip()
+    return found if os.path.isabs(found) and os.path.isfile(found) else None
+
+
+def determined_compilers(tree):
+    """The compilers CMake determined for a tree, by language, from the
+    files of its version's CMakeFiles/<version>/."""
+    found = {}
+    for lang in ("C", "CXX"):
+        for path in glob.glob(os.path.join(tree, "CMakeFiles", "*", "CMake%sCompiler.cmake" % lang)):
+            with open(path) as f:
+                found[lang] = re.search(r'^set\(CMAKE_%s_COMPILER "(.*)"\)$' % lang, f.read(), re.M).group(1)
+    return found
+
+
 def cmake_version():
     out = subprocess.run(["cmake", "--version"], stdout=subprocess.PIPE,
                          universal_newlines=True).stdout
@@ -742,16 +800,19 @@ class BuildTrees(unittest.TestCase):
         self.addCleanup(tmp.cleanup)
         self.top = os.path.realpath(tmp.name)
         os.mkdir(os.path.join(self.top, "tools"))
-        for name in ("build", "jobs", "cached"):
+        for name in ("build", "jobs", "cached", "compiler"):
             shutil.copy2(os.path.join(TOP, "tools", name), os.path.join(self.top, "tools", name))
         with open(os.path.join(self.top, "CMakeLists.txt"), "w") as f:
             f.write(COLOURED_PROJECT)
         self.tree = os.path.join(self.top, "tree")
 
-    def build(self, *args, exported=None):
+    def build(self, *args, exported=None, cwd=None):
+        """tools/build of the tree, from the source (as "tree"), or from
+        another folder (by its full path)."""
         env = known_environment(KORVEX_JOBS="2", **(exported or {}))
-        return subprocess.run([os.path.join(self.top, "tools", "build"), "tree"] + list(args),
-                              cwd=self.top, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        tree = "tree" if cwd is None else self.tree
+        return subprocess.run([os.path.join(self.top, "tools", "build"), tree] + list(args),
+                              cwd=cwd or self.top, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               universal_newlines=True, timeout=120)
 
     def cmake(self, *args):
@@ -947,12 +1008,18 @@ class BuildTrees(unittest.TestCase):
             ("tools/build", "../second.cmake", ("refused", "../first.cmake")),
             ("tools/build", "first.cmake", "yellow"),
             ("tools/build", paths["first"], "white"),
+            # From another folder, a relative path still counts from the
+            # tree, else from the source, not from the working folder.
+            ("from elsewhere", "first.cmake", "brown"),
+            ("from elsewhere", "second.cmake", ("refused", "first.cmake")),
             ("tools/build", spelled, "pink"),
             # Where the tree holds a file of that name, the path names that.
             ("plant", "first.cmake", None),
             ("tools/build", "first.cmake", ("refused", spelled)),
             ("tools/build", "../first.cmake", "orange"),
         ]
+        elsewhere = os.path.join(self.top, "elsewhere")
+        os.mkdir(elsewhere)
         for i, (who, path, outcome) in enumerate(steps):
             given = "-DCMAKE_TOOLCHAIN_FILE=" + path
             with self.subTest(step=i, who=who, path=path):
@@ -960,16 +1027,119 @@ class BuildTrees(unittest.TestCase):
                     shutil.copy(paths["second"], os.path.join(self.tree, path))
                     continue
                 colour = outcome if isinstance(outcome, str) else "red"
-                proc = self.build(given, "-DCOLOUR=" + colour)
+                cwd = elsewhere if who == "from elsewhere" else None
+                proc = self.build(given, "-DCOLOUR=" + colour, cwd=cwd)
                 if outcome is None:
                     self.assertNotEqual(0, proc.returncode)
                     self.assertIn("Could not find toolchain file: " + path, proc.stderr)
                 elif isinstance(outcome, tuple):
-                    self.assertEqual((2, "", REFUSED % ("CMAKE_TOOLCHAIN_FILE " + outcome[1], path)),
-                                     (proc.returncode, proc.stdout, proc.stderr))
+                    refused = REFUSED % ("CMAKE_TOOLCHAIN_FILE " + outcome[1], path)
+                    if cwd is not None:
+                        refused = refused.replace("tree/", self.tree + "/")
+                    self.assertEqual((2, "", refused), (proc.returncode, proc.stdout, proc.stderr))
                 else:
                     self.assertEqual(0, proc.returncode, proc.stderr)
                     self.assertEqual(colour, self.colour())
+
+    def other_compilers(self):
+        """Compilers that no tree here is made with (never run)."""
+        other = {}
+        for lang in ("C", "CXX"):
+            other[lang] = os.path.join(self.top, "other-" + lang.lower())
+            Tools.executable(other[lang], "#!/bin/sh\nexit 1\n")
+        return other
+
+    def test_the_compilers_of_a_tree_are_those_cmake_determined_however_given(self):
+        # CMake compares a compiler given with the one it determined for
+        # the tree (a full path), not with the cache, which holds none of a
+        # toolchain file's.
+        names = {"C": "cc", "CXX": "c++"}
+        paths = {lang: shutil.which(name) for lang, name in names.items()}
+        other = self.other_compilers()
+        toolchain = os.path.join(self.top, "compilers.cmake")
+        with open(toolchain, "w") as f:
+            f.write("set(CMAKE_C_COMPILER cc)\nset(CMAKE_CXX_COMPILER c++)\n")
+        # (how the tree is given its compilers: options, and what the shell
+        # exports for its first configure)
+        ways = [("a toolchain file", ["-DCMAKE_TOOLCHAIN_FILE=" + toolchain], {}),
+                ("-D", ["-DCMAKE_C_COMPILER=cc", "-DCMAKE_CXX_COMPILER=c++"], {}),
+                ("CC and CXX", [], {"CC": "cc", "CXX": "c++"}),
+                ("CMake's default", [], {})]
+        # (the options given, the language the refusal names)
+        refused = [(["-DCMAKE_C_COMPILER=" + other["C"], "-DCMAKE_CXX_COMPILER=" + other["CXX"]], "C"),
+                   (["-DCMAKE_CXX_COMPILER=" + other["CXX"]], "CXX"),
+                   (["-DCOLOUR=green", "-D", "CMAKE_C_COMPILER:FILEPATH=" + other["C"]], "C")]
+        taken = [["-DCMAKE_CXX_COMPILER=c++"], ["-DCMAKE_CXX_COMPILER=" + paths["CXX"]],
+                 ["-DCMAKE_C_COMPILER=cc", "-DCMAKE_CXX_COMPILER=" + paths["CXX"]]]
+        for way, options, exported in ways:
+            shutil.rmtree(self.tree, ignore_errors=True)
+            proc = self.build(*options + ["-DCOLOUR=blue"], exported=exported)
+            self.assertEqual(0, proc.returncode, proc.stderr)
+            self.assertEqual(paths, determined_compilers(self.tree))
+            kept = {"CMAKE_TOOLCHAIN_FILE": toolchain} if way == "a toolchain file" else {}
+            for args, lang in refused:
+                with self.subTest(way=way, args=args):
+                    proc = self.build(*args)
+                    self.assertEqual((2, "", REFUSED % ("CMAKE_%s_COMPILER %s" % (lang, paths[lang]), other[lang])),
+                                     (proc.returncode, proc.stdout, proc.stderr))
+                    self.assertEqual("blue", self.colour())
+            for i, args in enumerate(taken):
+                colour = "green%d" % i
+                with self.subTest(way=way, args=args):
+                    proc = self.build(*args + ["-DCOLOUR=" + colour])
+                    self.assertEqual(0, proc.returncode, proc.stderr)
+                    self.assertNotIn("You have changed variables", proc.stdout)
+                    self.assertEqual(colour, self.colour())
+                    self.assertEqual(paths, determined_compilers(self.tree))
+                    for name, value in kept.items():
+                        self.assertEqual(value, cache_entry(self.tree, name))
+
+    def test_cc_and_cxx_make_a_new_tree_only_and_where_they_name_others_that_is_said(self):
+        other = self.other_compilers()
+        paths = {lang: shutil.which(name) for lang, name in (("C", "cc"), ("CXX", "c++"))}
+        proc = self.build("-DCOLOUR=blue")
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        either = ("tools/build: tree/ builds with its compiler %s, not %s=%s: CMake reads %s for a new tree "
+                  "only; run this again with --fresh (CMake 3.24 or newer), or remove tree/ first, to make "
+                  "tree/ anew with it\n")
+        both = ("tools/build: tree/ builds with its compilers %s and %s, not CC=%s and CXX=%s: CMake reads "
+                "CC and CXX for a new tree only; run this again with --fresh (CMake 3.24 or newer), or remove "
+                "tree/ first, to make tree/ anew with them\n" % (paths["C"], paths["CXX"], other["C"], other["CXX"]))
+        # (what the shell exports, the options given, what is said)
+        rows = [("nothing exported", {}, [], ""),
+                ("the tree's own, by name", {"CC": "cc", "CXX": "c++"}, [], ""),
+                ("the tree's own, by path, with a flag", {"CC": paths["C"], "CXX": paths["CXX"] + " -Wall"}, [],
+                 ""),
+                ("another C compiler", {"CC": other["C"]}, [],
+                 either % (paths["C"], "CC", other["C"], "CC")),
+                ("another C++ compiler", {"CC": "cc", "CXX": other["CXX"]}, [],
+                 either % (paths["CXX"], "CXX", other["CXX"], "CXX")),
+                ("other compilers", {"CC": other["C"], "CXX": other["CXX"]}, [], both),
+                # A compiler given as an option is the one CMake reads.
+                ("another C++ compiler, the tree's given", {"CXX": other["CXX"]}, ["-DCMAKE_CXX_COMPILER=c++"],
+                 "")]
+        for i, (name, exported, args, said) in enumerate(rows):
+            colour = "colour%d" % i
+            with self.subTest(name):
+                proc = self.build(*args + ["-DCOLOUR=" + colour], exported=exported)
+                self.assertEqual((0, said), (proc.returncode, proc.stderr))
+                self.assertEqual(colour, self.colour())
+                self.assertNotIn("You have changed variables", proc.stdout)
+                self.assertEqual(paths, determined_compilers(self.tree))
+        # A new tree, or one made anew, is made with them.
+        shutil.rmtree(self.tree)
+        mine = os.path.join(self.top, "mine")
+        os.mkdir(mine)
+        for lang, name in (("C", "cc"), ("CXX", "c++")):
+            os.symlink(paths[lang], os.path.join(mine, name))
+        exported = {"CC": os.path.join(mine, "cc"), "CXX": os.path.join(mine, "c++")}
+        proc = self.build("-DCOLOUR=new", exported=exported)
+        self.assertEqual((0, ""), (proc.returncode, proc.stderr))
+        self.assertEqual({"C": exported["CC"], "CXX": exported["CXX"]}, determined_compilers(self.tree))
+        if cmake_version() >= (3, 24):
+            proc = self.build("--fresh", "-DCOLOUR=fresh", exported={"CC": "cc", "CXX": "c++"})
+            self.assertEqual((0, ""), (proc.returncode, proc.stderr))
+            self.assertEqual(paths, determined_compilers(self.tree))
 
     def test_a_tree_made_by_cmake_itself_is_configured_once_more(self):
         # CMake's own configure asks for no reply of the file API, by which
@@ -1168,14 +1338,14 @@ class ProjectTrees(unittest.TestCase):
                 text = text.replace(key, value)
             Tools.executable(self.pythons[version], text)
 
-    def configure(self, *args):
-        return subprocess.run([self.cmake, "-S", TOP, "-B", self.tree] + list(args), env=known_environment(),
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True,
-                              timeout=300)
+    def configure(self, *args, tree=None):
+        return subprocess.run([self.cmake, "-S", TOP, "-B", tree or self.tree] + list(args),
+                              env=known_environment(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              universal_newlines=True, timeout=300)
 
-    def found_tests(self, folder="."):
+    def found_tests(self, folder=".", tree=None):
         """The names of the tests CTest finds in a folder of the tree."""
-        proc = subprocess.run(["ctest", "-N"], cwd=os.path.join(self.tree, folder), env=known_environment(),
+        proc = subprocess.run(["ctest", "-N"], cwd=os.path.join(tree or self.tree, folder), env=known_environment(),
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True,
                               timeout=120)
         self.assertEqual(0, proc.returncode, proc.stdout)
@@ -1223,6 +1393,37 @@ class ProjectTrees(unittest.TestCase):
                     # None at all, as in a tree made without its tests, in
                     # any of its folders.
                     self.assertEqual(([], []), (found, self.found_tests("tests")))
+
+    def test_each_kind_of_tree_registers_its_runs_and_a_sanitizer_tree_preloads_its_compilers_runtime(self):
+        # Configured only: a plain tree, and a sanitizer tree of each
+        # compiler found with its sanitizer runtime, whose launcher preloads
+        # that runtime (found as the compiler finds it).
+        plain_runs = ["runs.exported_build_variables", "runs.exported_folders"]
+        sanitizer_runs = sorted(plain_runs + ["runs.exported_sanitizer_options"])
+        # (the tree, the options, the runtime its launcher preloads, the runs it registers)
+        kinds = [("plain", [], None, plain_runs)]
+        for c, cxx, runtime in (("gcc", "g++", "libasan.so"),
+                                ("clang", "clang++", "libclang_rt.asan-%s.so" % os.uname().machine)):
+            found = sanitizer_runtime(cxx, runtime)
+            if found is not None and shutil.which(c):
+                kinds.append((cxx, ["-DKORVEX_SANITIZE=ON", "-DCMAKE_C_COMPILER=" + c,
+                                    "-DCMAKE_CXX_COMPILER=" + cxx], found, sanitizer_runs))
+        # GCC's runtime comes with its compiler: that tree is always made.
+        self.assertIn("g++", [kind for kind, _, _, _ in kinds])
+        for kind, options, runtime, runs in kinds:
+            with self.subTest(kind):
+                tree = os.path.join(self.top, "tree-" + kind)
+                proc = self.configure("-DKORVEX_PYTHONS=" + self.pythons["3.12"], "-DKORVEX_UNIT_TESTS=OFF",
+                                      *options, tree=tree)
+                self.assertEqual(0, proc.returncode, proc.stdout)
+                self.assertEqual(runs, sorted(n for n in self.found_tests(tree=tree) if n.startswith("runs.")))
+                with open(os.path.join(tree, "bin", "python3.12")) as f:
+                    preloads = re.findall(r'^ *LD_PRELOAD="([^"$]*)', f.read(), re.M)
+                if runtime is None:
+                    self.assertEqual([""], preloads)
+                else:
+                    self.assertEqual(1, len(preloads))
+                    self.assertEqual(runtime, preloads[0].split(":")[0])
 
 
 if __name__ == "__main__":
