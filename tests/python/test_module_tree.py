@@ -5,6 +5,7 @@ import sys
 import unittest
 
 import _korvex_gentest as g
+import _korvex_runtime_probe as probe
 import korvex.html
 from korvex.html.dom import ShadowRootMode
 from korvex_testing import check_init_failure, run_python, standin
@@ -286,6 +287,25 @@ class Enumerations(unittest.TestCase):
             "print(repr(g.Widget().set_mode(closed)))\n")
         self.assertEqual(0, proc.returncode, proc.stderr)
         self.assertEqual("<ShadowRootMode.OPEN: 0>", proc.stdout.strip())
+
+    def test_a_boxed_member_casts_back_at_each_width(self):
+        # The casts read the value .NET writes at the enumeration's own
+        # width: each width at its largest member.
+        from korvex.html.dom import svg
+        rows = [("Int32", korvex.html.Sandbox, korvex.html.Sandbox.IMAGES, 2048),
+                ("Byte", g.Octets, g.Octets.HIGH, 255),
+                ("UInt16", svg.SVGZoomAndPan, svg.SVGZoomAndPan.SVG_ZOOMANDPAN_MAGNIFY, 2)]
+        for width, cls, member, value in rows:
+            with self.subTest(width=width, enumeration=cls.__name__):
+                # The boxed value .NET hands out, as an object of this module.
+                uni = member._as_uni_enum()
+                boxed = probe.wrap(self.kx.lib.kxs_share_handle(uni._handle), probe.RefWidget)
+                for cast in (cls._cast_to, cls._cast_as):
+                    result = cast(boxed)
+                    self.assertEqual((1, value), (result.status, int(result.value)))
+                    self.assertIs(member, result.value)
+                again = probe.velmeta_object(self.kx.lib.kxs_share_handle(uni._handle))
+                self.assertIs(member, cls._reinterpret_obj(again))
 
     def test_builtins(self):
         member = ShadowRootMode.OPEN
