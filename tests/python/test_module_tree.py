@@ -7,7 +7,7 @@ import unittest
 import _korvex_gentest as g
 import _korvex_runtime_probe as probe
 import korvex.html
-from korvex.html.dom import ShadowRootMode
+from korvex.html.dom import ShadowRootMode, svg
 from korvex_testing import check_init_failure, run_python, standin
 
 # Every module of the tree in the order its initialisation is entered, with
@@ -291,7 +291,6 @@ class Enumerations(unittest.TestCase):
     def test_a_boxed_member_casts_back_at_each_width(self):
         # The casts read the value .NET writes at the enumeration's own
         # width: each width at its largest member.
-        from korvex.html.dom import svg
         rows = [("Int32", korvex.html.Sandbox, korvex.html.Sandbox.IMAGES, 2048),
                 ("Byte", g.Octets, g.Octets.HIGH, 255),
                 ("UInt16", svg.SVGZoomAndPan, svg.SVGZoomAndPan.SVG_ZOOMANDPAN_MAGNIFY, 2)]
