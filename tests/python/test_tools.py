@@ -1069,6 +1069,10 @@ class BuildTrees(unittest.TestCase):
         refused = [(["-DCMAKE_C_COMPILER=" + other["C"], "-DCMAKE_CXX_COMPILER=" + other["CXX"]], "C"),
                    (["-DCMAKE_CXX_COMPILER=" + other["CXX"]], "CXX"),
                    (["-DCOLOUR=green", "-D", "CMAKE_C_COMPILER:FILEPATH=" + other["C"]], "C")]
+        # Each run from the source, and from another folder, where a
+        # relative path counts from that folder, as CMake finds it.
+        elsewhere = os.path.join(self.top, "elsewhere")
+        os.mkdir(elsewhere)
         taken = [["-DCMAKE_CXX_COMPILER=c++"], ["-DCMAKE_CXX_COMPILER=" + paths["CXX"]],
                  ["-DCMAKE_C_COMPILER=cc", "-DCMAKE_CXX_COMPILER=" + paths["CXX"]]]
         for way, options, exported in ways:
@@ -1077,22 +1081,27 @@ class BuildTrees(unittest.TestCase):
             self.assertEqual(0, proc.returncode, proc.stderr)
             self.assertEqual(paths, determined_compilers(self.tree))
             kept = {"CMAKE_TOOLCHAIN_FILE": toolchain} if way == "a toolchain file" else {}
-            for args, lang in refused:
-                with self.subTest(way=way, args=args):
-                    proc = self.build(*args)
-                    self.assertEqual((2, "", REFUSED % ("CMAKE_%s_COMPILER %s" % (lang, paths[lang]), other[lang])),
-                                     (proc.returncode, proc.stdout, proc.stderr))
-                    self.assertEqual("blue", self.colour())
-            for i, args in enumerate(taken):
-                colour = "green%d" % i
-                with self.subTest(way=way, args=args):
-                    proc = self.build(*args + ["-DCOLOUR=" + colour])
-                    self.assertEqual(0, proc.returncode, proc.stderr)
-                    self.assertNotIn("You have changed variables", proc.stdout)
-                    self.assertEqual(colour, self.colour())
-                    self.assertEqual(paths, determined_compilers(self.tree))
-                    for name, value in kept.items():
-                        self.assertEqual(value, cache_entry(self.tree, name))
+            for cwd in (None, elsewhere):
+                tree = "tree/" if cwd is None else self.tree + "/"
+                for args, lang in refused:
+                    with self.subTest(way=way, cwd=cwd, args=args):
+                        before = self.colour()
+                        proc = self.build(*args, cwd=cwd)
+                        refusal = REFUSED % ("CMAKE_%s_COMPILER %s" % (lang, paths[lang]), other[lang])
+                        self.assertEqual((2, "", refusal.replace("tree/", tree)),
+                                         (proc.returncode, proc.stdout, proc.stderr))
+                        self.assertEqual(before, self.colour())
+                relative = ["-DCMAKE_CXX_COMPILER=" + os.path.relpath(paths["CXX"], cwd or self.top)]
+                for i, args in enumerate(taken + [relative]):
+                    colour = "green%d%s" % (i, "" if cwd is None else "-elsewhere")
+                    with self.subTest(way=way, cwd=cwd, args=args):
+                        proc = self.build(*args + ["-DCOLOUR=" + colour], cwd=cwd)
+                        self.assertEqual(0, proc.returncode, proc.stderr)
+                        self.assertNotIn("You have changed variables", proc.stdout)
+                        self.assertEqual(colour, self.colour())
+                        self.assertEqual(paths, determined_compilers(self.tree))
+                        for name, value in kept.items():
+                            self.assertEqual(value, cache_entry(self.tree, name))
 
     def test_cc_and_cxx_make_a_new_tree_only_and_where_they_name_others_that_is_said(self):
         other = self.other_compilers()
