@@ -11,15 +11,17 @@ import os
 import pty
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import sysconfig
 import tempfile
 import threading
+import time
 import unittest
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SCRIPTS = ("example", "build", "check", "jobs", "cached", "compiler")
+SCRIPTS = ("example", "build", "check", "jobs", "cached", "compiler", "program")
 
 # What CMake, CTest and the build programs they run read from the
 # environment besides their own CMAKE_ and CTEST_ variables: the compilers
@@ -32,10 +34,11 @@ def known_environment(**changes):
     """The environment of a tool or CMake that a row runs: the shell's,
     without what the shell exports for CMake and the build (a toolchain
     file, which CMake reads from 3.21 on, a generator, compilers, a job
-    count), so that each tree is made as the row says; then the changes
-    given."""
+    count) and what the tools tell tools/build (KORVEX_BUILD_CALLER,
+    KORVEX_BUILD_NOTICES), so that each tree is made as the row says; then
+    the changes given."""
     env = {name: value for name, value in os.environ.items()
-           if not name.startswith(("CMAKE_", "CTEST_")) and name not in BUILD_VARIABLES
+           if not name.startswith(("CMAKE_", "CTEST_", "KORVEX_BUILD_")) and name not in BUILD_VARIABLES
            and name != "KORVEX_JOBS"}
     env.update(changes)
     return env
@@ -52,9 +55,9 @@ fi
 echo "$*" >> "$FAKE_CMAKE_LOG"
 echo "cmake's own output"
 """
-# For tools/check, a configure as CMake's: it keeps the -D options given in
-# the tree's cache, with those given before, and the C++ compiler it finds
-# where none is given; with no KORVEX_PYTHONS it
+# For tools/check, CMake 3.25.1 and a configure as CMake's: it keeps the -D
+# options given in the tree's cache, with those given before, and the C++
+# compiler it finds where none is given; with no KORVEX_PYTHONS it
 # "finds" /fake/python3.6 to /fake/python3.13. In the tree named by
 # FAKE_FAIL_CONFIGURE it stops with an error after saving the cache, and
 # writes no build.ninja (nor the rules it loads) and no reply of the file
@@ -65,6 +68,10 @@ echo "cmake's own output"
 # FAKE_PAUSE pauses a configure and a build halfway.
 CHECK_CMAKE = """\
 #!/bin/sh
+if [ "$*" = --version ]; then
+  echo "cmake version 3.25.1"
+  exit 0
+fi
 echo "$*" >> "$FAKE_CMAKE_LOG"
 pause() {
   if [ -n "${FAKE_PAUSE:-}" ]; then sleep "$FAKE_PAUSE"; fi
@@ -195,6 +202,22 @@ esac
 """
 CLANG_RUNTIME = "libclang_rt.asan-%s.so" % os.uname().machine
 CLANG = FAKE_COMPILERS["clang++"]
+# A compiler in a folder whose name has a space.
+SPACED = "g++ (my tools) 12.2.0"
+
+
+def determined_by(tree, versions, compiler):
+    """Writes what CMake writes of a tree's compilers, for each CMake
+    version given, where it has found them (CMakeFiles/<version>/): the C++
+    compiler named, and the C compiler beside it."""
+    for version in versions:
+        folder = os.path.join(tree, "CMakeFiles", version)
+        os.makedirs(folder)
+        for lang, path in (("C", os.path.join(os.path.dirname(compiler), "cc")), ("CXX", compiler)):
+            with open(os.path.join(folder, "CMake%sCompiler.cmake" % lang), "w") as f:
+                f.write('set(CMAKE_%s_COMPILER "%s")\nset(CMAKE_%s_COMPILER_ARG1 "")\n' % (lang, path, lang))
+        with open(os.path.join(folder, "CMakeSystem.cmake"), "w") as f:
+            f.write('set(CMAKE_SYSTEM "Linux")\n')
 # The example build's launcher: says which script it was given.
 FAKE_LAUNCHER = """\
 #!/bin/sh
@@ -478,6 +501,8 @@ class Tools(unittest.TestCase):
 
     def test_a_new_sanitizer_build_is_made_with_clang_where_found_and_keeps_its_compiler(self):
         self.fake_check_tools()
+        spaced = os.path.join(self.top, "my tools", "g++")
+        self.executable(spaced, FAKE_COMPILER % SPACED)
         no_clang = path_without(os.path.join(self.top, "no-clang"),
                                 self.bin + os.pathsep + os.environ["PATH"], ("clang", "clang++"))
         gcc = FAKE_COMPILERS["c++"]
@@ -498,9 +523,24 @@ class Tools(unittest.TestCase):
                  {"CXX": "g++"}),
                 ("a new one, no Clang found, CXX exported with a flag", "anew", False, FAKE_COMPILERS["g++"],
                  None, {"CXX": "g++ -fno-common"}),
+                ("a new one, no Clang found, CXX exported with several flags", "anew", False,
+                 FAKE_COMPILERS["g++"], None, {"CXX": "g++ -O2 -g"}),
+                # CMake takes CXX whole where it names a file, else its
+                # program up to the first space outside quotes.
+                ("a new one, no Clang found, CXX a path with a space", "anew", False, SPACED, None,
+                 {"CXX": "%(spaced)s"}),
+                ("a new one, no Clang found, CXX a quoted path with a space and flags", "anew", False, SPACED,
+                 None, {"CXX": '"%(spaced)s" -O2 -g'}),
                 # A compiler that a toolchain file set is not in the cache:
                 # the one CMake determined is the tree's.
-                ("a sanitizer build whose compiler a toolchain file set", "toolchain", True, gcc, None)]
+                ("a sanitizer build whose compiler a toolchain file set", "toolchain", True, gcc, None),
+                # Where two other CMake versions configured it, one of their
+                # folders names it.
+                ("a toolchain sanitizer build of two other CMake versions", "two versions", True, gcc, None),
+                # A first configure interrupted after CMake found the
+                # compilers, before it saved the cache: CMake makes the tree
+                # anew, reading none of what it left.
+                ("a sanitizer build whose first configure was interrupted", "interrupted", True, CLANG, given)]
         for name, first, clang_found, named, compilers, *exported in rows:
             with self.subTest(name):
                 asan = os.path.join(self.top, "build-asan")
@@ -517,17 +557,16 @@ class Tools(unittest.TestCase):
                     os.mkdir(asan)
                     with open(os.path.join(asan, "CMakeCache.txt"), "w") as f:
                         f.write("CMAKE_CXX_COMPILER:FILEPATH=CMAKE_CXX_COMPILER-NOTFOUND\n")
-                elif first == "toolchain":
-                    determined = os.path.join(asan, "CMakeFiles", "3.25.1")
-                    os.makedirs(determined)
-                    with open(os.path.join(asan, "CMakeCache.txt"), "w") as f:
-                        f.write("CMAKE_GENERATOR:INTERNAL=Ninja\nCMAKE_TOOLCHAIN_FILE:FILEPATH=/tc.cmake\n")
-                    with open(os.path.join(determined, "CMakeCXXCompiler.cmake"), "w") as f:
-                        f.write('set(CMAKE_CXX_COMPILER "%s")\nset(CMAKE_CXX_COMPILER_ARG1 "")\n'
-                                % os.path.join(self.bin, "c++"))
+                elif first in ("toolchain", "two versions", "interrupted"):
+                    versions = {"toolchain": ["3.25.1"], "two versions": ["3.20.0", "3.22.1"],
+                                "interrupted": ["3.25.1"]}[first]
+                    determined_by(asan, versions, os.path.join(self.bin, "c++"))
+                    if first != "interrupted":
+                        with open(os.path.join(asan, "CMakeCache.txt"), "w") as f:
+                            f.write("CMAKE_GENERATOR:INTERNAL=Ninja\nCMAKE_TOOLCHAIN_FILE:FILEPATH=/tc.cmake\n")
                 if os.path.exists(self.log):
                     os.remove(self.log)
-                env = dict(exported[0]) if exported else {}
+                env = {name: value % {"spaced": spaced} for name, value in (exported[0] if exported else {}).items()}
                 if not clang_found:
                     env["PATH"] = no_clang
                 proc = self.run_tool(tool="check", jobs="3", extra_env=env)
@@ -541,6 +580,37 @@ class Tools(unittest.TestCase):
                 else:
                     self.assertEqual(1, len(configured), configured)
                     self.assertTrue(configured[0].endswith(compilers), configured[0])
+
+    def test_under_check_and_example_the_cc_and_cxx_line_reaches_stderr_and_advises_removing_the_tree(self):
+        # The trees are made first, by CMake's choice of compiler (c++),
+        # and Clang's for the sanitizer build; then CXX names another.
+        self.fake_check_tools()
+        self.executable(os.path.join(self.top, "build-example", "bin", "python"), FAKE_LAUNCHER)
+        for tool in ("check", "example"):
+            self.assertEqual(0, self.run_tool(tool=tool, jobs="3").returncode)
+        exported = {"CXX": "g++ -O2 -g"}
+        kept = {"build": os.path.join(self.bin, "c++"), "build-asan": "clang++",
+                "build-example": os.path.join(self.bin, "c++")}
+
+        def line(tree, caller):
+            return others_line({"CXX": kept[tree]}, exported, caller).replace(
+                "tree/", os.path.join(self.top, tree) + "/")
+
+        proc = self.run_tool(tool="check", jobs="3", extra_env=exported)
+        self.assertEqual((0, line("build", "tools/check") + line("build-asan", "tools/check")),
+                         (proc.returncode, proc.stderr))
+        for tree in ("build", "build-asan"):
+            self.assertIn(line(tree, "tools/check"), self.log_of(tree, "check-build.log"))
+        proc = self.run_tool(tool="example", extra_env=exported)
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        self.assertIn(line("build-example", "tools/example"), proc.stderr.splitlines(True))
+        # On a terminal, the line stands on its own, below the phase's
+        # progress.
+        returncode, _, terminal = self.run_check_on_a_terminal(**exported)
+        self.assertEqual(0, returncode, terminal)
+        terminal = terminal.replace("\r\n", "\n")
+        self.assertIn("\n" + line("build", "tools/check"), terminal)
+        self.assertIn("\n" + line("build-asan", "tools/check"), terminal)
 
     def test_check_and_build_give_their_usage_before_anything_is_built(self):
         check_usage = "usage: tools/check, with no arguments (KORVEX_JOBS=<n> sets the parallel jobs)"
@@ -569,10 +639,18 @@ class Tools(unittest.TestCase):
                 ("example", ["--help"], 0, example_usage),
                 ("example", ["-h"], 0, example_usage)]
         # What each tool's --help says besides its usage line.
+        # What cannot change in place, and what --fresh keeps, as the
+        # README says them too.
+        rule = ["the compilers CMake has found for", "anew in place from the options given with it",
+                "the tree's earlier options and its toolchain file are not kept"]
         helps = {"check": ["Clang", "build-asan/"],
-                 "build": ["--fresh", "the generator", "compilers", "toolchain file", "KORVEX_JOBS=<n>",
-                           "CC=clang CXX=clang++ tools/build <new tree>"],
+                 "build": ["--fresh", "the generator", "toolchain file", "KORVEX_JOBS=<n>",
+                           "CC=clang CXX=clang++ tools/build <new tree>"] + rule,
                  "example": []}
+        with open(os.path.join(TOP, "README.md"), encoding="utf-8") as f:
+            readme = " ".join(f.read().split())
+        for words in rule:
+            self.assertTrue(words in readme, "the README does not say %r" % words)
         self.fake_check_tools()
         for tool, args, status, usage in rows:
             with self.subTest(tool=tool, args=args):
@@ -712,7 +790,9 @@ class Tools(unittest.TestCase):
 
 
 # A project whose tree is built in the colour it is given; its configure
-# stops with an error while the file "broken" is in its source, and its
+# stops with an error while the file "broken" is in its source, pauses
+# after finding its compilers while the file "pause" is (writing "paused"
+# in the tree), and its
 # generate step while the file "broken-at-generate" is (where a Makefiles
 # generator has written its makefiles, and none is an input of CMake's).
 COLOURED_PROJECT = """\
@@ -722,6 +802,10 @@ set(COLOUR "red" CACHE STRING "the colour the tree is built in")
 if(EXISTS "${CMAKE_SOURCE_DIR}/broken")
   message(FATAL_ERROR "the source is broken")
 endif()
+if(EXISTS "${CMAKE_SOURCE_DIR}/pause")
+  file(WRITE "${CMAKE_BINARY_DIR}/paused" "")
+  execute_process(COMMAND sleep 60)
+endif()
 if(EXISTS "${CMAKE_SOURCE_DIR}/broken-at-generate")
   file(GENERATE OUTPUT broken.txt CONTENT "$<NO_SUCH_EXPRESSION>")
 endif()
@@ -730,8 +814,28 @@ file(GENERATE OUTPUT colour.txt CONTENT "${COLOUR}")
 # What each way the source is broken makes its configure print.
 BROKEN = {"broken": "the source is broken", "broken-at-generate": "$<NO_SUCH_EXPRESSION>"}
 AGAIN = "tools/build: configuring tree/ again: its last configure did not complete\n"
+# What --fresh does, wherever it is advised.
+FRESH = ("run this again with --fresh (CMake 3.24 or newer), which makes tree/ anew from the options given "
+         "with it (its earlier options and its toolchain file are not kept)")
 REFUSED = ("tools/build: tree/ is made with %s, which cannot change in place to %s: "
-           "remove tree/ and run this again, or run this again with --fresh (CMake 3.24 or newer)\n")
+           "remove tree/ and run this again, or " + FRESH + "\n")
+# The line of CC or CXX naming other compilers than the tree's, with the
+# advice that works where tools/build runs (its caller's, as
+# KORVEX_BUILD_CALLER names it, which takes no --fresh).
+ADVICE = {None: "remove tree/ first and run this again, or " + FRESH,
+          "tools/check": "remove tree/ and run tools/check again",
+          "tools/example": "remove tree/ and run tools/example again"}
+
+
+def others_line(kept, exported, caller=None):
+    """The line for the tree's compilers kept ({language: path}) and the
+    variables exported that name others ({name: value})."""
+    both = len(kept) > 1
+    return ("tools/build: tree/ builds with its %s %s, not %s: CMake reads %s for a new tree only; to make tree/ "
+            "anew with %s, %s\n" % ("compilers" if both else "compiler",
+                                      " and ".join(kept[lang] for lang in sorted(kept)),
+                                      " and ".join("%s=%s" % (n, exported[n]) for n in sorted(exported)),
+                                      " and ".join(sorted(exported)), "them" if both else "it", ADVICE[caller]))
 
 
 def path_without(folder, path, programs):
@@ -780,6 +884,16 @@ def determined_compilers(tree):
     return found
 
 
+def tree_state(tree):
+    """What a tree holds that a configure would change: its cache and the
+    files of the compilers CMake determined for it."""
+    state = {}
+    for path in [os.path.join(tree, "CMakeCache.txt")] + glob.glob(os.path.join(tree, "CMakeFiles", "*", "*.cmake")):
+        with open(path) as f:
+            state[os.path.relpath(path, tree)] = f.read()
+    return state
+
+
 def cmake_version():
     out = subprocess.run(["cmake", "--version"], stdout=subprocess.PIPE,
                          universal_newlines=True).stdout
@@ -800,7 +914,7 @@ class BuildTrees(unittest.TestCase):
         self.addCleanup(tmp.cleanup)
         self.top = os.path.realpath(tmp.name)
         os.mkdir(os.path.join(self.top, "tools"))
-        for name in ("build", "jobs", "cached", "compiler"):
+        for name in ("build", "jobs", "cached", "compiler", "program"):
             shutil.copy2(os.path.join(TOP, "tools", name), os.path.join(self.top, "tools", name))
         with open(os.path.join(self.top, "CMakeLists.txt"), "w") as f:
             f.write(COLOURED_PROJECT)
@@ -936,14 +1050,20 @@ class BuildTrees(unittest.TestCase):
                     self.assertEqual((2, "", REFUSED % (made_with, given)),
                                      (proc.returncode, proc.stdout, proc.stderr))
 
-    def test_a_tree_whose_last_configure_did_not_complete_takes_another_compiler(self):
+    def test_a_tree_that_has_not_found_a_compiler_takes_another(self):
         missing = "-DCMAKE_CXX_COMPILER=/nonexistent/c++"
         found = "-DCMAKE_CXX_COMPILER=c++"
+        other = self.other_compilers()
+        cc = shutil.which("cc")
         for generator, chosen in self.generators():
             with self.subTest(generator=generator, tree="its first configure stopped at the compiler"):
                 shutil.rmtree(self.tree, ignore_errors=True)
                 proc = self.build(*chosen + [missing, "-DCOLOUR=blue"])
                 self.assertNotEqual(0, proc.returncode)
+                # It found its C compiler before it stopped at the other.
+                proc = self.build("-DCMAKE_C_COMPILER=" + other["C"], found)
+                self.assertEqual((2, "", REFUSED % ("CMAKE_C_COMPILER " + cc, other["C"])),
+                                 (proc.returncode, proc.stdout, proc.stderr))
                 proc = self.build(found, "-DCOLOUR=blue")
                 self.assertEqual(0, proc.returncode, proc.stderr)
                 self.assertIn(AGAIN, proc.stderr)
@@ -1049,10 +1169,12 @@ class BuildTrees(unittest.TestCase):
             Tools.executable(other[lang], "#!/bin/sh\nexit 1\n")
         return other
 
-    def test_the_compilers_of_a_tree_are_those_cmake_determined_however_given(self):
+    def test_the_compilers_cmake_has_found_for_a_tree_are_refused_however_given(self):
         # CMake compares a compiler given with the one it determined for
         # the tree (a full path), not with the cache, which holds none of a
-        # toolchain file's.
+        # toolchain file's; it does so, dropping the cache and the options
+        # with it, whether the configure that found the compilers completed
+        # or not.
         names = {"C": "cc", "CXX": "c++"}
         paths = {lang: shutil.which(name) for lang, name in names.items()}
         other = self.other_compilers()
@@ -1075,76 +1197,254 @@ class BuildTrees(unittest.TestCase):
         os.mkdir(elsewhere)
         taken = [["-DCMAKE_CXX_COMPILER=c++"], ["-DCMAKE_CXX_COMPILER=" + paths["CXX"]],
                  ["-DCMAKE_C_COMPILER=cc", "-DCMAKE_CXX_COMPILER=" + paths["CXX"]]]
+        # The tree as its first configure left it: completed, or stopped
+        # with an error after CMake had found its compilers.
         for way, options, exported in ways:
-            shutil.rmtree(self.tree, ignore_errors=True)
-            proc = self.build(*options + ["-DCOLOUR=blue"], exported=exported)
-            self.assertEqual(0, proc.returncode, proc.stderr)
-            self.assertEqual(paths, determined_compilers(self.tree))
             kept = {"CMAKE_TOOLCHAIN_FILE": toolchain} if way == "a toolchain file" else {}
-            for cwd in (None, elsewhere):
-                tree = "tree/" if cwd is None else self.tree + "/"
-                for args, lang in refused:
-                    with self.subTest(way=way, cwd=cwd, args=args):
-                        before = self.colour()
-                        proc = self.build(*args, cwd=cwd)
-                        refusal = REFUSED % ("CMAKE_%s_COMPILER %s" % (lang, paths[lang]), other[lang])
-                        self.assertEqual((2, "", refusal.replace("tree/", tree)),
-                                         (proc.returncode, proc.stdout, proc.stderr))
-                        self.assertEqual(before, self.colour())
-                relative = ["-DCMAKE_CXX_COMPILER=" + os.path.relpath(paths["CXX"], cwd or self.top)]
-                for i, args in enumerate(taken + [relative]):
-                    colour = "green%d%s" % (i, "" if cwd is None else "-elsewhere")
-                    with self.subTest(way=way, cwd=cwd, args=args):
-                        proc = self.build(*args + ["-DCOLOUR=" + colour], cwd=cwd)
+            for state in ("completed", "failed after finding its compilers"):
+                shutil.rmtree(self.tree, ignore_errors=True)
+                failed = state != "completed"
+                self.set_broken(failed)
+                proc = self.build(*options + ["-DCOLOUR=blue"], exported=exported)
+                self.assertEqual(failed, proc.returncode != 0, proc.stderr)
+                self.set_broken(False)
+                self.assertEqual(paths, determined_compilers(self.tree))
+                for cwd in (None, elsewhere):
+                    tree = "tree/" if cwd is None else self.tree + "/"
+                    for args, lang in refused:
+                        with self.subTest(way=way, state=state, cwd=cwd, args=args):
+                            before = tree_state(self.tree)
+                            proc = self.build(*args, cwd=cwd)
+                            refusal = REFUSED % ("CMAKE_%s_COMPILER %s" % (lang, paths[lang]), other[lang])
+                            self.assertEqual((2, "", refusal.replace("tree/", tree)),
+                                             (proc.returncode, proc.stdout, proc.stderr))
+                            self.assertEqual(before, tree_state(self.tree))
+                if failed:
+                    # The tree's own compiler is taken, with the options the
+                    # tree was given before.
+                    with self.subTest(way=way, state=state, args="its own"):
+                        proc = self.build("-DCMAKE_CXX_COMPILER=c++")
                         self.assertEqual(0, proc.returncode, proc.stderr)
                         self.assertNotIn("You have changed variables", proc.stdout)
-                        self.assertEqual(colour, self.colour())
-                        self.assertEqual(paths, determined_compilers(self.tree))
+                        self.assertEqual("blue", self.colour())
                         for name, value in kept.items():
                             self.assertEqual(value, cache_entry(self.tree, name))
+                    continue
+                for cwd in (None, elsewhere):
+                    relative = ["-DCMAKE_CXX_COMPILER=" + os.path.relpath(paths["CXX"], cwd or self.top)]
+                    for i, args in enumerate(taken + [relative]):
+                        colour = "green%d%s" % (i, "" if cwd is None else "-elsewhere")
+                        with self.subTest(way=way, state=state, cwd=cwd, args=args):
+                            proc = self.build(*args + ["-DCOLOUR=" + colour], cwd=cwd)
+                            self.assertEqual(0, proc.returncode, proc.stderr)
+                            self.assertNotIn("You have changed variables", proc.stdout)
+                            self.assertEqual(colour, self.colour())
+                            self.assertEqual(paths, determined_compilers(self.tree))
+                            for name, value in kept.items():
+                                self.assertEqual(value, cache_entry(self.tree, name))
+
+    def test_a_tree_without_a_cache_has_no_compiler_and_one_of_other_cmake_versions_has_theirs(self):
+        paths = {lang: shutil.which(name) for lang, name in (("C", "cc"), ("CXX", "c++"))}
+        other = self.other_compilers()
+        compiler = [os.path.join(self.top, "tools", "compiler"), self.tree]
+        with self.subTest("a first configure interrupted after CMake found its compilers"):
+            mine = os.path.join(self.top, "mine")
+            os.mkdir(mine)
+            for lang, name in (("C", "cc"), ("CXX", "c++")):
+                os.symlink(paths[lang], os.path.join(mine, name))
+            pause = os.path.join(self.top, "pause")
+            open(pause, "w").close()
+            build = subprocess.Popen([os.path.join(self.top, "tools", "build"), self.tree],
+                                     env=known_environment(KORVEX_JOBS="2", CC=os.path.join(mine, "cc"),
+                                                           CXX=os.path.join(mine, "c++")),
+                                     cwd=self.top, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     start_new_session=True)
+            try:
+                for _ in range(600):
+                    if os.path.exists(os.path.join(self.tree, "paused")) or build.poll() is not None:
+                        break
+                    time.sleep(0.1)
+                os.killpg(build.pid, signal.SIGINT)
+                build.wait(timeout=60)
+            finally:
+                if build.poll() is None:
+                    os.killpg(build.pid, signal.SIGKILL)
+                    build.wait()
+            os.remove(pause)
+            # What it leaves: the compilers CMake found, and no cache.
+            self.assertEqual({"C": os.path.join(mine, "cc"), "CXX": os.path.join(mine, "c++")},
+                             determined_compilers(self.tree))
+            self.assertFalse(os.path.exists(os.path.join(self.tree, "CMakeCache.txt")))
+            for lang in ("C", "CXX"):
+                proc = subprocess.run(compiler + [lang], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      universal_newlines=True, env=known_environment(), timeout=60)
+                self.assertEqual((0, "", ""), (proc.returncode, proc.stdout, proc.stderr))
+            # CMake makes it anew, with the compilers it finds now.
+            proc = self.build("-DCOLOUR=blue")
+            self.assertEqual(0, proc.returncode, proc.stderr)
+            self.assertEqual((paths, "blue"), (determined_compilers(self.tree), self.colour()))
+        with self.subTest("a toolchain tree that two other CMake versions configured"):
+            shutil.rmtree(self.tree)
+            toolchain = os.path.join(self.top, "compilers.cmake")
+            with open(toolchain, "w") as f:
+                f.write("set(CMAKE_C_COMPILER cc)\nset(CMAKE_CXX_COMPILER c++)\n")
+            proc = self.build("-DCMAKE_TOOLCHAIN_FILE=" + toolchain, "-DCOLOUR=blue")
+            self.assertEqual(0, proc.returncode, proc.stderr)
+            folders = glob.glob(os.path.join(self.tree, "CMakeFiles", "[0-9]*.*"))
+            self.assertEqual(1, len(folders), folders)
+            shutil.copytree(folders[0], os.path.join(self.tree, "CMakeFiles", "3.20.0"))
+            os.rename(folders[0], os.path.join(self.tree, "CMakeFiles", "3.22.1"))
+            proc = self.build("-DCMAKE_CXX_COMPILER=" + other["CXX"], "-DCOLOUR=green")
+            self.assertEqual((2, "", REFUSED % ("CMAKE_CXX_COMPILER " + paths["CXX"], other["CXX"])),
+                             (proc.returncode, proc.stdout, proc.stderr))
+            proc = self.build("-DCMAKE_CXX_COMPILER=c++", "-DCOLOUR=green")
+            self.assertEqual(0, proc.returncode, proc.stderr)
+            self.assertEqual(("green", toolchain), (self.colour(), cache_entry(self.tree, "CMAKE_TOOLCHAIN_FILE")))
+
+    def test_a_relative_compiler_counts_from_the_working_folder_and_the_trees_own_stays_out_of_the_cache(self):
+        # The tree's compilers are links near it, so that a relative path
+        # names them from one folder only: from the source, from the tree,
+        # or from a folder two levels below the source.
+        mine = os.path.join(self.top, "mine")
+        os.mkdir(mine)
+        compilers = {}
+        for lang, name in (("C", "cc"), ("CXX", "c++")):
+            compilers[lang] = os.path.join(mine, name)
+            os.symlink(shutil.which(name), compilers[lang])
+        deeper = os.path.join(self.top, "elsewhere", "deeper")
+        os.makedirs(deeper)
+        # elsewhere/mine/c++ is another compiler: ../mine/c++ names it from
+        # deeper, and the tree's own from the tree.
+        other = os.path.join(self.top, "elsewhere", "mine", "c++")
+        Tools.executable(other, "#!/bin/sh\nexit 1\n")
+        refusal = REFUSED.replace("tree/", self.tree + "/")
+        # (the working folder, the compilers given, the compiler refused
+        # and its language, else None where they are taken)
+        rows = [(deeper, {"CXX": "../mine/c++"}, ("CXX", other)),
+                (deeper, {"CXX": "mine/c++"}, ("CXX", os.path.join(deeper, "mine", "c++"))),
+                (self.top, {"CXX": "../mine/c++"}, ("CXX", os.path.join(os.path.dirname(self.top), "mine", "c++"))),
+                (deeper, {"CXX": "../../mine/c++"}, None),
+                (deeper, {"C": "../../mine/cc", "CXX": "../../mine/c++"}, None),
+                (self.top, {"CXX": "mine/c++"}, None),
+                (self.top, {"CXX": "./elsewhere/../mine/c++"}, None),
+                (self.tree, {"C": "../mine/cc"}, None),
+                (deeper, {"CXX": os.path.join(deeper, "..", "..", "mine", "c++")}, None)]
+        for i, (cwd, given, refused) in enumerate(rows):
+            options = ["-DCMAKE_%s_COMPILER=%s" % (lang, path) for lang, path in sorted(given.items())]
+            colour = "colour%d" % i
+            with self.subTest(cwd=cwd, given=given):
+                shutil.rmtree(self.tree, ignore_errors=True)
+                proc = self.build("-DCMAKE_C_COMPILER=" + compilers["C"], "-DCMAKE_CXX_COMPILER=" + compilers["CXX"],
+                                  "-DCOLOUR=blue")
+                self.assertEqual(0, proc.returncode, proc.stderr)
+                cached = {lang: cache_entry(self.tree, "CMAKE_%s_COMPILER" % lang) for lang in compilers}
+                before = tree_state(self.tree)
+                proc = self.build(*options + ["-DCOLOUR=" + colour], cwd=cwd)
+                if refused is not None:
+                    lang, path = refused
+                    self.assertEqual((2, "", refusal % ("CMAKE_%s_COMPILER %s" % (lang, compilers[lang]),
+                                                        given[lang])),
+                                     (proc.returncode, proc.stdout, proc.stderr))
+                    self.assertEqual(before, tree_state(self.tree))
+                    continue
+                self.assertEqual(0, proc.returncode, proc.stderr)
+                self.assertEqual(colour, self.colour())
+                # A configure in the tree, where the build tool runs it (here
+                # for a CMake file touched), keeps the tree and its options,
+                # and its cache holds no other spelling of its compilers.
+                os.utime(os.path.join(self.top, "CMakeLists.txt"))
+                regenerated = subprocess.run(["cmake", "--build", self.tree], cwd=cwd, env=known_environment(),
+                                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                             universal_newlines=True, timeout=120)
+                self.assertEqual(0, regenerated.returncode, regenerated.stdout)
+                self.assertIn("-- Configuring done", regenerated.stdout)
+                self.assertNotIn("You have changed variables", regenerated.stdout)
+                self.assertEqual((colour, compilers), (self.colour(), determined_compilers(self.tree)))
+                self.assertEqual(cached, {lang: cache_entry(self.tree, "CMAKE_%s_COMPILER" % lang)
+                                          for lang in compilers})
+
+    def test_cc_and_cxx_name_the_program_that_cmake_reads_in_them(self):
+        # CMake's own reading of a CC or CXX value (get_filename_component
+        # PROGRAM, as its compiler search calls it) against tools/program's,
+        # from a folder that holds a program of its own.
+        spaced = os.path.join(self.top, "my tools")
+        os.mkdir(spaced)
+        os.symlink(shutil.which("c++"), os.path.join(spaced, "c++"))
+        here = os.path.join(self.top, "here")
+        Tools.executable(os.path.join(here, "cc"), "#!/bin/sh\nexit 1\n")
+        script = os.path.join(self.top, "read.cmake")
+        with open(script, "w") as f:
+            f.write('get_filename_component(program "$ENV{VALUE}" PROGRAM)\nmessage("${program}")\n')
+        compiler = os.path.join(spaced, "c++")
+        values = ["c++", "c++ -O2 -g", "  c++ -g", compiler, '"%s" -O2 -g' % compiler, "'%s' -O2" % compiler,
+                  compiler.replace(" ", "\\ ") + " -Wall", "../my tools/c++", '"../my tools/c++" -g', "cc",
+                  "cc -O2", "./cc -g"]
+        for value in values:
+            with self.subTest(value=value):
+                cmake = subprocess.run(["cmake", "-P", script], cwd=here, env=known_environment(VALUE=value),
+                                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True,
+                                       timeout=60)
+                self.assertEqual(0, cmake.returncode, cmake.stdout)
+                found = os.path.normpath(os.path.join(here, cmake.stdout.strip()))
+                ours = subprocess.run([os.path.join(self.top, "tools", "program"), "--variable", value], cwd=here,
+                                      env=known_environment(), stdout=subprocess.PIPE, universal_newlines=True,
+                                      timeout=60)
+                self.assertEqual((0, found + "\n"), (ours.returncode, ours.stdout))
 
     def test_cc_and_cxx_make_a_new_tree_only_and_where_they_name_others_that_is_said(self):
         other = self.other_compilers()
         paths = {lang: shutil.which(name) for lang, name in (("C", "cc"), ("CXX", "c++"))}
-        proc = self.build("-DCOLOUR=blue")
-        self.assertEqual(0, proc.returncode, proc.stderr)
-        either = ("tools/build: tree/ builds with its compiler %s, not %s=%s: CMake reads %s for a new tree "
-                  "only; run this again with --fresh (CMake 3.24 or newer), or remove tree/ first, to make "
-                  "tree/ anew with it\n")
-        both = ("tools/build: tree/ builds with its compilers %s and %s, not CC=%s and CXX=%s: CMake reads "
-                "CC and CXX for a new tree only; run this again with --fresh (CMake 3.24 or newer), or remove "
-                "tree/ first, to make tree/ anew with them\n" % (paths["C"], paths["CXX"], other["C"], other["CXX"]))
-        # (what the shell exports, the options given, what is said)
-        rows = [("nothing exported", {}, [], ""),
+        # Links to the compilers in a folder whose name has a space.
+        spaced = os.path.join(self.top, "my tools")
+        os.mkdir(spaced)
+        mine = {}
+        for lang, name in (("C", "cc"), ("CXX", "c++")):
+            mine[lang] = os.path.join(spaced, name)
+            os.symlink(paths[lang], mine[lang])
+        # (the tree's compilers, made by what the shell exports; the rows
+        # over it: what the shell exports, the options given, what is said)
+        trees = [
+            (paths, {}, [
+                ("nothing exported", {}, [], ""),
                 ("the tree's own, by name", {"CC": "cc", "CXX": "c++"}, [], ""),
                 ("the tree's own, by path, with a flag", {"CC": paths["C"], "CXX": paths["CXX"] + " -Wall"}, [],
                  ""),
+                ("the tree's own, by name, with several flags", {"CXX": "c++ -O2 -g"}, [], ""),
                 ("another C compiler", {"CC": other["C"]}, [],
-                 either % (paths["C"], "CC", other["C"], "CC")),
+                 others_line({"C": paths["C"]}, {"CC": other["C"]})),
                 ("another C++ compiler", {"CC": "cc", "CXX": other["CXX"]}, [],
-                 either % (paths["CXX"], "CXX", other["CXX"], "CXX")),
-                ("other compilers", {"CC": other["C"], "CXX": other["CXX"]}, [], both),
+                 others_line({"CXX": paths["CXX"]}, {"CXX": other["CXX"]})),
+                ("other compilers", {"CC": other["C"], "CXX": other["CXX"]}, [],
+                 others_line(paths, {"CC": other["C"], "CXX": other["CXX"]})),
+                ("another compiler with flags", {"CXX": other["CXX"] + " -O2 -g"}, [],
+                 others_line({"CXX": paths["CXX"]}, {"CXX": other["CXX"] + " -O2 -g"})),
                 # A compiler given as an option is the one CMake reads.
                 ("another C++ compiler, the tree's given", {"CXX": other["CXX"]}, ["-DCMAKE_CXX_COMPILER=c++"],
-                 "")]
-        for i, (name, exported, args, said) in enumerate(rows):
-            colour = "colour%d" % i
-            with self.subTest(name):
-                proc = self.build(*args + ["-DCOLOUR=" + colour], exported=exported)
-                self.assertEqual((0, said), (proc.returncode, proc.stderr))
-                self.assertEqual(colour, self.colour())
-                self.assertNotIn("You have changed variables", proc.stdout)
-                self.assertEqual(paths, determined_compilers(self.tree))
-        # A new tree, or one made anew, is made with them.
-        shutil.rmtree(self.tree)
-        mine = os.path.join(self.top, "mine")
-        os.mkdir(mine)
-        for lang, name in (("C", "cc"), ("CXX", "c++")):
-            os.symlink(paths[lang], os.path.join(mine, name))
-        exported = {"CC": os.path.join(mine, "cc"), "CXX": os.path.join(mine, "c++")}
-        proc = self.build("-DCOLOUR=new", exported=exported)
-        self.assertEqual((0, ""), (proc.returncode, proc.stderr))
-        self.assertEqual({"C": exported["CC"], "CXX": exported["CXX"]}, determined_compilers(self.tree))
+                 ""),
+                ("another C compiler, the tree's given", {"CC": other["C"]}, ["-DCMAKE_C_COMPILER=cc"], "")]),
+            # CMake takes a value whole where it names a file, else its
+            # program up to the first space outside quotes.
+            (mine, {"CC": mine["C"], "CXX": mine["CXX"]}, [
+                ("the tree's own, paths with a space", {"CC": mine["C"], "CXX": mine["CXX"]}, [], ""),
+                ("the tree's own, a quoted path with flags", {"CXX": '"%s" -O2 -g' % mine["CXX"]}, [], ""),
+                ("the tree's own, a path with an escaped space and a flag",
+                 {"CXX": mine["CXX"].replace(" ", "\\ ") + " -Wall"}, [], ""),
+                ("the other compilers of the first tree", {"CC": "cc", "CXX": "c++ -g"}, [],
+                 others_line(mine, {"CC": "cc", "CXX": "c++ -g"}))])]
+        for compilers, made_with, rows in trees:
+            shutil.rmtree(self.tree, ignore_errors=True)
+            proc = self.build("-DCOLOUR=blue", exported=made_with)
+            self.assertEqual((0, ""), (proc.returncode, proc.stderr))
+            self.assertEqual(compilers, determined_compilers(self.tree))
+            for i, (name, exported, args, said) in enumerate(rows):
+                colour = "colour%d" % i
+                with self.subTest(name):
+                    proc = self.build(*args + ["-DCOLOUR=" + colour], exported=exported)
+                    self.assertEqual((0, said), (proc.returncode, proc.stderr))
+                    self.assertEqual(colour, self.colour())
+                    self.assertNotIn("You have changed variables", proc.stdout)
+                    self.assertEqual(compilers, determined_compilers(self.tree))
+        # A tree made anew is made with them.
         if cmake_version() >= (3, 24):
             proc = self.build("--fresh", "-DCOLOUR=fresh", exported={"CC": "cc", "CXX": "c++"})
             self.assertEqual((0, ""), (proc.returncode, proc.stderr))
