@@ -1161,6 +1161,16 @@ class BuildTrees(unittest.TestCase):
                     self.assertEqual(0, proc.returncode, proc.stderr)
                     self.assertEqual(colour, self.colour())
 
+    def compiler_links(self, folder):
+        """Links to the compilers that cc and c++ name, in a folder of that
+        name below the source: their paths, by language."""
+        os.makedirs(os.path.join(self.top, folder))
+        links = {}
+        for lang, name in (("C", "cc"), ("CXX", "c++")):
+            links[lang] = os.path.join(self.top, folder, name)
+            os.symlink(shutil.which(name), links[lang])
+        return links
+
     def other_compilers(self):
         """Compilers that no tree here is made with (never run)."""
         other = {}
@@ -1248,15 +1258,11 @@ class BuildTrees(unittest.TestCase):
         other = self.other_compilers()
         compiler = [os.path.join(self.top, "tools", "compiler"), self.tree]
         with self.subTest("a first configure interrupted after CMake found its compilers"):
-            mine = os.path.join(self.top, "mine")
-            os.mkdir(mine)
-            for lang, name in (("C", "cc"), ("CXX", "c++")):
-                os.symlink(paths[lang], os.path.join(mine, name))
+            mine = self.compiler_links("mine")
             pause = os.path.join(self.top, "pause")
             open(pause, "w").close()
             build = subprocess.Popen([os.path.join(self.top, "tools", "build"), self.tree],
-                                     env=known_environment(KORVEX_JOBS="2", CC=os.path.join(mine, "cc"),
-                                                           CXX=os.path.join(mine, "c++")),
+                                     env=known_environment(KORVEX_JOBS="2", CC=mine["C"], CXX=mine["CXX"]),
                                      cwd=self.top, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                      start_new_session=True)
             try:
@@ -1272,8 +1278,7 @@ class BuildTrees(unittest.TestCase):
                     build.wait()
             os.remove(pause)
             # What it leaves: the compilers CMake found, and no cache.
-            self.assertEqual({"C": os.path.join(mine, "cc"), "CXX": os.path.join(mine, "c++")},
-                             determined_compilers(self.tree))
+            self.assertEqual(mine, determined_compilers(self.tree))
             self.assertFalse(os.path.exists(os.path.join(self.tree, "CMakeCache.txt")))
             for lang in ("C", "CXX"):
                 proc = subprocess.run(compiler + [lang], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -1305,12 +1310,7 @@ class BuildTrees(unittest.TestCase):
         # The tree's compilers are links near it, so that a relative path
         # names them from one folder only: from the source, from the tree,
         # or from a folder two levels below the source.
-        mine = os.path.join(self.top, "mine")
-        os.mkdir(mine)
-        compilers = {}
-        for lang, name in (("C", "cc"), ("CXX", "c++")):
-            compilers[lang] = os.path.join(mine, name)
-            os.symlink(shutil.which(name), compilers[lang])
+        compilers = self.compiler_links("mine")
         deeper = os.path.join(self.top, "elsewhere", "deeper")
         os.makedirs(deeper)
         # elsewhere/mine/c++ is another compiler: ../mine/c++ names it from
@@ -1367,15 +1367,12 @@ class BuildTrees(unittest.TestCase):
         # CMake's own reading of a CC or CXX value (get_filename_component
         # PROGRAM, as its compiler search calls it) against tools/program's,
         # from a folder that holds a program of its own.
-        spaced = os.path.join(self.top, "my tools")
-        os.mkdir(spaced)
-        os.symlink(shutil.which("c++"), os.path.join(spaced, "c++"))
+        compiler = self.compiler_links("my tools")["CXX"]
         here = os.path.join(self.top, "here")
         Tools.executable(os.path.join(here, "cc"), "#!/bin/sh\nexit 1\n")
         script = os.path.join(self.top, "read.cmake")
         with open(script, "w") as f:
             f.write('get_filename_component(program "$ENV{VALUE}" PROGRAM)\nmessage("${program}")\n')
-        compiler = os.path.join(spaced, "c++")
         values = ["c++", "c++ -O2 -g", "  c++ -g", compiler, '"%s" -O2 -g' % compiler, "'%s' -O2" % compiler,
                   compiler.replace(" ", "\\ ") + " -Wall", "../my tools/c++", '"../my tools/c++" -g', "cc",
                   "cc -O2", "./cc -g"]
@@ -1395,12 +1392,7 @@ class BuildTrees(unittest.TestCase):
         other = self.other_compilers()
         paths = {lang: shutil.which(name) for lang, name in (("C", "cc"), ("CXX", "c++"))}
         # Links to the compilers in a folder whose name has a space.
-        spaced = os.path.join(self.top, "my tools")
-        os.mkdir(spaced)
-        mine = {}
-        for lang, name in (("C", "cc"), ("CXX", "c++")):
-            mine[lang] = os.path.join(spaced, name)
-            os.symlink(paths[lang], mine[lang])
+        mine = self.compiler_links("my tools")
         # (the tree's compilers, made by what the shell exports; the rows
         # over it: what the shell exports, the options given, what is said)
         trees = [
