@@ -218,6 +218,18 @@ def determined_by(tree, versions, compiler):
                 f.write('set(CMAKE_%s_COMPILER "%s")\nset(CMAKE_%s_COMPILER_ARG1 "")\n' % (lang, path, lang))
         with open(os.path.join(folder, "CMakeSystem.cmake"), "w") as f:
             f.write('set(CMAKE_SYSTEM "Linux")\n')
+def scratch_top(test, scripts=SCRIPTS):
+    """A folder of a test's own, removed after it, with a copy of the
+    scripts named in its tools/: its path."""
+    tmp = tempfile.TemporaryDirectory()
+    test.addCleanup(tmp.cleanup)
+    top = os.path.realpath(tmp.name)
+    os.mkdir(os.path.join(top, "tools"))
+    for name in scripts:
+        shutil.copy2(os.path.join(TOP, "tools", name), os.path.join(top, "tools", name))
+    return top
+
+
 # The example build's launcher: says which script it was given.
 FAKE_LAUNCHER = """\
 #!/bin/sh
@@ -228,12 +240,7 @@ echo "ran $*"
 class Tools(unittest.TestCase):
 
     def setUp(self):
-        tmp = tempfile.TemporaryDirectory()
-        self.addCleanup(tmp.cleanup)
-        self.top = os.path.realpath(tmp.name)
-        os.mkdir(os.path.join(self.top, "tools"))
-        for name in SCRIPTS:
-            shutil.copy2(os.path.join(TOP, "tools", name), os.path.join(self.top, "tools", name))
+        self.top = scratch_top(self)
         self.examples = os.path.join(self.top, "examples")
         os.mkdir(self.examples)
         for name in ("first_steps.py", "urls_and_buffers.py"):
@@ -510,6 +517,9 @@ class Tools(unittest.TestCase):
         # (what happens first, where Clang is found, the compiler the phase
         # line names, the compilers given to the sanitizer build's configure)
         rows = [("a new sanitizer build, Clang found", "anew", True, CLANG, given),
+                # Whatever CC and CXX name.
+                ("a new sanitizer build, Clang found, CC and CXX exported", "anew", True, CLANG, given,
+                 {"CC": "gcc", "CXX": "g++"}),
                 ("a new sanitizer build, no Clang found", "anew", False, gcc, None),
                 ("the same run again, Clang found: it keeps the default compiler", None, True, gcc, None),
                 ("a new one with Clang, then a run where no Clang is found", "with clang", False,
@@ -581,7 +591,7 @@ class Tools(unittest.TestCase):
                     self.assertEqual(1, len(configured), configured)
                     self.assertTrue(configured[0].endswith(compilers), configured[0])
 
-    def test_under_check_and_example_the_cc_and_cxx_line_reaches_stderr_and_advises_removing_the_tree(self):
+    def test_under_check_and_example_the_cc_and_cxx_line_reaches_stderr_and_says_what_making_the_tree_anew_does(self):
         # The trees are made first, by CMake's choice of compiler (c++),
         # and Clang's for the sanitizer build; then CXX names another.
         self.fake_check_tools()
@@ -591,26 +601,37 @@ class Tools(unittest.TestCase):
         exported = {"CXX": "g++ -O2 -g"}
         kept = {"build": os.path.join(self.bin, "c++"), "build-asan": "clang++",
                 "build-example": os.path.join(self.bin, "c++")}
+        # Made anew by tools/check, build/ is made for every CPython found.
+        advice = {"build": "tools/check, build/", "build-asan": "tools/check", "build-example": "tools/example"}
 
-        def line(tree, caller):
-            return others_line({"CXX": kept[tree]}, exported, caller).replace(
+        def line(tree):
+            return others_line({"CXX": kept[tree]}, exported, advice[tree]).replace(
                 "tree/", os.path.join(self.top, tree) + "/")
 
-        proc = self.run_tool(tool="check", jobs="3", extra_env=exported)
-        self.assertEqual((0, line("build", "tools/check") + line("build-asan", "tools/check")),
-                         (proc.returncode, proc.stderr))
-        for tree in ("build", "build-asan"):
-            self.assertIn(line(tree, "tools/check"), self.log_of(tree, "check-build.log"))
+        no_clang = path_without(os.path.join(self.top, "no-clang"), self.bin + os.pathsep + os.environ["PATH"],
+                                ("clang", "clang++"))
+        # Where Clang is found, a new build-asan/ is made with it whatever
+        # CXX names, and nothing is said of CXX for it; where it is not,
+        # CXX chooses a new one's compiler, and its line is said.
+        for name, path, said in (("Clang found", None, ["build"]),
+                                 ("no Clang found", no_clang, ["build", "build-asan"])):
+            with self.subTest(name):
+                env = dict(exported, **({"PATH": path} if path else {}))
+                proc = self.run_tool(tool="check", jobs="3", extra_env=env)
+                self.assertEqual((0, "".join(line(tree) for tree in said)), (proc.returncode, proc.stderr))
+                for tree in said:
+                    self.assertIn(line(tree), self.log_of(tree, "check-build.log"))
+                # On a terminal, the line stands on its own, below the
+                # phase's progress.
+                returncode, _, terminal = self.run_check_on_a_terminal(**env)
+                self.assertEqual(0, returncode, terminal)
+                terminal = terminal.replace("\r\n", "\n")
+                for tree in said:
+                    self.assertIn("\n" + line(tree), terminal)
+                self.assertEqual(len(said), terminal.count("tools/build: "), terminal)
         proc = self.run_tool(tool="example", extra_env=exported)
         self.assertEqual(0, proc.returncode, proc.stderr)
-        self.assertIn(line("build-example", "tools/example"), proc.stderr.splitlines(True))
-        # On a terminal, the line stands on its own, below the phase's
-        # progress.
-        returncode, _, terminal = self.run_check_on_a_terminal(**exported)
-        self.assertEqual(0, returncode, terminal)
-        terminal = terminal.replace("\r\n", "\n")
-        self.assertIn("\n" + line("build", "tools/check"), terminal)
-        self.assertIn("\n" + line("build-asan", "tools/check"), terminal)
+        self.assertIn(line("build-example"), proc.stderr.splitlines(True))
 
     def test_check_and_build_give_their_usage_before_anything_is_built(self):
         check_usage = "usage: tools/check, with no arguments (KORVEX_JOBS=<n> sets the parallel jobs)"
@@ -643,14 +664,21 @@ class Tools(unittest.TestCase):
         # README says them too.
         rule = ["the compilers CMake has found for", "anew in place from the options given with it",
                 "the tree's earlier options and its toolchain file are not kept"]
-        helps = {"check": ["Clang", "build-asan/"],
+        # Where a new sanitizer build is made with Clang, as the check's
+        # header says it too.
+        clang_where = "made with Clang where clang++ is found with its sanitizer runtime"
+        helps = {"check": ["build-asan/", clang_where, "whatever CC and CXX name"],
                  "build": ["--fresh", "the generator", "toolchain file", "KORVEX_JOBS=<n>",
                            "CC=clang CXX=clang++ tools/build <new tree>"] + rule,
                  "example": []}
         with open(os.path.join(TOP, "README.md"), encoding="utf-8") as f:
             readme = " ".join(f.read().split())
-        for words in rule:
+        for words in rule + ["earlier options (its interpreters, its choice of the GoogleTest units) are not "
+                             "kept", "made with Clang whatever `CC` and `CXX` name"]:
             self.assertTrue(words in readme, "the README does not say %r" % words)
+        with open(os.path.join(TOP, "tools", "check")) as f:
+            header = " ".join(line.lstrip("#").strip() for line in f.read().split("\nset -eu")[0].splitlines())
+        self.assertIn(clang_where, header)
         self.fake_check_tools()
         for tool, args, status, usage in rows:
             with self.subTest(tool=tool, args=args):
@@ -821,9 +849,13 @@ REFUSED = ("tools/build: tree/ is made with %s, which cannot change in place to 
            "remove tree/ and run this again, or " + FRESH + "\n")
 # The line of CC or CXX naming other compilers than the tree's, with the
 # advice that works where tools/build runs (its caller's, as
-# KORVEX_BUILD_CALLER names it, which takes no --fresh).
+# KORVEX_BUILD_CALLER names it, which takes no --fresh; and for build/
+# under tools/check, what making it anew there does).
 ADVICE = {None: "remove tree/ first and run this again, or " + FRESH,
           "tools/check": "remove tree/ and run tools/check again",
+          "tools/check, build/": "remove tree/ and run tools/check again, which makes it for every CPython 3.6-3.13 "
+                                 "found: its earlier options, such as its interpreters and its choice of the "
+                                 "GoogleTest units, are not kept",
           "tools/example": "remove tree/ and run tools/example again"}
 
 
@@ -910,12 +942,7 @@ class BuildTrees(unittest.TestCase):
         for needed in ("cmake", "cc", "c++"):
             if shutil.which(needed) is None:
                 self.skipTest("no %s on PATH" % needed)
-        tmp = tempfile.TemporaryDirectory()
-        self.addCleanup(tmp.cleanup)
-        self.top = os.path.realpath(tmp.name)
-        os.mkdir(os.path.join(self.top, "tools"))
-        for name in ("build", "jobs", "cached", "compiler", "program"):
-            shutil.copy2(os.path.join(TOP, "tools", name), os.path.join(self.top, "tools", name))
+        self.top = scratch_top(self, ("build", "jobs", "cached", "compiler", "program"))
         with open(os.path.join(self.top, "CMakeLists.txt"), "w") as f:
             f.write(COLOURED_PROJECT)
         self.tree = os.path.join(self.top, "tree")
@@ -1512,6 +1539,104 @@ class BuildTrees(unittest.TestCase):
     def path_without(self, program):
         return path_without(os.path.join(self.top, "path-without-" + program), os.environ["PATH"],
                             (program,))
+
+
+# A project that tools/check checks as it checks this one, with CMake's own
+# configure and compilers: it keeps in its cache what tools/check reads of
+# a tree (its interpreters, the newest one, its choice of the units and the
+# tests) and has one test.
+CHECKED_PROJECT = """\
+cmake_minimum_required(VERSION 3.20)
+project(checked C CXX)
+option(KORVEX_TESTS "the tests" ON)
+option(KORVEX_UNIT_TESTS "the GoogleTest units" ON)
+option(KORVEX_SANITIZE "a sanitizer build" OFF)
+set(KORVEX_PYTHONS "" CACHE STRING "the interpreters to build for")
+set(KORVEX_PY_BUILT "3.12" CACHE INTERNAL "")
+set(KORVEX_PY_NEWEST_EXE "/fake/python3.12" CACHE INTERNAL "")
+enable_testing()
+add_test(NAME passes COMMAND "${CMAKE_COMMAND}" -E true)
+"""
+
+
+class CheckOverCMake(unittest.TestCase):
+    """tools/check over CMake's own configure and the machine's compilers,
+    Clang with its sanitizer runtime among them: what it says of CC and
+    CXX for each tree is what making the tree anew does."""
+
+    def setUp(self):
+        for needed in ("cmake", "ctest", "cc", "c++", "clang", "clang++"):
+            if shutil.which(needed) is None:
+                self.skipTest("no %s on PATH" % needed)
+        if sanitizer_runtime("clang++", CLANG_RUNTIME) is None:
+            self.skipTest("no sanitizer runtime of clang++")
+        self.top = scratch_top(self)
+        with open(os.path.join(self.top, "CMakeLists.txt"), "w") as f:
+            f.write(CHECKED_PROJECT)
+        self.tmpdir = os.path.join(self.top, "tmp")
+        os.mkdir(self.tmpdir)
+        self.trees = {tree: os.path.join(self.top, tree) for tree in ("build", "build-asan")}
+
+    def check(self, exported, path=None):
+        env = known_environment(KORVEX_JOBS="2", TMPDIR=self.tmpdir, **exported)
+        if path is not None:
+            env["PATH"] = path
+        return subprocess.run([os.path.join(self.top, "tools", "check")], cwd=self.top, env=env,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True, timeout=300)
+
+    def test_what_check_says_of_cc_and_cxx_is_what_making_the_tree_anew_does(self):
+        default = {"C": shutil.which("cc"), "CXX": shutil.which("c++")}
+        clang = {"C": shutil.which("clang"), "CXX": shutil.which("clang++")}
+        # Links to cc and c++ of other names: other compilers, which work.
+        mine = {}
+        for lang, name in (("C", "cc"), ("CXX", "c++")):
+            mine[lang] = os.path.join(self.top, "mine", name)
+            os.makedirs(os.path.dirname(mine[lang]), exist_ok=True)
+            os.symlink(default[lang], mine[lang])
+        naming = {"default": {"CC": "cc", "CXX": "c++"}, "mine": {"CC": mine["C"], "CXX": mine["CXX"]}}
+        no_clang = path_without(os.path.join(self.top, "no-clang"), os.environ["PATH"], ("clang", "clang++"))
+        advice = {"build": "tools/check, build/", "build-asan": "tools/check"}
+
+        def line(tree, kept, exported):
+            return others_line(kept, exported, advice[tree]).replace("tree/", self.trees[tree] + "/")
+
+        # (what is done first, CC and CXX, whether Clang is found; what is
+        # said on stderr, the compilers of each tree after)
+        steps = [
+            ("a first run", None, "default", True, "", default, clang),
+            # Clang's build-asan/ is not made with them anew: nothing is
+            # said of them for it.
+            ("a run with CC and CXX naming the default compilers", None, "default", True, "", default, clang),
+            ("a run with CC and CXX naming others", None, "mine", True,
+             line("build", default, naming["mine"]), default, clang),
+            ("the sanitizer build removed: it is made with Clang again", "build-asan", "mine", True,
+             line("build", default, naming["mine"]), default, clang),
+            # Where no Clang is found, CC and CXX choose a new build-asan/'s
+            # compilers: its line is said, and following it makes it with them.
+            ("no Clang found", None, "mine", False,
+             line("build", default, naming["mine"]) + line("build-asan", clang, naming["mine"]), default, clang),
+            ("no Clang found, the sanitizer build removed", "build-asan", "mine", False,
+             line("build", default, naming["mine"]), default, mine),
+            # build/ made anew keeps none of its earlier options.
+            ("build/ removed, following its line", "build", "mine", True, "", mine, mine)]
+        for name, removed, exported, clang_found, said, build_compilers, asan_compilers in steps:
+            with self.subTest(name):
+                if removed is not None:
+                    shutil.rmtree(self.trees[removed])
+                proc = self.check(naming[exported], path=None if clang_found else no_clang)
+                self.assertEqual((0, said), (proc.returncode, proc.stderr), proc.stdout)
+                self.assertEqual((build_compilers, asan_compilers),
+                                 (determined_compilers(self.trees["build"]),
+                                  determined_compilers(self.trees["build-asan"])))
+                self.assertEqual([], os.listdir(self.tmpdir))
+            if name == "a first run":
+                # An option of build/'s own, which its line says is not kept.
+                proc = subprocess.run([os.path.join(self.top, "tools", "build"), self.trees["build"],
+                                       "-DKORVEX_UNIT_TESTS=OFF"], env=known_environment(KORVEX_JOBS="2"),
+                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True,
+                                      timeout=300)
+                self.assertEqual(0, proc.returncode, proc.stdout)
+        self.assertEqual("ON", cache_entry(self.trees["build"], "KORVEX_UNIT_TESTS"))
 
 
 # Interpreters that answer the configure's probe as each of them would.
