@@ -65,7 +65,8 @@ echo "cmake's own output"
 # holds a query of the file API, after the cache. A build prints Ninja's
 # steps, or make's percentages where FAKE_MAKE is set, and fails in the
 # tree named by FAKE_FAIL_BUILD.
-# FAKE_PAUSE pauses a configure and a build halfway.
+# FAKE_PAUSE pauses a configure and a build halfway; where FAKE_PAUSE_IN
+# is set, only the one it names ("build-asan/configure", "build/build").
 CHECK_CMAKE = """\
 #!/bin/sh
 if [ "$*" = --version ]; then
@@ -73,8 +74,12 @@ if [ "$*" = --version ]; then
   exit 0
 fi
 echo "$*" >> "$FAKE_CMAKE_LOG"
+# The tree configured (-S <source> -B <tree>) or built (--build <tree>).
+case $1 in -S) tree=$4 ;; *) tree=$2 ;; esac
 pause() {
-  if [ -n "${FAKE_PAUSE:-}" ]; then sleep "$FAKE_PAUSE"; fi
+  if [ -n "${FAKE_PAUSE:-}" ] && [ "${FAKE_PAUSE_IN:-$(basename "$tree")/$1}" = "$(basename "$tree")/$1" ]; then
+    sleep "$FAKE_PAUSE"
+  fi
 }
 # keep <cache> <NAME:TYPE=VALUE>: sets an entry, in place of its old value.
 keep() {
@@ -89,7 +94,7 @@ if [ "$1" = -S ]; then
   cache="$tree/CMakeCache.txt"
   touch "$cache"
   echo "-- The C compiler identification is GNU 12.2.0"
-  pause
+  pause configure
   for arg in "$@"; do
     case $arg in
       -D*=*)
@@ -138,7 +143,7 @@ else
     else
       echo "[$i/200] cmake's own output, building"
     fi
-    if [ $i -eq 100 ]; then pause; fi
+    if [ $i -eq 100 ]; then pause build; fi
   done
   if [ "$(basename "$2")" = "${FAKE_FAIL_BUILD:-}" ]; then
     echo "error: the compiler stopped in $2"
@@ -148,7 +153,9 @@ fi
 """
 # Runs 300 passing tests, and one that fails in the tree named by
 # FAKE_FAIL_TESTS, printing as CTest does with --output-on-failure; in the
-# tree named by FAKE_NO_TESTS it finds none.
+# tree named by FAKE_NO_TESTS it finds none. FAKE_PAUSE pauses it after
+# test 150; where FAKE_PAUSE_IN is set, only where it names the tree's
+# tests ("build/test").
 FAKE_CTEST = """\
 #!/bin/sh
 tree=$(basename "$PWD")
@@ -163,7 +170,9 @@ while [ $i -lt 300 ]; do
   i=$((i + 1))
   echo "    Start $i: py3.13.suite$i"
   echo "$i/301 Test #$i: py3.13.suite$i ..........   Passed    0.01 sec"
-  if [ $i -eq 150 ] && [ -n "${FAKE_PAUSE:-}" ]; then sleep "$FAKE_PAUSE"; fi
+  if [ $i -eq 150 ] && [ -n "${FAKE_PAUSE:-}" ] && [ "${FAKE_PAUSE_IN:-$tree/test}" = "$tree/test" ]; then
+    sleep "$FAKE_PAUSE"
+  fi
 done
 echo "    Start 301: py3.13.last"
 if [ "$tree" = "${FAKE_FAIL_TESTS:-}" ]; then
@@ -249,6 +258,10 @@ class Tools(unittest.TestCase):
         self.bin = os.path.join(self.top, "fake-bin")
         self.executable(os.path.join(self.bin, "cmake"), FAKE_CMAKE)
         self.log = os.path.join(self.top, "cmake.log")
+        # The tools' TMPDIR, where tools/check keeps a file while it runs.
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        self.tmpdir = os.path.realpath(tmp.name)
 
     @staticmethod
     def executable(path, text):
@@ -260,7 +273,8 @@ class Tools(unittest.TestCase):
     def tool_env(self, jobs=None, extra_env=None):
         """The environment a tool runs in: the fakes first on PATH, and the
         job count given, if any."""
-        env = known_environment(PATH=self.bin + os.pathsep + os.environ["PATH"], FAKE_CMAKE_LOG=self.log)
+        env = known_environment(PATH=self.bin + os.pathsep + os.environ["PATH"], FAKE_CMAKE_LOG=self.log,
+                                TMPDIR=self.tmpdir)
         env.update(extra_env or {})
         if jobs is not None:
             env["KORVEX_JOBS"] = jobs
@@ -376,18 +390,21 @@ class Tools(unittest.TestCase):
                                         "FAKE_NO_TESTS": no_tests})
         return proc, proc.stdout.splitlines(), self.cmake_calls()
 
-    def run_check_on_a_terminal(self, **extra):
+    def run_check_on_a_terminal(self, interrupt=None, **extra):
         """Runs tools/check with its stderr on a terminal (stdout still a
-        pipe); its status, stdout and what the terminal got."""
+        pipe), interrupted as interrupt_when says where one is given; its
+        status, stdout and what the terminal got."""
         self.fake_check_tools()
         env = self.tool_env("3", extra)
         master, slave = pty.openpty()
         try:
             proc = subprocess.Popen([os.path.join(self.top, "tools", "check")], cwd=self.top,
                                     env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                    stderr=slave)
+                                    stderr=slave, start_new_session=interrupt is not None)
         finally:
             os.close(slave)
+        if interrupt is not None:
+            self.interrupt_when(proc, *interrupt)
         shown = []
 
         def read_terminal():
@@ -405,9 +422,51 @@ class Tools(unittest.TestCase):
         try:
             out = proc.communicate(timeout=120)[0].decode()
         finally:
+            if interrupt is not None and proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.communicate()
             reader.join(timeout=30)
             os.close(master)
         return proc.returncode, out, b"".join(shown).decode()
+
+    def interrupt_when(self, proc, log, reached, signum):
+        """Sends a run's process group the signal once the log of a tree
+        (such as "build/check-test.log") holds the text given: a phase
+        that has reached its pause."""
+        path = os.path.join(self.top, log)
+        deadline = time.monotonic() + 60
+        while True:
+            try:
+                with open(path) as f:
+                    if reached in f.read():
+                        break
+            except FileNotFoundError:
+                pass
+            self.assertIsNone(proc.poll(), "the check ended before %s held %r" % (log, reached))
+            self.assertLess(time.monotonic(), deadline, "%s never held %r" % (log, reached))
+            time.sleep(0.05)
+        os.killpg(proc.pid, signum)
+
+    def run_interrupted_check(self, log, reached, signum, started_by_a_script=False, **extra):
+        """Runs tools/check in a process group of its own, with its stdout
+        and stderr pipes, and interrupts it as interrupt_when says; started
+        by a script, it is started as a script starts it in the
+        background, with INT ignored. The run's status, stdout and
+        stderr."""
+        self.fake_check_tools()
+        check = os.path.join(self.top, "tools", "check")
+        command = ["sh", "-c", 'trap "" INT; "$0" & wait $!', check] if started_by_a_script else [check]
+        proc = subprocess.Popen(command, cwd=self.top, env=self.tool_env("3", extra), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, universal_newlines=True,
+                                start_new_session=True)
+        try:
+            self.interrupt_when(proc, log, reached, signum)
+            out, err = proc.communicate(timeout=60)
+        finally:
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.communicate()
+        return proc.returncode, out, err
 
     def log_of(self, tree, name):
         with open(os.path.join(self.top, tree, name)) as f:
@@ -447,6 +506,8 @@ class Tools(unittest.TestCase):
         self.assertEqual(["ctest --output-on-failure -j 3 in build",
                           "ctest --output-on-failure -j 3 in build-asan"],
                          [c for c in calls if c.startswith("ctest")])
+        # It leaves no file of its own in TMPDIR.
+        self.assertEqual([], os.listdir(self.tmpdir))
 
     def test_the_sanitizer_build_follows_build_and_each_phase_names_what_it_builds(self):
         # (what happens first, with the options of build/ or its fault, the
@@ -775,6 +836,7 @@ class Tools(unittest.TestCase):
                 self.assertEqual(closing, lines[-len(closing):])
                 self.assertIn(shown, proc.stderr)
                 self.assertNotIn("own output", proc.stdout)
+                self.assertEqual([], os.listdir(self.tmpdir))
                 if "fail_tests" in fault:
                     # The failing test with its output, and CTest's list;
                     # none of the tests that passed.
@@ -789,6 +851,69 @@ class Tools(unittest.TestCase):
                     self.assertFalse([c for c in calls if "build-asan" in c], calls)
                 if "fail_build" in fault:
                     self.assertNotIn("ctest --output-on-failure -j 3 in " + stopped_in, calls)
+
+    def test_an_interrupted_check_says_so_in_one_line_and_leaves_nothing_behind(self):
+        phases = {"build/'s build": ("building build/ for every CPython 3.6-3.13 found", "build/check-build.log"),
+                  "build/'s tests": ("testing build/ under " + FOUND, "build/check-test.log"),
+                  "build-asan/'s build": ("building the sanitizer build build-asan/ with %s for CPython 3.13 "
+                                          "(/fake/python3.13)" % CLANG, "build-asan/check-build.log"),
+                  "build-asan/'s tests": ("testing the sanitizer build build-asan/ under CPython 3.13",
+                                          "build-asan/check-test.log")}
+        order = list(phases)
+        passed = "build/: 100% tests passed, 0 tests failed out of 301"
+        # Where each pause of the fakes is, by the text of its log.
+        paused = {"configure": "-- The C compiler identification", "build": "[100/200]", "test": "150/301 Test #150"}
+        # (the signal, the phase it stops and the pause in it where it is
+        # sent, the status the run ends with, how it is run, the lines of
+        # the builds tested before it)
+        rows = [("Ctrl-C in build/'s configure", signal.SIGINT, "build/'s build", "configure", -signal.SIGINT, None,
+                 []),
+                ("Ctrl-C in build/'s build", signal.SIGINT, "build/'s build", "build", -signal.SIGINT, None, []),
+                ("Ctrl-C in build/'s tests", signal.SIGINT, "build/'s tests", "test", -signal.SIGINT, None, []),
+                ("Ctrl-C in the sanitizer build's build", signal.SIGINT, "build-asan/'s build", "build",
+                 -signal.SIGINT, None, [passed]),
+                ("TERM in build/'s build", signal.SIGTERM, "build/'s build", "build", -signal.SIGTERM, None, []),
+                ("TERM in the sanitizer build's tests", signal.SIGTERM, "build-asan/'s tests", "test",
+                 -signal.SIGTERM, None, [passed]),
+                ("HUP in build/'s tests", signal.SIGHUP, "build/'s tests", "test", -signal.SIGHUP, None, []),
+                # A script that starts it in the background leaves it INT
+                # ignored; the builds and tests that CMake and CTest start
+                # are not, and stop at it. The script's own status is that
+                # of the check, as a shell reports it.
+                ("Ctrl-C in build/'s tests, started by a script", signal.SIGINT, "build/'s tests", "test", 130,
+                 "script", []),
+                ("Ctrl-C in the sanitizer build's configure, started by a script", signal.SIGINT,
+                 "build-asan/'s build", "configure", 130, "script", [passed]),
+                # On a terminal, the progress line is cleared for it, and
+                # nothing follows it.
+                ("Ctrl-C in build/'s tests, on a terminal", signal.SIGINT, "build/'s tests", "test", -signal.SIGINT,
+                 "terminal", []),
+                ("TERM in the sanitizer build's build, on a terminal", signal.SIGTERM, "build-asan/'s build",
+                 "build", -signal.SIGTERM, "terminal", [passed])]
+        for name, signum, stopped, pause, status, how, kept in rows:
+            with self.subTest(name):
+                for tree in ("build", "build-asan"):
+                    shutil.rmtree(os.path.join(self.top, tree), ignore_errors=True)
+                line, log = phases[stopped]
+                said = "tools/check: interrupted by %s while %s (log: %s)\n" % (signum.name, line, log)
+                interrupt = (log, paused[pause], signum)
+                pausing = {"FAKE_PAUSE": "60", "FAKE_PAUSE_IN": "%s/%s" % (log.split("/")[0], pause)}
+                if how == "terminal":
+                    returncode, out, err = self.run_check_on_a_terminal(interrupt, **pausing)
+                    # What the terminal shows last: the progress line
+                    # cleared, then the line, on a line of its own.
+                    err = err.replace("\r\n", "\n")
+                    self.assertTrue(err.endswith("\r\x1b[K" + said), err[-300:])
+                    err = said
+                else:
+                    returncode, out, err = self.run_interrupted_check(*interrupt, started_by_a_script=how == "script",
+                                                                      **pausing)
+                self.assertEqual((status, said), (returncode, err))
+                # The phases up to the one stopped, then the lines of the
+                # builds tested before it; no count or failed build of it.
+                ran = order[:order.index(stopped) + 1]
+                self.assertEqual(["tools/check: %s (log: %s)" % phases[p] for p in ran] + kept, out.splitlines())
+                self.assertEqual([], os.listdir(self.tmpdir))
 
     def test_fresh_on_an_older_cmake_says_what_it_needs(self):
         tree = os.path.join(self.top, "build-x")
