@@ -227,6 +227,19 @@ def determined_by(tree, versions, compiler):
                 f.write('set(CMAKE_%s_COMPILER "%s")\nset(CMAKE_%s_COMPILER_ARG1 "")\n' % (lang, path, lang))
         with open(os.path.join(folder, "CMakeSystem.cmake"), "w") as f:
             f.write('set(CMAKE_SYSTEM "Linux")\n')
+
+
+def compiler_links(folder):
+    """Links to the compilers that cc and c++ name, in a new folder of that
+    path: their paths, by language (other compilers, which work)."""
+    os.makedirs(folder)
+    links = {}
+    for lang, name in (("C", "cc"), ("CXX", "c++")):
+        links[lang] = os.path.join(folder, name)
+        os.symlink(shutil.which(name), links[lang])
+    return links
+
+
 def scratch_top(test, scripts=SCRIPTS):
     """A folder of a test's own, removed after it, with a copy of the
     scripts named in its tools/: its path."""
@@ -1313,16 +1326,6 @@ class BuildTrees(unittest.TestCase):
                     self.assertEqual(0, proc.returncode, proc.stderr)
                     self.assertEqual(colour, self.colour())
 
-    def compiler_links(self, folder):
-        """Links to the compilers that cc and c++ name, in a folder of that
-        name below the source: their paths, by language."""
-        os.makedirs(os.path.join(self.top, folder))
-        links = {}
-        for lang, name in (("C", "cc"), ("CXX", "c++")):
-            links[lang] = os.path.join(self.top, folder, name)
-            os.symlink(shutil.which(name), links[lang])
-        return links
-
     def other_compilers(self):
         """Compilers that no tree here is made with (never run)."""
         other = {}
@@ -1410,7 +1413,7 @@ class BuildTrees(unittest.TestCase):
         other = self.other_compilers()
         compiler = [os.path.join(self.top, "tools", "compiler"), self.tree]
         with self.subTest("a first configure interrupted after CMake found its compilers"):
-            mine = self.compiler_links("mine")
+            mine = compiler_links(os.path.join(self.top, "mine"))
             pause = os.path.join(self.top, "pause")
             open(pause, "w").close()
             build = subprocess.Popen([os.path.join(self.top, "tools", "build"), self.tree],
@@ -1462,7 +1465,7 @@ class BuildTrees(unittest.TestCase):
         # The tree's compilers are links near it, so that a relative path
         # names them from one folder only: from the source, from the tree,
         # or from a folder two levels below the source.
-        compilers = self.compiler_links("mine")
+        compilers = compiler_links(os.path.join(self.top, "mine"))
         deeper = os.path.join(self.top, "elsewhere", "deeper")
         os.makedirs(deeper)
         # elsewhere/mine/c++ is another compiler: ../mine/c++ names it from
@@ -1519,7 +1522,7 @@ class BuildTrees(unittest.TestCase):
         # CMake's own reading of a CC or CXX value (get_filename_component
         # PROGRAM, as its compiler search calls it) against tools/program's,
         # from a folder that holds a program of its own.
-        compiler = self.compiler_links("my tools")["CXX"]
+        compiler = compiler_links(os.path.join(self.top, "my tools"))["CXX"]
         here = os.path.join(self.top, "here")
         Tools.executable(os.path.join(here, "cc"), "#!/bin/sh\nexit 1\n")
         script = os.path.join(self.top, "read.cmake")
@@ -1544,7 +1547,7 @@ class BuildTrees(unittest.TestCase):
         other = self.other_compilers()
         paths = {lang: shutil.which(name) for lang, name in (("C", "cc"), ("CXX", "c++"))}
         # Links to the compilers in a folder whose name has a space.
-        mine = self.compiler_links("my tools")
+        mine = compiler_links(os.path.join(self.top, "my tools"))
         # (the tree's compilers, made by what the shell exports; the rows
         # over it: what the shell exports, the options given, what is said)
         trees = [
@@ -1712,12 +1715,7 @@ class CheckOverCMake(unittest.TestCase):
     def test_what_check_says_of_cc_and_cxx_is_what_making_the_tree_anew_does(self):
         default = {"C": shutil.which("cc"), "CXX": shutil.which("c++")}
         clang = {"C": shutil.which("clang"), "CXX": shutil.which("clang++")}
-        # Links to cc and c++ of other names: other compilers, which work.
-        mine = {}
-        for lang, name in (("C", "cc"), ("CXX", "c++")):
-            mine[lang] = os.path.join(self.top, "mine", name)
-            os.makedirs(os.path.dirname(mine[lang]), exist_ok=True)
-            os.symlink(default[lang], mine[lang])
+        mine = compiler_links(os.path.join(self.top, "mine"))
         naming = {"default": {"CC": "cc", "CXX": "c++"}, "mine": {"CC": mine["C"], "CXX": mine["CXX"]}}
         no_clang = path_without(os.path.join(self.top, "no-clang"), os.environ["PATH"], ("clang", "clang++"))
         advice = {"build": "tools/check, build/", "build-asan": "tools/check"}
@@ -1725,8 +1723,14 @@ class CheckOverCMake(unittest.TestCase):
         def line(tree, kept, exported):
             return others_line(kept, exported, advice[tree]).replace("tree/", self.trees[tree] + "/")
 
-        # (what is done first, CC and CXX, whether Clang is found; what is
-        # said on stderr, the compilers of each tree after)
+        # build/ is made first with an option of its own, which its line
+        # says is not kept.
+        proc = subprocess.run([os.path.join(self.top, "tools", "build"), self.trees["build"],
+                               "-DKORVEX_UNIT_TESTS=OFF"], env=known_environment(KORVEX_JOBS="2"),
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True, timeout=300)
+        self.assertEqual(0, proc.returncode, proc.stdout)
+        # (what is removed first, CC and CXX, whether Clang is found; what
+        # is said on stderr, the compilers of each tree after)
         steps = [
             ("a first run", None, "default", True, "", default, clang),
             # Clang's build-asan/ is not made with them anew: nothing is
@@ -1754,13 +1758,6 @@ class CheckOverCMake(unittest.TestCase):
                                  (determined_compilers(self.trees["build"]),
                                   determined_compilers(self.trees["build-asan"])))
                 self.assertEqual([], os.listdir(self.tmpdir))
-            if name == "a first run":
-                # An option of build/'s own, which its line says is not kept.
-                proc = subprocess.run([os.path.join(self.top, "tools", "build"), self.trees["build"],
-                                       "-DKORVEX_UNIT_TESTS=OFF"], env=known_environment(KORVEX_JOBS="2"),
-                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True,
-                                      timeout=300)
-                self.assertEqual(0, proc.returncode, proc.stdout)
         self.assertEqual("ON", cache_entry(self.trees["build"], "KORVEX_UNIT_TESTS"))
 
 
