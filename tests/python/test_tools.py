@@ -63,8 +63,9 @@ echo "cmake's own output"
 # writes no build.ninja (nor the rules it loads) and no reply of the file
 # API; else it writes them, as CMake writes its reply index where the tree
 # holds a query of the file API, after the cache. A build prints Ninja's
-# steps, or make's percentages where FAKE_MAKE is set, and fails in the
-# tree named by FAKE_FAIL_BUILD.
+# steps, or make's percentages where FAKE_MAKE is set, or only that it has
+# nothing to do where FAKE_UP_TO_DATE is, and fails in the tree named by
+# FAKE_FAIL_BUILD.
 # FAKE_PAUSE pauses a configure and a build halfway; where FAKE_PAUSE_IN
 # is set, only the one it names ("build-asan/configure", "build/build").
 CHECK_CMAKE = """\
@@ -135,6 +136,10 @@ else
       exit 1
     fi
   done
+  if [ -n "${FAKE_UP_TO_DATE:-}" ]; then
+    echo "ninja: no work to do."
+    exit 0
+  fi
   i=0
   while [ $i -lt 200 ]; do
     i=$((i + 1))
@@ -257,6 +262,13 @@ FAKE_LAUNCHER = """\
 #!/bin/sh
 echo "ran $*"
 """
+
+
+def progress_lines(terminal):
+    """The progress lines that a terminal got, each a list of the updates
+    that rewrote it in place, without the escape that clears its rest."""
+    terminal = terminal.replace("\r\n", "\n").replace("\x1b[K", "")
+    return [line.split("\r")[1:] for line in terminal.split("\n") if line.startswith("\r")]
 
 
 class Tools(unittest.TestCase):
@@ -403,21 +415,22 @@ class Tools(unittest.TestCase):
                                         "FAKE_NO_TESTS": no_tests})
         return proc, proc.stdout.splitlines(), self.cmake_calls()
 
-    def run_check_on_a_terminal(self, interrupt=None, **extra):
+    def run_check_on_a_terminal(self, interrupt=None, ignoring=(), **extra):
         """Runs tools/check with its stderr on a terminal (stdout still a
-        pipe), interrupted as interrupt_when says where one is given; its
-        status, stdout and what the terminal got."""
+        pipe), started with the signals named in ignoring ignored, as a
+        supervisor or nohup starts a program, and interrupted as
+        interrupt_when says where one is given; its status, stdout and what
+        the terminal got."""
         self.fake_check_tools()
         env = self.tool_env("3", extra)
+        check = os.path.join(self.top, "tools", "check")
+        command = ["sh", "-c", 'trap "" %s; exec "$0"' % " ".join(ignoring), check] if ignoring else [check]
         master, slave = pty.openpty()
         try:
-            proc = subprocess.Popen([os.path.join(self.top, "tools", "check")], cwd=self.top,
-                                    env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                    stderr=slave, start_new_session=interrupt is not None)
+            proc = subprocess.Popen(command, cwd=self.top, env=env, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.PIPE, stderr=slave, start_new_session=True)
         finally:
             os.close(slave)
-        if interrupt is not None:
-            self.interrupt_when(proc, *interrupt)
         shown = []
 
         def read_terminal():
@@ -433,14 +446,33 @@ class Tools(unittest.TestCase):
         reader = threading.Thread(target=read_terminal)
         reader.start()
         try:
-            out = proc.communicate(timeout=120)[0].decode()
+            if interrupt is not None:
+                self.interrupt_when(proc, *interrupt)
+            out = self.ended(proc, "the check on a terminal")[0].decode()
         finally:
-            if interrupt is not None and proc.poll() is None:
+            if proc.poll() is None:
                 os.killpg(proc.pid, signal.SIGKILL)
                 proc.communicate()
+            # Once the check has ended, what it started holds the terminal
+            # for half a second at most.
             reader.join(timeout=30)
+            still_open = reader.is_alive()
             os.close(master)
+        self.assertFalse(still_open, "the terminal was still open 30 s after the check ended")
         return proc.returncode, out, b"".join(shown).decode()
+
+    # How long a row waits for a run of the check over the fakes to end:
+    # one takes 2 s at most (13 s where each phase pauses 2 s), and as long
+    # at a load of eight busy processes a core.
+    CHECK_ENDS_WITHIN = 120
+
+    def ended(self, proc, what):
+        """The output of a run of the check, which a row waits for: fails,
+        naming what it waited for, where it does not end in time."""
+        try:
+            return proc.communicate(timeout=self.CHECK_ENDS_WITHIN)
+        except subprocess.TimeoutExpired:
+            self.fail("%s did not end within %d s" % (what, self.CHECK_ENDS_WITHIN))
 
     def interrupt_when(self, proc, log, reached, signum):
         """Sends a run's process group the signal once the log of a tree
@@ -474,7 +506,7 @@ class Tools(unittest.TestCase):
                                 start_new_session=True)
         try:
             self.interrupt_when(proc, log, reached, signum)
-            out, err = proc.communicate(timeout=60)
+            out, err = self.ended(proc, "the check after %s" % signum.name)
         finally:
             if proc.poll() is None:
                 os.killpg(proc.pid, signal.SIGKILL)
@@ -811,8 +843,7 @@ class Tools(unittest.TestCase):
                 self.assertNotIn("\r", out)
                 self.assertEqual(len(phases) + (2 if status == 0 else 1), len(out.splitlines()), out)
                 # A phase's updates rewrite one line; the last stays.
-                terminal = terminal.replace("\r\n", "\n").replace("\x1b[K", "")
-                shown = [line.split("\r")[1:] for line in terminal.split("\n") if line.startswith("\r")]
+                shown = progress_lines(terminal)
                 self.assertEqual(len(phases), len(shown), terminal)
                 for updates, (label, between, last) in zip(shown, phases):
                     self.assertTrue(all(u.startswith(label) for u in updates), updates)
@@ -926,6 +957,51 @@ class Tools(unittest.TestCase):
                 # builds tested before it; no count or failed build of it.
                 ran = order[:order.index(stopped) + 1]
                 self.assertEqual(["tools/check: %s (log: %s)" % phases[p] for p in ran] + kept, out.splitlines())
+                self.assertEqual([], os.listdir(self.tmpdir))
+
+    def test_started_with_term_or_hup_ignored_a_run_on_a_terminal_ends_as_it_would_otherwise(self):
+        # As a supervisor or a wrapper may start it (TERM ignored) or nohup
+        # leaves it (HUP ignored): what draws the progress line inherits
+        # them ignored, and no shell can take them back.
+        built = ["tools/check: building build/ for %s (log: build/check-build.log)" % FOUND,
+                 "tools/check: testing build/ under %s (log: build/check-test.log)" % FOUND]
+        phases = built + [
+            "tools/check: building the sanitizer build build-asan/ with %s for CPython 3.13 (/fake/python3.13) "
+            "(log: build-asan/check-build.log)" % CLANG,
+            "tools/check: testing the sanitizer build build-asan/ under CPython 3.13 (log: build-asan/check-test.log)"]
+        passed = ["%s/: 100%% tests passed, 0 tests failed out of 301" % tree for tree in ("build", "build-asan")]
+        interrupted = ("tools/check: interrupted by SIGINT while testing build/ under %s (log: build/check-test.log)\n"
+                       % FOUND)
+        # Trees built before, whose builds then have nothing to do: the
+        # shortest phase, which may end before what draws its progress
+        # line has started.
+        proc, _, _ = self.run_check()
+        self.assertEqual(0, proc.returncode, proc.stderr)
+        for ignored in (["TERM"], ["HUP"], ["TERM", "HUP"]):
+            with self.subTest(ignored=" and ".join(ignored)):
+                for left in os.listdir(self.tmpdir):  # by a run of a row before, which was stopped
+                    os.remove(os.path.join(self.tmpdir, left))
+                # A whole run: each phase follows the one before, and each
+                # progress line ends, on a line of its own, where the phase
+                # does.
+                returncode, out, terminal = self.run_check_on_a_terminal(ignoring=ignored, FAKE_UP_TO_DATE="1")
+                self.assertEqual((0, phases + passed), (returncode, out.splitlines()), terminal)
+                shown = progress_lines(terminal)
+                labels = ["  building build/: ", "  testing build/: ", "  building build-asan/: ",
+                          "  testing build-asan/: "]
+                self.assertEqual(labels, [updates[-1][:len(label)] for updates, label in zip(shown, labels)],
+                                 terminal)
+                for tests in (shown[1], shown[3]):
+                    self.assertTrue(tests[-1].endswith(": 301 of 301 tests done, 0 failed"), tests)
+                # Ctrl-C in a test phase ends it by SIGINT, with its one
+                # line after the progress line is cleared.
+                os.remove(os.path.join(self.top, "build", "check-test.log"))
+                interrupt = ("build/check-test.log", "150/301 Test #150", signal.SIGINT)
+                returncode, out, terminal = self.run_check_on_a_terminal(
+                    interrupt, ignoring=ignored, FAKE_UP_TO_DATE="1", FAKE_PAUSE="60", FAKE_PAUSE_IN="build/test")
+                self.assertEqual((-signal.SIGINT, built), (returncode, out.splitlines()), terminal)
+                terminal = terminal.replace("\r\n", "\n")
+                self.assertTrue(terminal.endswith("\r\x1b[K" + interrupted), terminal[-300:])
                 self.assertEqual([], os.listdir(self.tmpdir))
 
     def test_fresh_on_an_older_cmake_says_what_it_needs(self):
@@ -1421,9 +1497,10 @@ class BuildTrees(unittest.TestCase):
                                      cwd=self.top, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                      start_new_session=True)
             try:
-                for _ in range(600):
-                    if os.path.exists(os.path.join(self.tree, "paused")) or build.poll() is not None:
-                        break
+                deadline = time.monotonic() + 60
+                while not os.path.exists(os.path.join(self.tree, "paused")):
+                    self.assertIsNone(build.poll(), "the first configure ended before its pause")
+                    self.assertLess(time.monotonic(), deadline, "the first configure did not reach its pause")
                     time.sleep(0.1)
                 os.killpg(build.pid, signal.SIGINT)
                 build.wait(timeout=60)
