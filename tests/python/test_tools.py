@@ -218,6 +218,27 @@ CLANG_RUNTIME = "libclang_rt.asan-%s.so" % os.uname().machine
 CLANG = FAKE_COMPILERS["clang++"]
 # A compiler in a folder whose name has a space.
 SPACED = "g++ (my tools) 12.2.0"
+# What the check says of each phase over the fakes, Clang found, on trees
+# built before, and the log each phase writes; a first run builds build/
+# for what FIRST_BUILD says.
+PHASES = [("building build/ for " + FOUND, "build/check-build.log"),
+          ("testing build/ under " + FOUND, "build/check-test.log"),
+          ("building the sanitizer build build-asan/ with %s for CPython 3.13 (/fake/python3.13)" % CLANG,
+           "build-asan/check-build.log"),
+          ("testing the sanitizer build build-asan/ under CPython 3.13", "build-asan/check-test.log")]
+FIRST_BUILD = "building build/ for every CPython 3.6-3.13 found"
+# The closing lines of a run over the fakes where every test passes.
+PASSED = ["%s/: 100%% tests passed, 0 tests failed out of 301" % tree for tree in ("build", "build-asan")]
+
+
+def phase_line(line, log):
+    """The check's line for a phase on its stdout."""
+    return "tools/check: %s (log: %s)" % (line, log)
+
+
+def interrupted_line(signum, line, log):
+    """The check's line on stderr where a signal stops it in a phase."""
+    return "tools/check: interrupted by %s while %s (log: %s)\n" % (signum.name, line, log)
 
 
 def determined_by(tree, versions, compiler):
@@ -520,15 +541,8 @@ class Tools(unittest.TestCase):
     def test_check_says_each_phase_in_one_line_and_ends_with_the_counts(self):
         proc, lines, calls = self.run_check()
         self.assertEqual((0, ""), (proc.returncode, proc.stderr))
-        self.assertEqual(
-            ["tools/check: building build/ for every CPython 3.6-3.13 found (log: build/check-build.log)",
-             "tools/check: testing build/ under %s (log: build/check-test.log)" % FOUND,
-             "tools/check: building the sanitizer build build-asan/ with %s for CPython 3.13 "
-             "(/fake/python3.13) (log: build-asan/check-build.log)" % CLANG,
-             "tools/check: testing the sanitizer build build-asan/ under CPython 3.13 "
-             "(log: build-asan/check-test.log)",
-             "build/: 100% tests passed, 0 tests failed out of 301",
-             "build-asan/: 100% tests passed, 0 tests failed out of 301"], lines)
+        first = [(FIRST_BUILD, PHASES[0][1])] + PHASES[1:]
+        self.assertEqual([phase_line(*phase) for phase in first] + PASSED, lines)
         # The tools' own output is in the logs, whole, and nowhere else.
         for tree in ("build", "build-asan"):
             with self.subTest(tree):
@@ -560,13 +574,10 @@ class Tools(unittest.TestCase):
         # sanitizer build's configure)
         asan = ("-DKORVEX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DKORVEX_PYTHONS=%s -DKORVEX_UNIT_TESTS=%s "
                 "-DKORVEX_TESTS=ON")
-        both = ["building build/ for " + FOUND, "testing build/ under " + FOUND,
-                "building the sanitizer build build-asan/ with %s for CPython 3.13 (/fake/python3.13)"
-                % CLANG,
-                "testing the sanitizer build build-asan/ under CPython 3.13"]
+        both = [line for line, _ in PHASES]
         no_units = ", without the GoogleTest units"
         rows = [
-            ("a first run", None, {}, ["building build/ for every CPython 3.6-3.13 found"] + both[1:],
+            ("a first run", None, {}, [FIRST_BUILD] + both[1:],
              ["build", "build-asan"], asan % ("/fake/python3.13", "ON")),
             ("a run with nothing changed", None, {}, both, [], None),
             ("build/ given other interpreters and no units",
@@ -815,8 +826,7 @@ class Tools(unittest.TestCase):
                     self.assertEqual([], self.cmake_calls())
                 else:
                     self.assertEqual(0, proc.returncode, proc.stderr)
-                    self.assertEqual("build-asan/: 100% tests passed, 0 tests failed out of 301",
-                                     proc.stdout.splitlines()[-1])
+                    self.assertEqual(PASSED[1], proc.stdout.splitlines()[-1])
 
     def test_check_shows_its_progress_on_a_terminal(self):
         # Each configure pauses, as each build does at its step 100 (make's
@@ -854,7 +864,7 @@ class Tools(unittest.TestCase):
                     self.assertIn("AssertionError: what broke in build", terminal)
 
     def test_check_shows_what_failed_and_stops(self):
-        passed = "build/: 100% tests passed, 0 tests failed out of 301"
+        passed = PASSED[0]
         rows = [("the full build", dict(fail_build="build"),
                  ["build/: not tested, its build failed"], "error: the compiler stopped in"),
                 ("the full build's tests", dict(fail_tests="build"),
@@ -897,14 +907,10 @@ class Tools(unittest.TestCase):
                     self.assertNotIn("ctest --output-on-failure -j 3 in " + stopped_in, calls)
 
     def test_an_interrupted_check_says_so_in_one_line_and_leaves_nothing_behind(self):
-        phases = {"build/'s build": ("building build/ for every CPython 3.6-3.13 found", "build/check-build.log"),
-                  "build/'s tests": ("testing build/ under " + FOUND, "build/check-test.log"),
-                  "build-asan/'s build": ("building the sanitizer build build-asan/ with %s for CPython 3.13 "
-                                          "(/fake/python3.13)" % CLANG, "build-asan/check-build.log"),
-                  "build-asan/'s tests": ("testing the sanitizer build build-asan/ under CPython 3.13",
-                                          "build-asan/check-test.log")}
+        phases = dict(zip(["build/'s build", "build/'s tests", "build-asan/'s build", "build-asan/'s tests"],
+                          [(FIRST_BUILD, PHASES[0][1])] + PHASES[1:]))
         order = list(phases)
-        passed = "build/: 100% tests passed, 0 tests failed out of 301"
+        passed = PASSED[0]
         # Where each pause of the fakes is, by the text of its log.
         paused = {"configure": "-- The C compiler identification", "build": "[100/200]", "test": "150/301 Test #150"}
         # (the signal, the phase it stops and the pause in it where it is
@@ -939,7 +945,7 @@ class Tools(unittest.TestCase):
                 for tree in ("build", "build-asan"):
                     shutil.rmtree(os.path.join(self.top, tree), ignore_errors=True)
                 line, log = phases[stopped]
-                said = "tools/check: interrupted by %s while %s (log: %s)\n" % (signum.name, line, log)
+                said = interrupted_line(signum, line, log)
                 interrupt = (log, paused[pause], signum)
                 pausing = {"FAKE_PAUSE": "60", "FAKE_PAUSE_IN": "%s/%s" % (log.split("/")[0], pause)}
                 if how == "terminal":
@@ -956,22 +962,15 @@ class Tools(unittest.TestCase):
                 # The phases up to the one stopped, then the lines of the
                 # builds tested before it; no count or failed build of it.
                 ran = order[:order.index(stopped) + 1]
-                self.assertEqual(["tools/check: %s (log: %s)" % phases[p] for p in ran] + kept, out.splitlines())
+                self.assertEqual([phase_line(*phases[p]) for p in ran] + kept, out.splitlines())
                 self.assertEqual([], os.listdir(self.tmpdir))
 
     def test_started_with_term_or_hup_ignored_a_run_on_a_terminal_ends_as_it_would_otherwise(self):
         # As a supervisor or a wrapper may start it (TERM ignored) or nohup
         # leaves it (HUP ignored): what draws the progress line inherits
         # them ignored, and no shell can take them back.
-        built = ["tools/check: building build/ for %s (log: build/check-build.log)" % FOUND,
-                 "tools/check: testing build/ under %s (log: build/check-test.log)" % FOUND]
-        phases = built + [
-            "tools/check: building the sanitizer build build-asan/ with %s for CPython 3.13 (/fake/python3.13) "
-            "(log: build-asan/check-build.log)" % CLANG,
-            "tools/check: testing the sanitizer build build-asan/ under CPython 3.13 (log: build-asan/check-test.log)"]
-        passed = ["%s/: 100%% tests passed, 0 tests failed out of 301" % tree for tree in ("build", "build-asan")]
-        interrupted = ("tools/check: interrupted by SIGINT while testing build/ under %s (log: build/check-test.log)\n"
-                       % FOUND)
+        phases = [phase_line(*phase) for phase in PHASES]
+        interrupted = interrupted_line(signal.SIGINT, *PHASES[1])
         # Trees built before, whose builds then have nothing to do: the
         # shortest phase, which may end before what draws its progress
         # line has started.
@@ -985,7 +984,7 @@ class Tools(unittest.TestCase):
                 # progress line ends, on a line of its own, where the phase
                 # does.
                 returncode, out, terminal = self.run_check_on_a_terminal(ignoring=ignored, FAKE_UP_TO_DATE="1")
-                self.assertEqual((0, phases + passed), (returncode, out.splitlines()), terminal)
+                self.assertEqual((0, phases + PASSED), (returncode, out.splitlines()), terminal)
                 shown = progress_lines(terminal)
                 labels = ["  building build/: ", "  testing build/: ", "  building build-asan/: ",
                           "  testing build-asan/: "]
@@ -999,7 +998,7 @@ class Tools(unittest.TestCase):
                 interrupt = ("build/check-test.log", "150/301 Test #150", signal.SIGINT)
                 returncode, out, terminal = self.run_check_on_a_terminal(
                     interrupt, ignoring=ignored, FAKE_UP_TO_DATE="1", FAKE_PAUSE="60", FAKE_PAUSE_IN="build/test")
-                self.assertEqual((-signal.SIGINT, built), (returncode, out.splitlines()), terminal)
+                self.assertEqual((-signal.SIGINT, phases[:2]), (returncode, out.splitlines()), terminal)
                 terminal = terminal.replace("\r\n", "\n")
                 self.assertTrue(terminal.endswith("\r\x1b[K" + interrupted), terminal[-300:])
                 self.assertEqual([], os.listdir(self.tmpdir))
